@@ -1,0 +1,31 @@
+// The KLORVXSetup variable: the passwords and the logo mode.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "base/guid.h"
+
+namespace vorq {
+
+inline constexpr size_t kMaxPasswordLength = 20;
+
+// Encoded, or upper-case plain text padded with zeros. All zero: no password.
+using PasswordField = std::array<uint8_t, kMaxPasswordLength * sizeof(char16_t)>;
+
+// Any mode but Text shows the logo.
+enum class LogoMode : uint8_t { Text = 0, Logo = 1, NativeResolution = 2 };
+
+struct EngineSetupRecord {
+  static constexpr EFI_GUID kGuid = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"_guid;
+  static constexpr char16_t kName[] = u"KLORVXSetup";
+
+  PasswordField user_password;
+  PasswordField administrator_password;
+  LogoMode logo_mode;
+};
+static_assert(sizeof(EngineSetupRecord) == 81);
+static_assert(offsetof(EngineSetupRecord, logo_mode) == 80);
+
+}  // namespace vorq

@@ -1,0 +1,26 @@
+// What each boot flow does before the boot wait, and when nothing boots.
+#pragma once
+
+#include "base/status.h"
+#include "contracts/post_manager.h"
+
+namespace vorq::post {
+
+// The BootFlow variable, which carries the flow between steps and from other drivers.
+BootFlow ReadBootFlowVariable();
+EFI_STATUS WriteBootFlowVariable(BootFlow flow);
+
+enum class FlowVerdict : uint8_t { Continue, SkipWait, SetupOnly };
+struct FlowOutcome {
+  FlowVerdict verdict = FlowVerdict::Continue;
+  EFI_STATUS status = EFI_SUCCESS;
+};
+FlowOutcome ProcessBootFlow();
+
+enum class FailureAction : uint8_t { GiveUp, Retry };
+FailureAction ProcessBootFlowOnBootFailure();
+
+// Offers operating systems the reboot into setup, and turns such a request into its flow.
+void HandleOsIndications();
+
+}  // namespace vorq::post

@@ -1,0 +1,39 @@
+// The user and administrator passwords, and the two gates that ask for them.
+#pragma once
+
+#include <optional>
+
+#include "base/bytes.h"
+#include "base/text.h"
+#include "contracts/engine_setup_record.h"
+#include "contracts/ui_provider.h"
+
+namespace vorq::post {
+
+// Obscures a password in place; this is no hash. The member of HookEncodePassword.
+void EncodePassword(std::span<char16_t> text);
+// The stored form of a password, in `width` bytes. An empty text gives zeros: no password.
+Bytes EncodePasswordCopy(StringView text, size_t width);
+
+// Nothing when the record is missing or has another size.
+std::optional<EngineSetupRecord> ReadPasswordRecord();
+
+struct InstalledPasswords {
+  bool user = false;
+  bool administrator = false;
+};
+InstalledPasswords GetInstalledPasswords();
+
+// Sets the access level for the rest of the boot, and publishes it as SystemAccess.
+void SetSystemAccess(AccessLevel level);
+
+// A gate asks nothing once a level has been granted, and never returns after three wrong entries.
+// The boot gate answers whether it asked; the hook form lets a fast boot skip it.
+bool CheckBootPassword();
+bool CheckUserPasswordHook();
+void CheckSetupPassword();
+
+// The text prompt. Counts `tries` down, and gives AccessLevel::None when they are used up.
+AccessLevel PromptForPassword(uint8_t& tries);
+
+}  // namespace vorq::post

@@ -1,0 +1,13 @@
+// The board's own drawer of boxes and prompts, if it has one.
+#pragma once
+
+#include "base/result.h"
+#include "contracts/ui_provider.h"
+
+namespace vorq::post {
+
+// Looks for the provider until it is found, and hands it the current state each time. After an
+// error the caller draws the text version itself.
+Result<UiProviderProtocol*> ShareEngineStateWithUiProvider();
+
+}  // namespace vorq::post
