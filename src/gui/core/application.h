@@ -1,0 +1,99 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "base/weak_ptr.h"
+#include "contracts/key_code_input.h"
+#include "gfx/geometry.h"
+#include "gui/core/key_reader.h"
+#include "gui/core/pointer_device.h"
+
+namespace vorq::gui {
+
+class CView;
+
+// Hears of every pointer move while it is added to the application, after the views have.
+class CPointerListener : public WeakTarget {
+ public:
+  virtual void OnPointerMove(gfx::Point position) = 0;
+
+ protected:
+  ~CPointerListener() = default;
+};
+
+// The exit state of one modal loop.
+class ModalLoop {
+ public:
+  // Ends this loop, and no other, after its current turn.
+  void Exit() { exit_requested_ = true; }
+
+ private:
+  friend class CApplication;
+
+  bool exit_requested_ = false;
+};
+
+// The polling loop. One turn paints what has changed, steps the animations, takes one key and one
+// pointer report, runs the timers and calls the view listeners. A turn never waits for input.
+class CApplication {
+ public:
+  CApplication(PointerDeviceProtocol* pointer, gfx::Size screen);
+
+  // The main loop, until Exit. Only its turns let the host switch pages and apply HII changes.
+  void Run();
+  void RunTurn();
+  void Exit() { exit_requested_ = true; }
+  bool IsExiting() const { return exit_requested_; }
+
+  // The nested loop of a dialog, until `loop` is told to exit.
+  void RunModal(ModalLoop& loop);
+  // The same, for a dialog that is ended through ExitModal.
+  void RunModal();
+  // Ends the innermost modal loop; nothing when none is running.
+  void ExitModal();
+  // One modal turn, to get a change on the screen in the middle of long work.
+  void RunModalSinglePass();
+
+  // The key that is being dispatched, or was last.
+  const KeyCodeRecord& GetKeyData() const { return key_; }
+  bool HasKeyCodeInput() const { return keys_.HasKeyCodeInput(); }
+
+  // These go to the focus manager.
+  void SetFocusable(CView& view, bool enabled);
+  void SetFocus(CView* view);
+  void FocusFirst();
+  void ClearFocusables();
+
+  // Null without a pointer.
+  CPointerDevice* GetPointerDevice() { return pointer_ ? &*pointer_ : nullptr; }
+  gfx::Point GetPointerPosition() const { return pointer_position_; }
+  // Before a dialog opens, so that a press does not carry over into it.
+  void ClearLeftHeld();
+  void CancelHover();
+  // Ends any capture and gesture without a click.
+  void CancelPointerCapture();
+
+  void AddPointerListener(CPointerListener& listener);
+  void RemovePointerListener(const CPointerListener& listener);
+  bool HasPointerListener(const CPointerListener& listener) const;
+
+ private:
+  void RunPasses();
+  bool PollKeys();
+  void DispatchKey();
+  bool PollPointer();
+  void DispatchButtonEdges(PointerButtonCode button);
+  void DispatchPointerMove();
+
+  KeyReader keys_;
+  KeyCodeRecord key_{};
+  std::optional<CPointerDevice> pointer_;
+  gfx::Point pointer_position_;
+  PointerButtonCode held_button_ = PointerButtonCode::None;
+  std::vector<WeakPtr<CPointerListener>> pointer_listeners_;
+  ModalLoop* modal_loop_ = nullptr;
+  bool exit_requested_ = false;
+};
+
+}  // namespace vorq::gui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/text.h"
+#include "contracts/key_action.h"
+#include "contracts/key_code_input.h"
+
+namespace vorq::gui {
+
+class Item;
+
+// What the toolkit needs from the layers above it.
+class ToolkitHost {
+ public:
+  virtual KeyAction TranslateKeyToAction(const KeyCodeRecord& key) = 0;
+  // One of the driver's own strings, in the current language.
+  virtual String GetString(StringId id) = 0;
+
+  // Called at the end of every turn of the main loop, in this order, and never from a modal loop.
+  virtual void ShowPendingPage() = 0;
+  virtual void ProcessPackageNotifications() = 0;
+
+  // For the edit box: the "Invalid Input Range" box, and then the current page again with `item`,
+  // which may be null, focused.
+  virtual void ShowInvalidInputRange(Item* item) = 0;
+  // Whether a password box that shows `item` reports its text when Enter is pressed.
+  virtual bool ReportsPasswordOnEnter(const Item& item) = 0;
+  // The word that other drivers read to learn which key committed an entry.
+  virtual void SetInputForwardState(uint64_t bits) = 0;
+
+  // For the list box: a row was chosen. True when a running dialog took that as its answer.
+  virtual bool TakePopupChoice(int index) = 0;
+
+  // For the on-screen keyboard: has the current page show its state image again.
+  virtual void RefreshPageStateImage() = 0;
+
+ protected:
+  ~ToolkitHost() = default;
+};
+
+}  // namespace vorq::gui
