@@ -1,0 +1,13 @@
+// Questions about this board's processor and chipset.
+#pragma once
+
+#include "uefi/device_path.h"
+
+namespace vorq::uefi {
+
+bool IsCpuFamily17hModel08h();
+
+// Whether the path leads through a SATA or NVMe controller other than the chipset's own.
+bool IsNonChipsetStorageController(const DevicePath& path);
+
+}  // namespace vorq::uefi

@@ -1,0 +1,15 @@
+// Reading the list of hand-off blocks.
+#pragma once
+
+#include "base/result.h"
+#include "uefi/abi/hob.h"
+
+namespace vorq::uefi {
+
+Result<const EFI_HOB_HANDOFF_INFO_TABLE*> GetHobList();
+Result<uint32_t> GetBootMode();
+
+// The first capsule block after the given one.
+Result<const EFI_HOB_UEFI_CAPSULE*> FindNextCapsuleHob(const EFI_HOB_GENERIC_HEADER& after);
+
+}  // namespace vorq::uefi

@@ -1,0 +1,12 @@
+// Progress and errors, reported to the platform.
+#pragma once
+
+#include "uefi/abi/status_code.h"
+
+namespace vorq::uefi {
+
+inline constexpr uint32_t kMajorErrorCode = EFI_ERROR_CODE | EFI_ERROR_MAJOR;
+
+EFI_STATUS ReportStatus(uint32_t type, uint32_t value, const EFI_STATUS_CODE_DATA* data = nullptr);
+
+}  // namespace vorq::uefi
