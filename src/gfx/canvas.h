@@ -41,8 +41,8 @@ class Canvas {
   // A plain rectangle when the radius is not positive.
   void DrawRoundRect(const RectF& rect, float radius, const Paint& paint);
 
-  // Lines end square at their end points. A hairline, or a smooth outline one pixel wide, at whole
-  // coordinates lights exactly one row or column of pixels.
+  // Strokes are centred on their line and end at its end points. A hairline at whole coordinates
+  // lights exactly one row or column of pixels.
   void DrawLine(PointF from, PointF to, const Paint& paint);
   void DrawPolyline(std::span<const PointF> points, const Paint& paint);
 
@@ -69,11 +69,12 @@ class Canvas {
   void FillPixels(const Rect& area, const Paint& paint);
   void FillMask(const Mask& mask, Point offset, const Paint& paint);
   void FillPath(const Path& path, const Paint& paint);
-  void CopyBitmap(const Bitmap& bitmap, const Rect& source, Point top_left,
+  void CopyBitmap(const Bitmap& bitmap, const Rect& source, Point offset,
                   const BitmapPaint& paint);
   void ResampleBitmap(const Bitmap& bitmap, const Rect& source, const Transform& to_target,
                       const BitmapPaint& paint);
   void BlendBitmapRow(Point start, std::span<Pixel> row, const BitmapPaint& paint);
+  void DrawTransformedMask(const Mask& mask, PointF origin, Color color);
   float StrokeWidthInPixels(const Paint& paint) const;
 
   Bitmap* target_;

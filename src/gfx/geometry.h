@@ -123,6 +123,8 @@ struct Transform {
   }
   // The bounding box of the mapped rectangle.
   RectF MapRect(const RectF& rect) const;
+  // By how much lengths grow.
+  float ScaleFactor() const;
   std::optional<Transform> Inverse() const;
 
   // Applies `inner` first, then this transform.
