@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "base/bytes.h"
+#include "base/buffer.h"
 #include "gfx/mask.h"
 
 struct FT_LibraryRec_;
@@ -32,7 +32,7 @@ class Typeface {
  public:
   // Keeps `font_file` alive for as long as the face reads it. Characters that the face lacks come
   // from `fallback`. Null when the data is not a usable font.
-  static std::shared_ptr<Typeface> FromMemory(Bytes font_file,
+  static std::shared_ptr<Typeface> FromMemory(Buffer font_file,
                                               std::shared_ptr<Typeface> fallback = nullptr);
 
   Typeface(const Typeface&) = delete;
@@ -47,11 +47,11 @@ class Typeface {
   void PurgeGlyphCache();
 
  private:
-  Typeface(Bytes font_file, std::shared_ptr<Typeface> fallback);
+  Typeface(Buffer font_file, std::shared_ptr<Typeface> fallback);
 
   Glyph Render(char32_t code_point, int size);
 
-  Bytes font_file_;
+  Buffer font_file_;
   std::shared_ptr<Typeface> fallback_;
   FT_LibraryRec_* library_ = nullptr;
   FT_FaceRec_* face_ = nullptr;

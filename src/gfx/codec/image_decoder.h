@@ -26,7 +26,9 @@ Result<Bitmap> DecodeBmp(ByteView file);
 // As DecodeJpegToBlt, but only JFIF files that are complete and declare no restart interval.
 Result<Bitmap> DecodeJpeg(ByteView file);
 
-// Room for a decoded picture, with the decoders' statuses for sizes that are refused.
+// A decoder's first and last step: room for the picture; then noting whether it is opaque, and
+// turning whatever was wrong with the file into EFI_UNSUPPORTED.
 Result<Bitmap> AllocateImage(int64_t width, int64_t height);
+Result<Bitmap> FinishImage(Result<Bitmap> image);
 
 }  // namespace vorq::gfx
