@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vorq::post {
+
+// Switches to the monitor's preferred resolution, else to one of its proportions, else to
+// 1024 x 768, and blacks the screen. A monitor with an EDID keeps its mode unless the logo mode
+// asks for the native resolution.
+void ApplyNativeResolutionMode();
+
+}  // namespace vorq::post

@@ -1,0 +1,36 @@
+// The base of everything that the text boxes are made of.
+#pragma once
+
+#include "post/screen/cells.h"
+
+namespace vorq::post {
+
+class TuiControl {
+ public:
+  TuiControl(const TuiControl&) = delete;
+  TuiControl& operator=(const TuiControl&) = delete;
+  virtual ~TuiControl() = default;
+
+  // Draws into the text screen and marks the rows dirty. The caller flushes.
+  virtual void Draw() = 0;
+
+  const CellRect& area() const { return area_; }
+  TextAttribute colours() const { return colours_; }
+
+  void SetPosition(CellPosition at) { area_ = {at.column, at.row, area_.width, area_.height}; }
+  void SetDimensions(int width, int height) { area_ = {area_.column, area_.row, width, height}; }
+
+ protected:
+  explicit TuiControl(TextAttribute colours) : colours_(colours) {}
+
+  // The control's background under another foreground colour.
+  TextAttribute WithForeground(TextAttribute foreground) const {
+    return (colours_ & kBackgroundMask) | foreground;
+  }
+
+ private:
+  CellRect area_;
+  TextAttribute colours_;
+};
+
+}  // namespace vorq::post
