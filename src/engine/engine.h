@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "base/instance.h"
+
+namespace vorq::engine {
+
+class PageSet;
+class PostLink;
+class ScreensLink;
+class VariableTable;
+struct CallbackState;
+struct DriverHealthList;
+struct SetupDatabase;
+
+// Owns the state of the setup engine from the driver's entry on.
+class Engine : public Instance<Engine> {
+ public:
+  Engine(SetupDatabase database, PostLink& post);
+  ~Engine();
+
+  PostLink& post() { return post_; }
+  const SetupDatabase& database() const { return *database_; }
+  VariableTable& variables() { return *variables_; }
+  PageSet& page_set() { return *page_set_; }
+  CallbackState& callbacks() { return *callbacks_; }
+  DriverHealthList& driver_health() { return *driver_health_; }
+
+  // The screens keep these three. `screens` is null outside a graphical session.
+  ScreensLink* screens = nullptr;
+  uint16_t current_page_number = kFirstShownPage;
+  uint16_t default_parent_page = 0;  // Under which other drivers' top-level forms are listed.
+
+ private:
+  static constexpr uint16_t kFirstShownPage = 2;
+
+  PostLink& post_;
+  std::unique_ptr<const SetupDatabase> database_;
+  std::unique_ptr<VariableTable> variables_;
+  std::unique_ptr<CallbackState> callbacks_;
+  std::unique_ptr<PageSet> page_set_;
+  std::unique_ptr<DriverHealthList> driver_health_;
+};
+
+}  // namespace vorq::engine
