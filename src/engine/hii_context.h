@@ -1,0 +1,39 @@
+// The firmware's HII services, the driver's own strings in them, and the language state.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/instance.h"
+#include "engine/languages.h"
+#include "uefi/abi/hii.h"
+
+namespace vorq::engine {
+
+// Keeps the driver's own string packages registered for as long as it lives.
+class HiiContext : public Instance<HiiContext> {
+ public:
+  HiiContext();
+  ~HiiContext();
+
+  // Null when the packages could not be registered.
+  EFI_HII_HANDLE own_handle = nullptr;
+
+  // Set by LocateHiiProtocols, without which the driver does not start.
+  EFI_HII_FONT_PROTOCOL* font = nullptr;
+  EFI_HII_DATABASE_PROTOCOL* database = nullptr;
+  EFI_HII_STRING_PROTOCOL* strings = nullptr;
+  EFI_HII_CONFIG_ROUTING_PROTOCOL* routing = nullptr;
+
+  std::vector<LanguageEntry> languages;
+  std::string current_language;
+  std::string platform_language;
+  std::map<char16_t, uint8_t> glyph_widths;
+};
+
+EFI_STATUS LocateHiiProtocols();
+
+inline EFI_HII_HANDLE EngineHiiHandle() { return HiiContext::Get().own_handle; }
+
+}  // namespace vorq::engine
