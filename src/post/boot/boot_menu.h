@@ -1,0 +1,37 @@
+// The entries of the boot menus: one for each UEFI option, one for each device of a legacy option.
+#pragma once
+
+#include <optional>
+
+#include "post/boot/boot_options.h"
+
+namespace vorq::post {
+
+// How entries are numbered: along the option list, or along the cached BootOrder.
+enum class MenuOrder : uint8_t { List, BootOrder };
+// What "disabled" means: marked so, or missing from the cached order.
+enum class DisabledTest : uint8_t { Marked, NotInOrder };
+
+uint16_t CountBootMenuEntries();
+// Writes that count to BootNowCount, for the forms.
+void PublishBootMenuEntryCount();
+
+// Nothing beyond the last entry.
+std::optional<String> GetBootMenuEntryName(size_t entry, MenuOrder order = MenuOrder::List);
+bool IsBootMenuEntryDisabled(size_t entry, MenuOrder order = MenuOrder::List,
+                             DisabledTest test = DisabledTest::Marked);
+bool IsBootOptionDisabled(const BootOptionEntry& option, DisabledTest test = DisabledTest::Marked);
+
+// Comes before any boot menu: passes the setup gate and reloads the variable cache. Gives the
+// entries' names in list order.
+Result<std::vector<String>> PrepareBootOverrideList();
+
+// Returns only when the launch fails or the image returns. `entry` counts in list order.
+EFI_STATUS BootBootMenuEntry(size_t entry);
+
+// After the boot popup: boots the chosen entry and then the other enabled ones. Without a choice
+// it boots the enabled options in the boot order.
+void BootBbsMenuSelection();
+void MarkBbsPopupAndBoot();
+
+}  // namespace vorq::post

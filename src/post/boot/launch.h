@@ -1,0 +1,32 @@
+// Starting boot images. Every boot ends in LaunchBootImage, which returns only when the image
+// cannot be started or comes back.
+#pragma once
+
+#include <span>
+
+#include "base/text.h"
+#include "uefi/device_path.h"
+
+namespace vorq::post {
+
+struct BootOptionEntry;
+
+// Whether a failure is reported to the platform as an error code.
+enum class OnFailure : uint8_t { Report, KeepQuiet };
+
+EFI_STATUS LaunchBootImage(const uefi::DevicePath& path, ByteView load_options,
+                           OnFailure on_failure);
+
+// Launches the option with BootCurrent set to its number.
+EFI_STATUS LaunchBootOption(const BootOptionEntry& option);
+// `order` holds the options still to be tried, from this one on; it ranks the legacy devices.
+EFI_STATUS BootOptionByNumber(uint16_t number, std::span<const uint16_t> order = {});
+
+// These try every firmware volume, or every file system, until an image returns with success.
+EFI_STATUS BootFromProtocolHandles(const EFI_GUID& file);
+EFI_STATUS BootFromRemovableMedia(StringView file);
+
+// An image that Secure Boot refuses is loaded all the same; it is unloaded here.
+Result<EFI_HANDLE> LoadBootImage(const uefi::DevicePath& path);
+
+}  // namespace vorq::post

@@ -1,0 +1,32 @@
+// The choices that the forms cannot know in advance: boot options, drivers, legacy devices and
+// languages. Each function rewrites a copy of the question, made for one row of its list.
+#pragma once
+
+#include <vector>
+
+#include "base/instance.h"
+#include "engine/forms/records.h"
+
+namespace vorq::post {
+
+// The strings last made for the options' names, so that redrawing a page adds no new ones.
+struct OptionNameStrings : Instance<OptionNameStrings> {
+  struct Ids {
+    EFI_HII_HANDLE package = nullptr;
+    std::vector<uint16_t> by_position;
+  };
+
+  Ids boot;
+  Ids drivers;
+};
+
+// One choice for each option or device, of which `default_index` is the default, and "Disabled".
+void FillBootOrderOptions(engine::ControlRecord& control, size_t default_index);
+void FillDriverOrderOptions(engine::ControlRecord& control, size_t default_index);
+// Also points the question at the selected option's group within LegacyDevOrder.
+void FillLegacyGroupOptions(engine::ControlRecord& control, size_t default_index);
+
+// Moves the question into the driver's own string package, where the languages' names are.
+void FillLanguageOptions(engine::ControlRecord& control);
+
+}  // namespace vorq::post

@@ -1,0 +1,39 @@
+// Keeps LegacyDevOrder in step with the boot order and the legacy BIOS.
+#pragma once
+
+#include <optional>
+
+#include "contracts/legacy_dev_order.h"
+#include "post/boot/boot_options.h"
+
+namespace vorq::post {
+
+inline constexpr uefi::VariableKey kLegacyDevOrder{kLegacyDevOrderName, kLegacyDevOrderGuid};
+
+// The option's group as it is stored, and as setup has edited it.
+std::optional<LegacyDevOrderGroup> StoredGroupOf(const BootOptionEntry& option);
+std::optional<LegacyDevOrderGroup> CachedGroupOf(const BootOptionEntry& option);
+
+// Gives each legacy option of BootOrder its group and devices, drops those that have none, and
+// stores both variables. A malformed group that is in the way leaves everything as it was.
+EFI_STATUS RebuildLegacyDevOrder();
+
+// The groups of `source` in the sequence of the stored BootOrder, padded with zeros to its size.
+// The options are pointed at their groups in the result.
+Result<Bytes> SyncLegacyDevOrderToBootOrder(ByteView source);
+
+// The default groups in the sequence of the stored ones; the stored value when they do not pair.
+std::optional<Bytes> ConvertDefaultLegacyDevOrder(ByteView defaults);
+
+// Selects the n-th legacy option for the legacy order page.
+void SelectBbsBootOption(size_t n);
+// Null while none is selected.
+BootOptionEntry* CurrentBbsBootOption();
+
+// The whole cached value after the entry at byte `offset` of the selected group became `value`.
+Result<Bytes> GetLegacyGroupOrderForPage(size_t offset, uint16_t value);
+
+// The name of the group's first device.
+std::optional<String> GetBbsGroupName(const BootOptionEntry& option);
+
+}  // namespace vorq::post

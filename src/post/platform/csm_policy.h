@@ -1,0 +1,25 @@
+// When the compatibility support module is launched, and the tables that it leaves below 1 MiB.
+#pragma once
+
+#include "base/instance.h"
+#include "contracts/boot_platform.h"
+#include "uefi/event.h"
+
+namespace vorq::post {
+
+struct CsmState : Instance<CsmState> {
+  uint8_t launch_at_entry = 0;
+  bool forced_on = false;
+  uefi::ProtocolWatch save_watch;
+  LegacyClearRegion clear_region = {};
+};
+
+// Has the next save derive the launch setting from the CSM and Secure Boot settings.
+void InitCsmPolicy();
+
+// Before a UEFI boot the board copies the ACPI and SMBIOS anchors to the legacy region. Before a
+// legacy boot that region is cleared again.
+void PrepareExitFlagRegion();
+void ClearMemoryBeforeLegacyBoot();
+
+}  // namespace vorq::post
