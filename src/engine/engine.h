@@ -14,6 +14,7 @@ class VariableTable;
 struct CallbackState;
 struct DriverHealthList;
 struct SetupDatabase;
+struct Values;
 
 // Owns the state of the setup engine from the driver's entry on.
 class Engine : public Instance<Engine> {
@@ -39,6 +40,7 @@ class Engine : public Instance<Engine> {
   PostLink& post_;
   std::unique_ptr<const SetupDatabase> database_;
   std::unique_ptr<VariableTable> variables_;
+  std::unique_ptr<Values> values_;
   std::unique_ptr<CallbackState> callbacks_;
   std::unique_ptr<PageSet> page_set_;
   std::unique_ptr<DriverHealthList> driver_health_;

@@ -1,0 +1,53 @@
+// The board's own settings, as far as the driver reads or writes them by byte offset. Every other
+// byte of these variables belongs to the board's forms.
+#pragma once
+
+#include <cstddef>
+
+#include "base/guid.h"
+
+namespace vorq {
+
+inline constexpr EFI_GUID kSetupFormsetGuid = "7B59104A-C00D-4158-87FF-F04D6396A915"_guid;
+
+// The images of the board's default stores.
+inline constexpr EFI_GUID kDefaultStoresGuid = "4599D26F-1A11-49B8-B91F-858745CFF824"_guid;
+inline constexpr char16_t kStdDefaultsName[] = u"StdDefaults";
+inline constexpr char16_t kMfgDefaultsName[] = u"MfgDefaults";
+
+struct SetupVariable {
+  static constexpr EFI_GUID kGuid = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"_guid;
+  static constexpr char16_t kName[] = u"Setup";
+  static constexpr size_t kSize = 454;
+
+  static constexpr size_t kFastBoot = 4;
+  static constexpr size_t kBootAfterPowerLoss = 5;  // 2: a normal start.
+  // Bytes 9 to 37 mirror the state of the security processor.
+  static constexpr size_t kSecurityDeviceEnabled = 13;
+  static constexpr size_t kSecurityDeviceAbsent = 18;
+  static constexpr size_t kSecurityDeviceDiscrete = 40;
+  static constexpr size_t kSataDisabled = 250;
+  static constexpr size_t kPostReportDelay = 363;  // 11: until a key is pressed.
+  static constexpr size_t kPostReportShown = 364;
+  static constexpr size_t kCsmChoice = 436;  // 0 automatic, 1 launch, 2 do not.
+  static constexpr size_t kLaunchCsm = 437;  // What the choice comes to: 1 or 2.
+  static constexpr size_t kBootDeviceControl = 442;
+  static constexpr size_t kNetworkRomPolicy = 443;  // 5 legacy, 6 the UEFI driver.
+  static constexpr size_t kStorageRomPolicy = 444;
+  static constexpr size_t kVideoRomPolicy = 445;
+  static constexpr size_t kOtherRomPolicy = 446;
+  static constexpr size_t kStartInKivMode = 450;
+  static constexpr size_t kTuningChoice = 451;
+  static constexpr size_t kPageAnimationOff = 452;
+};
+
+// The overclocking settings. Two of them follow the tuning choice.
+struct TuningVariable {
+  static constexpr EFI_GUID kGuid = "C05FBA7D-7A92-49E0-BCEE-233B14DCA803"_guid;
+  static constexpr char16_t kName[] = u"VARSTORE_OCMR_SETTINGS_NAME";
+
+  static constexpr size_t kAutomaticTuning = 15;
+  static constexpr size_t kPowerSaving = 20;
+};
+
+}  // namespace vorq

@@ -1,0 +1,27 @@
+// The standard and manufacturing defaults, and the user's own.
+#pragma once
+
+#include "base/status.h"
+#include "engine/variable_index.h"
+
+namespace vorq::engine {
+
+struct PageRecord;
+
+// Each set is the stored values, overridden by the forms' defaults, overridden by the platform's
+// default store. No store ever changes the passwords.
+EFI_STATUS BuildDefaultsSets();
+
+// Adds the defaults of a page that appeared late to both sets. The variables from `first_new` on
+// that have no stored value also get the standard defaults in the cache.
+void ApplyPageDefaults(const PageRecord& page, VariableIndex first_new);
+
+// Stores the cached values as the user's defaults.
+EFI_STATUS SaveUserDefaults();
+// Caches the user's defaults, if there are any, and asks for a reset.
+void LoadUserDefaults();
+
+// For a first start: builds pages, defaults and cache, and stores a whole engine setup record.
+EFI_STATUS ReinitializeVariables();
+
+}  // namespace vorq::engine
