@@ -89,7 +89,8 @@ static_assert(sizeof(PostTextEntryField) == 16);
 static_assert(offsetof(PostTextEntryField, masked) == 4);
 static_assert(offsetof(PostTextEntryField, text) == 8);
 
-using PostTextEntryFilter = bool (*)(uint16_t field, char16_t character, char16_t* text_so_far);
+using PostTextEntryFilter = bool (*)(uint16_t field, char16_t character,
+                                     const char16_t* text_so_far);
 
 enum class PostBoxType : uint8_t {
   NoButtons = 0,

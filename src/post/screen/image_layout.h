@@ -3,28 +3,15 @@
 
 #include <optional>
 
+#include "contracts/post_pictures.h"
 #include "gfx/bitmap.h"
 
 namespace vorq::post {
 
-// The display attributes of the OEM badging protocol. Any higher value is taken as Custom.
-enum class Placement : uint32_t {
-  LeftTop = 0,
-  CentreTop = 1,
-  RightTop = 2,
-  RightCentre = 3,
-  RightBottom = 4,
-  CentreBottom = 5,
-  LeftBottom = 6,
-  LeftCentre = 7,
-  Centre = 8,  // A small image stands on the logo line.
-  Custom = 9,
-};
+// For coordinates from other drivers; one that lies far off any screen stays off it.
+gfx::Point LimitCoordinates(uint64_t x, uint64_t y);
 
 struct ImagePosition {
-  // For coordinates from other drivers; one that lies far off any screen stays off it.
-  static ImagePosition FromCoordinates(uint32_t placement, uint64_t x, uint64_t y);
-
   Placement placement = Placement::LeftTop;
   gfx::Point offset;  // From the edges that the placement names.
 };

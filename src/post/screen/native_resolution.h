@@ -1,6 +1,11 @@
 #pragma once
 
+#include "contracts/engine_setup_record.h"
+
 namespace vorq::post {
+
+// LogoMode::Text when the setting cannot be read.
+LogoMode ReadLogoMode();
 
 // Switches to the monitor's preferred resolution, else to one of its proportions, else to
 // 1024 x 768, and blacks the screen. A monitor with an EDID keeps its mode unless the logo mode

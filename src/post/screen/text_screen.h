@@ -10,6 +10,7 @@
 #include "base/instance.h"
 #include "base/result.h"
 #include "post/screen/cells.h"
+#include "uefi/abi/console.h"
 
 namespace vorq::post {
 
@@ -62,6 +63,8 @@ inline GridSize TextGrid() { return TextScreen::Get().grid; }
 // Changes the grid, not the console's mode.
 void SetTextGrid(GridSize size);
 
+// The firmware's text output; null until a console is connected.
+EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* Console();
 // The size of the console's current mode, when it can be read.
 std::optional<GridSize> QueryConsoleSize();
 // Resets the console into the mode of the grid's size; without one, into mode 0 and kFallbackGrid.

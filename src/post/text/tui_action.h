@@ -16,7 +16,7 @@ struct TuiTicks {
   uint32_t count;
 };
 
-using TuiAction = std::variant<KeyCodeRecord, TuiTicks, PointerEventRecord>;
+using TuiAction = std::variant<KeyCodeRecord, TuiTicks, TextPointerEvent>;
 
 // Yields keys and ticks for as long as one box is open.
 class TuiActionSource {

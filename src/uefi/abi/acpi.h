@@ -1,0 +1,41 @@
+// Installing ACPI tables, and the tables that this driver installs.
+#pragma once
+
+#include "uefi/abi/types.h"
+
+struct [[gnu::packed]] EFI_ACPI_DESCRIPTION_HEADER {
+  char Signature[4];
+  uint32_t Length;
+  uint8_t Revision;
+  uint8_t Checksum;  // Makes all bytes of the table sum to zero.
+  char OemId[6];
+  char OemTableId[8];
+  uint32_t OemRevision;
+  char CreatorId[4];
+  uint32_t CreatorRevision;
+};
+static_assert(sizeof(EFI_ACPI_DESCRIPTION_HEADER) == 36);
+
+inline constexpr uint8_t EFI_ACPI_BGRT_STATUS_DISPLAYED = 0x01;
+inline constexpr uint8_t EFI_ACPI_BGRT_IMAGE_TYPE_BMP = 0x00;
+
+struct [[gnu::packed]] EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE {
+  EFI_ACPI_DESCRIPTION_HEADER Header;
+  uint16_t Version;
+  uint8_t Status;
+  uint8_t ImageType;
+  uint64_t ImageAddress;
+  uint32_t ImageOffsetX;
+  uint32_t ImageOffsetY;
+};
+static_assert(sizeof(EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE) == 56);
+static_assert(offsetof(EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE, ImageAddress) == 40);
+
+struct EFI_ACPI_TABLE_PROTOCOL {
+  static constexpr EFI_GUID kGuid = "ffe06bdd-6107-46a6-7bb2-5a9c7ec5275c"_guid;
+  using Self = EFI_ACPI_TABLE_PROTOCOL;
+
+  // Installs a copy of the table.
+  EFI_STATUS (*InstallAcpiTable)(Self* This, const void* Table, size_t TableSize, size_t* TableKey);
+  EFI_STATUS (*UninstallAcpiTable)(Self* This, size_t TableKey);
+};
