@@ -1,0 +1,29 @@
+# make run                 boots the reference board in the emulator
+# make test [ONLY=area]    builds and runs every test, or those of one area
+# make lint                checks formatting, clang-tidy and the direction of includes
+# make bench               measures the figures and writes build/bench.json
+# make fuzz                runs the fuzzers for longer than the tests do
+# Each installs what it lacks.
+
+PYTHON := /usr/bin/python3 -B
+
+.PHONY: firmware native run test lint bench fuzz packages clean
+
+firmware native: packages
+	@test -f build/$@/build.ninja || cmake --preset $@
+	@cmake --build build/$@
+
+run: firmware
+	@$(PYTHON) tools/emulator.py
+
+test: firmware native
+	@$(PYTHON) tools/run_tests.py $(ONLY)
+
+lint: firmware native
+	@$(PYTHON) tools/lint.py
+
+packages:
+	@tools/install_packages.sh
+
+clean:
+	rm -rf build

@@ -1,0 +1,7 @@
+#include "driver/hook_table.h"
+
+namespace vorq {
+
+constexpr engine::HookTable kHookTable = {};
+
+}  // namespace vorq
