@@ -3,34 +3,16 @@
 #include <bit>
 #include <cstdlib>
 
+#include "gfx/codec/bmp_header.h"
 #include "gfx/codec/image_decoder.h"
 #include "gfx/codec/logo_decoder.h"
 
 namespace vorq::gfx {
 namespace {
 
-constexpr uint16_t kSignature = 'B' | 'M' << 8;
-constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kInfoSizeWithAlphaMask = 56;
 constexpr size_t kRowAlignmentInBits = 32;
 constexpr int kByteBits = 8;
-
-enum class Compression : uint32_t { None = 0, BitFields = 3 };
-
-struct [[gnu::packed]] Header {
-  uint16_t signature;
-  uint32_t file_size;
-  uint32_t reserved;
-  uint32_t pixel_offset;
-  uint32_t info_size;
-  int32_t width;
-  int32_t height;  // Negative when the top row comes first.
-  uint16_t planes;
-  uint16_t depth;
-  Compression compression;
-  uint32_t unused[5];
-};
-static_assert(sizeof(Header) == 54);
 
 // Which bits of a 16-bit or 32-bit pixel hold each channel. Follows the header in the file.
 struct ChannelMasks {
@@ -65,13 +47,12 @@ Result<Pixel> ReadPixel(const PixelFormat& format, ByteView row, size_t x) {
   if (!format.masks) return Argb(kOpaque, stored[2], stored[1], stored[0]);
   const auto value = static_cast<uint32_t>(LoadUnsigned({stored, format.depth / kByteBits}));
   const ChannelMasks& masks = *format.masks;
-  return Premultiply(Argb(ExtractChannel(value, masks.alpha, kOpaque),
-                          ExtractChannel(value, masks.red, 0),
-                          ExtractChannel(value, masks.green, 0),
-                          ExtractChannel(value, masks.blue, 0)));
+  return Premultiply(
+      Argb(ExtractChannel(value, masks.alpha, kOpaque), ExtractChannel(value, masks.red, 0),
+           ExtractChannel(value, masks.green, 0), ExtractChannel(value, masks.blue, 0)));
 }
 
-Result<Bitmap> ReadPixels(ByteView file, const Header& header, const PixelFormat& format) {
+Result<Bitmap> ReadPixels(ByteView file, const BmpHeader& header, const PixelFormat& format) {
   const int64_t height = std::abs(int64_t{header.height});
   if (header.width < 1 || height < 1) return EFI_UNSUPPORTED;
   const size_t row_bits = static_cast<size_t>(header.width) * format.depth;
@@ -92,31 +73,31 @@ Result<Bitmap> ReadPixels(ByteView file, const Header& header, const PixelFormat
   return bitmap;
 }
 
-Result<Header> ReadHeader(ByteView file) {
-  const Header header = TRY(ReadAt<Header>(file));
+Result<BmpHeader> ReadHeader(ByteView file) {
+  const BmpHeader header = TRY(ReadAt<BmpHeader>(file));
   constexpr std::array<uint16_t, 6> kDepths = {1, 4, 8, 16, 24, 32};
   const bool known_depth = std::count(kDepths.begin(), kDepths.end(), uint16_t{header.depth}) != 0;
-  if (header.signature != kSignature || !known_depth) return EFI_UNSUPPORTED;
+  if (header.signature != BmpHeader::kSignature || !known_depth) return EFI_UNSUPPORTED;
   return header;
 }
 
-Result<ChannelMasks> ReadChannelMasks(ByteView file, const Header& header) {
-  const auto colors = TRY(ReadAt<std::array<uint32_t, 3>>(file, sizeof(Header)));
+Result<ChannelMasks> ReadChannelMasks(ByteView file, const BmpHeader& header) {
+  const auto colors = TRY(ReadAt<std::array<uint32_t, 3>>(file, sizeof(BmpHeader)));
   ChannelMasks masks{colors[0], colors[1], colors[2]};
   if (header.info_size >= kInfoSizeWithAlphaMask) {
-    masks.alpha = TRY(ReadAt<uint32_t>(file, sizeof(Header) + sizeof(colors)));
+    masks.alpha = TRY(ReadAt<uint32_t>(file, sizeof(BmpHeader) + sizeof(colors)));
   }
   return masks;
 }
 
 Result<Bitmap> ReadAnyBmp(ByteView file) {
-  const Header header = TRY(ReadHeader(file));
-  const size_t palette_offset = kFileHeaderSize + header.info_size;
-  if (palette_offset < sizeof(Header) || palette_offset > file.size()) return EFI_UNSUPPORTED;
+  const BmpHeader header = TRY(ReadHeader(file));
+  const size_t palette_offset = BmpHeader::kFileHeaderSize + header.info_size;
+  if (palette_offset < sizeof(BmpHeader) || palette_offset > file.size()) return EFI_UNSUPPORTED;
   PixelFormat format{.depth = header.depth, .palette = file.subspan(palette_offset)};
-  if (header.compression == Compression::BitFields) {
+  if (header.compression == BmpCompression::BitFields) {
     format.masks = TRY(ReadChannelMasks(file, header));
-  } else if (header.compression != Compression::None) {
+  } else if (header.compression != BmpCompression::None) {
     return EFI_UNSUPPORTED;
   } else if (header.depth == 16) {
     format.masks = kFiveBitChannels;
@@ -125,11 +106,12 @@ Result<Bitmap> ReadAnyBmp(ByteView file) {
 }
 
 Result<Bitmap> ReadLogoBmp(ByteView file) {
-  const Header header = TRY(ReadHeader(file));
-  if (header.compression != Compression::None || header.depth == 16 || header.height < 0) {
+  const BmpHeader header = TRY(ReadHeader(file));
+  if (header.compression != BmpCompression::None || header.depth == 16 || header.height < 0) {
     return EFI_UNSUPPORTED;
   }
-  return ReadPixels(file, header, {.depth = header.depth, .palette = file.subspan(sizeof(Header))});
+  return ReadPixels(file, header,
+                    {.depth = header.depth, .palette = file.subspan(sizeof(BmpHeader))});
 }
 
 }  // namespace

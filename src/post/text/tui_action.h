@@ -38,7 +38,6 @@ Result<KeyCodeRecord> ReadKeyWithTimeout();
 
 // The key of an action, or null for any other action and for none.
 const KeyCodeRecord* KeyOf(const std::optional<TuiAction>& action);
-bool KeyMatches(const KeyCodeRecord& key, const PostKeyResult& wanted);
 PostKeyResult ToKeyResult(const KeyCodeRecord& key);
 
 }  // namespace vorq::post

@@ -6,6 +6,7 @@
 
 #include "contracts/key_code_input.h"
 #include "contracts/post_manager.h"
+#include "post/text/text_colours.h"
 #include "post/text/tui_popup.h"
 
 namespace vorq::post {

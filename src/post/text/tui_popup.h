@@ -41,7 +41,4 @@ class TuiPopup : public TuiControl {
   String legend_;
 };
 
-// The colours of menus and entry boxes, which a board can change through a hook.
-TextAttribute PopupColours();
-
 }  // namespace vorq::post

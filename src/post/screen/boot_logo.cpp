@@ -1,0 +1,172 @@
+#include "post/screen/boot_logo.h"
+
+#include "contracts/board_item_control.h"
+#include "gfx/codec/bmp_header.h"
+#include "gfx/codec/logo_decoder.h"
+#include "post/post_entries.h"
+#include "post/screen/bgrt.h"
+#include "post/screen/native_resolution.h"
+#include "post/screen/post_display.h"
+#include "uefi/firmware.h"
+#include "uefi/firmware_volume.h"
+#include "uefi/protocol.h"
+
+namespace vorq::post {
+namespace {
+
+constexpr gfx::Size kLargeScreen = {3840, 2160};
+
+constexpr char16_t kSetupHint[] = u"Please press DEL or F2 to enter UEFI BIOS setting";
+constexpr int kSetupHintMargin = 60;
+constexpr gfx::Pixel kSetupHintColour = 0x989898;
+
+Result<gfx::Bitmap> Decode(ByteView file) {
+  const auto starts_with = [file](uint8_t first, uint8_t second) {
+    return file.size() >= 2 && file[0] == first && file[1] == second;
+  };
+  if (starts_with('B', 'M')) return gfx::DecodeBmpToBlt(file);
+  if (starts_with(0xFF, 0xD8)) return gfx::DecodeJpegToBlt(file);
+  return EFI_UNSUPPORTED;
+}
+
+bool FitsScreen(gfx::Size image) {
+  const gfx::Size screen = *GetGraphicsResolution();
+  return image.width <= screen.width && image.height <= screen.height;
+}
+
+gfx::Rect DrawIntoLogoBox(const gfx::Bitmap& image, ImagePosition position) {
+  const gfx::Size screen = *GetGraphicsResolution();
+  const gfx::Size size = FitIntoLogoBox(image.GetSize(), screen);
+  if (size.IsEmpty()) return {};
+  const auto scaled = ScaleImageBilinear(image, size);
+  const gfx::Bitmap& shown = scaled ? *scaled : image;
+  if (position.placement == Placement::CentreTop) {
+    position.offset.y = TopOnLogoLine(shown.Height(), screen.height);
+  }
+  return BlitImageAt(shown, position);
+}
+
+bool IsLargeScreen() {
+  const auto screen = GetGraphicsResolution();
+  return screen && (screen->width >= kLargeScreen.width || screen->height >= kLargeScreen.height);
+}
+
+// The logo and the badges, which the operating system is given as one picture.
+class LogoPicture {
+ public:
+  explicit LogoPicture(bool native) : native_(native) {}
+
+  void Add(ByteView file, ImagePosition position) {
+    const ImageFit unscaled = first_ ? ImageFit::SwitchMode : ImageFit::AsIs;
+    first_ = false;
+    const auto drawn = DrawPostImage(file, position, native_ ? ImageFit::LogoBox : unscaled);
+    if (drawn) area_ = area_.Union(drawn->area);
+    complete_ = complete_ && drawn;
+  }
+
+  void AddBadges(OemBadgingProtocol& badging) {
+    for (uint32_t number = 0;; ++number) {
+      uint32_t instance = number;
+      BadgeFormat format = {};
+      uefi::PoolPtr<uint8_t> data;
+      size_t size = 0;
+      Placement placement = {};
+      size_t x = 0;
+      size_t y = 0;
+      if (Failed(badging.GetImage(&badging, &instance, &format, uefi::OutPtr(data), &size,
+                                  &placement, &x, &y))) {
+        return;
+      }
+      Add({data.get(), data ? size : 0}, {placement, LimitCoordinates(x, y)});
+      if (PostDisplay::Get().state_bytes.keep_logo_images != 0) std::ignore = data.release();
+    }
+  }
+
+  bool IsComplete() const { return complete_; }
+  const gfx::Rect& area() const { return area_; }
+
+ private:
+  bool native_;
+  bool first_ = true;
+  bool complete_ = true;
+  gfx::Rect area_;
+};
+
+void DrawSetupHint() {
+  const auto board = ReadBoardItemControl();
+  if (IsLargeScreen() || !board || board->show_post_hint == 0) return;
+  DisplayTextAt(kSetupHint, 0, kSetupHintMargin, static_cast<uint32_t>(Placement::CentreBottom),
+                kSetupHintColour, 0);
+}
+
+void DrawLargeScreenImage(ByteView file) {
+  std::ignore = DrawPostImage(file, {Placement::CentreBottom, {}}, ImageFit::SwitchMode);
+}
+
+}  // namespace
+
+Result<DrawnImage> DrawPostImage(ByteView file, ImagePosition position, ImageFit fit) {
+  LocateGraphicsOutput();
+  if (!PostDisplay::Get().graphics) return EFI_UNSUPPORTED;
+  const gfx::Bitmap image = TRY(Decode(file));
+  DrawnImage drawn = {image.GetSize(), {}};
+
+  if (fit == ImageFit::SwitchMode && !FitsScreen(drawn.size)) SetClosestGraphicsMode(drawn.size);
+  PostDisplay::Get().logo_screen_size = GetGraphicsResolution();
+  if (fit == ImageFit::LogoBox) {
+    drawn.area = DrawIntoLogoBox(image, position);
+  } else if (FitsScreen(drawn.size)) {
+    drawn.area = BlitImageAt(image, position);
+  }
+  return drawn;
+}
+
+void DrawBootLogo() {
+  const auto logo = uefi::ReadRawSectionFromFv(kBootLogoFile);
+  // Without a logo the badges stand in for it, and are scaled and published whatever the mode.
+  const bool native = !logo || ReadLogoMode() == LogoMode::NativeResolution;
+  LogoPicture picture(native);
+  if (logo) {
+    if (native) ApplyNativeResolutionMode();
+    picture.Add(*logo, {native ? Placement::CentreTop : Placement::Centre, {}});
+  }
+  for (EFI_HANDLE handle : uefi::LocateHandles(OemBadgingProtocol::kGuid)) {
+    if (auto* badging = uefi::FindProtocol<OemBadgingProtocol>(handle)) picture.AddBadges(*badging);
+  }
+
+  if (picture.IsComplete()) {
+    if (native) PublishBgrtTable(picture.area());
+    DrawSetupHint();
+  }
+  PostDisplay::Get().logo_screen_size = GetGraphicsResolution();
+}
+
+void ResetIfRequested() {
+  auto* request = uefi::FindProtocol<ResetRequestRecord>();
+  if (!request || request->requested == 0) return;
+  request->requested = 0;
+  uefi::RuntimeServices().ResetSystem(static_cast<EFI_RESET_TYPE>(request->reset_type), EFI_SUCCESS,
+                                      0, nullptr);
+  while (true) uefi::StallMilliseconds(1);
+}
+
+void DrawBootLogoLargeScreen() {
+  if (!IsLargeScreen()) return;
+  if (const auto file = uefi::ReadRawSectionFromFv(kLargeScreenImageFile)) {
+    DrawLargeScreenImage(*file);
+  }
+}
+
+// On large screens the board image takes the place of the hint line, so a board that wants no hint
+// has it covered with a black picture of its size.
+void DrawBoardImageLargeScreen() {
+  if (!IsLargeScreen()) return;
+  const auto board = ReadBoardItemControl();
+  if (!board || board->show_post_hint != 0) return;
+  const auto file = uefi::ReadRawSectionFromFv(kLargeScreenImageFile);
+  if (!file || file->size() < sizeof(gfx::BmpHeader)) return;
+  std::fill(file->begin() + sizeof(gfx::BmpHeader), file->end(), 0);
+  DrawLargeScreenImage(*file);
+}
+
+}  // namespace vorq::post
