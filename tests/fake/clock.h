@@ -1,0 +1,32 @@
+// Time in the fake firmware. It passes only when someone stalls, polls or calls Advance.
+#pragma once
+
+#include <cstdint>
+
+#include "uefi/abi/system_table.h"
+
+namespace vorq::fake {
+
+using Microseconds = uint64_t;
+inline constexpr Microseconds kMillisecond = 1000;
+inline constexpr Microseconds kSecond = 1000 * kMillisecond;
+
+class Clock {
+ public:
+  Clock();
+
+  Microseconds now() const { return now_; }
+  // Timers that fall due fire on the way, each at its own time.
+  void Advance(Microseconds duration);
+
+  EFI_STATUS Stall(size_t microseconds);
+  EFI_STATUS GetTime(EFI_TIME* time, void* capabilities) const;
+  EFI_STATUS SetTime(const EFI_TIME* time);
+
+ private:
+  Microseconds now_ = 0;
+  EFI_TIME set_time_{};
+  Microseconds set_at_ = 0;
+};
+
+}  // namespace vorq::fake
