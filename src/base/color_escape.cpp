@@ -40,19 +40,25 @@ StringView ExtractColorEscape(StringView text) {
   }
 }
 
+std::optional<StringView> TakeColorEscape(StringView& text) {
+  const StringView start =
+      text.starts_with(kColorEscapeStart) ? kColorEscapeStart : kSpelledEscapeStart;
+  if (!text.starts_with(start)) return std::nullopt;
+  const size_t end = text.find(kEscapeEnd);
+  if (end == StringView::npos) return std::nullopt;
+  const StringView parameters = text.substr(start.size(), end - start.size());
+  text.remove_prefix(end + 1);
+  return parameters;
+}
+
 String StripColorEscapes(StringView text) {
   String plain;
   while (!text.empty()) {
-    if (text.starts_with(kColorEscapeStart) || text.starts_with(kSpelledEscapeStart)) {
-      const size_t end = text.find(kEscapeEnd);
-      if (end == StringView::npos) break;
-      text.remove_prefix(end + 1);
-    } else {
-      plain.push_back(text.front());
-      text.remove_prefix(1);
-    }
+    if (TakeColorEscape(text)) continue;
+    plain.push_back(text.front());
+    text.remove_prefix(1);
   }
-  return plain.append(text);
+  return plain;
 }
 
 }  // namespace vorq

@@ -24,6 +24,10 @@ std::optional<ColorEscape> ParseColorEscape(StringView text);
 // The last complete sequence of the text that has at most eleven characters; empty without one.
 StringView ExtractColorEscape(StringView text);
 
+// The parameters of the sequence, in either spelling, that the text starts with; the sequence is
+// taken off the text. Nothing when there is none.
+std::optional<StringView> TakeColorEscape(StringView& text);
+
 // The text without its sequences, also those spelled with a backslash and "x1b". A start that no
 // "m" follows stays as it is.
 String StripColorEscapes(StringView text);

@@ -30,6 +30,12 @@ bool Bitmap::HasOnlyOpaquePixels() const {
                      [](Pixel pixel) { return AlphaOf(pixel) == kOpaque; });
 }
 
+void Bitmap::PremultiplyPixels() {
+  for (Pixel& pixel : Pixels()) {
+    if (AlphaOf(pixel) != kOpaque) pixel = Premultiply(pixel);
+  }
+}
+
 void Bitmap::Erase(Color color) { FillRow(Pixels(), Premultiply(color)); }
 
 }  // namespace vorq::gfx

@@ -37,6 +37,9 @@ class Bitmap {
   // Looks at the pixels and says whether the promise would hold.
   bool HasOnlyOpaquePixels() const;
 
+  // For pixels that were filled in as colours.
+  void PremultiplyPixels();
+
   // Replaces every pixel. The opaque promise is left as it is.
   void Erase(Color color = kTransparent);
 

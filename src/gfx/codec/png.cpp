@@ -23,9 +23,7 @@ Result<Bitmap> DecodePng(ByteView file) {
   png.format = PNG_FORMAT_BGRA;
   png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   if (png_image_finish_read(&png, nullptr, bitmap.Row(0), 0, nullptr) == 0) return EFI_UNSUPPORTED;
-  for (Pixel& pixel : bitmap.Pixels()) {
-    if (AlphaOf(pixel) != kOpaque) pixel = Premultiply(pixel);
-  }
+  bitmap.PremultiplyPixels();
   return FinishImage(std::move(bitmap));
 }
 
