@@ -29,6 +29,9 @@ class Engine : public Instance<Engine> {
   CallbackState& callbacks() { return *callbacks_; }
   DriverHealthList& driver_health() { return *driver_health_; }
 
+  // Replaces the variable table and the page set by the database's.
+  void ResetTables();
+
   // The screens keep these three. `screens` is null outside a graphical session.
   ScreensLink* screens = nullptr;
   uint16_t current_page_number = kFirstShownPage;

@@ -14,6 +14,13 @@ struct CallbackContext {
   uint32_t variable_index = 0;
 };
 
+// What the cache held before an edit.
+struct PreviousValue {
+  uint32_t variable_index = 0;
+  uint16_t offset = 0;
+  Bytes bytes;
+};
+
 // The first three members are set with a ScopedValue, so that nested calls unwind by themselves.
 struct CallbackState {
   CallbackContext context;
@@ -21,7 +28,7 @@ struct CallbackState {
   bool form_callback_active = false;  // Inside a callback, or a run of them.
 
   bool discard_requested = false;
-  std::optional<Bytes> previous_value;
+  std::optional<PreviousValue> previous_value;
   std::optional<String> previous_string;
 };
 

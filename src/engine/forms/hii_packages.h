@@ -7,6 +7,7 @@
 #include "base/result.h"
 #include "base/text.h"
 #include "engine/forms/records.h"
+#include "uefi/device_path.h"
 
 namespace vorq::engine {
 
@@ -19,7 +20,8 @@ IfrCode GetFormsPackage(EFI_HII_HANDLE handle);
 Result<EFI_HANDLE> GetPackageDriver(EFI_HII_HANDLE handle);
 // That driver's configuration-access interface.
 Result<EFI_HII_CONFIG_ACCESS_PROTOCOL*> GetFormOwner(EFI_HII_HANDLE handle);
-// That driver's device path in the standard text form.
+// That driver's device path, and the same in the standard text form.
+Result<uefi::DevicePath> GetHandleDevicePath(EFI_HII_HANDLE handle);
 std::optional<String> GetDevicePathText(EFI_HII_HANDLE handle);
 
 }  // namespace vorq::engine

@@ -20,6 +20,9 @@ std::optional<PageNumber> FindPageByFormsetAndForm(const EFI_GUID& formset, uint
 // The formset's first page.
 std::optional<PageNumber> FindPageByFormset(const EFI_GUID& formset);
 
+// Makes a page the child of another, unless that would make it its own ancestor.
+void AdoptPage(PageNumber page, PageNumber parent);
+
 // The question with this id on the page, else on the first page of the same package that has one.
 const ControlRecord* FindQuestion(uint16_t question_id, PageNumber page_number);
 

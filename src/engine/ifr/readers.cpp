@@ -101,6 +101,12 @@ size_t GetIfrStorageWidth(Opcode opcode) {
   }
 }
 
+size_t GetIfrQuestionWidth(Opcode opcode) {
+  if (opcode.op() != EFI_IFR_ORDERED_LIST_OP) return GetIfrStorageWidth(opcode);
+  return opcode.As<EFI_IFR_ORDERED_LIST>().MaxContainers *
+         GetIfrOptionWidth(opcode.FindInScope(EFI_IFR_ONE_OF_OPTION_OP));
+}
+
 uint16_t GetIfrVarOffset(Opcode opcode) {
   return HasPrompt(opcode) ? opcode.As<EFI_IFR_QUESTION>().VarStoreInfo : 0;
 }
@@ -119,6 +125,11 @@ size_t GetIfrTypeWidth(EFI_IFR_TYPE type) {
   }
 }
 
+std::optional<EFI_IFR_TYPE> GetIfrConstantType(Opcode opcode) {
+  if (opcode.op() < EFI_IFR_UINT8_OP || opcode.op() > EFI_IFR_UINT64_OP) return std::nullopt;
+  return static_cast<EFI_IFR_TYPE>(opcode.op() - EFI_IFR_UINT8_OP);
+}
+
 size_t GetIfrOptionWidth(Opcode option) {
   const EFI_IFR_TYPE type = option.As<EFI_IFR_ONE_OF_OPTION>().Type;
   return type <= EFI_IFR_TYPE_NUM_SIZE_64 ? GetIfrTypeWidth(type) : sizeof(uint8_t);
@@ -131,6 +142,11 @@ ControlType GetCheckboxControlType(Opcode checkbox) {
     }
   }
   return ControlType::Checkbox;
+}
+
+size_t GetEqIdValueOffset(Opcode opcode) {
+  return opcode.op() == EFI_IFR_EQ_ID_VAL_OP ? offsetof(EFI_IFR_EQ_ID_VAL, Value)
+                                             : sizeof(EFI_IFR_EQ_ID_VAL_LIST);
 }
 
 std::optional<uint16_t> GetSuppressIfCompareValue(Opcode condition, Opcode opcode) {

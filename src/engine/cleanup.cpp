@@ -1,0 +1,28 @@
+#include "engine/cleanup.h"
+
+#include "engine/engine.h"
+#include "engine/forms/callbacks.h"
+#include "engine/forms/page_set.h"
+#include "engine/hii_context.h"
+#include "engine/variable_cache.h"
+#include "uefi/abi/console.h"
+#include "uefi/firmware.h"
+
+namespace vorq::engine {
+
+void SetupEngineCleanup() {
+  // The entry also cleans up when it finds no database to make an engine of.
+  if (Engine::Find() != nullptr) {
+    SendFormCallbacks(CallbackKind::FormClose);
+    FreeVariableCache();
+    ResetPageTables();
+  }
+  HiiContext::Get().glyph_widths.clear();
+  if (auto* console = uefi::SystemTable().ConOut) {
+    console->Reset(console, /*ExtendedVerification=*/false);
+    console->ClearScreen(console);
+    console->EnableCursor(console, false);
+  }
+}
+
+}  // namespace vorq::engine

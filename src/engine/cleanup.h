@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vorq::engine {
+
+// Ends a setup session: tells the form owners, drops the cached values and the built pages, and
+// clears the console. It may run any number of times.
+void SetupEngineCleanup();
+
+}  // namespace vorq::engine

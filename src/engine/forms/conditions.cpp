@@ -1,0 +1,143 @@
+#include "engine/forms/conditions.h"
+
+#include "engine/engine.h"
+#include "engine/forms/control_host.h"
+#include "engine/forms/page_set.h"
+#include "engine/forms/setup_database.h"
+#include "engine/forms/variable_table.h"
+#include "engine/hii_strings.h"
+#include "engine/ifr/readers.h"
+#include "engine/links.h"
+#include "engine/post_boxes.h"
+#include "strings/engine.h"
+
+namespace vorq::engine {
+namespace {
+
+bool Holds(const ControlRecord& control, Opcode condition) {
+  ControlHost host(control);
+  const Result<IfrValue> value = EvaluateIfrExpression(condition, host);
+  return value && value->is_true();
+}
+
+// READ gives the question its value. WRITE and a default's expression act through their SETs.
+void RunValueExpressions(const ControlRecord& control) {
+  ControlHost host(control);
+  for (const Opcode opcode : control.question.scope()) {
+    const Opcode next = opcode.Next();
+    if (opcode.op() == EFI_IFR_READ_OP) {
+      const IfrValue value = EvaluateValueExpression(next, host);
+      if (value.type == EFI_IFR_TYPE_UNDEFINED) continue;
+      host.WriteQuestionValueById(control.question_id, value);
+    } else if (opcode.op() == EFI_IFR_WRITE_OP) {
+      EvaluateValueExpression(next, host);
+    } else if (opcode.op() == EFI_IFR_DEFAULT_OP && next.op() == EFI_IFR_VALUE_OP) {
+      EvaluateValueExpression(next.Next(), host);
+    }
+  }
+}
+
+ConditionResult ResultOfAccess(ControlAccess access) {
+  if (access == ControlAccess::Edit || !Engine::Get().post().HasUserAccessOnly()) {
+    return ConditionResult::None;
+  }
+  return access == ControlAccess::View ? ConditionResult::GrayOut : ConditionResult::Suppress;
+}
+
+bool IsEqId(Opcode opcode) {
+  return opcode.op() == EFI_IFR_EQ_ID_VAL_OP || opcode.op() == EFI_IFR_EQ_ID_VAL_LIST_OP;
+}
+
+bool CanMarkSpecialControl(Opcode condition) {
+  return condition.op() == EFI_IFR_SUPPRESS_IF_OP || condition.op() == EFI_IFR_GRAY_OUT_IF_OP;
+}
+
+uint32_t GetTestedVariable(Opcode condition, PageNumber page) {
+  if (!CanMarkSpecialControl(condition)) return 0;
+  Opcode test = condition.Next();
+  if (test.op() == EFI_IFR_NOT_OP) test = test.Next();
+  const ControlRecord* question =
+      IsEqId(test) ? FindQuestion(test.Operand<uint16_t>(), page) : nullptr;
+  return question != nullptr ? question->variable_index : 0;
+}
+
+const SpecialControlRow* FindSpecialRow(uint32_t variable_index) {
+  const VariableRecord* variable = Engine::Get().variables().Find(variable_index);
+  if (variable == nullptr) return nullptr;
+  for (const SpecialControlRow& row : Engine::Get().database().special_controls) {
+    if (row.variable_guid == variable->vendor_guid) return &row;
+  }
+  return nullptr;
+}
+
+// The opcode behind a condition's expression, which is one opcode and that opcode's scope.
+Opcode SkipCondition(Opcode condition) { return condition.Next().AfterScope(); }
+
+}  // namespace
+
+ConditionResult EvaluateControlCondition(const ControlRecord& control) {
+  if (control.Has(kControlValueExpressions)) RunValueExpressions(control);
+  if (control.access() != ControlAccess::ByConditions) return ResultOfAccess(control.access());
+  if (!IsCheck(control.condition)) {
+    return EvaluateConditionAt(control, control.condition, control.question);
+  }
+  if (!Holds(control, control.condition)) return ConditionResult::None;
+  return control.condition.op() == EFI_IFR_NO_SUBMIT_IF_OP ? ConditionResult::NoSubmit
+                                                           : ConditionResult::Inconsistent;
+}
+
+ConditionResult EvaluateConditionAt(const ControlRecord& control, Opcode condition, Opcode target) {
+  ConditionResult result = ConditionResult::None;
+  for (const Opcode scope : GetEnclosingScopes(condition, target)) {
+    if (!IsVisibilityCondition(scope) || !Holds(control, scope)) continue;
+    if (scope.op() != EFI_IFR_GRAY_OUT_IF_OP) return ConditionResult::Suppress;
+    result = ConditionResult::GrayOut;
+  }
+  return result;
+}
+
+bool CheckNoSubmitIf() {
+  for (const PageRef& page : FormPages()) {
+    if (page->hii_handle == nullptr) continue;
+    for (const ControlRef& check : page->controls) {
+      if (check->type != ControlType::NoSubmitIf ||
+          EvaluateControlCondition(*check) != ConditionResult::NoSubmit) {
+        continue;
+      }
+      const auto error_id = check->condition.Operand<StringId>();
+      (void)ShowMessageBox(GetOwnString(strings::kSubmitError),
+                           GetHiiString(check->hii_handle, error_id).value_or(u""));
+      return true;
+    }
+  }
+  return false;
+}
+
+uint32_t GetEqIdVariableIndex(const ControlRecord& control) {
+  return GetTestedVariable(control.condition, control.page_number);
+}
+
+std::optional<EqIdCondition> FindEqIdCondition(const ControlRecord& control) {
+  for (Opcode condition = control.condition;
+       IsVisibilityCondition(condition) && condition.IsBefore(control.question);
+       condition = SkipCondition(condition)) {
+    if (!CanMarkSpecialControl(condition)) continue;
+    const uint32_t variable_index = GetTestedVariable(condition, control.page_number);
+    const SpecialControlRow* row = FindSpecialRow(variable_index);
+    if (row == nullptr) continue;
+    for (const Opcode test : condition.scope()) {
+      if (IsEqId(test)) {
+        return EqIdCondition{test, test.At<uint16_t>(GetEqIdValueOffset(test)), variable_index,
+                             row};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<uint16_t> GetEqIdValue(const ControlRecord& control) {
+  const std::optional<EqIdCondition> condition = FindEqIdCondition(control);
+  return condition ? std::optional(condition->value) : std::nullopt;
+}
+
+}  // namespace vorq::engine
