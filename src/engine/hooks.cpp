@@ -46,7 +46,7 @@ TextColors GetTextColors() {
   return colors;
 }
 
-void CallLoadDefaultsHook(const VariableSet& defaults) {
+void CallLoadDefaultsHook(const ValueSet& defaults) {
   for (auto* member : Table().load_defaults) member(defaults);
 }
 

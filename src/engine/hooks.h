@@ -51,7 +51,7 @@ enum class HookId : uint32_t {
 // The colours and attributes of the text boxes.
 using TextColors = std::array<uint8_t, 15>;
 
-class VariableSet;
+class ValueSet;
 
 // The members of each hook, in the order in which they run.
 struct HookTable {
@@ -70,7 +70,7 @@ struct HookTable {
   Members<KeyAction(const TextPointerEvent&)> translate_pointer;
   Members<void(std::span<char16_t>)> encode_password;
   Members<void(TextColors&)> get_text_colors;
-  Members<void(const VariableSet&)> load_defaults;
+  Members<void(const ValueSet&)> load_defaults;
 };
 
 // Puts a table in force.
@@ -93,6 +93,6 @@ KeyAction TranslatePointerToAction(const TextPointerEvent& event);
 
 void CallEncodePasswordHook(std::span<char16_t> password);
 TextColors GetTextColors();
-void CallLoadDefaultsHook(const VariableSet& defaults);
+void CallLoadDefaultsHook(const ValueSet& defaults);
 
 }  // namespace vorq::engine

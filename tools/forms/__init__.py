@@ -1,0 +1,1 @@
+"""The form compiler: a readable source to IFR, strings, a setup database and default stores."""
