@@ -12,7 +12,8 @@ std::vector<EFI_HANDLE> SearchHandles(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUI
   const EFI_STATUS status =
       BootServices().LocateHandleBuffer(type, guid, nullptr, &count, OutPtr(handles));
   if (Failed(status)) return {};
-  return {handles.get(), handles.get() + count};
+  std::vector<EFI_HANDLE> found(handles.get(), handles.get() + count);
+  return found;
 }
 
 }  // namespace
