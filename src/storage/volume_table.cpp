@@ -49,7 +49,8 @@ EFI_STATUS VolumeTable::RefreshVolumeTable() {
     Volume volume = {handle, Format(u"fs%d:\\", volumes_.size())};
     volume.label = size ? Format(u"%s [%d MB]", volume.name, *size) : volume.name;
     if (IsUsb(handle)) {
-      volume.usb_label = size ? Format(u"fs%d:\\ [USB %d MB]", usb_volumes_.size(), *size) : volume.name;
+      volume.usb_label =
+          size ? Format(u"fs%d:\\ [USB %d MB]", usb_volumes_.size(), *size) : volume.name;
       usb_volumes_.push_back(volume);
     }
     volumes_.push_back(std::move(volume));

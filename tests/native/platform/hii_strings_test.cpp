@@ -18,7 +18,8 @@ namespace {
 class HiiStringsTest : public testing::Test {
  protected:
   HiiStringsTest() {
-    firmware_.handles().Install(EFI_HII_PACKAGE_LIST_HEADER::kGuid, own_.data(), firmware_.image_handle());
+    firmware_.handles().Install(EFI_HII_PACKAGE_LIST_HEADER::kGuid, own_.data(),
+                                firmware_.image_handle());
     context_.emplace();
     EXPECT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
   }
@@ -38,7 +39,8 @@ class HiiStringsTest : public testing::Test {
 
   fake::Firmware firmware_;
   const Bytes own_ = fake::PackageList(
-      {}, {fake::StringPackage("en-US", {u"English", u"Two", u"(C) %04x", u"%x.%02x.%04x %04x", u"ab\r\n\u4E2D\u6587c"}),
+      {}, {fake::StringPackage("en-US", {u"English", u"Two", u"(C) %04x", u"%x.%02x.%04x %04x",
+                                         u"ab\r\n\u4E2D\u6587c"}),
            fake::StringPackage("de-DE", {u"Deutsch", u"Zwei"})});
   std::optional<HiiContext> context_;
 };

@@ -20,7 +20,8 @@ namespace {
 std::string TextOf(const DevicePath& path) { return Narrow(FormatDevicePathText(path)); }
 
 TEST(DevicePath, RefusesNodesThatAreTooShortTooLongOrUnended) {
-  const Bytes cases[] = {{}, {1, 1, 2, 0, 0x7F, 0xFF, 4, 0}, {1, 1, 9, 0, 0x7F, 0xFF, 4, 0}, {1, 1, 4, 0}};
+  const Bytes cases[] = {
+      {}, {1, 1, 2, 0, 0x7F, 0xFF, 4, 0}, {1, 1, 9, 0, 0x7F, 0xFF, 4, 0}, {1, 1, 4, 0}};
   for (const Bytes& bytes : cases) EXPECT_FALSE(DevicePath::Parse(bytes));
 }
 
@@ -73,20 +74,23 @@ TEST(Hob, WalkFindsEachCapsuleAndEndsWithTheList) {
 TEST(Chipset, TellsItsOwnSataControllerFromAddedOnes) {
   fake::Firmware firmware;
   EFI_PCI_IO_PROTOCOL pci = {};
-  pci.GetLocation = [](EFI_PCI_IO_PROTOCOL*, size_t*, size_t* bus, size_t* device, size_t* function) {
+  pci.GetLocation = [](EFI_PCI_IO_PROTOCOL*, size_t*, size_t* bus, size_t* device,
+                       size_t* function) {
     std::tie(*bus, *device, *function) = std::tuple(3, 0, 1);
     return EFI_SUCCESS;
   };
   const Bytes nodes = fake::PciNodes(0, 1);
   firmware.handles().Install(pci, firmware.handles().InstallPath(nodes));
 
-  const std::tuple<uint32_t, uint16_t, bool> cases[] = {
-      {0x43B71022, 0x0106, false}, {0x06121B21, 0x0106, true},
-      {0x06121B21, 0x0108, true},  {0x06121B21, 0x0C03, false}};
+  const std::tuple<uint32_t, uint16_t, bool> cases[] = {{0x43B71022, 0x0106, false},
+                                                        {0x06121B21, 0x0106, true},
+                                                        {0x06121B21, 0x0108, true},
+                                                        {0x06121B21, 0x0C03, false}};
   for (const auto& [ids, device_class, is_added] : cases) {
     const PciAddress address = {3, 0, 1};
     firmware.hardware().mmio.Put(address.Register(kPciVendorAndDeviceId), ids, sizeof(ids));
-    firmware.hardware().mmio.Put(address.Register(kPciClassWord), device_class, sizeof(device_class));
+    firmware.hardware().mmio.Put(address.Register(kPciClassWord), device_class,
+                                 sizeof(device_class));
     EXPECT_EQ(IsNonChipsetStorageController(*DevicePath::Parse(fake::Ended(nodes))), is_added);
   }
 }

@@ -39,7 +39,8 @@ TEST_F(VolumeTableTest, ListsFoldersAndMatchingFilesInDirectoryOrder) {
   }
   constexpr StringView kPatterns[] = {u".cap", u".CAP"};
   std::vector<std::string> names;
-  for (const auto& entry : *table_.ListDirectory(u"fs1:\\d\\", kPatterns)) names.push_back(Narrow(entry.name));
+  for (const auto& entry : *table_.ListDirectory(u"fs1:\\d\\", kPatterns))
+    names.push_back(Narrow(entry.name));
   EXPECT_THAT(names, testing::ElementsAre("..", "b.cap", "A.CAP.old", "sub"));
 }
 
@@ -47,7 +48,8 @@ TEST_F(VolumeTableTest, ReadsNothingFromABadPathOrAnEmptyFile) {
   stick_->Put(u"x", Bytes(3));
   stick_->Put(u"empty", {});
   EXPECT_EQ(table_.ReadWholeFile(u"fs1:\\x")->size(), 3U);
-  for (const StringView path : {u"fs1:\\empty", u"fs1:", u"fs2:\\x", u"FS1:\\x", u"fs18446744073709551617:\\x"}) {
+  for (const StringView path :
+       {u"fs1:\\empty", u"fs1:", u"fs2:\\x", u"FS1:\\x", u"fs18446744073709551617:\\x"}) {
     EXPECT_FALSE(table_.ReadWholeFile(path)) << Narrow(path);
   }
 }
