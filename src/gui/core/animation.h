@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "base/weak_ptr.h"
@@ -65,6 +66,7 @@ class CAnimation : public WeakTarget, Pinned {
 
   void Run(uint64_t start_ms);
   void Tick(uint64_t now_ms);
+  std::optional<uint32_t> TakeDueCue(uint64_t elapsed_ms);
   void BeginNextRun(uint64_t now_ms);
 
   CAnimationTarget& target_;

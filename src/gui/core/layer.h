@@ -19,6 +19,7 @@ class CLayer : Pinned {
     gfx::Color color = gfx::kTransparent;
     const gfx::Bitmap* image = nullptr;  // Stretched over the layer. Must outlive it.
     float scale = 1;
+    bool needs_pixels = false;   // Even for a plain colour.
     bool keep_contents = false;  // Paint over the previous pixels.
     bool opaque = false;         // The view promises to cover every pixel.
   };
@@ -44,7 +45,8 @@ class CLayer : Pinned {
  private:
   gfx::Rect Bounds() const { return {0, 0, size_.width, size_.height}; }
   bool NeedsPixelsForBackground() const;
-  void PreparePixels(const gfx::Rect& area);
+  // Answers whether the pixels are new, and so transparent.
+  bool PreparePixels(const gfx::Rect& area);
 
   gfx::Size size_;
   Background background_;

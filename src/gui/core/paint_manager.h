@@ -35,6 +35,7 @@ class CPaintManager {
   bool RunCompositePass();
 
  private:
+  static gfx::Rect ExtentOf(const CView& view, bool with_descendants);
   bool IsShown(const CView& view) const;
   void AddDirtyArea(const CView& view, gfx::Rect area);
 

@@ -35,9 +35,11 @@ class CPointerDevice : Pinned {
   void Resume();
 
  private:
-  PointerState Read();
+  void ReadPosition();
+  void ReadButtons();
 
   PointerDeviceProtocol& protocol_;
+  PointerState state_;  // The driver writes here, and may keep the address.
   PointerState last_state_;
 };
 

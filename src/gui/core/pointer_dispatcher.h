@@ -38,6 +38,7 @@ class CPointerDispatcher {
  private:
   bool IsActive() const;
   CView* HitTest(gfx::Point position) const;
+  void Release(CView& pressed, gfx::Point position);
 
   CFocusManager& focus_;
   std::vector<WeakPtr<CView>> roots_;

@@ -162,7 +162,8 @@ class CView final : public RefCounted, public WeakTarget {
   bool IsVisible() const { return visible_; }
   void SetVisible(bool visible);
   uint8_t GetAlpha() const { return alpha_; }
-  uint8_t GetEffectiveAlpha() const;
+  // Together with that of the ancestors, up to but without `top`.
+  uint8_t GetEffectiveAlpha(const CView* top = nullptr) const;
   void SetAlpha(uint8_t alpha);
   int GetRotation() const { return rotation_; }
   // In degrees about the pivot. The descendants turn with the view.
@@ -176,7 +177,7 @@ class CView final : public RefCounted, public WeakTarget {
 
   // Only a view with content is painted. The colour and decoration setters switch it on.
   bool HasContent() const { return has_content_; }
-  void SetHasContent(bool has_content) { has_content_ = has_content; }
+  void SetHasContent(bool has_content);
   gfx::Color GetBackgroundColor() const { return background_color_; }
   gfx::Color GetForegroundColor() const { return foreground_color_; }
   void SetBackgroundColor(gfx::Color color);
@@ -297,17 +298,23 @@ class CView final : public RefCounted, public WeakTarget {
   friend class LayoutBatch;
 
   struct Effects;
+  // While Deferring, requests for a layout are noted for later; while Arranging, only those that
+  // come from a real change are.
+  enum class LayoutPhase : uint8_t { Idle, Deferring, Arranging };
 
   void SetParent(CView* parent);
-  void Restacked();
+  void MoveChild(CView& child, size_t index);
   void NumberChildren(size_t first);
   void InstallLayout(std::unique_ptr<CViewLayout> layout);
+  void InvalidatePlacement();
   bool MoveTo(gfx::Point position);
   bool ResizeTo(gfx::Size size);
   void UpdateAbsolutePosition();
+  void FinishResize(ViewEvent event, void (CViewHandler::*notify)(), bool changed);
   void FinishGeometryChange(ViewEvent event, void (CViewHandler::*notify)(), bool changed);
   void ApplyAlignment();
-  void FinishDeferredLayout();
+  void RunDueLayout();
+  void FitToChildren();
   void UpdateScreenPresence();
   void FlagAncestorsForRender();
   void InvalidateAncestorCaches();
@@ -318,8 +325,8 @@ class CView final : public RefCounted, public WeakTarget {
   void SetPlacement(T& property, T value);
   template <typename T>
   void SetContent(T& property, T value, bool gives_content);
-  template <typename... Parameters, typename... Arguments>
-  void CallHandler(void (CViewHandler::*operation)(Parameters...), Arguments... arguments);
+  template <typename Operation, typename... Arguments>
+  void CallHandler(Operation operation, const Arguments&... arguments);
   void DeliverBubbling(void (CViewHandler::*operation)(const PointerEvent&),
                        const PointerEvent& event);
 
@@ -377,7 +384,7 @@ class CView final : public RefCounted, public WeakTarget {
   bool content_dirty_ = false;
   bool subtree_needs_render_ = false;  // The render pass visits only views that have this set.
   bool off_screen_ = false;            // As last seen; such a subtree holds no layers.
-  bool layout_held_ = false;           // While arranging, or during a LayoutBatch.
+  LayoutPhase layout_phase_ = LayoutPhase::Idle;
   bool auto_size_due_ = false;
   bool layout_due_ = false;
 };
