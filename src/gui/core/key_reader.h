@@ -19,8 +19,6 @@ class KeyReader {
   std::optional<KeyCodeRecord> Read();
 
  private:
-  std::optional<KeyCodeRecord> ReadKeyCode();
-
   KeyCodeInputProtocol* key_code_input_ = nullptr;
   EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* text_input_ = nullptr;
 };

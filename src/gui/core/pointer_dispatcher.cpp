@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "gui/core/focus_manager.h"
+#include "gui/core/screen_root.h"
+#include "gui/core/toolkit.h"
 
 namespace vorq::gui {
 namespace {
@@ -40,6 +42,8 @@ void CPointerDispatcher::OnPointerMove(gfx::Point position) {
   if (!IsActive()) return;
   CView* hit = HitTest(position);
   const ViewGuard guard(hit);
+  // A view that was destroyed or forgotten under the pointer cannot take its cursor back.
+  if (!hover_) GetScreenRoot().SetCursorShape(CursorShape::Arrow);
   if (CView* left = hover_.Get(); left != nullptr && left != hit) {
     hover_ = nullptr;
     left->DeliverPointerLeave(EventFor(*left, position, hit));

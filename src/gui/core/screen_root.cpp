@@ -25,7 +25,7 @@ CScreenRoot::CScreenRoot(CView& root)
 }
 
 void CScreenRoot::SetCursorShape(CursorShape shape) {
-  cursor_.SetBackgroundImage(PictureOf(shape));
+  if (std::exchange(cursor_shape_, shape) != shape) cursor_.SetBackgroundImage(PictureOf(shape));
 }
 
 }  // namespace vorq::gui

@@ -25,6 +25,7 @@ class CScreenRoot final : public CViewHandler {
  private:
   CHintBox& hint_box_;
   CView& cursor_;
+  CursorShape cursor_shape_ = CursorShape::Arrow;
 };
 
 }  // namespace vorq::gui

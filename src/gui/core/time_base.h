@@ -9,12 +9,12 @@ class TimeBase {
  public:
   TimeBase();
 
-  uint64_t GetTscFrequency() const { return ticks_per_second_; }
-  uint64_t MillisecondsFromTsc(uint64_t ticks) const;
+  uint64_t GetTscFrequency() const;
+  uint64_t MillisecondsFromTsc(uint64_t ticks) const { return ticks / ticks_per_millisecond_; }
   uint64_t NowMilliseconds() const;
 
  private:
-  uint64_t ticks_per_second_;
+  uint64_t ticks_per_millisecond_;
 };
 
 }  // namespace vorq::gui

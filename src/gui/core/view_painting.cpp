@@ -92,7 +92,7 @@ void CView::SetHasContent(bool has_content) {
 }
 
 void CView::SetBackgroundImage(const ImageRef& image) {
-  ShowBitmap(GetImageCache().GetByRef(image.package, image.id));
+  ShowBitmap(GetImageCache().GetByRef(image));
 }
 
 void CView::SetBackgroundImageFile(std::string_view name) {

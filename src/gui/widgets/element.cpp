@@ -8,6 +8,7 @@ namespace {
 constexpr gfx::Point kDefaultInset{30, 30};
 // The shadow's blur stays this far inside the view's edge.
 constexpr int kShadowClearance = 2;
+constexpr float kHalfPixel = 0.5F;
 
 }  // namespace
 
@@ -49,21 +50,23 @@ CFlickScroller& CElement::GetFlickScroller() { return GetGestures().flick; }
 
 void CElement::PaintDecoration(CLayer& layer) const {
   const CView& view = GetView();
-  const auto draw = [&](gfx::Paint paint) {
+  const gfx::RectF body =
+      gfx::Rect{0, 0, view.GetWidth(), view.GetHeight()}.Inflated(-decoration_.inset);
+  const auto draw = [&](const gfx::RectF& rect, gfx::Paint paint) {
     if (gfx::AlphaOf(paint.color) == 0) return;
     paint.anti_alias = true;
-    const gfx::Rect area{0, 0, view.GetWidth(), view.GetHeight()};
-    layer.GetCanvas().DrawRoundRect(area.Inflated(-decoration_.inset),
-                                    static_cast<float>(decoration_.corner_radius), paint);
+    layer.GetCanvas().DrawRoundRect(rect, static_cast<float>(decoration_.corner_radius), paint);
   };
   if (view.GetDrawShadow()) {
-    draw({.color = decoration_.shadow_color,
-          .blur = {decoration_.inset - kShadowClearance, gfx::BlurStyle::Outer}});
+    draw(body, {.color = decoration_.shadow_color,
+                .blur = {decoration_.inset - kShadowClearance, gfx::BlurStyle::Outer}});
   }
   if (view.GetDrawOutline()) {
-    draw({.color = decoration_.outline_color, .style = gfx::PaintStyle::Stroke, .stroke_width = 1});
+    // Through the middle of the pixels around the body, or of its outermost ones without room.
+    draw(body.Inflated(decoration_.inset > 0 ? kHalfPixel : -kHalfPixel),
+         {.color = decoration_.outline_color, .style = gfx::PaintStyle::Stroke, .stroke_width = 1});
   }
-  if (view.GetDrawBody()) draw({.color = decoration_.body_color});
+  if (view.GetDrawBody()) draw(body, {.color = decoration_.body_color});
 }
 
 void CElement::OnPress(const PointerEvent& event) {

@@ -153,8 +153,8 @@ class CWidget : public CElement, public CAnimationTarget {
  private:
   static constexpr size_t kParameterCount = 8;
 
-  void ApplyAttribute(const AttrRecord& record);
-  bool ApplyViewAttribute(const AttrRecord& record);
+  void StoreAttribute(const AttrRecord& record);
+  void ApplyViewAttribute(const AttrRecord& record);
   void AnimateMove(double fraction);
 
   WeakPtr<Item> item_;
