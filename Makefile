@@ -22,6 +22,16 @@ test: firmware native
 lint: firmware native
 	@$(PYTHON) tools/lint.py
 
+bench: firmware
+	@test -f build/$@/build.ninja || cmake --preset $@
+	@cmake --build build/$@ --target benchmarks
+	@$(PYTHON) tools/bench.py $(ONLY)
+
+fuzz: packages
+	@test -f build/$@/build.ninja || cmake --preset $@
+	@cmake --build build/$@ --target fuzzers
+	@$(PYTHON) tools/fuzz.py $(if $(FOR),--seconds $(FOR)) $(ONLY)
+
 packages:
 	@tools/install_packages.sh
 

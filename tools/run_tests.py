@@ -55,6 +55,16 @@ def run_native(area: str) -> Tally:
     return tally
 
 
+def run_fuzz_entries() -> Tally:
+    def run_entry(source: Path) -> Tally:
+        return run_counted([f"build/native/{source.stem}"], "--gtest_output=xml:", {}, True)
+
+    with ThreadPoolExecutor(CORES) as pool:
+        tally = total(pool.map(run_entry, ROOT.glob("tests/fuzz/*_fuzz.cpp")))
+    print(f"fuzz entries: {tally.passed} good, {tally.failed} bad", flush=True)
+    return tally
+
+
 def run_scenes(areas: list[str]) -> Tally:
     folders = [f"tests/system/{area}" for area in areas]
     command = [sys.executable, "-B", "-m", "pytest", "-q", "-n", str(CORES), *folders]
@@ -67,13 +77,16 @@ def total(tallies) -> Tally:
 
 def main():
     native, system = areas_in("native"), areas_in("system")
+    known = native | system | {"fuzz"}
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("areas", nargs="*")
-    chosen = set(parser.parse_args().areas) or native | system
-    if unknown := chosen - native - system:
-        parser.error(f"no area {min(unknown)}; there are {', '.join(sorted(native | system))}")
+    chosen = set(parser.parse_args().areas) or known
+    if unknown := chosen - known:
+        parser.error(f"no area {min(unknown)}; there are {', '.join(sorted(known))}")
 
     tallies = [run_native(area) for area in sorted(chosen & native)]
+    if "fuzz" in chosen:
+        tallies.append(run_fuzz_entries())
     if chosen & system:
         tallies.append(run_scenes(sorted(chosen & system)))
     tally = total(tallies)

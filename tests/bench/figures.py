@@ -1,0 +1,9 @@
+"""For a <name>_bench.py, whose test functions measure figures in the emulator and report them."""
+
+import statistics
+
+
+def report(name: str, samples: float | list[float], bound: float):
+    """A figure is the median of its samples, and is good when it is at most its bound."""
+    value = statistics.median(samples) if isinstance(samples, list) else samples
+    print(f"\nfigure {name} {value} {bound}")
