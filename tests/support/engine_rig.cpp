@@ -1,0 +1,108 @@
+#include "support/engine_rig.h"
+
+#include "base/format.h"
+#include "engine/defaults.h"
+#include "engine/forms/callbacks.h"
+#include "engine/forms/options.h"
+#include "engine/forms/page_set.h"
+#include "engine/forms/variable_table.h"
+#include "engine/ifr/readers.h"
+#include "engine/variable_cache.h"
+#include "fake/handles.h"
+#include "support/files.h"
+
+namespace vorq::test {
+
+using namespace engine;
+
+SetupDatabase MakeBareDatabase() {
+  SetupDatabase database;
+  for (uint32_t index = 0; index < kBuiltInVariableCount; ++index) {
+    VariableRecord record{.vendor_guid = kBuiltInVariableGuid,
+                          .attributes = uefi::kStoredRuntime,
+                          .flags = kVariableEfiStore};
+    SetName(record, index == kVarIndexSetup ? u"Setup" : Format(u"Var%d", index));
+    database.variables.push_back(record);
+  }
+  return database;
+}
+
+Bytes PlainPost::EncodePasswordCopy(StringView text, size_t width) {
+  String encoded(text);
+  for (char16_t& c : encoded) ++c;
+  Bytes stored(width);
+  CopyBytes(stored, ElementBytes(encoded));
+  return stored;
+}
+
+void RecordingScreens::Note(const std::string& what, PageNumber page) {
+  requests.push_back(what + " " + std::to_string(page));
+}
+
+RecordingBoxes::RecordingBoxes() {
+  protocol_.ShowPostMessageBox = [](const char16_t* title, const char16_t* message, PostBoxType,
+                                    uint8_t* pressed) {
+    Get().shown.push_back(Format(u"%s: %s", title, message));
+    if (pressed != nullptr) *pressed = Get().button;
+    return EFI_SUCCESS;
+  };
+  protocol_.ShowPostInfoBox = [](const char16_t* title, const char16_t* message, uint64_t,
+                                 EFI_EVENT*) {
+    return Get().protocol_.ShowPostMessageBox(title, message, PostBoxType::NoButtons, nullptr);
+  };
+  fake::Firmware::Get().handles().Install(protocol_);
+}
+
+EngineRig::EngineRig() : own_strings_(ReadBuildFile("generated/strings/packages.bin")) {
+  firmware.handles().Install(EFI_HII_PACKAGE_LIST_HEADER::kGuid, own_strings_.data(),
+                             firmware.image_handle());
+  hii_.emplace();
+  LocateHiiProtocols();
+}
+
+void EngineRig::Start(SetupDatabase database) {
+  engine_.emplace(std::move(database), post);
+  engine_->screens = &screens;
+  LoadVariableCache();
+}
+
+void EngineRig::EnterSetup() {
+  if (!engine_) Start();
+  Require(BuildDynamicPages() == EFI_SUCCESS, "the pages were not built");
+  BuildDefaultsSets();
+  LoadVariableCache(CacheFallback::StdDefaults);
+  ApplyHiddenForms();
+}
+
+PageRecord& EngineRig::Page(uint16_t form_id) {
+  for (const PageRef& page : FormPages()) {
+    if (page->hii_handle != nullptr && page->form_id == form_id) return *page;
+  }
+  Fatal("no page has this form");
+}
+
+ControlRecord& EngineRig::Control(uint16_t question_id) {
+  for (const PageRef& page : FormPages()) {
+    if (page->hii_handle == nullptr) continue;
+    for (const ControlRef& control : page->controls) {
+      if (IsQuestion(control->question) && control->question_id == question_id) return *control;
+    }
+  }
+  Fatal("no page has this question");
+}
+
+uint64_t EngineRig::Value(uint16_t question_id) {
+  const ControlRecord& control = Control(question_id);
+  return *GetVariableNumber(control.variable_index, control.var_offset,
+                            GetControlStorageWidth(control));
+}
+
+EFI_STATUS EngineRig::Edit(uint16_t question_id, uint64_t value) {
+  const ControlRecord& control = Control(question_id);
+  SavePreviousValue(&control);
+  TRY(SetVariableNumber(control.variable_index, control.var_offset, GetControlStorageWidth(control),
+                        value));
+  return control.interactive() ? RunControlCallback(control, CallbackKind::Change) : EFI_SUCCESS;
+}
+
+}  // namespace vorq::test
