@@ -10,11 +10,6 @@ namespace vorq {
 
 inline constexpr EFI_GUID kSetupFormsetGuid = "7B59104A-C00D-4158-87FF-F04D6396A915"_guid;
 
-// The images of the board's default stores.
-inline constexpr EFI_GUID kDefaultStoresGuid = "4599D26F-1A11-49B8-B91F-858745CFF824"_guid;
-inline constexpr char16_t kStdDefaultsName[] = u"StdDefaults";
-inline constexpr char16_t kMfgDefaultsName[] = u"MfgDefaults";
-
 struct SetupVariable {
   static constexpr EFI_GUID kGuid = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"_guid;
   static constexpr char16_t kName[] = u"Setup";

@@ -16,6 +16,9 @@ EFI_STATUS BuildDefaultsSets();
 // that have no stored value also get the standard defaults in the cache.
 void ApplyPageDefaults(const PageRecord& page, VariableIndex first_new);
 
+// Follows a save, so that loading defaults later does not bring back the passwords of setup entry.
+void KeepStoredPasswordsAsDefaults();
+
 // Stores the cached values as the user's defaults.
 EFI_STATUS SaveUserDefaults();
 // Caches the user's defaults, if there are any, and asks for a reset.

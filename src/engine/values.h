@@ -1,13 +1,14 @@
 // The values of all settings, and what has happened to them. Owned by the engine.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
 #include "base/guid.h"
 #include "base/instance.h"
 #include "engine/values/value_set.h"
-#include "uefi/abi/types.h"
+#include "uefi/protocol.h"
 
 namespace vorq::engine {
 
@@ -18,6 +19,10 @@ struct SendFormRequest {
 };
 
 struct Values : Instance<Values> {
+  std::array<ValueSet*, 4> Sets() {
+    return {&variable_cache, &nvram_snapshot, &std_defaults_set, &mfg_defaults_set};
+  }
+
   // The current values, edits included.
   ValueSet variable_cache;
   // What the cache was filled with. It stands in for a stored value that cannot be read back.
@@ -33,6 +38,8 @@ struct Values : Instance<Values> {
 
   // Present while SendForm runs.
   std::optional<SendFormRequest> send_form;
+  // From the first setup entry on.
+  uefi::InstalledProtocol setup_services;
 };
 
 }  // namespace vorq::engine

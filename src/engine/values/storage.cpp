@@ -1,0 +1,79 @@
+#include "engine/values/storage.h"
+
+#include "engine/config_routing.h"
+#include "engine/engine.h"
+#include "engine/forms/variable_table.h"
+#include "engine/values.h"
+#include "engine/variable_cache.h"
+#include "uefi/variable.h"
+
+namespace vorq::engine {
+namespace {
+
+constexpr VariableIndexSet kEngineKeptIndices =
+    VariableIndexSet().WithRange(1, 15).WithRange(22, 25).WithRange(47, 54);
+constexpr uint32_t kResetNeededVarstoreId = 0xF017;
+
+uefi::VariableKey KeyOf(const VariableRecord& record) {
+  return {NameOf(record), record.vendor_guid};
+}
+
+// The record learns the stored attributes: a write with any others would be refused.
+Bytes ReadUefiVariable(VariableRecord& record) {
+  if (record.attributes == 0) record.attributes = uefi::kStoredRuntime;
+  Result<uefi::Variable> variable = uefi::ReadVariable(KeyOf(record));
+  if (!variable) return {};
+  record.attributes = variable->attributes;
+  return std::move(variable->data);
+}
+
+}  // namespace
+
+uint32_t VariableCount() { return Engine::Get().variables().size(); }
+
+VariableRecord* FindVariableRecord(VariableIndex index) {
+  return Engine::Get().variables().Find(index);
+}
+
+bool IsEngineKeptVariable(VariableIndex index, const VariableRecord& record) {
+  return kEngineKeptIndices.Contains(index) || (record.flags & kVariableEfiStore) != 0;
+}
+
+std::optional<VariableIndex> FindVariableByName(StringView name, const EFI_GUID& guid) {
+  return Engine::Get().variables().FindIf([&](const VariableRecord& record) {
+    return record.vendor_guid == guid && NameOf(record) == name;
+  });
+}
+
+std::optional<VariableIndex> FindVarstoreF017() {
+  return Engine::Get().variables().FindIf(
+      [](const VariableRecord& record) { return record.varstore_id == kResetNeededVarstoreId; });
+}
+
+Bytes ReadVariableByIndex(VariableIndex index) {
+  VariableRecord* record = FindVariableRecord(index);
+  if (record == nullptr) return {};
+  if ((record->flags & kVariableCacheOnly) != 0) {
+    Bytes value = GetCachedVariableCopy(index);
+    if (value.empty() && (record->flags & kVariableScratch) != 0) value.resize(record->size);
+    return value;
+  }
+  if (IsEngineKeptVariable(index, *record)) return ReadUefiVariable(*record);
+  return ExtractVarStoreConfig(*record, 0, record->size).ValueOr({});
+}
+
+EFI_STATUS WriteToStorage(VariableIndex index, ByteView value) {
+  const VariableRecord* record = FindVariableRecord(index);
+  if (record == nullptr || value.data() == nullptr) return EFI_INVALID_PARAMETER;
+  if ((record->flags & kVariableNeverWritten) != 0) return EFI_SUCCESS;
+  if (!IsEngineKeptVariable(index, *record)) return RouteVariableConfig(*record, value);
+  return uefi::WriteVariable(KeyOf(*record), record->attributes, value);
+}
+
+EFI_STATUS WriteVariableByIndex(VariableIndex index, ByteView value) {
+  TRY(WriteToStorage(index, value));
+  RefreshCachedVariable(index);
+  return EFI_SUCCESS;
+}
+
+}  // namespace vorq::engine

@@ -1,0 +1,61 @@
+#include "engine/defaults.h"
+#include "engine/engine.h"
+#include "engine/forms/variable_table.h"
+#include "engine/hooks.h"
+#include "engine/values.h"
+#include "engine/values/storage.h"
+#include "engine/values/user_defaults_blob.h"
+#include "engine/variable_cache.h"
+
+namespace vorq::engine {
+namespace {
+
+constexpr VariableIndexSet kLeftOutIndices(kVarIndexUserDefaults, kVarIndexOwnerEntries,
+                                           kVarIndexBootOrder, kVarIndexLegacyDevOrder,
+                                           kVarIndexBootOptionCount, kVarIndexBootMenuEntryCount);
+
+bool Describes(const UserDefaultsEntry& entry, const VariableRecord& record) {
+  return record.vendor_guid == entry.guid && NameOf(record) == entry.name;
+}
+
+// The variable may have another index now than when it was saved.
+std::optional<VariableIndex> FindTarget(const UserDefaultsEntry& entry) {
+  const VariableRecord* record = FindVariableRecord(entry.index);
+  if (record != nullptr && Describes(entry, *record) &&
+      Values::Get().variable_cache[entry.index].size() == entry.value.size()) {
+    return entry.index;
+  }
+  return Engine::Get().variables().FindIf([&entry](const VariableRecord& other) {
+    return other.size == entry.value.size() && Describes(entry, other);
+  });
+}
+
+}  // namespace
+
+EFI_STATUS SaveUserDefaults() {
+  const ValueSet& cache = Values::Get().variable_cache;
+  if (!cache.exists()) return EFI_NOT_READY;
+  std::vector<UserDefaultsEntry> entries;
+  for (VariableIndex index = 0; index < VariableCount(); ++index) {
+    const VariableRecord& record = *FindVariableRecord(index);
+    // A scratch variable is no setting, and may hold a typed password.
+    if (kLeftOutIndices.Contains(index) || (record.flags & kVariableScratch) != 0) continue;
+    entries.push_back({index, record.vendor_guid, String(NameOf(record)), cache[index]});
+  }
+  return WriteVariableByIndex(kVarIndexUserDefaults, BuildUserDefaultsBlob(entries));
+}
+
+void LoadUserDefaults() {
+  const Bytes blob = GetCachedVariableCopy(kVarIndexUserDefaults);
+  if (blob.empty()) return;
+  for (const UserDefaultsEntry& entry : ParseUserDefaultsBlob(blob)) {
+    const std::optional<VariableIndex> index = FindTarget(entry);
+    if (!index) continue;
+    const MutableByteView cached = Values::Get().variable_cache.Edit(*index);
+    if (cached.size() >= entry.value.size()) CopyBytes(cached, entry.value);
+  }
+  CallHook(HookId::HookAfterLoadUserDefaults);
+  Values::Get().reset_needed_flag = true;
+}
+
+}  // namespace vorq::engine
