@@ -42,6 +42,8 @@ struct [[gnu::packed]] EFI_USB_ENDPOINT_DESCRIPTOR {
   uint8_t Interval;
 };
 
+inline constexpr uint32_t EFI_USB_NOERROR = 0;
+
 using EFI_ASYNC_USB_TRANSFER_CALLBACK = EFI_STATUS (*)(void* Data, size_t DataLength, void* Context,
                                                        uint32_t Status);
 

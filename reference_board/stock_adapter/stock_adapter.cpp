@@ -1,0 +1,92 @@
+#include "reference_board/stock_adapter/stock_adapter.h"
+
+#include <algorithm>
+#include <array>
+
+#include "base/format.h"
+#include "contracts/load_option.h"
+#include "uefi/firmware.h"
+#include "uefi/variable.h"
+
+namespace vorq::board {
+namespace {
+
+constexpr EFI_GUID kStandInVendor = "4E8D62B1-F07C-4395-A6D4-1B3C9E75A08F"_guid;
+constexpr uefi::VariableKey kLanguageCodes = {u"PlatformLangCodes"};
+constexpr uefi::VariableKey kLanguage = {u"PlatformLang"};
+constexpr uefi::VariableKey kBootOrder = {u"BootOrder"};
+constexpr std::array<StringView, 5> kStandIns = {kLanguageCodes.name, kLanguage.name, u"Timeout",
+                                                 u"BootOptionSupport", u"OsIndicationsSupported"};
+
+constexpr char kLanguages[] = "en-US;fr-FR;zh-cht;chs;ja-JP;de-DE;es-ES;ru-RU;ko-KR";
+constexpr char kFactoryLanguage[] = "en-US";
+
+const EFI_GUID* VendorFor(const char16_t* name, const EFI_GUID* vendor) {
+  const bool stands_in = name != nullptr && vendor != nullptr && *vendor == EFI_GLOBAL_VARIABLE &&
+                         std::find(kStandIns.begin(), kStandIns.end(), name) != kStandIns.end();
+  return stands_in ? &kStandInVendor : vendor;
+}
+
+// The menu is the one boot option that names a firmware file and belongs to the applications.
+Result<bool> IsStockMenu(uint16_t number) {
+  constexpr uint32_t kApplicationCategory = 0x100;
+  const Bytes variable = TRY(uefi::GetVariableCopy({Format(u"Boot%04X", number)}));
+  const LoadOption option = TRY(ParseLoadOption(variable));
+  return (option.attributes & kApplicationCategory) != 0 &&
+         option.path.Find(MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP).has_value();
+}
+
+void DeleteHotKeysOf(uint16_t number) {
+  constexpr size_t kOptionNumberOffset = 8;
+  for (const String& name : uefi::ListVariables(EFI_GLOBAL_VARIABLE)) {
+    if (!name.starts_with(u"Key")) continue;
+    const Result<uint16_t> target = uefi::ReadVariableField<uint16_t>({name}, kOptionNumberOffset);
+    if (target && *target == number) uefi::DeleteVariable({name});
+  }
+}
+
+// The stock firmware adds its menu again at each start.
+void RemoveStockMenu() {
+  std::vector<uint16_t> order = ToElements<uint16_t>(uefi::GetVariableCopy(kBootOrder).ValueOr({}));
+  const auto menu = std::find_if(order.begin(), order.end(), [](uint16_t number) {
+    return IsStockMenu(number).ValueOr(false);
+  });
+  if (menu == order.end()) return;
+  DeleteHotKeysOf(*menu);
+  uefi::DeleteVariable({Format(u"Boot%04X", *menu)});
+  order.erase(menu);
+  uefi::WriteVariable(kBootOrder, uefi::kStoredRuntime, ElementBytes(order));
+}
+
+}  // namespace
+
+EFI_STATUS StockAdapter::Start() {
+  exit_boot_services_ = TRY(uefi::Event::Create(
+      EVT_SIGNAL_EXIT_BOOT_SERVICES, [this] { RestoreServices(); }, TPL_NOTIFY));
+  RedirectServices();
+  TRY(uefi::WriteVariable(kLanguageCodes, uefi::kVolatileRuntime, ElementBytes(kLanguages)));
+  if (!uefi::ReadVariable(kLanguage)) {
+    TRY(uefi::WriteVariable(kLanguage, uefi::kStoredRuntime, ElementBytes(kFactoryLanguage)));
+  }
+  RemoveStockMenu();
+  return EFI_SUCCESS;
+}
+
+void StockAdapter::RedirectServices() {
+  EFI_RUNTIME_SERVICES& services = uefi::RuntimeServices();
+  get_variable_.Apply(services.GetVariable, [](auto name, auto vendor, auto... rest) {
+    return Get().get_variable_.Original()(name, VendorFor(name, vendor), rest...);
+  });
+  set_variable_.Apply(services.SetVariable, [](auto name, auto vendor, auto... rest) {
+    return Get().set_variable_.Original()(name, VendorFor(name, vendor), rest...);
+  });
+  uefi::UpdateTableCrc(services.Hdr);
+}
+
+void StockAdapter::RestoreServices() {
+  get_variable_.Undo();
+  set_variable_.Undo();
+  uefi::UpdateTableCrc(uefi::RuntimeServices().Hdr);
+}
+
+}  // namespace vorq::board
