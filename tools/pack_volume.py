@@ -5,7 +5,7 @@ The manifest names each file, then its sections, in the order in which drivers a
 
     driver NAME GUID
       pe32 PATH
-      freeform SUBTYPE-GUID PATH
+      freeform PATH       (data that starts with its subtype GUID)
     data NAME GUID
       raw PATH
 """
@@ -121,11 +121,7 @@ def parse_line(line, files):
     elif not files:
         raise ValueError("a section must follow a file")
     else:
-        subtype = b""
-        if kind == "freeform":
-            guid, rest = rest.split(maxsplit=1)
-            subtype = UUID(guid).bytes_le
-        files[-1].sections.append(Section(SECTION_TYPES[kind], subtype + Path(rest).read_bytes()))
+        files[-1].sections.append(Section(SECTION_TYPES[kind], Path(rest).read_bytes()))
 
 
 def read_manifest(path):
