@@ -52,7 +52,9 @@ def main():
         parser.error(f"no entry {min(unknown)}; there are {', '.join(known)}")
 
     with ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
-        survived = list(pool.map(lambda name: fuzz(name, arguments.seconds), arguments.names or known))
+        survived = list(
+            pool.map(lambda name: fuzz(name, arguments.seconds), arguments.names or known)
+        )
     sys.exit(0 if all(survived) else 1)
 
 

@@ -20,7 +20,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 CACHE = Path("build/lint")
 INCLUDE = re.compile(r'^#include "([^"]+)"', re.MULTILINE)
-INCLUDE_ROOTS = [Path(name) for name in ("src", "tests", "reference_board", "build/native/generated")]
+INCLUDE_ROOTS = [
+    Path(name) for name in ("src", "tests", "reference_board", "build/native/generated")
+]
 FINDING = re.compile(r"^\S+:\d+:\d+: (?:warning|error): .*", re.MULTILINE)
 
 # Each layer, and those directly below it.
@@ -136,7 +138,9 @@ def main():
     parser.add_argument("paths", nargs="*", type=os.path.abspath, help="files or folders")
     paths = parser.parse_args().paths
     os.chdir(ROOT)
-    listed = subprocess.check_output(["git", "ls-files", "-co", "--exclude-standard", *paths], text=True)
+    listed = subprocess.check_output(
+        ["git", "ls-files", "-co", "--exclude-standard", *paths], text=True
+    )
     files = [path for path in map(Path, listed.splitlines()) if path.exists()]
     cpp = [path for path in files if path.suffix in (".cpp", ".h")]
     python = [path for path in files if path.suffix == ".py"]

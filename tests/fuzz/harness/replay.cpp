@@ -63,7 +63,8 @@ void Damage(Bytes& input, std::mt19937& random) {
 void RunInput(const Bytes& input) {
   const std::string kept = std::string(program_invocation_name) + ".input";
   WriteFile(kept, input);
-  const Bytes exact = input;  // With no spare capacity, the sanitizer sees a read past the end.
+  // With no spare capacity, the sanitizer sees a read past the end.
+  const Bytes exact(input.begin(), input.end());
   LLVMFuzzerTestOneInput(exact.data(), exact.size());
   if (!testing::Test::HasFailure()) std::filesystem::remove(kept);
 }
