@@ -2,7 +2,7 @@
 
 #include "post/screen/post_display.h"
 #include "post/security/passwords.h"
-#include "uefi/protocol.h"
+#include "uefi/display_device.h"
 
 namespace vorq::post {
 namespace {
@@ -59,16 +59,16 @@ LogoMode ReadLogoMode() {
 }
 
 void ApplyNativeResolutionMode() {
-  EFI_HANDLE display = FindDisplayDevice();
+  const Result<EFI_HANDLE> display = uefi::FindDisplayDevice();
   if (!display) return;
 
   std::optional<gfx::Size> preferred;
-  if (const auto* monitor = uefi::FindProtocol<EFI_EDID_ACTIVE_PROTOCOL>(display)) {
+  if (const auto* monitor = uefi::FindProtocol<EFI_EDID_ACTIVE_PROTOCOL>(*display)) {
     if (ReadLogoMode() != LogoMode::NativeResolution) return ClearGraphicsScreen();
     preferred = PreferredResolution(*monitor);
   }
 
-  auto* graphics = uefi::FindProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(display);
+  auto* graphics = uefi::FindProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(*display);
   if (const auto mode = ChooseMode(graphics, preferred)) {
     graphics->SetMode(graphics, *mode);
     ClearGraphicsScreen();

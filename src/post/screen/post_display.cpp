@@ -4,7 +4,7 @@
 
 #include "post/post.h"
 #include "post/screen/text_screen.h"
-#include "uefi/abi/device_path.h"
+#include "uefi/display_device.h"
 #include "uefi/pool.h"
 #include "uefi/protocol.h"
 
@@ -49,14 +49,8 @@ gfx::Rect CopyToScreen(const gfx::Bitmap& image, gfx::Point at) {
 }  // namespace
 
 void LocateGraphicsOutput() {
-  PostDisplay::Get().graphics = FindDisplayDevice() ? uefi::FindProtocol<Graphics>() : nullptr;
-}
-
-EFI_HANDLE FindDisplayDevice() {
-  for (EFI_HANDLE handle : uefi::LocateHandles(Graphics::kGuid)) {
-    if (uefi::FindProtocol<EFI_DEVICE_PATH_PROTOCOL>(handle)) return handle;
-  }
-  return nullptr;
+  PostDisplay::Get().graphics =
+      uefi::FindDisplayDevice() ? uefi::FindProtocol<Graphics>() : nullptr;
 }
 
 void SetConsoleScreenMode(EFI_CONSOLE_CONTROL_SCREEN_MODE mode) {

@@ -29,8 +29,6 @@ struct PostDisplay : Instance<PostDisplay> {
 
 // Picks the graphics output afresh. One is taken only once a real display device has one.
 void LocateGraphicsOutput();
-// The first handle that has a graphics output and a device path, or null.
-EFI_HANDLE FindDisplayDevice();
 
 void SetConsoleScreenMode(EFI_CONSOLE_CONTROL_SCREEN_MODE mode);
 
