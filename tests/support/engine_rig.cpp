@@ -5,7 +5,6 @@
 #include "engine/forms/callbacks.h"
 #include "engine/forms/options.h"
 #include "engine/forms/page_set.h"
-#include "engine/forms/variable_table.h"
 #include "engine/ifr/readers.h"
 #include "engine/variable_cache.h"
 #include "fake/handles.h"
@@ -14,26 +13,6 @@
 namespace vorq::test {
 
 using namespace engine;
-
-SetupDatabase MakeBareDatabase() {
-  SetupDatabase database;
-  for (uint32_t index = 0; index < kBuiltInVariableCount; ++index) {
-    VariableRecord record{.vendor_guid = kBuiltInVariableGuid,
-                          .attributes = uefi::kStoredRuntime,
-                          .flags = kVariableEfiStore};
-    SetName(record, index == kVarIndexSetup ? u"Setup" : Format(u"Var%d", index));
-    database.variables.push_back(record);
-  }
-  return database;
-}
-
-Bytes PlainPost::EncodePasswordCopy(StringView text, size_t width) {
-  String encoded(text);
-  for (char16_t& c : encoded) ++c;
-  Bytes stored(width);
-  CopyBytes(stored, ElementBytes(encoded));
-  return stored;
-}
 
 void RecordingScreens::Note(const std::string& what, PageNumber page) {
   requests.push_back(what + " " + std::to_string(page));
