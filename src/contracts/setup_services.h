@@ -39,6 +39,17 @@ struct SetupServicesMessageIds {
 };
 static_assert(offsetof(SetupServicesMessageIds, message_id) == 16);
 
+// A form owner lists rows of its own in variable 4: a 16-bit count, then these.
+struct [[gnu::packed]] OwnerEntry {
+  // Sent to the owner as a CHANGED value before the list is read; a chosen row sends its position.
+  static constexpr uint64_t kListRequest = 0xFFFE;
+
+  EFI_HII_HANDLE strings;
+  uint16_t prompt_id;
+  uint16_t help_id;
+};
+static_assert(sizeof(OwnerEntry) == 12);
+
 enum class ProfileOperation : uint64_t {
   Load = 0,  // Applies the image that is passed.
   Save = 1,  // Returns a new image in pool memory.
@@ -64,11 +75,11 @@ struct SetupServicesProtocol {
   // The button that was pressed, or kNoButton.
   uint8_t (*ShowPostMessageBoxByIds)(const SetupServicesMessageIds* ids, PostBoxType type);
   // Points into the cache: what is written there is saved with the other settings.
-  EFI_STATUS(*FindCachedVariable)
+  EFI_STATUS (*FindCachedVariable)
   (const char16_t* name, const EFI_GUID* guid, void** data, uint64_t* size);
   uint64_t (*GetInputForwardState)();
   EFI_STATUS (*Reserved)();
-  EFI_STATUS(*ShowTextEntryDialog)
+  EFI_STATUS (*ShowTextEntryDialog)
   (EFI_HII_HANDLE strings, uint16_t title_id, uint16_t prompt_id, char16_t* text,
    uint64_t max_length);
   EFI_STATUS (*LaunchKestoProfile)(KestoProfileCallback callback);
