@@ -9,6 +9,8 @@
 
 namespace vorq {
 
+inline constexpr EFI_GUID kSetupImagePackage = "CC5840D2-D8EA-459E-BAF4-349AC710EBBE"_guid;
+
 // The members take no pointer to the interface. A picture is a PNG, BMP or JPEG file that stays the
 // source's own and is good until End.
 struct ImageSourceProtocol {

@@ -1,0 +1,8 @@
+// A PNG file on any USB stick can reach the decoder.
+#include "fuzz/fuzz.h"
+#include "gfx/codec/image_decoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static_cast<void>(vorq::gfx::DecodePng({data, size}));
+  return 0;
+}
