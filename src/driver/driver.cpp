@@ -3,6 +3,7 @@
 #include "driver/hook_table.h"
 #include "engine/hii_context.h"
 #include "engine/hooks.h"
+#include "gui/resources/image_cache.h"
 
 namespace vorq {
 
@@ -10,6 +11,7 @@ namespace vorq {
 struct Driver::Parts {
   engine::Hooks hooks{kHookTable};
   engine::HiiContext hii;
+  gui::CImageCache images;
 };
 
 Driver::Driver() : parts_(std::make_unique<Parts>()) {}
