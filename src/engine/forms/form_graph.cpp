@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/ifr/readers.h"
+
 namespace vorq::engine {
 namespace {
 
@@ -28,7 +30,7 @@ void BuildFormGraph(std::span<ParsedForm> forms) {
     mentions.push_back(form);
     for (const ControlRef& control : forms[form].page.controls) {
       if (control->type != ControlType::Ref) continue;
-      const auto found = positions.find(control->question.As<EFI_IFR_REF4>().FormId);
+      const auto found = positions.find(GetIfrRefFormId(control->question));
       if (found == positions.end()) continue;
       const size_t target = found->second;
       if (target == kFirstForm || target == form) continue;

@@ -89,7 +89,7 @@ EFI_STATUS PlaceForms(PageSet& set, FormsetEntry& entry, ParsedFormset& parsed) 
     for (const ControlRef& control : page.controls) {
       variables.Bind(*control);
       if (control->type != ControlType::Ref) continue;
-      const auto target = pages_by_form.find(control->question.As<EFI_IFR_REF4>().FormId);
+      const auto target = pages_by_form.find(GetIfrRefFormId(control->question));
       control->destination_page = target != pages_by_form.end() ? target->second : kRootPage;
     }
     set.StorePage(std::move(page));

@@ -66,6 +66,10 @@ uint16_t GetIfrTitleId(Opcode opcode) {
   }
 }
 
+uint16_t GetIfrRefFormId(Opcode opcode) {
+  return opcode.op() == EFI_IFR_REF_OP ? opcode.As<EFI_IFR_REF4>().FormId : 0;
+}
+
 uint64_t GetIfrMinimum(Opcode opcode) {
   switch (opcode.op()) {
     case EFI_IFR_NUMERIC_OP: return NumericLimit(opcode, Limit::Minimum);

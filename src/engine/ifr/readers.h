@@ -19,6 +19,8 @@ uint16_t GetIfrPromptId(Opcode opcode);
 uint16_t GetIfrHelpId(Opcode opcode);
 // Of a FORM, SUBTITLE or FORM_SET.
 uint16_t GetIfrTitleId(Opcode opcode);
+// The form that a REF leads to.
+uint16_t GetIfrRefFormId(Opcode opcode);
 
 // The limits of a NUMERIC's value, or of the length of a PASSWORD or STRING.
 uint64_t GetIfrMinimum(Opcode opcode);
