@@ -84,7 +84,7 @@ void PostMessages::MoveMessagesTo(int first_row) {
   TextScreenBuffer before = SaveTextScreen();
   for (int row = top_; row < std::max(end_row, first_row + kept_rows); ++row) {
     const auto cells = screen.live.Row(row);
-    if (row >= first_row) {
+    if (row >= first_row && row < first_row + kept_rows) {
       std::copy_n(before.Row(row - shift).begin(), cells.size(), cells.begin());
     } else {
       std::fill(cells.begin(), cells.end(), TextCell{});
