@@ -93,7 +93,7 @@ def output_port(name, path, port):
 
 def shared_memory(name, path, slot):
     backend = f"memory-backend-file,id={name},share=on,size={path.stat().st_size},mem-path={path}"
-    return ["-object", backend, "-device", f"ivshmem-plain,memdev={name},addr={slot:#x}"]
+    return ["-object", backend, "-device", f"ivshmem-plain,master=on,memdev={name},addr={slot:#x}"]
 
 
 def drive(name, disk, device):

@@ -41,6 +41,10 @@ struct TextCell {
 struct ServicePage {
   static constexpr EFI_GUID kGuid = "7C95A1E3-6B28-4F04-AD39-E8417D2C5B96"_guid;
 
+  // While the host keeps this set, the loader waits and leaves the flash chip unread.
+  volatile uint32_t hold_loader;
+  volatile uint32_t loader_waiting;
+
   // While the host keeps this set, a starting board serves requests and starts no other driver.
   volatile uint32_t hold;
   volatile uint32_t starts;
@@ -69,6 +73,6 @@ struct ServicePage {
     polls_since_input = 0;
   }
 };
-static_assert(sizeof(ServicePage) == 344'448);
+static_assert(sizeof(ServicePage) == 344'456);
 
 }  // namespace vorq::board

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "reference_board/common/settings.h"
+#include "uefi/abi/console.h"
 #include "uefi/device_path.h"
 #include "uefi/firmware.h"
 #include "uefi/hardware.h"
@@ -48,7 +49,8 @@ EFI_STATUS Display::Start() {
   TRY(uefi::BootServices().ReinstallProtocolInterface(handle, &Protocol::kGuid, adapter_,
                                                       &protocol_));
   handle_ = handle;
-  return EFI_SUCCESS;
+  // Wipes the stock firmware's logo.
+  return uefi::SystemTable().ConOut->ClearScreen(uefi::SystemTable().ConOut);
 }
 
 void Display::ChooseModes() {

@@ -7,9 +7,9 @@
 namespace vorq::board {
 namespace {
 
-// The dispatcher reports the start and the end of every driver, without saying which it is.
-constexpr uint32_t kDispatcherSubclass = 0x03040000;
-constexpr uint32_t kSubclassMask = 0xFFFF0000;
+// The stock firmware reports every step of its bus drivers and its dispatcher. Those codes all lie
+// below the codes of boot-service drivers.
+constexpr uint32_t kFirstLoggedCode = 0x03050000;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ EFI_STATUS EventLog::Start() {
       EVT_SIGNAL_EXIT_BOOT_SERVICES, [this] { report_.Undo(); }, TPL_NOTIFY));
   auto* status_codes = TRY(uefi::LocateProtocol<EFI_STATUS_CODE_PROTOCOL>());
   report_.Apply(status_codes->ReportStatusCode, [](auto type, auto value, auto... rest) {
-    if ((value & kSubclassMask) != kDispatcherSubclass) Log(u"status %08X %08X", type, value);
+    if (value >= kFirstLoggedCode) Log(u"status %08X %08X", type, value);
     return Get().report_.Original()(type, value, rest...);
   });
 

@@ -8,8 +8,8 @@
 
 namespace vorq::board {
 
-// Writes "status <type> <value>" for each status code, and "signal <GUID>" for each GUID that is
-// installed without an interface on a new handle.
+// Writes "status <type> <value>" for the status codes of drivers, and "signal <GUID>" for each GUID
+// that is installed without an interface on a new handle.
 class EventLog : public Instance<EventLog> {
  public:
   ~EventLog();

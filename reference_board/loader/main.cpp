@@ -46,6 +46,15 @@ Result<uint8_t*> MapSharedMemory(uint32_t slot) {
   return reinterpret_cast<uint8_t*>(address);  // NOLINT(performance-no-int-to-ptr)
 }
 
+// Nothing of the volume has run yet, so a host can save the machine here and reuse it for any
+// volume.
+void WaitForHost(ServicePage& page) {
+  while (page.hold_loader != 0) {
+    page.loader_waiting = 1;
+    uefi::StallMilliseconds(1);
+  }
+}
+
 // The drivers run from a copy, which stays as it is while the chip is rewritten.
 EFI_STATUS DispatchVolume(ByteView image) {
   auto* services =
@@ -69,6 +78,7 @@ EFI_STATUS StartBoard() {
   InstalledProtocol installed_page;
   if (const Result<uint8_t*> page = MapSharedMemory(kServicePageSlot)) {
     installed_page = TRY(InstalledProtocol::Install(ServicePage::kGuid, *page));
+    WaitForHost(*reinterpret_cast<ServicePage*>(*page));
   }
 
   const ByteView image = TRY(FlashStore(chip.Memory()).CurrentImage());

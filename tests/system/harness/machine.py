@@ -2,6 +2,7 @@
 
 import ctypes
 import re
+import shlex
 import signal
 import struct
 import subprocess
@@ -15,7 +16,7 @@ from disk_image import DiskImage
 from emulator import Emulator
 from PIL import Image
 
-from . import crash, input_events, reading
+from . import crash, input_events, reading, snapshots
 from .qmp import Qmp
 from .service import BLIT_HISTORY, BOARD_SETTINGS, GLOBAL, Operation, Service, Variable
 
@@ -68,6 +69,7 @@ class Machine:
         without=(),
         edit_volume=None,
         firmware=None,
+        cold=False,
         launcher=(),
         qemu_options=(),
         **hardware,
@@ -81,6 +83,8 @@ class Machine:
         self._command = [*launcher, *self.emulator.command(), "-display", "none", *qemu_options]
         self._service = Service(self.emulator.service_page, self.wait_until)
         self._page = self._service.page
+        ordinary = not (cold or launcher or qemu_options or self.emulator.network)
+        self._snapshot_kind = ordinary and repr([len(sata), len(usb), sorted(hardware.items())])
         self._process = None
         self._log_position = 0
         self._starts_seen = 0
@@ -98,16 +102,45 @@ class Machine:
 
     def power_on(self, hold=False):
         """With `hold`, the board waits for resume() before any of its other drivers start."""
+        if self._snapshot_kind:
+            self._restore_stock_firmware()
+        else:
+            self._launch("-S")
         self._page.hold = hold
         self._starts_seen = self._page.starts
+        self.qmp("cont")
+        self.wait_for_start()
+
+    def _launch(self, *options):
         self.qmp = Qmp()
         socket = self.qmp.emulator_end.fileno()
         control = ["-chardev", f"socket,id=qmp,fd={socket}", "-mon", "qmp,mode=control"]
         self._process = subprocess.Popen(
-            self._command + control, pass_fds=[socket], preexec_fn=die_with_parent
+            [*self._command, *control, *options], pass_fds=[socket], preexec_fn=die_with_parent
         )
         self.qmp.greet()
-        self.wait_for_start()
+
+    def _restore_stock_firmware(self):
+        """Skips the seconds that the stock firmware needs to reach the loader on a new machine."""
+        firmware = self.flash_image()
+        saved = snapshots.find_or_make(self._snapshot_kind, image("loader"), self._save_at_loader)
+        self._snapshot_kind = None
+        self._launch("-S", "-incoming", f"exec:cat {shlex.quote(str(saved))}")
+        self.wait_until(lambda: self.qmp("query-status")["status"] == "paused", "the saved machine")
+        flash_store.create(self.emulator.flash_chip, firmware)
+        self._page.hold_loader = False
+
+    def _save_at_loader(self, path):
+        flash_store.create(self.emulator.flash_chip, b"")
+        self._page.hold_loader = True
+        self._launch()
+        self.wait_until(lambda: self._page.loader_waiting, "the loader")
+        self.qmp("stop")
+        self.qmp("migrate", uri=f"exec:cat > {shlex.quote(str(path))}")
+        self.wait_until(lambda: self.qmp("query-migrate")["status"] == "completed", "a snapshot")
+        self.qmp("quit")
+        self._process.wait()
+        self.power_off()
 
     def power_off(self):
         """Cuts the power, whatever the board is doing."""

@@ -11,6 +11,7 @@ from itertools import groupby
 from PIL import Image, ImageChops, ImageFilter, ImageOps
 
 ENLARGEMENT = 2
+MARGIN = 8
 BACKGROUND_WINDOW = 9
 # Recognition slips now and then, so a text is taken when nearly all of it agrees.
 LEAST_SIMILARITY = 0.88
@@ -29,6 +30,7 @@ def ink_on_white(picture):
     small = grey.reduce(2).filter(ImageFilter.MedianFilter(BACKGROUND_WINDOW))
     ink = ImageChops.difference(grey, small.resize(grey.size, Image.NEAREST))
     ink = ink.resize((grey.width * ENLARGEMENT, grey.height * ENLARGEMENT), Image.BICUBIC)
+    ink = ImageOps.expand(ink, MARGIN * ENLARGEMENT)
     return ImageOps.invert(ink.point(lambda level: min(255, level * 2)))
 
 
@@ -46,7 +48,7 @@ def read_words(picture, origin=(0, 0)):
     words = []
     for row in (line.split("\t") for line in table.splitlines()[1:]):
         left, top, width, height = (int(cell) // ENLARGEMENT for cell in row[6:10])
-        left, top = left + origin[0], top + origin[1]
+        left, top = left + origin[0] - MARGIN, top + origin[1] - MARGIN
         if row[-1].strip():
             words.append(Word(row[-1], (left, top, left + width, top + height), tuple(row[2:5])))
     return words

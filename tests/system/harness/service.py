@@ -49,6 +49,7 @@ class TextCell(ctypes.Structure):
 
 class Page(ctypes.Structure):
     _fields_ = [
+        *((name, c_uint32) for name in ("hold_loader", "loader_waiting")),
         *((name, c_uint32) for name in ("hold", "starts", "request_number", "reply_number")),
         ("operation", c_uint32),
         ("attributes", c_uint32),
