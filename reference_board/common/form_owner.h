@@ -26,6 +26,7 @@ class FormOwner : Pinned {
  protected:
   // Puts the package list on a new handle, whose device path is made of the form set's GUID.
   EFI_STATUS Publish(const EFI_GUID& formset, ByteView package_list);
+  EFI_HANDLE device_handle() const { return installed_path_.Handle(); }
   // Replaces the kinds of package that the list holds, and keeps the others.
   EFI_STATUS Update(ByteView package_list) const;
   // Sets the English text, which the other languages fall back on.

@@ -95,7 +95,7 @@ void ApplyPageDefaults(const PageRecord& page, VariableIndex first_new) {
   Values& values = Values::Get();
   std::vector<VariableIndex> not_stored;
   for (VariableIndex index = first_new; index < VariableCount(); ++index) {
-    if (ReadVariableByIndex(index).empty()) not_stored.push_back(index);
+    if (IsScratchVariable(index) || ReadVariableByIndex(index).empty()) not_stored.push_back(index);
   }
   for (const ControlRef& control : page.controls) {
     if (!HasFormDefault(*control)) continue;

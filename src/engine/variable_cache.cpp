@@ -30,7 +30,7 @@ EFI_STATUS ReadFromSet(ValueSet& set, VariableIndex index, size_t offset, Mutabl
   Bytes stored;
   if (set[index].empty()) {
     stored = ReadCachedForm(index);
-    if (stored.empty()) return EFI_INVALID_PARAMETER;
+    if (stored.empty() && !IsScratchVariable(index)) return EFI_INVALID_PARAMETER;
     set.Replace(index, stored);
   }
   const ByteView whole = stored.empty() ? set[index] : ByteView(stored);

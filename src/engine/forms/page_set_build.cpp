@@ -13,6 +13,7 @@
 #include "engine/forms/variable_table.h"
 #include "engine/ifr/readers.h"
 #include "engine/values.h"
+#include "engine/variable_cache.h"
 
 namespace vorq::engine {
 namespace {
@@ -222,7 +223,11 @@ EFI_STATUS BuildDynamicPages() {
   return EFI_SUCCESS;
 }
 
-void ResetPageTables() { Engine::Get().ResetTables(); }
+void ResetPageTables() {
+  Engine::Get().ResetTables();
+  // The next build may give the indices beyond the database's to other variables.
+  ResizeValueSets();
+}
 
 void ApplyHiddenForms() {
   for (const PageRef& page : FormPages()) {

@@ -50,14 +50,15 @@ std::optional<VariableIndex> FindVarstoreF017() {
       [](const VariableRecord& record) { return record.varstore_id == kResetNeededVarstoreId; });
 }
 
+bool IsScratchVariable(VariableIndex index) {
+  const VariableRecord* record = FindVariableRecord(index);
+  return record != nullptr && (record->flags & kVariableScratch) != 0;
+}
+
 Bytes ReadVariableByIndex(VariableIndex index) {
   VariableRecord* record = FindVariableRecord(index);
   if (record == nullptr) return {};
-  if ((record->flags & kVariableCacheOnly) != 0) {
-    Bytes value = GetCachedVariableCopy(index);
-    if (value.empty() && (record->flags & kVariableScratch) != 0) value.resize(record->size);
-    return value;
-  }
+  if ((record->flags & kVariableCacheOnly) != 0) return GetCachedVariableCopy(index);
   if (IsEngineKeptVariable(index, *record)) return ReadUefiVariable(*record);
   return ExtractVarStoreConfig(*record, 0, record->size).ValueOr({});
 }

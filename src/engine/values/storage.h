@@ -22,6 +22,8 @@ class FirstFailure {
 uint32_t VariableCount();
 // Null beyond the table.
 VariableRecord* FindVariableRecord(VariableIndex index);
+// Such a variable has no storage: it starts with its defaults, and reads as zeros without any.
+bool IsScratchVariable(VariableIndex index);
 
 // WriteVariableByIndex without its effect on the cache, which may hold other edits.
 EFI_STATUS WriteToStorage(VariableIndex index, ByteView value);

@@ -39,7 +39,7 @@ EFI_STATUS SaveUserDefaults() {
   for (VariableIndex index = 0; index < VariableCount(); ++index) {
     const VariableRecord& record = *FindVariableRecord(index);
     // A scratch variable is no setting, and may hold a typed password.
-    if (kLeftOutIndices.Contains(index) || (record.flags & kVariableScratch) != 0) continue;
+    if (kLeftOutIndices.Contains(index) || IsScratchVariable(index)) continue;
     entries.push_back({index, record.vendor_guid, String(NameOf(record)), cache[index]});
   }
   return WriteVariableByIndex(kVarIndexUserDefaults, BuildUserDefaultsBlob(entries));
