@@ -2,23 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "gfx/codec/image_decoder.h"
 #include "gfx/codec/jpeg_math.h"
 #include "gfx/codec/logo_decoder.h"
+#include "support/files.h"
 
 namespace vorq::gfx {
 namespace {
 
-Bytes OutputOf(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  Bytes output;
-  for (int c = 0; (c = fgetc(pipe)) != EOF;) output.push_back(static_cast<uint8_t>(c));
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return output;
-}
+using test::OutputOf;
 
 // Writes a picture with edges, ramps and a size that fills no block, after `steps` in Pillow.
 std::string Sample(const std::string& steps, const std::string& format) {
