@@ -110,7 +110,9 @@ def key_caps_header() -> str:
     for character in map(chr, range(0x20, 0x7F)):
         cell = Image.new("L", (width, height))
         ImageDraw.Draw(cell).text((0, 0), character, fill=255, font=font)
-        caps += f"{{{round(font.getlength(character))},{{{','.join(map(str, cell.tobytes()))}}}}},\n"
+        caps += (
+            f"{{{round(font.getlength(character))},{{{','.join(map(str, cell.tobytes()))}}}}},\n"
+        )
     return (
         f"{HEADER_START}struct KeyCap {{\n"
         f"  static constexpr int kWidth = {width};\n  static constexpr int kHeight = {height};\n"

@@ -47,7 +47,9 @@ def read_list(path: Path) -> list[Picture]:
         if not (row := ROW.fullmatch(text)):
             raise InputError(place, "expected: ID Name file.svg [color=RRGGBB] [frames=N]")
         file, frames = path.parent / row["file"], int(row["frames"] or 1)
-        picture = Picture(place, int(row["id"]), row["name"], file, row["color"] or "FFFFFF", frames)
+        picture = Picture(
+            place, int(row["id"]), row["name"], file, row["color"] or "FFFFFF", frames
+        )
         if not file.exists():
             raise InputError(place, f"there is no {row['file']}")
         if any(image_id not in VALID_IDS for image_id in picture.ids()):

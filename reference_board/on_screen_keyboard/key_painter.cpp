@@ -29,7 +29,8 @@ const KeyCap& CapOf(char character) { return kKeyCaps[character - ' ']; }
 }  // namespace
 
 KeyPainter::KeyPainter(const KeyLayout& layout)
-    : width_(layout.width), pixels_(static_cast<size_t>(layout.width) * layout.height, kBackground) {}
+    : width_(layout.width),
+      pixels_(static_cast<size_t>(layout.width) * layout.height, kBackground) {}
 
 void KeyPainter::DrawKey(const Key& key, std::string_view label, bool lit) {
   const Pixel resting = key.name.empty() ? kCharacterKey : kNamedKey;

@@ -69,8 +69,7 @@ class Canvas {
   void FillPixels(const Rect& area, const Paint& paint);
   void FillMask(const Mask& mask, Point offset, const Paint& paint);
   void FillPath(const Path& path, const Paint& paint);
-  void CopyBitmap(const Bitmap& bitmap, const Rect& source, Point offset,
-                  const BitmapPaint& paint);
+  void CopyBitmap(const Bitmap& bitmap, const Rect& source, Point offset, const BitmapPaint& paint);
   void ResampleBitmap(const Bitmap& bitmap, const Rect& source, const Transform& to_target,
                       const BitmapPaint& paint);
   void BlendBitmapRow(Point start, std::span<Pixel> row, const BitmapPaint& paint);

@@ -144,8 +144,8 @@ void Canvas::ResampleBitmap(const Bitmap& bitmap, const Rect& source, const Tran
     Fixed source_x = ToFixed(origin.x) + area.left * step_x;
     Fixed source_y = ToFixed(origin.y) + area.left * step_y;
     for (Pixel& pixel : row) {
-      pixel = paint.filter ? sampler.Filtered(source_x, source_y)
-                           : sampler.Nearest(source_x, source_y);
+      pixel =
+          paint.filter ? sampler.Filtered(source_x, source_y) : sampler.Nearest(source_x, source_y);
       source_x += step_x;
       source_y += step_y;
     }

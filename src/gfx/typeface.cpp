@@ -17,8 +17,9 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_NO_BITMAP | FT_LOAD_TAR
 
 Mask ToMask(const FT_GlyphSlotRec& slot) {
   const FT_Bitmap& picture = slot.bitmap;
-  const Rect bounds = Rect::FromSize(slot.bitmap_left, -slot.bitmap_top,
-                                     static_cast<int>(picture.width), static_cast<int>(picture.rows));
+  const Rect bounds =
+      Rect::FromSize(slot.bitmap_left, -slot.bitmap_top, static_cast<int>(picture.width),
+                     static_cast<int>(picture.rows));
   if (bounds.IsEmpty()) return {};
   Mask mask(bounds);
   for (int y = 0; y < bounds.Height(); ++y) {

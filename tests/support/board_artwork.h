@@ -1,22 +1,18 @@
 #pragma once
 
-#include "base/bytes.h"
-#include "base/instance.h"
-#include "contracts/image_source.h"
 #include "fake/firmware.h"
+#include "reference_board/image_source/image_source.h"
 
 namespace vorq::test {
 
-// Gives the fake firmware the fonts and the pictures that the build made for the board.
-class BoardArtwork : public Instance<BoardArtwork> {
+// Gives a fake firmware the reference board's font files and image source. Destroy it before the
+// firmware is rebooted.
+class BoardArtwork {
  public:
   explicit BoardArtwork(fake::Firmware& firmware);
 
  private:
-  EFI_STATUS Find(uint16_t id, const void** data, size_t* size) const;
-
-  Bytes pictures_;
-  ImageSourceProtocol source_{};
+  board::ImageSource source_;
 };
 
 }  // namespace vorq::test

@@ -131,7 +131,8 @@ class ScanDecoder {
       }
     }
     for (size_t row = 0; row < kBlockSide; ++row) InverseDct8x8(&block[row * kBlockSide], 1);
-    for (size_t column = 0; column < kBlockSide; ++column) InverseDct8x8(&block[column], kBlockSide);
+    for (size_t column = 0; column < kBlockSide; ++column)
+      InverseDct8x8(&block[column], kBlockSide);
     return reader_.HasFailed() ? EFI_UNSUPPORTED : EFI_SUCCESS;
   }
 

@@ -47,7 +47,8 @@ gfx::Rect BoxOfColor(const gfx::Bitmap& bitmap, gfx::Color color) {
 class Text : public testing::Test, protected test::ToolkitFixture {
  protected:
   static CTextLayout Layout(StringView text, int width, Mode mode = Mode::Wrapped) {
-    return {text, GetUiFont(kSize), {.box = gfx::Rect{0, 0, width, 200}, .line_gap = 4, .mode = mode}};
+    return {
+        text, GetUiFont(kSize), {.box = gfx::Rect{0, 0, width, 200}, .line_gap = 4, .mode = mode}};
   }
   static int Width(StringView text) { return Layout(text, 1).MeasureText(text); }
 
@@ -99,8 +100,9 @@ TEST_F(Text, LinesBreakAtWordsOrAtTheEdge) {
 
 TEST_F(Text, OnlyTheMiddleNumberOfAnEscapeSelectsAColor) {
   const std::pair<String, gfx::Color> cases[] = {
-      {u"\x1b[1;31;40m", kWarning},  {u"\\x1b[;37;m", 0xFF9E9E9E}, {u"\x1b[0;90;0m", gfx::kBlack},
-      {u"\x1b[31m", gfx::kWhite},    {u"\x1b[1;31m", gfx::kWhite}, {u"\x1b[;31;m\x1b[;;m", kWarning}};
+      {u"\x1b[1;31;40m", kWarning},   {u"\\x1b[;37;m", 0xFF9E9E9E},
+      {u"\x1b[0;90;0m", gfx::kBlack}, {u"\x1b[31m", gfx::kWhite},
+      {u"\x1b[1;31m", gfx::kWhite},   {u"\x1b[;31;m\x1b[;;m", kWarning}};
   for (const auto& [escape, color] : cases) {
     EXPECT_FALSE(BoxOfColor(Drawn(Layout(escape + u"H", 99)), color).IsEmpty()) << Narrow(escape);
   }
@@ -123,8 +125,9 @@ TEST_F(Text, EveryLanguageIsWrappedAndDrawnWithoutAMissingGlyph) {
   int top = 0;
   for (const std::string language :
        {"en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"}) {
-    const String file = Utf16FromBytes(
-        test::OutputOf("grep -o '\".*\"' resources/strings/" + language + ".txt | tr '\"\\n' '  ' | iconv -f UTF-8 -t UTF-16LE"));
+    const String file =
+        Utf16FromBytes(test::OutputOf("grep -o '\".*\"' resources/strings/" + language +
+                                      ".txt | tr '\"\\n' '  ' | iconv -f UTF-8 -t UTF-16LE"));
     for (const EFI_GUID& font : {kRegularFont, kMediumFont, kLightFont}) {
       const gfx::Typeface& face = *GetUiFont(kSize, font).typeface;
       for (const char16_t c : file) ASSERT_TRUE(face.HasGlyph(c)) << language << " " << int{c};
