@@ -49,15 +49,16 @@ void Repaint(CView& stack, CView& other) {
   GetPaintManager().RunCompositePass();
 }
 
+double MeasureGrowth() {
+  test::ToolkitFixture fixture;
+  CView& deep = AddStack(fixture, kCoveredPages);
+  CView& flat = AddStack(fixture, 0);
+  return bench::TimeRatio([&] { Repaint(deep, flat); }, [&] { Repaint(flat, deep); });
+}
+
 }  // namespace
 }  // namespace vorq::gui
 
 int main() {
-  using namespace vorq;
-  test::ToolkitFixture fixture;
-  gui::CView& deep = gui::AddStack(fixture, gui::kCoveredPages);
-  gui::CView& flat = gui::AddStack(fixture, 0);
-  const double growth =
-      bench::TimeRatio([&] { gui::Repaint(deep, flat); }, [&] { gui::Repaint(flat, deep); });
-  bench::Report("covered_page_growth", growth, gui::kBound);
+  vorq::bench::Report("covered_page_growth", vorq::gui::MeasureGrowth(), vorq::gui::kBound);
 }

@@ -104,5 +104,4 @@ void Compositor::RebuildCachedBitmap(CView& view) {
   if (cache) Compositor(*cache, bounds, &view).DrawLayerAndChildren(view, bounds);
 }
 
-
 }  // namespace vorq::gui

@@ -110,18 +110,12 @@ CView* CFocusManager::FindTarget(FocusTarget kind) const {
   switch (kind) {
     case FocusTarget::PreviousEnabled:
       return current_ ? Search(0, IndexOf(current_.Get()), true, true) : nullptr;
-    case FocusTarget::NextEnabled:
-      return Search(IndexOf(current_.Get()) + 1, end, false, true);
-    case FocusTarget::First:
-      return Search(0, end, false, false);
-    case FocusTarget::Last:
-      return Search(0, end, true, false);
-    case FocusTarget::LastEnabled:
-      return Search(0, end, true, true);
-    case FocusTarget::FirstEnabled:
-      return Search(0, end, false, true);
-    case FocusTarget::Current:
-      return current_.Get();
+    case FocusTarget::NextEnabled: return Search(IndexOf(current_.Get()) + 1, end, false, true);
+    case FocusTarget::First: return Search(0, end, false, false);
+    case FocusTarget::Last: return Search(0, end, true, false);
+    case FocusTarget::LastEnabled: return Search(0, end, true, true);
+    case FocusTarget::FirstEnabled: return Search(0, end, false, true);
+    case FocusTarget::Current: return current_.Get();
   }
   return nullptr;
 }

@@ -99,7 +99,8 @@ void CDragTracker::End() {
 }
 
 void CResizeTracker::Begin() {
-  if (const CView* target = StartTracking()) start_size_ = {target->GetWidth(), target->GetHeight()};
+  if (const CView* target = StartTracking())
+    start_size_ = {target->GetWidth(), target->GetHeight()};
 }
 
 void CResizeTracker::OnPointerMove(gfx::Point position) {

@@ -54,9 +54,9 @@ gfx::Bitmap* CLayer::GetPixels() {
 bool CLayer::NeedsPixelsForBackground() const {
   if (background_.needs_pixels || background_.keep_contents) return true;
   // A picture is used in place only when it is the whole of the layer, pixel for pixel.
-  return background_.image != nullptr && (background_.image->GetSize() != size_ ||
-                                          background_.color != gfx::kTransparent ||
-                                          background_.scale != 1);
+  return background_.image != nullptr &&
+         (background_.image->GetSize() != size_ || background_.color != gfx::kTransparent ||
+          background_.scale != 1);
 }
 
 bool CLayer::PreparePixels(const gfx::Rect& area) {

@@ -10,7 +10,8 @@ CDecoration::CDecoration(CView& parent, Style style, bool vertical)
 void CDecoration::Paint(CLayer& layer) {
   const gfx::Rect area = Area();
   if (area.IsEmpty()) return;
-  layer.GetCanvas(area).DrawRect(area, {.color = GetView().GetForegroundColor(), .gradient = Glow()});
+  layer.GetCanvas(area).DrawRect(area,
+                                 {.color = GetView().GetForegroundColor(), .gradient = Glow()});
 }
 
 gfx::Rect CDecoration::Area() const {
@@ -23,8 +24,7 @@ gfx::Rect CDecoration::Area() const {
     case Style::Bar:
     case Style::GlowFromRight:
     case Style::GlowFromLeft:
-    case Style::GlowFromCentre:
-      return {0, 0, width, height};
+    case Style::GlowFromCentre: return {0, 0, width, height};
   }
   return {};
 }
@@ -36,14 +36,10 @@ gfx::RadialGradient CDecoration::Glow() const {
     return {gfx::ToPointF(x, GetView().GetHeight() / 2), static_cast<float>(radius), color, outer};
   };
   switch (style_) {
-    case Style::GlowFromRight:
-      return glow(width, width, gfx::kTransparent);
-    case Style::GlowFromLeft:
-      return glow(0, width, gfx::WithAlpha(color, 0));
-    case Style::GlowFromCentre:
-      return glow(width / 2, width / 2, gfx::kTransparent);
-    default:
-      return {};
+    case Style::GlowFromRight: return glow(width, width, gfx::kTransparent);
+    case Style::GlowFromLeft: return glow(0, width, gfx::WithAlpha(color, 0));
+    case Style::GlowFromCentre: return glow(width / 2, width / 2, gfx::kTransparent);
+    default: return {};
   }
 }
 

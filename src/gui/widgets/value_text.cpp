@@ -20,19 +20,14 @@ constexpr size_t kShortTimeCapacity = 6;
 size_t ByteWidth(ValueType type) {
   switch (type) {
     case ValueType::U8:
-    case ValueType::I8:
-      return sizeof(uint8_t);
+    case ValueType::I8: return sizeof(uint8_t);
     case ValueType::U16:
-    case ValueType::I16:
-      return sizeof(uint16_t);
+    case ValueType::I16: return sizeof(uint16_t);
     case ValueType::U32:
-    case ValueType::I32:
-      return sizeof(uint32_t);
+    case ValueType::I32: return sizeof(uint32_t);
     case ValueType::U64:
-    case ValueType::I64:
-      return sizeof(uint64_t);
-    default:
-      return 0;
+    case ValueType::I64: return sizeof(uint64_t);
+    default: return 0;
   }
 }
 
@@ -81,15 +76,12 @@ bool IsSignedType(ValueType type) { return type >= ValueType::I8 && type <= Valu
 Value ValueFromBytes(ByteView block, ValueType type) {
   if (IsNumberType(type)) return ReadNumberValue(LoadUnsigned(block), type);
   switch (type) {
-    case ValueType::Boolean:
-      return uint64_t{!block.empty() && block.front() != 0};
-    case ValueType::OneOf:
-      return LoadUnsigned(block);
+    case ValueType::Boolean: return uint64_t{!block.empty() && block.front() != 0};
+    case ValueType::OneOf: return LoadUnsigned(block);
     case ValueType::String:
     case ValueType::Password:
     case ValueType::Text:
-    case ValueType::LiveValue:
-      return Utf16FromBytes(block);
+    case ValueType::LiveValue: return Utf16FromBytes(block);
     case ValueType::Date:
     case ValueType::Time:
     case ValueType::TimeShort: {
@@ -97,8 +89,7 @@ Value ValueFromBytes(ByteView block, ValueType type) {
       CopyBytes(MutableBytesOf(time), block);
       return time;
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -123,12 +114,9 @@ std::optional<String> FormatValueText(const Value& value, ValueType type, Number
 String FormatNumberText(uint64_t bits, ValueType type, NumberFormat format) {
   const uint64_t value = ReadNumberValue(bits, type);
   switch (format) {
-    case NumberFormat::SignedDecimal:
-      return FormatDecimal(static_cast<int64_t>(value));
-    case NumberFormat::UnsignedDecimal:
-      return UnsignedDecimal(value);
-    case NumberFormat::Hexadecimal:
-      return Format(u"%lX", value);
+    case NumberFormat::SignedDecimal: return FormatDecimal(static_cast<int64_t>(value));
+    case NumberFormat::UnsignedDecimal: return UnsignedDecimal(value);
+    case NumberFormat::Hexadecimal: return Format(u"%lX", value);
   }
   return {};
 }
