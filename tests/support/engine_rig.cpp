@@ -39,8 +39,8 @@ EngineRig::EngineRig() : own_strings_(ReadBuildFile("generated/strings/packages.
   LocateHiiProtocols();
 }
 
-void EngineRig::Start(SetupDatabase database) {
-  engine_.emplace(std::move(database), post);
+void EngineRig::Start(SetupDatabase database, PostLink* other_post) {
+  engine_.emplace(std::move(database), other_post != nullptr ? *other_post : post);
   engine_->screens = &screens;
   LoadVariableCache();
 }

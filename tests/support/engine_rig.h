@@ -46,8 +46,9 @@ class EngineRig {
  public:
   EngineRig();
 
-  // Makes the engine, as the driver's entry does.
-  void Start(engine::SetupDatabase database = MakeBareDatabase());
+  // Makes the engine, as the driver's entry does. `other_post` stands in for `post`.
+  void Start(engine::SetupDatabase database = MakeBareDatabase(),
+             engine::PostLink* other_post = nullptr);
   // Builds pages, defaults and cache, as setup's entry does. Starts the engine if need be.
   void EnterSetup();
 

@@ -99,14 +99,17 @@ Order FitOrderToOptions(std::span<const uint16_t> order, std::span<const OptionS
   auto unclaimed = std::count(fitted.begin(), fitted.end(), placeholder);
 
   // The options that the order lacks claim its placeholders, the inactive ones first.
-  Order additions;
+  Order enabled;
+  Order disabled;
   for (const bool active : {false, true}) {
     for (const OptionState& option : options) {
       if (option.active() != active || Holds(fitted, option.number)) continue;
       if (!option.hidden() && unclaimed > 0) {
         --unclaimed;
+      } else if (active) {
+        enabled.push_back(option.number);
       } else {
-        additions.push_back(option.hidden() || active ? option.number : placeholder);
+        disabled.push_back(option.hidden() ? option.number : placeholder);
       }
     }
   }
@@ -116,9 +119,8 @@ Order FitOrderToOptions(std::span<const uint16_t> order, std::span<const OptionS
 
   auto end_of_options = fitted.end();
   while (end_of_options != fitted.begin() && end_of_options[-1] == placeholder) --end_of_options;
-  const auto disabled_count = std::erase(additions, placeholder);
-  fitted.insert(end_of_options, additions.begin(), additions.end());
-  fitted.insert(fitted.end(), disabled_count, placeholder);
+  fitted.insert(end_of_options, enabled.begin(), enabled.end());
+  fitted.insert(fitted.end(), disabled.begin(), disabled.end());
   return fitted;
 }
 

@@ -1,0 +1,211 @@
+// The cache, the save, the form browser and the setup services.
+#include "engine/values.h"
+
+#include <gmock/gmock.h>
+
+#include "board_rig.h"
+#include "contracts/config_string.h"
+#include "contracts/engine_setup_record.h"
+#include "engine/config_routing.h"
+#include "engine/defaults.h"
+#include "engine/form_browser.h"
+#include "engine/forms/callback_state.h"
+#include "engine/forms/variable_table.h"
+#include "engine/save.h"
+#include "engine/setup_services.h"
+#include "engine/variable_cache.h"
+#include "fake/faults.h"
+#include "fake/handles.h"
+#include "fake/hardware.h"
+#include "forms/setup.h"
+#include "uefi/event.h"
+#include "uefi/pool.h"
+
+namespace vorq::test {
+namespace {
+
+using namespace engine;
+using namespace forms::setup::question;
+using testing::ElementsAre;
+namespace field = forms::setup::field;
+namespace variable = forms::setup::variable;
+
+class SetupValues : public testing::Test, protected BoardRig {
+ protected:
+  SetupValues() { EnterSetup(); }
+
+  void Protect(const forms::FormVariable& v) { firmware.variables().Protect(v.name, v.guid); }
+
+  static EFI_STATUS Change(String text, const forms::FormVariable& v = variable::kSetup) {
+    size_t size = TerminatedBytes(text).size();
+    return kEngineFormBrowser.BrowserCallback(nullptr, &size, text.data(), false, &v.guid, v.name);
+  }
+  static EFI_STATUS SendForm(EFI_HII_HANDLE handle) {
+    return kEngineFormBrowser.SendForm(nullptr, &handle, 1, nullptr, 0, nullptr, nullptr);
+  }
+};
+
+TEST_F(SetupValues, AValueGrowsOnWritesAndReadsAsZerosBeyondItsEnd) {
+  constexpr VariableIndex kWithoutValue = 21;
+  EXPECT_EQ(GetVariableNumber(kWithoutValue, 0, 1).Status(), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(SetVariableNumber(kWithoutValue, 10, 4, 0x44332211), EFI_SUCCESS);
+  EXPECT_EQ(GetCachedVariableCopy(kWithoutValue).size(), 14u);
+  EXPECT_EQ(*GetVariableNumber(kWithoutValue, 12, 4), 0x4433u);
+  EXPECT_EQ(*GetVariableNumber(kWithoutValue, 99, 4), 0u);
+  EXPECT_EQ(SetVariableNumber(999, 0, 1, 1), EFI_INVALID_PARAMETER);
+}
+
+TEST_F(SetupValues, OnlyEditsOfSettingsCountAsChanges) {
+  Values::Get().values_changed_flag = false;
+  SetVariableNumber(kVarIndexBootOptionCount, 0, 2, 1);
+  SetVariableValueQuiet(kVarIndexSetup, 0, Bytes{1});
+  EXPECT_FALSE(Values::Get().values_changed_flag);
+  SetVariableNumber(kVarIndexSetup, 0, 1, 1);
+  EXPECT_TRUE(Values::Get().values_changed_flag);
+}
+
+TEST_F(SetupValues, TheLanguageIsStoredAtOnceAndOnlyFromARowThatExists) {
+  EXPECT_EQ(Edit(kLanguage, 2), EFI_SUCCESS);
+  EXPECT_EQ(Stored(variable::kPlatformLang), ToVector(BytesOf("chs")));
+  EXPECT_EQ(Edit(kLanguage, 3), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(SubmitPageTree(Page(10004).page_number), EFI_SUCCESS);
+  EXPECT_EQ(Stored(variable::kPlatformLang), ToVector(BytesOf("chs")));
+  EXPECT_EQ(Value(kLanguage), 2u);
+}
+
+TEST_F(SetupValues, ASaveFailsOnlyForAChangedValueAndStillWritesTheRest) {
+  Protect(variable::kSetup);
+  EXPECT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+
+  Edit(kUsbTimeout, 5);
+  Edit(kCpuFanProfile, 2);
+  EXPECT_EQ(SaveChangesNoPrompt(), EFI_WRITE_PROTECTED);
+  EXPECT_EQ(Stored(field::kCpuFanProfile), 2u);
+  EXPECT_EQ(Value(kUsbTimeout), 5u);
+}
+
+TEST_F(SetupValues, AStoreThatCanBeNeitherReadNorWrittenFailsASaveOnlyOnceEdited) {
+  firmware.faults().FailFrom("Hii.ExtractConfig", EFI_UNSUPPORTED);
+  firmware.faults().FailFrom("Hii.RouteConfig", EFI_ABORTED);
+  LoadVariableCache(CacheFallback::StdDefaults);
+  EXPECT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  Edit(kUsbTimeout, 5);
+  EXPECT_EQ(SaveChangesNoPrompt(), EFI_DEVICE_ERROR) << "and never kSaveRefused";
+}
+
+TEST_F(SetupValues, APageTreeIsSubmittedAndDiscardedWithoutOtherPages) {
+  constexpr uint16_t kAdvancedForm = 10010;
+  constexpr uint16_t kMainForm = 10004;
+  Edit(kUsbTimeout, 5);  // On a form below Advanced.
+  Edit(kNumLock, 0);     // In the same variable, below Boot.
+  EXPECT_EQ(SubmitPageTree(Page(kAdvancedForm).page_number), EFI_SUCCESS);
+  EXPECT_EQ(Stored(field::kUsbTimeout), 5u);
+  EXPECT_EQ(Stored(field::kNumLock), 1u);
+
+  Edit(kUsbTimeout, 6);
+  EXPECT_EQ(DiscardPageTree(Page(kAdvancedForm).page_number), EFI_SUCCESS);
+  EXPECT_EQ(Value(kUsbTimeout), 5u);
+  EXPECT_EQ(Value(kNumLock), 0u);
+
+  // The date and the time have no place in any variable.
+  SubmitPageTree(Page(kMainForm).page_number);
+  DiscardPageTree(Page(kMainForm).page_number);
+  EXPECT_EQ(Stored(variable::kSetup).size(), variable::kSetup.size);
+  EXPECT_EQ(GetCachedVariableCopy(kVarIndexSetup).size(), variable::kSetup.size);
+}
+
+TEST_F(SetupValues, AShortEngineRecordIsCompleted) {
+  const Bytes password(sizeof(PasswordField), 0x41);
+  firmware.variables().Put(EngineSetupRecord::kName, EngineSetupRecord::kGuid, password,
+                           fake::kStored);
+  EXPECT_EQ(ReinitializeVariables(), EFI_SUCCESS);
+  Bytes whole = password;
+  whole.resize(sizeof(EngineSetupRecord));
+  EXPECT_EQ(Stored(variable::kKLORVXSetup), whole);
+}
+
+TEST_F(SetupValues, TheBrowserChangesBlocksAtTheirOffsetsAndOnlyDuringACall) {
+  Bytes expected = GetCachedVariableCopy(kVarIndexSetup);
+  EXPECT_EQ(Change(u"OFFSET=0&WIDTH=1&VALUE=1"), EFI_UNSUPPORTED);
+
+  const ScopedValue calling(Engine::Get().callbacks().form_callback_active, true);
+  EXPECT_EQ(Change(u"OFFSET=10&WIDTH=2&VALUE=1234&OFFSET=1c5&WIDTH=1&VALUE=7"), EFI_SUCCESS);
+  WriteAt(expected, 0x10, uint16_t{0x1234});
+  expected.back() = 7;
+  EXPECT_EQ(Change(u"OFFSET=0&WIDTH=1&VALUE=1&OFFSET=1c5&WIDTH=2&VALUE=7"), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(Change(u"OFFSET=0&WIDTH=1&VALUE=1", variable::kZuvo), EFI_NOT_FOUND);
+  EXPECT_EQ(GetCachedVariableCopy(kVarIndexSetup), expected);
+
+  const forms::FormVariable& states = variable::kSecureVarPresent;
+  EXPECT_EQ(WriteBrowserVarStore(Bytes{1, 2, 3, 4, 5, 6}, states.guid, states.name), EFI_SUCCESS);
+  EXPECT_THAT(GetCachedVariableCopy(states.index), ElementsAre(1, 2, 3, 4, 5, 6));
+}
+
+TEST_F(SetupValues, ABlockIsExtractedAndTheNetworkDriversStoreIsNeverRouted) {
+  VariableRecord record = Engine::Get().variables()[kVarIndexSetup];
+  EXPECT_EQ(*ExtractVarStoreConfig(record, field::kSerialAddress.offset, 2), Words({0x3F8}));
+
+  record.vendor_guid = "A31ABB16-C627-475B-988E-7EE0776740F3"_guid;
+  EXPECT_EQ(RouteVariableConfig(record, Bytes{1}), EFI_NOT_FOUND);
+  SetName(record, u"UndiNVData");
+  EXPECT_EQ(RouteVariableConfig(record, Bytes{1}), EFI_SUCCESS);
+}
+
+TEST_F(SetupValues, SendFormRunsSetupAtApplicationLevelOnItsHandles) {
+  boot.run_setup = [this] {
+    EXPECT_EQ(uefi::CurrentTpl(), TPL_APPLICATION);
+    EXPECT_THAT(Values::Get().send_form->handles, ElementsAre(owner.hii_handle()));
+    EXPECT_TRUE(HasVariableCache());
+    return EFI_TIMEOUT;
+  };
+  FreeVariableCache();
+  const uefi::ScopedTpl callers_level(TPL_CALLBACK);
+  EXPECT_EQ(SendForm(owner.hii_handle()), EFI_TIMEOUT);
+  EXPECT_EQ(uefi::CurrentTpl(), TPL_CALLBACK);
+  EXPECT_FALSE(Values::Get().send_form);
+
+  EXPECT_EQ(SendForm(EngineHiiHandle()), EFI_NOT_FOUND);
+  boot.session_active = true;
+  EXPECT_EQ(SendForm(owner.hii_handle()), EFI_UNSUPPORTED);
+  EXPECT_THAT(boxes.shown, testing::SizeIs(1));
+}
+
+TEST_F(SetupValues, OtherDriversEditTheCacheInPlaceForAsLongAsThereIsOne) {
+  InstallSetupServicesProtocol();
+  InstallSetupServicesProtocol();
+  EXPECT_EQ(firmware.handles().TimesSignalled(kSetupEnteredSignal), 2u);
+  const auto& services = *firmware.handles().Find<SetupServicesProtocol>(firmware.image_handle());
+
+  void* data = nullptr;
+  uint64_t size = 0;
+  const EFI_GUID* guid = &variable::kSetup.guid;
+  EXPECT_EQ(services.FindCachedVariable(u"Setup", &EFI_GLOBAL_VARIABLE, &data, &size),
+            EFI_NOT_FOUND);
+  ASSERT_EQ(services.FindCachedVariable(u"Setup", guid, &data, &size), EFI_SUCCESS);
+  static_cast<uint8_t*>(data)[field::kUsbTimeout.offset] = 3;
+  ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  const uefi::PoolPtr<void> stored(services.ReadVariableByIndex(kVarIndexSetup, &size));
+  EXPECT_EQ(ViewOf(stored.get(), size)[field::kUsbTimeout.offset], 3);
+
+  VariableCacheInfo info;
+  ASSERT_EQ(services.GetVariableCacheInfo(&info), EFI_SUCCESS);
+  EXPECT_EQ(info.cache[kVarIndexSetup].data, data);
+  EXPECT_EQ(info.cache[variable::kZuvo.index].size, variable::kZuvo.size);
+  services.LoadStdDefaults();
+  EXPECT_EQ(Value(kUsbTimeout), 20u);
+
+  FreeVariableCache();
+  EXPECT_EQ(services.FindCachedVariable(u"Setup", guid, &data, &size), EFI_NOT_FOUND);
+  services.LoadStdDefaults();
+  EXPECT_EQ(firmware.handles().TimesSignalled(kDefaultsLoadedSignal), 1u);
+}
+
+TEST_F(SetupValues, OnlyTheCmosFlagIsClearedBeforeAReset) {
+  using Access = fake::AddressSpace::Access;
+  ClearCmosFlagBeforeReset();
+  EXPECT_THAT(firmware.hardware().ports.writes,
+              ElementsAre(Access{0x72, 0x84}, Access{0x73, 0xFD}));
+}
+
+}  // namespace
+}  // namespace vorq::test
