@@ -1,6 +1,7 @@
 """One emulated reference board, as the person in front of it works it."""
 
 import ctypes
+import os
 import re
 import shlex
 import signal
@@ -21,7 +22,7 @@ from .qmp import Qmp
 from .service import BLIT_HISTORY, BOARD_SETTINGS, GLOBAL, Operation, Service, Variable
 
 BUILD = Path(__file__).resolve().parents[3] / "build/firmware"
-TIMEOUT = 120  # Seconds. Only a failing scene waits this long, so it allows for a busy host.
+TIMEOUT = 45  # Seconds on an idle host. Only a failing scene waits this long.
 POLL_INTERVAL = 0.005
 QUIET_TIME = 0.15
 RESTLESS_TIME = 3
@@ -52,6 +53,10 @@ def make_volume(drivers, without, edit_volume):
     if edit_volume:
         edit_volume(files)
     return pack_volume.pack_volume(files)
+
+
+def host_slowness():
+    return max(1, os.getloadavg()[0] / len(os.sched_getaffinity(0)))
 
 
 def die_with_parent():
@@ -181,9 +186,10 @@ class Machine:
 
     def wait_until(self, condition, what="a condition", timeout=TIMEOUT):
         """Returns the first true value of `condition()`. A crash ends the wait at once."""
-        deadline = time.monotonic() + timeout
+        start = time.monotonic()
         while not (value := condition()):
-            if trouble := self._trouble() or (time.monotonic() > deadline and "time ran out"):
+            overdue = time.monotonic() - start > timeout * host_slowness()
+            if trouble := self._trouble() or (overdue and "time ran out"):
                 raise SceneFailure(f"waiting for {what}: {trouble}")
             time.sleep(POLL_INTERVAL)
         return value
