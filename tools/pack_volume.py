@@ -20,7 +20,9 @@ from uuid import UUID
 from build_tool import InputError, Place, run
 
 FILE_TYPES = {"data": 0x02, "driver": 0x07, "application": 0x09}
+FILE_TYPE_RAW = 0x01
 FILE_TYPE_VOLUME = 0x0B
+FILE_TYPE_PAD = 0xF0
 SECTION_TYPES = {"pe32": 0x10, "freeform": 0x18, "raw": 0x19}
 SECTION_GUID_DEFINED = 0x02
 SECTION_USER_INTERFACE = 0x15
@@ -29,6 +31,9 @@ SECTION_VOLUME = 0x17
 FILE_SYSTEM_2 = UUID("8c8ce578-8a3d-4f1c-9935-896185c32dd3")
 LZMA_SECTION = UUID("ee4e5898-3914-4259-9d6e-dc7bd79403cf")
 COMPRESSED_VOLUME_FILE = UUID("5b0a1c57-6f0e-4d53-9a41-7c2de3b8f6a2")
+# Image tools expect a volume to end with this file. The processor never starts in ours.
+VOLUME_TOP_FILE = UUID("1ba0062e-c779-4582-8566-336ae8f78f09")
+RESET_VECTOR_AREA_SIZE = 64
 
 BLOCK_SIZE = 4096
 VOLUME_HEADER_SIZE = 72
@@ -64,6 +69,9 @@ class File:
         body = b""
         for section in [*self.sections, label]:
             body = pad(body, 4, b"\0") + section.pack()
+        return self.pack_data(body)
+
+    def pack_data(self, body):
         tail = bytes([self.type, 0]) + size_24(FILE_HEADER_SIZE + len(body))
         checksum = -sum(self.guid.bytes_le + tail) & 0xFF
         checks = bytes([checksum, NO_DATA_CHECKSUM])
@@ -90,15 +98,20 @@ def volume_header(length, checksum):
 
 def pack_volume(files):
     body = b"".join(pad(file.pack(), 8, ERASED) for file in files)
+    top = File("", VOLUME_TOP_FILE, FILE_TYPE_RAW).pack_data(ERASED * RESET_VECTOR_AREA_SIZE)
+    gap = -(VOLUME_HEADER_SIZE + len(body) + FILE_HEADER_SIZE + len(top)) % BLOCK_SIZE
+    body += File("", UUID(bytes=ERASED * 16), FILE_TYPE_PAD).pack_data(ERASED * gap) + top
     length = VOLUME_HEADER_SIZE + len(body)
-    length += -length % BLOCK_SIZE
     words = struct.iter_unpack("<H", volume_header(length, 0))
     checksum = -sum(word for word, in words) & 0xFFFF
-    return pad(volume_header(length, checksum) + body, BLOCK_SIZE, ERASED)
+    return volume_header(length, checksum) + body
 
 
 def compress_volume(volume):
     """A volume whose only file holds `volume`, compressed with LZMA."""
+    # Only the outer volume has a top file.
+    top_size = FILE_HEADER_SIZE + RESET_VECTOR_AREA_SIZE
+    volume = volume[:-top_size] + ERASED * top_size
     # The empty section ahead puts the inner volume on a multiple of 8 bytes.
     plain = Section(SECTION_TYPES["raw"], b"").pack() + Section(SECTION_VOLUME, volume).pack()
     stream = lzma.compress(plain, lzma.FORMAT_ALONE, preset=1)

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "base/format.h"
 #include "contracts/load_option.h"
+#include "uefi/abi/acpi.h"
 #include "uefi/firmware.h"
+#include "uefi/protocol.h"
 #include "uefi/variable.h"
 
 namespace vorq::board {
@@ -30,7 +31,7 @@ const EFI_GUID* VendorFor(const char16_t* name, const EFI_GUID* vendor) {
 // The menu is the one boot option that names a firmware file and belongs to the applications.
 Result<bool> IsStockMenu(uint16_t number) {
   constexpr uint32_t kApplicationCategory = 0x100;
-  const Bytes variable = TRY(uefi::GetVariableCopy({Format(u"Boot%04X", number)}));
+  const Bytes variable = TRY(uefi::GetVariableCopy({BootOptionName(number)}));
   const LoadOption option = TRY(ParseLoadOption(variable));
   return (option.attributes & kApplicationCategory) != 0 &&
          option.path.Find(MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP).has_value();
@@ -53,9 +54,24 @@ void RemoveStockMenu() {
   });
   if (menu == order.end()) return;
   DeleteHotKeysOf(*menu);
-  uefi::DeleteVariable({Format(u"Boot%04X", *menu)});
+  uefi::DeleteVariable({BootOptionName(*menu)});
   order.erase(menu);
   uefi::WriteVariable(kBootOrder, uefi::kStoredRuntime, ElementBytes(order));
+}
+
+// The stock firmware has already told the operating system of its own logo.
+EFI_STATUS RemoveStockLogoTable() {
+  const auto* tables = TRY(uefi::LocateProtocol<EFI_ACPI_SDT_PROTOCOL>());
+  auto* installer = TRY(uefi::LocateProtocol<EFI_ACPI_TABLE_PROTOCOL>());
+  for (size_t index = 0;; ++index) {
+    EFI_ACPI_DESCRIPTION_HEADER* table = nullptr;
+    uint32_t version = 0;
+    size_t key = 0;
+    TRY(tables->GetAcpiTable(index, &table, &version, &key));
+    if (AsciiFromBytes(ElementBytes(table->Signature)) == "BGRT") {
+      return installer->UninstallAcpiTable(installer, key);
+    }
+  }
 }
 
 }  // namespace
@@ -69,6 +85,7 @@ EFI_STATUS StockAdapter::Start() {
     TRY(uefi::WriteVariable(kLanguage, uefi::kStoredRuntime, ElementBytes(kFactoryLanguage)));
   }
   RemoveStockMenu();
+  RemoveStockLogoTable();
   return EFI_SUCCESS;
 }
 

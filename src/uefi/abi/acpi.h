@@ -39,3 +39,12 @@ struct EFI_ACPI_TABLE_PROTOCOL {
   EFI_STATUS (*InstallAcpiTable)(Self* This, const void* Table, size_t TableSize, size_t* TableKey);
   EFI_STATUS (*UninstallAcpiTable)(Self* This, size_t TableKey);
 };
+
+// Lists the installed tables. Its other members, which read AML, are not declared.
+struct EFI_ACPI_SDT_PROTOCOL {
+  static constexpr EFI_GUID kGuid = "eb97088e-cfdf-49c6-be4b-d906a5b20e86"_guid;
+
+  uint32_t AcpiVersion;
+  EFI_STATUS (*GetAcpiTable)
+  (size_t Index, EFI_ACPI_DESCRIPTION_HEADER** Table, uint32_t* Version, size_t* TableKey);
+};

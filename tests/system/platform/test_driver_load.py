@@ -57,6 +57,14 @@ def test_the_driver_starts_under_secure_boot(boot):
     assert machine.variable("SecureBoot") == b"\x01"
 
 
+@pytest.mark.parametrize("prepare", [bytes, pack_volume.compress_volume])
+def test_another_reader_finds_no_fault_with_the_volume(tmp_path, prepare):
+    volume = tmp_path / "board.fv"
+    volume.write_bytes(prepare((BUILD / "board.fv").read_bytes()))
+    assert subprocess.check_output(["UEFIExtract", volume, "report"], text=True) == ""
+    assert "VorqSetup" in (tmp_path / "board.fv.report.txt").read_text()
+
+
 @pytest.mark.parametrize(
     "line, complaint",
     [
