@@ -12,10 +12,7 @@ std::vector<Bytes> Seeds() {
   };
 }
 
-}  // namespace vorq::fuzz
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace vorq;
   constexpr size_t kVariableSize = 16;
   const String text(data, data + size);
   ValidateConfigString(text, ConfigStyle::Block);
@@ -30,3 +27,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace vorq::fuzz

@@ -7,10 +7,7 @@ namespace vorq::fuzz {
 
 std::vector<Bytes> Seeds() { return {ToVector(forms::setup::kStdDefaults)}; }
 
-}  // namespace vorq::fuzz
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace vorq;
   for (const forms::FormVariable& variable : forms::setup::variable::kAll) {
     const Result<ByteView> value = DefaultStoreRead({data, size}, variable.name, variable.guid);
     Require(!value || (value->data() >= data && value->data() + value->size() <= data + size),
@@ -18,3 +15,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace vorq::fuzz

@@ -10,13 +10,12 @@ std::vector<Bytes> Seeds() {
   return {BuildUserDefaultsBlob(entries)};
 }
 
-}  // namespace vorq::fuzz
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace vorq::engine;
-  const std::vector<UserDefaultsEntry> entries = ParseUserDefaultsBlob({data, size});
-  const vorq::Bytes rebuilt = BuildUserDefaultsBlob(entries);
-  vorq::Require(entries.empty() || rebuilt.size() <= size, "more was read than there is");
-  vorq::Require(ParseUserDefaultsBlob(rebuilt).size() == entries.size(), "an entry was lost");
+  const auto entries = engine::ParseUserDefaultsBlob({data, size});
+  const Bytes rebuilt = BuildUserDefaultsBlob(entries);
+  Require(entries.empty() || rebuilt.size() <= size, "more was read than there is");
+  Require(engine::ParseUserDefaultsBlob(rebuilt).size() == entries.size(), "an entry was lost");
   return 0;
 }
+
+}  // namespace vorq::fuzz

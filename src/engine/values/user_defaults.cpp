@@ -50,7 +50,8 @@ void LoadUserDefaults() {
   if (blob.empty()) return;
   for (const UserDefaultsEntry& entry : ParseUserDefaultsBlob(blob)) {
     const std::optional<VariableIndex> index = FindTarget(entry);
-    if (!index) continue;
+    // What is never written is the state of this boot, such as the access level, not a setting.
+    if (!index || (FindVariableRecord(*index)->flags & kVariableNeverWritten) != 0) continue;
     const MutableByteView cached = Values::Get().variable_cache.Edit(*index);
     if (cached.size() >= entry.value.size()) CopyBytes(cached, entry.value);
   }

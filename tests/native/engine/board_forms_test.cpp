@@ -162,6 +162,7 @@ TEST_F(BoardForms, DefaultsComeFromTheFormsThenTheStoreAndSpareLanguageAndPasswo
 
 TEST_F(BoardForms, UserDefaultsOutliveARestart) {
   Edit(kUsbTimeout, 7);
+  Edit(kHealthDriverCount, 5);
   ASSERT_EQ(SaveUserDefaults(), EFI_SUCCESS);
   Edit(kUsbTimeout, 9);
   ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
@@ -169,6 +170,7 @@ TEST_F(BoardForms, UserDefaultsOutliveARestart) {
   ASSERT_EQ(Value(kUsbTimeout), 9u);
   LoadUserDefaults();
   EXPECT_EQ(Value(kUsbTimeout), 7u);
+  EXPECT_EQ(Value(kHealthDriverCount), 0u) << "the state of another boot is not restored";
   EXPECT_TRUE(Values::Get().reset_needed_flag);
 
   constexpr size_t kFirstValue = 4 + 102;
