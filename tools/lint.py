@@ -20,9 +20,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 CACHE = Path("build/lint")
 INCLUDE = re.compile(r'^#include "([^"]+)"', re.MULTILINE)
-INCLUDE_ROOTS = [
-    Path(name) for name in ("src", "tests", "reference_board", "build/native/generated")
-]
+INCLUDE_ROOTS = [Path(name) for name in ("src", "tests", ".", "build/native/generated")]
 FINDING = re.compile(r"^\S+:\d+:\d+: (?:warning|error): .*", re.MULTILINE)
 
 # Each layer, and those directly below it.

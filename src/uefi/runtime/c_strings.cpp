@@ -3,8 +3,8 @@
 // Copies move several words at a time: the processor's string instructions are slow on an emulator
 // and on the uncached memory of a frame buffer.
 
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 

@@ -8,8 +8,7 @@
 #include "uefi/image_main.h"
 #include "uefi/protocol.h"
 
-using namespace vorq;
-
+namespace vorq {
 namespace {
 
 constexpr EFI_GUID kSetupDriverFile = "6F2B9C41-7D35-4A8E-B1C6-3E90A5D47F28"_guid;
@@ -22,9 +21,7 @@ void LogCensus() {
              list_bytes / sizeof(EFI_HII_HANDLE));
 }
 
-}  // namespace
-
-EFI_STATUS ImageMain(EFI_HANDLE image) {
+EFI_STATUS Probe(EFI_HANDLE image) {
   const auto* loaded = TRY(uefi::HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(image));
   uefi::DevicePath path = TRY(uefi::DevicePath::OfHandle(loaded->DeviceHandle));
   path.Append(MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP, BytesOf(kSetupDriverFile));
@@ -36,3 +33,8 @@ EFI_STATUS ImageMain(EFI_HANDLE image) {
   LogCensus();
   return EFI_SUCCESS;
 }
+
+}  // namespace
+}  // namespace vorq
+
+EFI_STATUS ImageMain(EFI_HANDLE image) { return vorq::Probe(image); }

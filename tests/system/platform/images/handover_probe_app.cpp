@@ -7,8 +7,7 @@
 #include "uefi/hardware.h"
 #include "uefi/image_main.h"
 
-using namespace vorq;
-
+namespace vorq {
 namespace {
 
 // Uses nothing but the runtime services.
@@ -23,9 +22,7 @@ void LogLanguages() {
   }
 }
 
-}  // namespace
-
-EFI_STATUS ImageMain(EFI_HANDLE image) {
+EFI_STATUS Probe(EFI_HANDLE image) {
   LogLanguages();
   Bytes map(64 * kKiB);
   size_t key = 0;
@@ -39,3 +36,8 @@ EFI_STATUS ImageMain(EFI_HANDLE image) {
   LogLanguages();
   for (;;) asm volatile("hlt");
 }
+
+}  // namespace
+}  // namespace vorq
+
+EFI_STATUS ImageMain(EFI_HANDLE image) { return vorq::Probe(image); }

@@ -6,9 +6,10 @@
 #include "uefi/image_main.h"
 #include "uefi/protocol.h"
 
-using namespace vorq;
+namespace vorq {
+namespace {
 
-EFI_STATUS ImageMain(EFI_HANDLE /*image*/) {
+EFI_STATUS Probe() {
   KeyCodeInputProtocol* keys = TRY(OpenKeyCodeInput());
   auto* pointer = TRY(uefi::LocateProtocol<PointerDeviceProtocol>());
   pointer->Start(pointer);
@@ -26,3 +27,8 @@ EFI_STATUS ImageMain(EFI_HANDLE /*image*/) {
     }
   }
 }
+
+}  // namespace
+}  // namespace vorq
+
+EFI_STATUS ImageMain(EFI_HANDLE /*image*/) { return vorq::Probe(); }

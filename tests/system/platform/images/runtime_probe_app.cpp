@@ -11,8 +11,7 @@
 #include "uefi/event.h"
 #include "uefi/image_main.h"
 
-using namespace vorq;
-
+namespace vorq {
 namespace {
 
 constexpr size_t kTooMuch = 4096 * kMiB;
@@ -74,12 +73,15 @@ bool Calculates() {
   return std::abs(std::sin(std::asin(half)) - half) < 1e-9 && std::pow(half, -3) == 8;
 }
 
-}  // namespace
-
-EFI_STATUS ImageMain(EFI_HANDLE /*image*/) {
+EFI_STATUS Probe() {
   board::Log(u"runtime: move %d, heap %d, jump %d, maths %d, buffer %r", MovesOverlappingBytes(),
              HeapSurvivesInterruption(), Jumps(), Calculates(),
              Buffer::Allocate(kTooMuch).Status());
   board::Log(u"runtime: got %p", reinterpret_cast<uintptr_t>(Bytes(kTooMuch).data()));
   return EFI_SUCCESS;
 }
+
+}  // namespace
+}  // namespace vorq
+
+EFI_STATUS ImageMain(EFI_HANDLE /*image*/) { return vorq::Probe(); }

@@ -6,9 +6,10 @@
 #include "uefi/protocol.h"
 #include "uefi/sized_query.h"
 
-using namespace vorq;
+namespace vorq {
+namespace {
 
-EFI_STATUS ImageMain(EFI_HANDLE /*image*/) {
+EFI_STATUS Probe() {
   const auto* database = TRY(uefi::LocateProtocol<EFI_HII_DATABASE_PROTOCOL>());
   const auto* strings = TRY(uefi::LocateProtocol<EFI_HII_STRING_PROTOCOL>());
   const Buffer lists = TRY(uefi::QuerySized([&](void* buffer, size_t* size) {
@@ -31,3 +32,8 @@ EFI_STATUS ImageMain(EFI_HANDLE /*image*/) {
   }
   return EFI_SUCCESS;
 }
+
+}  // namespace
+}  // namespace vorq
+
+EFI_STATUS ImageMain(EFI_HANDLE /*image*/) { return vorq::Probe(); }
