@@ -43,26 +43,29 @@ class Host final : public engine::ExpressionHost {
 
 // Each opcode, behind operands of each kind.
 std::vector<Bytes> Seeds() {
-  using namespace ifr;
-  const Code text = Op(EFI_IFR_STRING_REF1_OP, uint16_t{2});
+  const ifr::Code text = ifr::Op(EFI_IFR_STRING_REF1_OP, uint16_t{2});
   std::vector<Bytes> seeds;
   for (uint8_t op = EFI_IFR_EQ_ID_VAL_OP; op <= EFI_IFR_CATENATE_OP; ++op) {
-    for (const Code& operands :
-         {True() + Number(2) + Number(0), text + text + Number(1), text + text}) {
-      seeds.push_back(Expression(operands + Op(EFI_IFR_OP{op}, uint16_t{0})).bytes);
+    for (const ifr::Code& operands :
+         {ifr::True() + ifr::Number(2) + ifr::Number(0), text + text + ifr::Number(1), text + text}) {
+      seeds.push_back(ifr::Expression(operands + ifr::Op(EFI_IFR_OP{op}, uint16_t{0})).bytes);
     }
   }
   return seeds;
 }
 
+
+void Evaluate(ByteView input) {
+  const ifr::Code code = ifr::Op(EFI_IFR_SUPPRESS_IF_OP) + ifr::Code{ToVector(input)};
+  const Opcode condition(code.bytes);
+  Host host(condition.Next());
+  (void)EvaluateIfrExpression(condition, host);
+  EvaluateValueExpression(condition.Next(), host);
+}
+
 }  // namespace vorq::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace vorq;
-  const ifr::Code code = ifr::Op(EFI_IFR_SUPPRESS_IF_OP) + ifr::Code{ToVector({data, size})};
-  const engine::Opcode condition(code.bytes);
-  fuzz::Host host(condition.Next());
-  (void)EvaluateIfrExpression(condition, host);
-  EvaluateValueExpression(condition.Next(), host);
+  vorq::fuzz::Evaluate({data, size});
   return 0;
 }

@@ -8,15 +8,12 @@
 #include "support/engine_rig.h"
 #include "support/form_owner.h"
 
-namespace vorq::fuzz {
+namespace vorq::ifr {
 namespace {
 
 constexpr EFI_GUID kGuid = "7D02C6B1-58E4-4F3A-9B17-E2A40C6D83F5"_guid;
 
-}  // namespace
-
-std::vector<Bytes> Seeds() {
-  using namespace ifr;
+std::vector<Bytes> SampleFormsets() {
   const Code stores = EfiVarStore(1, kGuid, "Store", 16) + NameValueStore(2, kGuid);
   const Code options =
       Option(1, 1, EFI_IFR_OPTION_DEFAULT) + SuppressIf(EqIdVal(2, 0), Option(1, 2));
@@ -34,18 +31,20 @@ std::vector<Bytes> Seeds() {
   };
 }
 
-}  // namespace vorq::fuzz
+}  // namespace
+}  // namespace vorq::ifr
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace vorq;
-  using namespace vorq::engine;
-  const ifr::Code body{ToVector({data, size})};
+namespace vorq::engine {
+namespace {
+
+void ParseAndEvaluate(ByteView input) {
+  const ifr::Code body{ToVector(input)};
   // The input as a whole package, for the header and the FORM_SET.
   (void)ParseFormsPackage(std::make_shared<const Bytes>(ifr::FormsPackage(body)),
                           [](StringId) { return u""; });
 
   static test::EngineRig rig;
-  const test::FormOwner owner(ifr::Formset(fuzz::kGuid, body));
+  const test::FormOwner owner(ifr::Formset(ifr::kGuid, body));
   rig.EnterSetup();
   for (const PageRef& page : FormPages()) {
     Require(page == GetPageRecord(page->page_number), "a page does not know its number");
@@ -60,5 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   ResetPageTables();
   rig.boxes.shown.clear();
+}
+
+}  // namespace
+}  // namespace vorq::engine
+
+std::vector<vorq::Bytes> vorq::fuzz::Seeds() { return ifr::SampleFormsets(); }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  vorq::engine::ParseAndEvaluate({data, size});
   return 0;
 }

@@ -12,9 +12,7 @@
 
 namespace vorq::test {
 
-using namespace engine;
-
-void RecordingScreens::Note(const std::string& what, PageNumber page) {
+void RecordingScreens::Note(const std::string& what, engine::PageNumber page) {
   requests.push_back(what + " " + std::to_string(page));
 }
 
@@ -36,52 +34,52 @@ EngineRig::EngineRig() : own_strings_(ReadBuildFile("generated/strings/packages.
   firmware.handles().Install(EFI_HII_PACKAGE_LIST_HEADER::kGuid, own_strings_.data(),
                              firmware.image_handle());
   hii_.emplace();
-  LocateHiiProtocols();
+  engine::LocateHiiProtocols();
 }
 
-void EngineRig::Start(SetupDatabase database, PostLink* other_post) {
+void EngineRig::Start(engine::SetupDatabase database, PostLink* other_post) {
   engine_.emplace(std::move(database), other_post != nullptr ? *other_post : post);
   engine_->screens = &screens;
-  LoadVariableCache();
+  engine::LoadVariableCache();
 }
 
 void EngineRig::EnterSetup() {
   if (!engine_) Start();
-  Require(BuildDynamicPages() == EFI_SUCCESS, "the pages were not built");
-  BuildDefaultsSets();
-  LoadVariableCache(CacheFallback::StdDefaults);
-  ApplyHiddenForms();
+  Require(engine::BuildDynamicPages() == EFI_SUCCESS, "the pages were not built");
+  engine::BuildDefaultsSets();
+  engine::LoadVariableCache(engine::CacheFallback::StdDefaults);
+  engine::ApplyHiddenForms();
 }
 
-PageRecord& EngineRig::Page(uint16_t form_id) {
-  for (const PageRef& page : FormPages()) {
+engine::PageRecord& EngineRig::Page(uint16_t form_id) {
+  for (const engine::PageRef& page : engine::FormPages()) {
     if (page->hii_handle != nullptr && page->form_id == form_id) return *page;
   }
   Fatal("no page has this form");
 }
 
-ControlRecord& EngineRig::Control(uint16_t question_id) {
-  for (const PageRef& page : FormPages()) {
+engine::ControlRecord& EngineRig::Control(uint16_t question_id) {
+  for (const engine::PageRef& page : engine::FormPages()) {
     if (page->hii_handle == nullptr) continue;
-    for (const ControlRef& control : page->controls) {
-      if (IsQuestion(control->question) && control->question_id == question_id) return *control;
+    for (const engine::ControlRef& control : page->controls) {
+      if (engine::IsQuestion(control->question) && control->question_id == question_id) return *control;
     }
   }
   Fatal("no page has this question");
 }
 
 uint64_t EngineRig::Value(uint16_t question_id) {
-  const ControlRecord& control = Control(question_id);
-  return *GetVariableNumber(control.variable_index, control.var_offset,
-                            GetControlStorageWidth(control));
+  const engine::ControlRecord& control = Control(question_id);
+  return *engine::GetVariableNumber(control.variable_index, control.var_offset,
+                            engine::GetControlStorageWidth(control));
 }
 
 EFI_STATUS EngineRig::Edit(uint16_t question_id, uint64_t value) {
-  const ControlRecord& control = Control(question_id);
-  SavePreviousValue(&control);
-  TRY(SetVariableNumber(control.variable_index, control.var_offset, GetControlStorageWidth(control),
+  const engine::ControlRecord& control = Control(question_id);
+  engine::SavePreviousValue(&control);
+  TRY(engine::SetVariableNumber(control.variable_index, control.var_offset, engine::GetControlStorageWidth(control),
                         value));
-  return control.interactive() ? RunControlCallback(control, CallbackKind::Change) : EFI_SUCCESS;
+  return control.interactive() ? engine::RunControlCallback(control, engine::CallbackKind::Change) : EFI_SUCCESS;
 }
 
 }  // namespace vorq::test

@@ -1,6 +1,6 @@
 // Calls into the drivers that own the forms.
 //
-// An edit goes: SavePreviousValue (or SavePreviousString with a typed password), SetVariableValue,
+// An edit goes: SavePreviousValue (and SavePreviousString for a password), SetVariableValue,
 // and for an interactive control RunControlCallback with CallbackKind::Change.
 #pragma once
 
