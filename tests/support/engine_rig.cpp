@@ -37,7 +37,7 @@ EngineRig::EngineRig() : own_strings_(ReadBuildFile("generated/strings/packages.
   engine::LocateHiiProtocols();
 }
 
-void EngineRig::Start(engine::SetupDatabase database, PostLink* other_post) {
+void EngineRig::Start(engine::SetupDatabase database, engine::PostLink* other_post) {
   engine_.emplace(std::move(database), other_post != nullptr ? *other_post : post);
   engine_->screens = &screens;
   engine::LoadVariableCache();
@@ -62,7 +62,8 @@ engine::ControlRecord& EngineRig::Control(uint16_t question_id) {
   for (const engine::PageRef& page : engine::FormPages()) {
     if (page->hii_handle == nullptr) continue;
     for (const engine::ControlRef& control : page->controls) {
-      if (engine::IsQuestion(control->question) && control->question_id == question_id) return *control;
+      if (engine::IsQuestion(control->question) && control->question_id == question_id)
+        return *control;
     }
   }
   Fatal("no page has this question");
@@ -71,15 +72,16 @@ engine::ControlRecord& EngineRig::Control(uint16_t question_id) {
 uint64_t EngineRig::Value(uint16_t question_id) {
   const engine::ControlRecord& control = Control(question_id);
   return *engine::GetVariableNumber(control.variable_index, control.var_offset,
-                            engine::GetControlStorageWidth(control));
+                                    engine::GetControlStorageWidth(control));
 }
 
 EFI_STATUS EngineRig::Edit(uint16_t question_id, uint64_t value) {
   const engine::ControlRecord& control = Control(question_id);
   engine::SavePreviousValue(&control);
-  TRY(engine::SetVariableNumber(control.variable_index, control.var_offset, engine::GetControlStorageWidth(control),
-                        value));
-  return control.interactive() ? engine::RunControlCallback(control, engine::CallbackKind::Change) : EFI_SUCCESS;
+  TRY(engine::SetVariableNumber(control.variable_index, control.var_offset,
+                                engine::GetControlStorageWidth(control), value));
+  return control.interactive() ? engine::RunControlCallback(control, engine::CallbackKind::Change)
+                               : EFI_SUCCESS;
 }
 
 }  // namespace vorq::test
