@@ -11,6 +11,7 @@
 #include "engine/form_browser.h"
 #include "engine/forms/callback_state.h"
 #include "engine/forms/variable_table.h"
+#include "engine/hii_strings.h"
 #include "engine/save.h"
 #include "engine/setup_services.h"
 #include "engine/variable_cache.h"
@@ -149,6 +150,21 @@ TEST_F(SetupValues, ABlockIsExtractedAndTheNetworkDriversStoreIsNeverRouted) {
   EXPECT_EQ(RouteVariableConfig(record, Bytes{1}), EFI_NOT_FOUND);
   SetName(record, u"UndiNVData");
   EXPECT_EQ(RouteVariableConfig(record, Bytes{1}), EFI_SUCCESS);
+}
+
+TEST_F(SetupValues, AnActionRoutesItsConfigurationString) {
+  ControlRecord control = Control(kKestoProfile);
+  firmware.variables().writes.clear();
+  EXPECT_EQ(RouteActionConfig(control), EFI_SUCCESS);
+  EXPECT_THAT(firmware.variables().writes, testing::IsEmpty());
+
+  const String header = *GetConfigHeader(Engine::Get().variables()[kVarIndexSetup]);
+  auto action = control.question.As<EFI_IFR_ACTION>();
+  action.QuestionConfig = NewStringAllLanguages(
+      control.hii_handle, AppendOffsetWidth(header, field::kUsbTimeout.offset, 1) + u"&VALUE=b");
+  control.question = Opcode(BytesOf(action));
+  EXPECT_EQ(RouteActionConfig(control), EFI_SUCCESS);
+  EXPECT_EQ(Stored(field::kUsbTimeout), 11u);
 }
 
 TEST_F(SetupValues, SendFormRunsSetupAtApplicationLevelOnItsHandles) {
