@@ -10,7 +10,6 @@
 namespace vorq::engine {
 namespace {
 
-
 constexpr EFI_GUID kGuid = "7D02C6B1-58E4-4F3A-9B17-E2A40C6D83F5"_guid;
 constexpr uint16_t kFew = 1'000;
 constexpr uint16_t kMany = 10'000;

@@ -46,14 +46,13 @@ std::vector<Bytes> Seeds() {
   const ifr::Code text = ifr::Op(EFI_IFR_STRING_REF1_OP, uint16_t{2});
   std::vector<Bytes> seeds;
   for (uint8_t op = EFI_IFR_EQ_ID_VAL_OP; op <= EFI_IFR_CATENATE_OP; ++op) {
-    for (const ifr::Code& operands :
-         {ifr::True() + ifr::Number(2) + ifr::Number(0), text + text + ifr::Number(1), text + text}) {
+    for (const ifr::Code& operands : {ifr::True() + ifr::Number(2) + ifr::Number(0),
+                                      text + text + ifr::Number(1), text + text}) {
       seeds.push_back(ifr::Expression(operands + ifr::Op(EFI_IFR_OP{op}, uint16_t{0})).bytes);
     }
   }
   return seeds;
 }
-
 
 void Evaluate(ByteView input) {
   const ifr::Code code = ifr::Op(EFI_IFR_SUPPRESS_IF_OP) + ifr::Code{ToVector(input)};
