@@ -1,0 +1,28 @@
+// The one dialog that asks every question of the setup. Each function here shows it and returns;
+// the dialog acts on the answer.
+#pragma once
+
+namespace vorq::screens {
+
+void ConfirmSaveAndExit();
+void ConfirmSaveAndReset();
+void ConfirmExitWithoutSaving();
+void ConfirmDiscardChanges();
+void ConfirmResetWithoutSaving();
+void ConfirmSaveChanges();
+void ConfirmLoadPreviousValues();
+void ConfirmLoadOptimizedDefaults();
+void ConfirmSaveUserDefaults();
+void ConfirmRestoreUserDefaults();
+
+// Says why a shell may not have started.
+void ShowSecureBootWarning();
+
+// The setup hot keys. Each acts only on the pages that it is meant for.
+void HandleKeyF1();
+void HandleKeyF2();
+void HandleKeyF5();
+void HandleKeyF10();
+void HandleKeyEsc();
+
+}  // namespace vorq::screens

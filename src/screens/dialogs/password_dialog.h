@@ -1,0 +1,10 @@
+// The dialog in which a password is set, changed or cleared.
+#pragma once
+
+#include "engine/forms/records.h"
+
+namespace vorq::screens {
+
+void OpenPasswordDialog(const engine::ControlRef& control);
+
+}  // namespace vorq::screens

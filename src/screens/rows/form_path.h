@@ -1,0 +1,28 @@
+// Finding forms, and naming the way to them.
+#pragma once
+
+#include <optional>
+
+#include "base/text.h"
+#include "engine/forms/records.h"
+
+namespace vorq::screens {
+
+// Forms of the platform's own formset that the screens treat apart.
+inline constexpr uint16_t kMenuFormId = 10001;  // It only holds the top-level forms.
+inline constexpr uint16_t kPinnyFormId = 10003;
+inline constexpr uint16_t kStartFormId = 10004;
+inline constexpr uint16_t kMonitorFormId = 10013;
+
+// The first looks in the platform's own formset. Null when there is no such page.
+engine::PageRef FindPageByFormId(uint16_t form_id);
+engine::PageRef FindPageByFormIdAndGuid(uint16_t form_id, const EFI_GUID& formset);
+
+bool HasParentForm(const engine::PageRecord& page);
+String GetPageTitle(const engine::PageRecord& page);
+
+// The titles from the top-level form down, joined by backslashes. For a form reached from the
+// favourites, they are that form's title and the last `favourites_depth` titles.
+String FormPathText(engine::PageNumber page, std::optional<size_t> favourites_depth = std::nullopt);
+
+}  // namespace vorq::screens

@@ -1,0 +1,35 @@
+// Some questions stand for a whole list: a row for each boot option, add-in page, drive and so on.
+#pragma once
+
+#include "engine/forms/records.h"
+#include "screens/model/node.h"
+
+namespace vorq::screens {
+
+// What the list of a special control runs over: SpecialControlRow::list_kind.
+enum class ListKind : uint32_t {
+  BootOptions = 1,
+  SetupActions = 2,
+  OwnerEntries = 3,
+  Languages = 5,
+  LegacyGroups = 7,
+  SecuredDrives = 8,
+  AddInPages = 14,
+  DriverHealth = 16,
+  ControllerHealth = 17,
+  DriverOptions = 18,
+};
+
+bool IsSpecialControl(const engine::ControlRecord& control);
+
+// Appends one row for each entry of the control's list.
+void ExpandSpecialControlRows(PageItemNode& body, const engine::ControlRef& control);
+
+// Before a form is shown: builds its lists again, in place. True when it has any; the form page is
+// then marked for a rebuild.
+bool RefreshSpecialControlRows(PageItemNode& form_page, const engine::PageRecord& page);
+
+// Acts for a link that is an entry of a list. True when the link is not to be followed.
+bool ActivateSpecialControl(engine::ControlRecord& control);
+
+}  // namespace vorq::screens

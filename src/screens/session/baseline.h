@@ -1,0 +1,15 @@
+// Every variable as setup first saw it in this boot: what the change log compares with.
+#pragma once
+
+#include "base/bytes.h"
+#include "engine/variable_index.h"
+
+namespace vorq::screens {
+
+// Copies the cached variables that have no baseline yet.
+void ExtendChangeLogBaseline();
+
+// Exactly `width` bytes, with zeros beyond the variable's end.
+Bytes ReadChangeLogBaseline(engine::VariableIndex index, size_t offset, size_t width);
+
+}  // namespace vorq::screens

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "base/scope.h"
+
+namespace vorq::screens {
+
+// Lends the screen and the pointer to a boot image for as long as it lives, and then puts back the
+// graphics mode and the picture.
+class BootAttempt : Pinned {
+ public:
+  BootAttempt();
+  ~BootAttempt();
+};
+
+// The boot menu that POST's hot key asks for. It returns when nothing boots.
+void ShowGuiBootPopup();
+
+}  // namespace vorq::screens

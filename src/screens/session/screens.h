@@ -1,0 +1,45 @@
+// The screens as the rest of the driver sees them, and what they keep from session to session.
+#pragma once
+
+#include <string>
+
+#include "base/instance.h"
+#include "contracts/setup_services.h"
+#include "post/setup_host.h"
+#include "screens/session/part_set.h"
+
+namespace vorq::screens {
+
+// What the screens need of the updater above them.
+class UpdateLink {
+ public:
+  virtual ~UpdateLink() = default;
+
+  // Both show their page and return. A session whose engine is not prepared ends when the page
+  // goes back to the current screen.
+  virtual void RunKivFlash() = 0;
+  virtual EFI_STATUS LaunchKestoProfile(KestoProfileCallback callback) = 0;
+};
+
+class Screens final : public Instance<Screens>, public post::SetupHost {
+ public:
+  EFI_STATUS EnterGraphicalSetup() override;
+  void SetGopMode1024() override;
+
+  // Null in a driver without the updater.
+  UpdateLink* update = nullptr;
+  // The language at the first entry or the last save; discarding changes returns to it.
+  std::string saved_language_code;
+  PartSet parts;
+};
+
+// Like SessionPart, for state that outlives a session. It must hold no node and no view.
+template <typename T>
+T& BootPart() {
+  return Screens::Get().parts.Get<T>();
+}
+
+// Starts the firmware update, if the driver has one.
+void RunKivFlash();
+
+}  // namespace vorq::screens

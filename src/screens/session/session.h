@@ -1,0 +1,63 @@
+// The owner of one graphical setup session: the toolkit, every page, and all their state.
+#pragma once
+
+#include "base/instance.h"
+#include "gui/core/toolkit.h"
+#include "screens/model/node.h"
+#include "screens/session/part_set.h"
+
+namespace vorq::screens {
+
+class Session : public Instance<Session> {
+ public:
+  Session(gui::ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
+          PointerDeviceProtocol& pointer);
+  ~Session();
+
+  PartSet& parts() { return parts_; }
+
+  // What ShowPage showed last, dialogs included.
+  WeakPtr<PageItemNode> current_page_node;
+  // The screen that dialogs return to, the form shown inside Advanced Mode, and the item that gets
+  // the focus back.
+  WeakPtr<PageItemNode> current_screen_node;
+  WeakPtr<PageItemNode> current_form_page_node;
+  WeakPtr<ItemRecord> current_record;
+  // The form on the screen. Its page number is the engine's `current_page_number`.
+  uint16_t current_form_id = 0;
+
+  bool setup_engine_prepared = false;
+  bool hide_board_image = false;
+  // While set, only F12 of the hot keys acts. Set it with a ScopedValue.
+  bool modal_dialog_active = false;
+  // While set, a refresh also enters unchanged widgets in the focus list.
+  bool page_switch_pending = false;
+  // Has the main loop show the current screen again.
+  bool page_refresh_pending = false;
+  // Cleared while a date or time picker is open.
+  bool tick_refresh_enabled = true;
+
+ private:
+  gui::Toolkit toolkit_;
+  PartSet parts_;
+};
+
+// A screen's state for this session: `struct ZuvoScreen { NodeRef page; int fan; };` in its own
+// source file, reached with `SessionPart<ZuvoScreen>()`. A constructor may use other parts, but
+// must not ask for its own.
+template <typename T>
+T& SessionPart() {
+  return Session::Get().parts().Get<T>();
+}
+
+// Null when nobody has asked for it yet.
+template <typename T>
+T* FindSessionPart() {
+  return Session::Get().parts().Find<T>();
+}
+
+// Ends the main loop after its current turn. The machine is then reset if the engine's
+// `reset_needed_flag` is set.
+void EndSession();
+
+}  // namespace vorq::screens
