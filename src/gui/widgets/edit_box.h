@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+
+#include "gui/widgets/control.h"
+#include "gui/widgets/number_range.h"
+
+namespace vorq::gui {
+
+// Edits a number (NumberDescriptor), a string or a password (TextDescriptor). The descriptor and
+// the value type must be set before the value, and nothing can be typed without a value.
+//
+// It reports EditBegin, with a parameter, before a change, and Activate with the number or the text
+// for Enter. A password box instead reports each key under the number of its KeyAction, with
+// ItemReport::character; on Enter it moves the focus down.
+//
+// With AttrTag::AutoCommit the first character replaces the text, and the box commits by itself
+// when it is left and on Plus and Minus.
+class CEditBox final : public CControl {
+ public:
+  explicit CEditBox(CView& parent);
+
+  CTextElement& GetLabel() const { return text_; }
+  CView* GetContent() override;
+  void ApplyAttributes(AttrList attributes) override;
+  void SetValue(Value value) override;
+  void RefreshLook() override;
+
+  void OnReleaseOutside(const PointerEvent& event) override;
+  void OnClick(const PointerEvent& event) override;
+  bool OnKey(KeyAction action) override;
+  void OnFocusLost() override;
+
+ private:
+  bool IsPassword() const { return GetValueType() == ValueType::Password; }
+  bool IsString() const { return GetValueType() == ValueType::String; }
+  std::optional<NumberRange> GetRange() const;
+  NumberFormat GetFormat() const;
+  size_t MaxLength() const;
+  bool HasRoom() const { return entry_ && entry_->size() < MaxLength(); }
+
+  bool Edit(KeyAction action);
+  bool TypeKey(KeyAction action);
+  bool TypeCharacter(KeyAction action);
+  bool TypeSpace();
+  bool Erase();
+  bool OnPlusOrMinus(KeyAction action);
+  void Step(bool up);
+  void ReportEditBegin();
+  char16_t OfferPasswordKey(KeyAction action);
+
+  bool Commit();
+  bool CommitPassword();
+  void CommitString();
+  void CommitValue(const NumberRange& range);
+  void CommitIfAutomatic();
+
+  void ShowCommitted(String text);
+  void RestoreEntry();
+  void ShowEntry();
+
+  CTextElement& text_;
+  String committed_;             // What the box goes back to.
+  std::optional<String> entry_;  // What is being typed.
+  bool auto_commit_ = false;
+  bool edited_ = false;
+};
+
+}  // namespace vorq::gui
