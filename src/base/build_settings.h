@@ -21,6 +21,15 @@ inline constexpr std::string_view kAcpiOemTableId = "K220M";
 inline constexpr uint32_t kAcpiOemRevision = 1;
 inline constexpr uint32_t kAcpiCreatorRevision = 1;
 
+// Stored passwords are combined with multiples of this. It obscures them and no more; changing it
+// locks out whoever set a password before.
+inline constexpr uint16_t kPasswordEncodingConstant = 0x6D2B;
+
+// The SHA-256 digests of two certificates that the Secure Boot pages point out, such as test keys
+// that must not ship, in lower case. An empty one matches nothing.
+inline constexpr std::string_view kKnownCertificateDigests[] = {
+    "282e8130b7070f107aaecc25d3992ca4440270860b09088792a5075fab0d13f8", ""};
+
 // Where the chipset maps the PCI configuration space.
 inline constexpr uint64_t kPciConfigurationBase = 0xF8000000;
 

@@ -37,6 +37,10 @@ void CopyToField(std::span<char16_t> field, StringView text);
 std::vector<StringView> Split(StringView text, char16_t separator);
 std::vector<std::string_view> Split(std::string_view text, char separator);
 
+constexpr StringView TrimTrailingBlanks(StringView text) {
+  return text.substr(0, text.find_last_not_of(u' ') + 1);
+}
+
 constexpr bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 constexpr bool IsUpper(char32_t c) { return c >= 'A' && c <= 'Z'; }
 constexpr bool IsLower(char32_t c) { return c >= 'a' && c <= 'z'; }

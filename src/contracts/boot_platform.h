@@ -34,6 +34,12 @@ inline constexpr EFI_GUID kConsoleInReadyGroup = "1BB13967-8B24-411B-9828-18D285
 // The firmware file of the built-in shell.
 inline constexpr EFI_GUID kBuiltInShellFile = "C57AD6B7-0515-40A8-9D21-551652854E37"_guid;
 
+// A byte; 1 sends the next boot into the firmware updater.
+inline constexpr EFI_GUID kEnterKivUpdateGuid = "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid;
+inline constexpr char16_t kEnterKivUpdateName[] = u"EnterKivUpdate";
+// The vendor of BbsPopupCalled and LastBoot, by which a fast boot knows what the last one did.
+inline constexpr EFI_GUID kBootMarkerGuid = "B540A530-6978-4DA7-91CB-7207D764D262"_guid;
+
 // What the board's self test found.
 struct PostCheckData {
   static constexpr EFI_GUID kGuid = "3EBBF3E6-455B-4526-8645-AE5DF327FBCD"_guid;

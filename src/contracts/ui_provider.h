@@ -17,7 +17,7 @@ enum class PasswordGate : uint32_t { Boot = 0, Setup = 1 };
 // What ShareData hands over, and in which of its two pointers.
 enum class UiSharedData : uint32_t {
   StringPackage = 0,            // First: the HII handle.
-  Languages = 3,                // First: the language table. Second: its entry count.
+  Languages = 3,                // First: UiLanguage rows. Second: their 64-bit count.
   GraphicsOutput = 4,           // First: the interface.
   Status = 5,                   // Second: the PostStatus.
   LogoShown = 6,                // Second: a byte.
@@ -27,6 +27,12 @@ enum class UiSharedData : uint32_t {
   BgrtTable = 12,               // Second: the pointer to the published table.
   BgrtTableKey = 13,            // Second: its ACPI table key.
 };
+
+struct UiLanguage {
+  char code[22];     // ASCII, with its terminator.
+  uint16_t name_id;  // In the shared string package.
+};
+static_assert(sizeof(UiLanguage) == 24);
 
 struct UiProviderProtocol {
   static constexpr EFI_GUID kGuid = "113FD31A-BE8B-418B-B034-7EAFE5C60C99"_guid;

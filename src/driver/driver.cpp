@@ -1,17 +1,59 @@
 #include "driver/driver.h"
 
+#include "driver/console_watch.h"
 #include "driver/hook_table.h"
+#include "driver/setup_host.h"
+#include "engine/engine.h"
+#include "engine/form_browser.h"
+#include "engine/forms/setup_database.h"
 #include "engine/hii_context.h"
 #include "engine/hooks.h"
+#include "engine/variable_cache.h"
 #include "gui/resources/image_cache.h"
+#include "post/engine_link.h"
+#include "post/post.h"
+#include "post/post_manager.h"
+#include "uefi/firmware.h"
+#include "uefi/protocol.h"
 
 namespace vorq {
+namespace {
+
+using uefi::InstalledProtocol;
+
+// The driver's interfaces, on one handle. Without the POST manager the others are left out.
+class Interfaces {
+ public:
+  void Install() {
+    manager_ = InstalledProtocol::Install(post::Post::Get().manager).ValueOr({});
+    if (!manager_) return;
+    engine::RemoveOtherFormBrowsers();
+    browser_ = InstalledProtocol::Install(browser_table_, manager_.Handle()).ValueOr({});
+    logo_status_ =
+        InstalledProtocol::Install(post::PostServices::Get().bgrt_status, manager_.Handle())
+            .ValueOr({});
+  }
+
+ private:
+  EFI_FORM_BROWSER2_PROTOCOL browser_table_ = engine::kEngineFormBrowser;
+  InstalledProtocol manager_;
+  InstalledProtocol browser_;
+  InstalledProtocol logo_status_;
+};
+
+}  // namespace
 
 // In the order of the entry's steps, and so destroyed in the reverse.
 struct Driver::Parts {
   engine::Hooks hooks{kHookTable};
   engine::HiiContext hii;
   gui::CImageCache images;
+  GraphicalSetupHost setup_host;
+  post::Post post{setup_host};
+  post::EngineLink engine_link;
+  std::optional<engine::Engine> engine;
+  Interfaces interfaces;
+  ConsoleWatch console_watch;
 };
 
 Driver::Driver() : parts_(std::make_unique<Parts>()) {}
@@ -19,8 +61,12 @@ Driver::~Driver() = default;
 
 EFI_STATUS Driver::SetupEngineEntry() {
   TRY(engine::LocateHiiProtocols());
+  const Bytes database = TRY(engine::FindSetupDataBlob(uefi::ImageHandle()));
+  parts_->engine.emplace(TRY(engine::IndexSetupDataBlob(database)), parts_->engine_link);
+  TRY(engine::LoadVariableCache());
   engine::CallHook(engine::HookId::HookEngineStart);
-  return EFI_SUCCESS;
+  parts_->interfaces.Install();
+  return parts_->console_watch.RegisterConsoleNotifications();
 }
 
 }  // namespace vorq

@@ -1,7 +1,94 @@
 #include "driver/hook_table.h"
 
-namespace vorq {
+#include "engine/forms/page_set.h"
+#include "engine/save.h"
+#include "engine/setup_services.h"
+#include "post/boot/boot_menu.h"
+#include "post/boot/drive_names.h"
+#include "post/keys/hot_keys.h"
+#include "post/keys/key_map.h"
+#include "post/legacy/priorities.h"
+#include "post/platform/csm_policy.h"
+#include "post/platform/hook_members.h"
+#include "post/post_manager.h"
+#include "post/screen/boot_logo.h"
+#include "post/screen/native_resolution.h"
+#include "post/screen/post_screen.h"
+#include "post/security/passwords.h"
+#include "post/security/secure_boot_keys.h"
+#include "post/text/text_colours.h"
 
-constexpr engine::HookTable kHookTable = {};
+namespace vorq {
+namespace {
+
+using enum engine::HookId;
+
+constexpr engine::HookTable::Row kRows[] = {
+    {HookShowPostLogo, post::DrawBootLogo},
+    {HookShowPostLogo, post::ResetIfRequested},
+    {HookShowPostLogo, post::DrawBootLogoLargeScreen},
+    {HookShowPostLogo, post::RegisterConsoleInNotify},
+    {HookShowPostLogo, post::DrawBoardImageLargeScreen},
+
+    {HookEnterSetup, post::CheckSetupPassword},
+    {HookEnterSetup, post::RenameDriveBootOptions},
+    {HookEnterSetup, post::QueryWindowsRecoveryBoot},
+
+    {HookEngineStart, post::InitPostTextState},
+    {HookEngineStart, post::InstallPostKeyStatusProtocol},
+
+    {HookPollPostKeys, post::PollPostKeys},
+    {HookPollPostKeys, post::CallPlatformKeyHook},
+
+    {HookBeforeLegacyBoot, post::ApplyNativeResolutionMode},
+    {HookBeforeLegacyBoot, post::ClearMemoryBeforeLegacyBoot},
+
+    {HookAfterLegacyBoot, post::ClearLastBoot},
+    {HookAfterLegacyBoot, post::BootRemainingBbsGroupDevices},
+
+    {HookBeforeEfiBoot, post::ApplyNativeResolutionMode},
+    {HookBeforeEfiBoot, post::PrepareExitFlagRegion},
+    {HookBeforeEfiBoot, post::NotifyPlatformBeforeBoot},
+    {HookBeforeEfiBoot, post::BootWindowsBootManagerFromDisk},
+
+    {HookAfterEfiBoot, post::NotifyPlatformAfterEfiBoot},
+
+    {HookAfterSave, post::IncrementSetupUpdateCount},
+
+    {HookAfterLoadDefaults, post::ComputeSecureBootKeyStates},
+    {HookAfterLoadDefaults, post::SyncTpmSetupFields},
+
+    {HookAfterLoadPreviousValues, post::ComputeSecureBootKeyStates},
+
+    {HookBootPopupSelection, post::MarkBbsPopupAndBoot},
+
+    {HookBeforeReset, engine::ClearCmosFlagBeforeReset},
+
+    {HookSetupPagesInit, engine::ApplyHiddenForms},
+
+    {HookTextPostScreenShown, post::RegisterConsoleInNotify},
+
+    {HookSetupEntryDone, post::InitCsmPolicy},
+    {HookSetupEntryDone, engine::InstallSetupServicesProtocol},
+};
+
+constexpr std::array kCheckPostPassword = {post::CheckUserPasswordHook};
+constexpr std::array kTranslateKey = {post::MapKeyToAction};
+constexpr std::array kTranslatePointer = {post::MapMouseToAction};
+constexpr std::array kEncodePassword = {post::EncodePassword};
+constexpr std::array kGetTextColors = {post::GetTextColourOptions};
+constexpr std::array kLoadDefaults = {engine::LoadDefaultsHookDefault};
+
+}  // namespace
+
+constexpr engine::HookTable kHookTable = {
+    .rows = kRows,
+    .check_post_password = kCheckPostPassword,
+    .translate_key = kTranslateKey,
+    .translate_pointer = kTranslatePointer,
+    .encode_password = kEncodePassword,
+    .get_text_colors = kGetTextColors,
+    .load_defaults = kLoadDefaults,
+};
 
 }  // namespace vorq

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/instance.h"
+#include "contracts/boot_platform.h"
 #include "contracts/post_manager.h"
 #include "contracts/ui_provider.h"
 
@@ -25,6 +26,9 @@ class Post : public Instance<Post> {
   // Null until it has been found.
   UiProviderProtocol* ui_provider = nullptr;
 
+  // Null on a board without one.
+  const FastBootPolicy* fast_boot_policy = nullptr;
+
   PostStatus status = PostStatus::NotStarted;
   AccessLevel access_level = AccessLevel::None;
   // Other drivers' POST messages are refused while setup runs.
@@ -42,7 +46,7 @@ class Post : public Instance<Post> {
   // Nothing when the boot popup was left without a choice.
   std::optional<uint16_t> selected_boot_menu_entry;
 
-  uint64_t boot_main_depth = 0;
+  bool boot_main_running = false;
   bool setup_entry_hooks_ran = false;
 
  private:

@@ -1,6 +1,7 @@
 #include "uefi/controller.h"
 
 #include "uefi/abi/component_name.h"
+#include "uefi/abi/file_system.h"
 #include "uefi/firmware.h"
 #include "uefi/pool.h"
 #include "uefi/protocol.h"
@@ -11,8 +12,6 @@ namespace {
 using ComponentName = EFI_COMPONENT_NAME2_PROTOCOL;
 
 // Its driver sits on every disk, and would name them all alike.
-constexpr EFI_GUID kDiskIoGuid = "CE345171-BA0B-11D2-8E4F-00A0C969723B"_guid;
-
 struct NameSource {
   EFI_GUID protocol;
   const char* language;
@@ -58,7 +57,7 @@ ControllerName LookUpControllerName(EFI_HANDLE controller, EFI_HANDLE child) {
       child != nullptr ? EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER : EFI_OPEN_PROTOCOL_BY_DRIVER;
   ControllerName result;
   for (const ProtocolUse& use : ListProtocolUses(controller)) {
-    if (use.protocol == kDiskIoGuid || use.Attributes != wanted) continue;
+    if (use.protocol == EFI_DISK_IO_PROTOCOL_GUID || use.Attributes != wanted) continue;
     if (child != nullptr && use.ControllerHandle != child) continue;
     result.child_matched = child != nullptr;
     result.name = AskDriver(use.AgentHandle, controller, child);

@@ -9,6 +9,8 @@ namespace vorq::post {
 // The BootFlow variable, which carries the flow between steps and from other drivers.
 BootFlow ReadBootFlowVariable();
 EFI_STATUS WriteBootFlowVariable(BootFlow flow);
+// Returns to the normal flow, here and in the variable.
+void ClearBootFlow();
 
 enum class FlowVerdict : uint8_t { Continue, SkipWait, SetupOnly };
 struct FlowOutcome {

@@ -2,11 +2,9 @@
 #pragma once
 
 #include <optional>
-#include <span>
-#include <vector>
 
 #include "base/instance.h"
-#include "contracts/load_option.h"
+#include "post/boot/option_list.h"
 #include "uefi/variable.h"
 
 namespace vorq::post {
@@ -15,53 +13,12 @@ inline constexpr uefi::VariableKey kBootOrder{u"BootOrder"};
 inline constexpr uefi::VariableKey kDriverOrder{u"DriverOrder"};
 inline constexpr uefi::VariableKey kBootCurrent{u"BootCurrent"};
 
-using OptionOrder = std::vector<uint16_t>;
-
-struct BbsDeviceEntry {
-  uint16_t bbs_index = 0;
-  String name;
-};
-
-// Its description is the name that is shown, and is never stored back.
-struct BootOptionEntry : LoadOption {
-  bool IsLegacy() const { return GetBbsDeviceType(path).has_value(); }
-
-  uint16_t number = 0;
-  String variable_name;
-
-  // A legacy option stands for a group of LegacyDevOrder.
-  size_t group_offset = 0;
-  std::vector<BbsDeviceEntry> devices;
-};
-
-// In the order in which the firmware lists the variables.
-class OptionList {
- public:
-  std::vector<BootOptionEntry> entries;
-  // The highest number that no option has. It stands for "disabled" in the cached order.
-  uint16_t placeholder = UINT16_MAX;
-
-  BootOptionEntry* Find(uint16_t number);
-  void ChoosePlaceholder();
-
-  // Every option: the active ones of `stored` in its order, the other active ones, the inactive.
-  OptionOrder CompleteOrder(std::span<const uint16_t> stored) const;
-
-  // A removal is an edit like any other: saving makes it final, discarding undoes it.
-  void Remove(uint16_t number);
-  void DeleteRemovedVariables();
-  void RestoreRemoved();
-
- private:
-  struct Removal {
-    size_t position;
-    BootOptionEntry entry;
-  };
-
-  std::vector<Removal> removals_;
-};
-
 struct BootOptions : Instance<BootOptions> {
+  void RestoreRemoved() {
+    boot.RestoreRemoved();
+    drivers.RestoreRemoved();
+  }
+
   OptionList boot;
   OptionList drivers;
   // The legacy option whose group the legacy order page shows.
@@ -83,6 +40,9 @@ OptionOrder ReadStoredOrder(const uefi::VariableKey& key);
 // With the edits made in setup, and placeholders for disabled options.
 OptionOrder CachedBootOrder();
 
+// Whether the option exists, is active and, if it is a legacy one, has an enabled device.
+bool CanBoot(uint16_t number);
+
 // For a legacy option, the name of the device that boots first.
 String GetBootOptionDisplayName(const BootOptionEntry& option);
 
@@ -91,6 +51,6 @@ EFI_STATUS DeleteBootOption(uint16_t number);
 void DeleteDriverOption(uint16_t number);
 
 // The number in a variable name made of `prefix` and four hexadecimal digits, in either case.
-std::optional<uint16_t> ParseOptionNumber(StringView name, StringView prefix);
+std::optional<uint16_t> ParseOptionNumber(const String& name, StringView prefix);
 
 }  // namespace vorq::post

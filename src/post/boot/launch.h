@@ -26,7 +26,4 @@ EFI_STATUS BootOptionByNumber(uint16_t number, std::span<const uint16_t> order =
 EFI_STATUS BootFromProtocolHandles(const EFI_GUID& file);
 EFI_STATUS BootFromRemovableMedia(StringView file);
 
-// An image that Secure Boot refuses is loaded all the same; it is unloaded here.
-Result<EFI_HANDLE> LoadBootImage(const uefi::DevicePath& path);
-
 }  // namespace vorq::post

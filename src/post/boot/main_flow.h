@@ -10,6 +10,9 @@ namespace vorq::post {
 // setup and nothing else.
 EFI_STATUS PostBootMain();
 
+// Hands the screen to the graphical setup for one session.
+EFI_STATUS RunSetupSession();
+
 // Announces setup to other drivers and asks for its password. Only the first call of a boot acts.
 void RunSetupEntryHooks();
 

@@ -10,9 +10,8 @@ namespace vorq::post {
 // What a medium starts when an option names no file, or its file is gone.
 inline constexpr StringView kFallbackBootFile = u"\\EFI\\BOOT\\BOOTX64.EFI";
 
-bool IsShortFormHardDrivePath(const uefi::DevicePath& path);
-
-// The full path through the partition with the same number and signature.
+// For a path that starts with a hard-drive node: the full path through the partition with the same
+// number and signature.
 std::optional<uefi::DevicePath> ExpandHardDriveDevicePath(const uefi::DevicePath& short_path);
 
 // For a path that starts with a USB class or WWID node: a file system on a matching device from

@@ -19,7 +19,10 @@ struct HotKeys : Instance<HotKeys> {
 // Announces that key options are supported, and reads them.
 void LoadBootHotKeys();
 // Takes the variable if it is a Key#### whose boot option has not changed since it was bound.
-void AddBootHotKey(StringView variable_name);
+void AddBootHotKey(const String& variable_name);
+
+// Whether setup or a boot flow has been asked for; no further key is taken then.
+bool HasPendingRequest();
 
 // Turns a waiting key into a request. Runs from timers as well as from the boot wait.
 void PollPostKeys();

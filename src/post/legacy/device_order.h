@@ -30,9 +30,6 @@ void SelectBbsBootOption(size_t n);
 // Null while none is selected.
 BootOptionEntry* CurrentBbsBootOption();
 
-// The whole cached value after the entry at byte `offset` of the selected group became `value`.
-Result<Bytes> GetLegacyGroupOrderForPage(size_t offset, uint16_t value);
-
 // The name of the group's first device.
 std::optional<String> GetBbsGroupName(const BootOptionEntry& option);
 

@@ -2,13 +2,19 @@
 // Each does nothing on a board that lacks the interface.
 #pragma once
 
+#include "base/instance.h"
 #include "base/result.h"
+#include "uefi/event.h"
 
 namespace vorq::post {
 
 void CallPlatformKeyHook();
 void NotifyPlatformBeforeBoot();
 void NotifyPlatformAfterEfiBoot();
+
+struct ConsoleInWatch : Instance<ConsoleInWatch> {
+  uefi::ProtocolWatch watch;
+};
 
 // Signals kConsoleInReadyGroup, now or as soon as console input exists.
 void RegisterConsoleInNotify();

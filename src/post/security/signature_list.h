@@ -14,6 +14,6 @@ Result<size_t> CountSignatureListEntries(ByteView value);
 bool ContainsSignatureLists(ByteView value, ByteView lists);
 
 // The first key or certificate of each RSA-2048 and X.509 list, without its owner.
-std::vector<ByteView> GetLeadingCertificates(ByteView value);
+Result<std::vector<ByteView>> GetLeadingCertificates(ByteView value);
 
 }  // namespace vorq::post

@@ -3,6 +3,11 @@
 
 #include "uefi/abi/types.h"
 
+// The configuration tables that point to the ACPI root pointer and the SMBIOS entry point.
+inline constexpr EFI_GUID EFI_ACPI_20_TABLE_GUID = "8868E871-E4F1-11D3-BC22-0080C73C8881"_guid;
+inline constexpr EFI_GUID ACPI_10_TABLE_GUID = "EB9D2D30-2D88-11D3-9A16-0090273FC14D"_guid;
+inline constexpr EFI_GUID SMBIOS_TABLE_GUID = "EB9D2D31-2D88-11D3-9A16-0090273FC14D"_guid;
+
 struct [[gnu::packed]] EFI_ACPI_DESCRIPTION_HEADER {
   char Signature[4];
   uint32_t Length;

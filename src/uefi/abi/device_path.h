@@ -23,14 +23,21 @@ inline constexpr uint8_t ACPI_DP = 1;
 inline constexpr uint8_t MESSAGING_DEVICE_PATH = 3;
 inline constexpr uint8_t MSG_ATAPI_DP = 1;
 inline constexpr uint8_t MSG_SCSI_DP = 2;
+inline constexpr uint8_t MSG_FIBRECHANNEL_DP = 3;
+inline constexpr uint8_t MSG_1394_DP = 4;
 inline constexpr uint8_t MSG_USB_DP = 5;
+inline constexpr uint8_t MSG_I2O_DP = 6;
+inline constexpr uint8_t MSG_INFINIBAND_DP = 9;
 inline constexpr uint8_t MSG_VENDOR_DP = 10;
 inline constexpr uint8_t MSG_MAC_ADDR_DP = 11;
 inline constexpr uint8_t MSG_IPV4_DP = 12;
 inline constexpr uint8_t MSG_IPV6_DP = 13;
+inline constexpr uint8_t MSG_UART_DP = 14;
 inline constexpr uint8_t MSG_USB_CLASS_DP = 15;
 inline constexpr uint8_t MSG_USB_WWID_DP = 16;
+inline constexpr uint8_t MSG_DEVICE_LOGICAL_UNIT_DP = 17;
 inline constexpr uint8_t MSG_SATA_DP = 18;
+inline constexpr uint8_t MSG_ISCSI_DP = 19;
 inline constexpr uint8_t MSG_NVME_NAMESPACE_DP = 23;
 
 inline constexpr uint8_t MEDIA_DEVICE_PATH = 4;
@@ -74,6 +81,23 @@ struct [[gnu::packed]] USB_DEVICE_PATH {
   EFI_DEVICE_PATH_PROTOCOL Header;
   uint8_t ParentPortNumber;
   uint8_t InterfaceNumber;
+};
+
+struct [[gnu::packed]] USB_CLASS_DEVICE_PATH {
+  EFI_DEVICE_PATH_PROTOCOL Header;
+  uint16_t VendorId;
+  uint16_t ProductId;
+  uint8_t DeviceClass;
+  uint8_t DeviceSubClass;
+  uint8_t DeviceProtocol;
+};
+
+// Followed by the serial number.
+struct [[gnu::packed]] USB_WWID_DEVICE_PATH {
+  EFI_DEVICE_PATH_PROTOCOL Header;
+  uint16_t InterfaceNumber;
+  uint16_t VendorId;
+  uint16_t ProductId;
 };
 
 struct [[gnu::packed]] SATA_DEVICE_PATH {

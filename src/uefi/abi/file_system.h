@@ -78,6 +78,8 @@ struct EFI_FILE_SYSTEM_VOLUME_LABEL {
 
 using EFI_LBA = uint64_t;
 
+inline constexpr EFI_GUID EFI_DISK_IO_PROTOCOL_GUID = "ce345171-ba0b-11d2-8e4f-00a0c969723b"_guid;
+
 struct EFI_BLOCK_IO_MEDIA {
   uint32_t MediaId;
   bool RemovableMedia;

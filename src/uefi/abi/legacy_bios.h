@@ -3,9 +3,17 @@
 
 #include <cstddef>
 
-#include "uefi/abi/types.h"
+#include "uefi/abi/device_path.h"
 
-struct EFI_DEVICE_PATH_PROTOCOL;
+// The node, of type BBS_DEVICE_PATH, in the path of a disk that the legacy BIOS drives.
+inline constexpr uint8_t BBS_DRIVE_DP = 9;
+struct [[gnu::packed]] BBS_DRIVE_DEVICE_PATH {
+  EFI_DEVICE_PATH_PROTOCOL Header;
+  uint8_t Bus;
+  uint8_t Device;
+  uint8_t Function;
+  uint64_t DriveNumber;
+};
 
 inline constexpr uint16_t BBS_FLOPPY = 0x01;
 inline constexpr uint16_t BBS_HARDDISK = 0x02;

@@ -1,0 +1,194 @@
+#include "post/boot/boot_options.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "engine/hii_strings.h"
+#include "engine/variable_cache.h"
+#include "post/boot/boot_flow.h"
+#include "post/boot/boot_menu.h"
+#include "post/boot/drive_names.h"
+#include "post/keys/hot_keys.h"
+#include "post/legacy/device_order.h"
+#include "strings/boot.h"
+#include "uefi/collation.h"
+
+namespace vorq::post {
+namespace {
+
+// The forms read the numbers of options from these.
+constexpr uefi::VariableKey kBootManager{u"BootManager",
+                                         "B4909CF3-7B93-4751-9BD8-5BA8220B9BB2"_guid};
+constexpr uefi::VariableKey kDriverManager{u"DriverManager",
+                                           "C0B4FB05-15E5-4588-9FE9-B3D39C067715"_guid};
+
+uint16_t CountOf(const OptionList& list) { return static_cast<uint16_t>(list.entries.size()); }
+
+Result<BootOptionEntry> ReadOption(const String& variable_name, uint16_t number) {
+  BootOptionEntry entry;
+  static_cast<LoadOption&>(entry) =
+      TRY(ParseLoadOption(TRY(uefi::GetVariableCopy({variable_name}))));
+  entry.number = number;
+  entry.variable_name = variable_name;
+  return entry;
+}
+
+// Names that differ only in case share a number. The standard spelling wins, for that is the one
+// which operating systems and the save write.
+void Add(OptionList& list, BootOptionEntry entry, StringView standard_name) {
+  if (BootOptionEntry* twin = list.Find(entry.number); twin == nullptr) {
+    list.entries.push_back(std::move(entry));
+  } else if (entry.variable_name == standard_name) {
+    *twin = std::move(entry);
+  }
+}
+
+void LoadVariable(const String& name) {
+  BootOptions& options = BootOptions::Get();
+  if (const std::optional<uint16_t> number = ParseOptionNumber(name, u"Boot")) {
+    Result<BootOptionEntry> entry = ReadOption(name, *number);
+    if (!entry) return;
+    if (const std::optional<String> suffix = GetDeviceNameSuffix(entry->path)) {
+      entry->description = String(TrimTrailingBlanks(entry->description)) + *suffix;
+    }
+    Add(options.boot, *std::move(entry), BootOptionName(*number));
+  } else if (const std::optional<uint16_t> driver = ParseOptionNumber(name, u"Driver")) {
+    Result<BootOptionEntry> entry = ReadOption(name, *driver);
+    if (entry) Add(options.drivers, *std::move(entry), DriverOptionName(*driver));
+  } else {
+    AddBootHotKey(name);
+  }
+}
+
+EFI_STATUS StoreCompleteOrder(const OptionList& list, const uefi::VariableKey& key) {
+  return uefi::WriteVariable(key, uefi::kStoredRuntime,
+                             ElementBytes(list.CompleteOrder(ReadStoredOrder(key))));
+}
+
+// False when there was nothing to remove.
+bool RemoveFromListAndOrder(OptionList& list, engine::VariableIndex order_index, uint16_t number) {
+  OptionOrder order = ToElements<uint16_t>(engine::GetCachedVariableCopy(order_index));
+  if (order.empty() || list.Find(number) == nullptr) return false;
+  list.Remove(number);
+  // A disabled option stands in the order as one of the placeholders.
+  auto position = std::ranges::find(order, number);
+  if (position == order.end()) position = std::ranges::find(order, list.placeholder);
+  if (position != order.end()) order.erase(position);
+  engine::ReplaceCachedVariable(order_index, ElementBytes(order));
+  return true;
+}
+
+// Through the installed table, which holds the graphical box during a session.
+void ConfirmDeletion(const PostManagerProtocol& manager, StringId message) {
+  uint8_t button = 0;
+  manager.ShowPostMessageBox(engine::GetOwnString(strings::kDeletionTitle).c_str(),
+                             engine::GetOwnString(message).c_str(), PostBoxType::Ok, &button);
+}
+
+}  // namespace
+
+EFI_STATUS LoadBootOptions() {
+  BootOptions& options = BootOptions::Get();
+  options.boot = {};
+  options.drivers = {};
+  TRY(uefi::LocateUnicodeCollation());
+  HotKeys::Get().boot_keys.clear();
+
+  // A boot without setup needs only the option it will start, and must not store that short list.
+  const bool first_only = ReadBootFlowVariable() == BootFlow::NoSetup;
+  if (!first_only) {
+    for (const String& name : uefi::ListVariables(EFI_GLOBAL_VARIABLE)) LoadVariable(name);
+  } else if (const OptionOrder order = CachedBootOrder(); !order.empty()) {
+    LoadVariable(BootOptionName(order.front()));
+  }
+  options.boot.ChoosePlaceholder();
+  options.drivers.ChoosePlaceholder();
+  if (!first_only) {
+    SaveBootOrder();
+    SaveDriverOrder();
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS SaveBootOrder() {
+  const OptionList& list = BootOptions::Get().boot;
+  const EFI_STATUS status = StoreCompleteOrder(list, kBootOrder);
+  RebuildLegacyDevOrder();
+  engine::RefreshCachedVariable(engine::kVarIndexBootOrder);
+  engine::RefreshCachedVariable(engine::kVarIndexLegacyDevOrder);
+  uefi::WriteVariable(kBootManager, uefi::kVolatile, BytesOf(CountOf(list)));
+  PublishBootMenuEntryCount();
+  return status;
+}
+
+void SaveDriverOrder() {
+  const OptionList& list = BootOptions::Get().drivers;
+  StoreCompleteOrder(list, kDriverOrder);
+  uefi::WriteVariable(kDriverManager, uefi::kVolatile, BytesOf(CountOf(list)));
+  engine::RefreshCachedVariable(engine::kVarIndexDriverOrder);
+}
+
+BootOptionEntry* FindBootOption(uint16_t number) { return BootOptions::Get().boot.Find(number); }
+
+BootOptionEntry* FindDriverOption(uint16_t number) {
+  return BootOptions::Get().drivers.Find(number);
+}
+
+OptionOrder ReadStoredOrder(const uefi::VariableKey& key) {
+  return ToElements<uint16_t>(uefi::GetVariableCopy(key).ValueOr({}));
+}
+
+OptionOrder CachedBootOrder() {
+  return ToElements<uint16_t>(engine::GetVariableByIndex(engine::kVarIndexBootOrder));
+}
+
+bool CanBoot(uint16_t number) {
+  const BootOptionEntry* option = FindBootOption(number);
+  if (option == nullptr || !option->active()) return false;
+  if (!option->IsLegacy()) return true;
+  const std::optional<LegacyDevOrderGroup> group = StoredGroupOf(*option);
+  return group && !group->entries.empty() && LegacyDevOrderGroup::IsEnabled(group->entries.front());
+}
+
+String GetBootOptionDisplayName(const BootOptionEntry& option) {
+  if (!option.IsLegacy()) return option.description;
+  return GetBbsGroupName(option).value_or(option.description);
+}
+
+EFI_STATUS DeleteBootOption(uint16_t number) {
+  const PostManagerProtocol* manager = TRY(uefi::LocateProtocol<PostManagerProtocol>());
+  OptionList& list = BootOptions::Get().boot;
+  const BootOptionEntry* option = list.Find(number);
+  if (option == nullptr || option->IsLegacy()) return EFI_SUCCESS;
+  if (!RemoveFromListAndOrder(list, engine::kVarIndexBootOrder, number)) return EFI_SUCCESS;
+  engine::SetVariableValue(engine::kVarIndexBootOptionCount, 0, BytesOf(CountOf(list)));
+  TRY(engine::SetVariableValue(engine::kVarIndexBootMenuEntryCount, 0,
+                               BytesOf(CountBootMenuEntries())));
+  ConfirmDeletion(*manager, strings::kBootOptionDeleted);
+  return EFI_SUCCESS;
+}
+
+void DeleteDriverOption(uint16_t number) {
+  const auto* manager = uefi::FindProtocol<PostManagerProtocol>();
+  OptionList& list = BootOptions::Get().drivers;
+  if (manager == nullptr || !RemoveFromListAndOrder(list, engine::kVarIndexDriverOrder, number)) {
+    return;
+  }
+  const EFI_STATUS status =
+      engine::SetVariableValue(engine::kVarIndexDriverOptionCount, 0, BytesOf(CountOf(list)));
+  if (Succeeded(status)) ConfirmDeletion(*manager, strings::kDriverOptionDeleted);
+}
+
+std::optional<uint16_t> ParseOptionNumber(const String& name, StringView prefix) {
+  constexpr size_t kDigitCount = 4;
+  constexpr unsigned kHexadecimal = 16;
+  if (name.size() != prefix.size() + kDigitCount) return std::nullopt;
+  const auto collation = uefi::LocateUnicodeCollation();
+  const String pattern = Format(u"%s[0-9a-f][0-9a-f][0-9a-f][0-9a-f]", prefix);
+  if (!collation || !(*collation)->MetaiMatch(*collation, name.c_str(), pattern.c_str())) {
+    return std::nullopt;
+  }
+  return ParseUnsigned(StringView(name).substr(prefix.size()), kHexadecimal);
+}
+
+}  // namespace vorq::post

@@ -1,0 +1,21 @@
+// The time in which the user may press a hot key.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace vorq::post {
+
+// In ticks of 100 ms; nothing for a wait without end.
+using BootTimeout = std::optional<uint16_t>;
+
+// A missing timeout is stored as ten seconds.
+BootTimeout ReadBootTimeout();
+
+// Polls the hot keys until the time is up or one of them has asked for something.
+void WaitForBootTimeout(BootTimeout timeout);
+
+// A boot without setup has no wait. A key that is already down gets a second to be noticed.
+void GiveWaitingKeyASecond();
+
+}  // namespace vorq::post

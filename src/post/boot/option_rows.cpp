@@ -1,0 +1,93 @@
+#include "post/boot/option_rows.h"
+
+#include "engine/forms/control_copy.h"
+#include "engine/hii_context.h"
+#include "engine/hii_strings.h"
+#include "engine/languages.h"
+#include "engine/values.h"
+#include "post/legacy/device_order.h"
+#include "strings/common.h"
+
+namespace vorq::post {
+namespace {
+
+using engine::ControlOption;
+using engine::ControlRecord;
+
+// After an edit the widgets on the screen still show the old strings, so those are left alone.
+StringId GetOptionNameStringId(OptionNameStrings::Ids& ids, size_t position, StringView name) {
+  StringId& id = ids.by_position[position];
+  if (id == kNoString || engine::Values::Get().values_changed_flag) {
+    id = engine::NewStringAllLanguages(ids.package, name);
+  } else if (engine::GetHiiString(ids.package, id) != name) {
+    engine::SetStringAllLanguages(ids.package, id, name);
+  }
+  return id;
+}
+
+void SetOptionsAndDisabled(ControlRecord& control, std::vector<ControlOption> options,
+                           uint16_t placeholder, size_t default_index) {
+  const bool has_default = default_index < options.size();
+  const String disabled = engine::GetOwnString(strings::kDisabled);
+  options.push_back({engine::NewStringAllLanguages(control.hii_handle, disabled), placeholder});
+  engine::SetControlOptions(control, options,
+                            has_default ? std::optional(default_index) : std::nullopt);
+}
+
+void FillOrderOptions(ControlRecord& control, size_t default_index, const OptionList& list,
+                      OptionNameStrings::Ids& ids) {
+  if (ids.package != control.hii_handle) ids = {control.hii_handle, {}};
+  ids.by_position.resize(list.entries.size(), kNoString);
+  std::vector<ControlOption> options;
+  for (const BootOptionEntry& entry : list.entries) {
+    const String name = GetBootOptionDisplayName(entry);
+    options.push_back({GetOptionNameStringId(ids, options.size(), name), entry.number});
+  }
+  SetOptionsAndDisabled(control, std::move(options), list.placeholder, default_index);
+}
+
+StringId CopyToOwnPackage(const ControlRecord& control, StringId id) {
+  return engine::NewStringAllLanguages(engine::kOwnPackage,
+                                       engine::GetHiiString(control.hii_handle, id).value_or(u""));
+}
+
+}  // namespace
+
+void FillBootOrderOptions(ControlRecord& control, size_t default_index) {
+  FillOrderOptions(control, default_index, BootOptions::Get().boot, OptionNameStrings::Get().boot);
+}
+
+void FillDriverOrderOptions(ControlRecord& control, size_t default_index) {
+  FillOrderOptions(control, default_index, BootOptions::Get().drivers,
+                   OptionNameStrings::Get().drivers);
+}
+
+void FillLegacyGroupOptions(ControlRecord& control, size_t default_index) {
+  std::vector<ControlOption> options;
+  size_t first_entry = LegacyDevOrderGroup::kHeaderSize;
+  if (const BootOptionEntry* selected = CurrentBbsBootOption()) {
+    first_entry += selected->group_offset;
+    for (const BbsDeviceEntry& device : selected->devices) {
+      options.push_back(
+          {engine::NewStringAllLanguages(control.hii_handle, device.name), device.bbs_index});
+    }
+  }
+  if (control.type == ControlType::OneOf) {
+    engine::SetControlVarOffset(control, static_cast<uint16_t>(control.var_offset + first_entry));
+  }
+  SetOptionsAndDisabled(control, std::move(options), BootOptions::Get().boot.placeholder,
+                        default_index);
+}
+
+void FillLanguageOptions(ControlRecord& control) {
+  std::vector<ControlOption> options;
+  for (const engine::LanguageEntry& language : engine::LanguageList()) {
+    options.push_back({language.name_id, options.size()});
+  }
+  engine::SetControlOptions(control, options);
+  engine::SetControlPrompt(control, CopyToOwnPackage(control, control.prompt_id));
+  engine::SetControlHelp(control, CopyToOwnPackage(control, control.help_id));
+  control.hii_handle = engine::EngineHiiHandle();
+}
+
+}  // namespace vorq::post

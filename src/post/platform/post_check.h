@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vorq::post {
+
+// Runs the board's own checks and lets it report their findings, which may end in a request for
+// setup.
+void RunPlatformPostCheck();
+
+}  // namespace vorq::post

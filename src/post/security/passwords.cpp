@@ -1,0 +1,176 @@
+#include "post/security/passwords.h"
+
+#include <algorithm>
+
+#include "base/build_settings.h"
+#include "engine/hii_strings.h"
+#include "engine/hooks.h"
+#include "engine/variable_cache.h"
+#include "post/boot/status_codes.h"
+#include "post/keys/console_input.h"
+#include "post/post.h"
+#include "post/screen/text_layout.h"
+#include "post/screen/text_screen.h"
+#include "post/security/password_box.h"
+#include "post/ui_provider.h"
+#include "strings/boot.h"
+#include "uefi/firmware.h"
+#include "uefi/protocol.h"
+#include "uefi/status_code.h"
+#include "uefi/variable.h"
+
+namespace vorq::post {
+namespace {
+
+constexpr uefi::VariableKey kSystemAccess{u"SystemAccess",
+                                          "E770BB69-BCB4-4D04-9E97-23FF9456FEAC"_guid};
+constexpr uefi::VariableKey kCheckUserPassword{u"CheckUserPSW",
+                                               "EF08280A-BC68-491B-AB3B-592562DAE583"_guid};
+constexpr uint8_t kTries = 3;
+constexpr int kFieldWidth = kMaxPasswordLength;
+
+using TypedPassword = std::array<char16_t, kMaxPasswordLength + 1>;
+
+bool IsInstalled(const PasswordField& field) { return field != PasswordField{}; }
+
+// Upper-cases `typed`, since a field may also hold its password so.
+AccessLevel LevelOpenedBy(TypedPassword& typed) {
+  const std::optional<EngineSetupRecord> record = ReadPasswordRecord();
+  if (!record) return AccessLevel::None;
+  Bytes encoded = EncodePasswordCopy(FieldText(typed), sizeof(PasswordField));
+  const ScopeExit wipe([&encoded] { Wipe(encoded); });
+  UpperCaseText(typed);
+  const ByteView plain = ElementBytes(typed).first(sizeof(PasswordField));
+  const auto opens = [&](const PasswordField& field) {
+    return IsInstalled(field) && (SameBytes(field, encoded) || SameBytes(field, plain));
+  };
+  if (opens(record->administrator_password)) return AccessLevel::Administrator;
+  return opens(record->user_password) ? AccessLevel::User : AccessLevel::None;
+}
+
+AccessLevel ReadUntilAccepted(uint8_t& tries, CellPosition input) {
+  while (tries > 0) {
+    TypedPassword typed = {};
+    const ScopeExit wipe([&typed] { Wipe(MutableElementBytes(typed)); });
+    const EFI_STATUS status = ReadPasswordText(typed, input);
+    if (status == EFI_ABORTED) continue;
+    if (status == EFI_TIMEOUT) break;
+    if (const AccessLevel level = LevelOpenedBy(typed); level != AccessLevel::None) return level;
+    --tries;
+    ShowPasswordBoxMessage(kFieldWidth, strings::kInvalidPassword, input,
+                           tries > 0 ? MessageEnd::ErasedAtEnter : MessageEnd::Stays);
+  }
+  return AccessLevel::None;
+}
+
+[[noreturn]] void HaltForGood() {
+  constexpr size_t kPauseMs = 1;
+  while (true) {
+    if (!PollUntilKey()) uefi::StallMilliseconds(kPauseMs);
+  }
+}
+
+void PassGate(PasswordGate gate) {
+  uint8_t tries = kTries;
+  if (const auto provider = ShareEngineStateWithUiProvider()) {
+    SetSystemAccess((*provider)->PromptForPassword(gate, &tries, nullptr));
+  } else {
+    PromptForPassword(tries);
+  }
+  if (Post::Get().access_level == AccessLevel::None) HaltForGood();
+}
+
+}  // namespace
+
+void EncodePassword(std::span<char16_t> text) {
+  UpperCaseText(text);
+  for (size_t i = 0; i < text.size(); ++i) {
+    text[i] ^= static_cast<char16_t>((i + 1) * settings::kPasswordEncodingConstant);
+  }
+}
+
+Bytes EncodePasswordCopy(StringView text, size_t width) {
+  Bytes stored(width);
+  if (text.empty()) return stored;
+  std::vector<char16_t> units(width / sizeof(char16_t));
+  text.copy(units.data(), units.size());
+  engine::CallEncodePasswordHook(units);
+  CopyBytes(stored, ElementBytes(units));
+  Wipe(MutableElementBytes(units));
+  return stored;
+}
+
+std::optional<EngineSetupRecord> ReadPasswordRecord() {
+  Bytes value = engine::GetCachedVariableCopy(engine::kVarIndexEngineSetup);
+  if (value.size() != sizeof(EngineSetupRecord)) {
+    value = engine::ReadVariableByIndex(engine::kVarIndexEngineSetup);
+  }
+  if (value.size() != sizeof(EngineSetupRecord)) return std::nullopt;
+  return *ReadAt<EngineSetupRecord>(value);
+}
+
+InstalledPasswords GetInstalledPasswords() {
+  const std::optional<EngineSetupRecord> record = ReadPasswordRecord();
+  if (!record) return {};
+  return {IsInstalled(record->user_password), IsInstalled(record->administrator_password)};
+}
+
+void SetSystemAccess(AccessLevel level) {
+  Post::Get().access_level = level;
+  if (level == AccessLevel::None) return;
+  uefi::WriteVariable(kSystemAccess, uefi::kVolatile, BytesOf(level == AccessLevel::User));
+}
+
+bool CheckBootPassword() {
+  if (Post::Get().access_level != AccessLevel::None || !GetInstalledPasswords().user) return false;
+  PassGate(PasswordGate::Boot);
+  return true;
+}
+
+bool CheckUserPasswordHook() {
+  const FastBootPolicy* policy = Post::Get().fast_boot_policy;
+  const bool skipped = policy != nullptr && policy->enabled != 0 && policy->check_password != 1 &&
+                       uefi::ReadVariableAs<uint8_t>(kCheckUserPassword).ValueOr(0) == 0;
+  return !skipped && CheckBootPassword();
+}
+
+void CheckSetupPassword() {
+  if (Post::Get().access_level != AccessLevel::None) return;
+  if (GetInstalledPasswords().administrator) {
+    PassGate(PasswordGate::Setup);
+  } else {
+    SetSystemAccess(AccessLevel::Administrator);
+  }
+}
+
+AccessLevel PromptForPassword(uint8_t& tries) {
+  uefi::BroadcastProtocolGuid(boot_signal::kPasswordPromptStarts);
+  uefi::ReportStatus(EFI_PROGRESS_CODE, kCodePasswordPrompt);
+  engine::CallPollPostKeysHook();
+  ResetConsoleInput();
+
+  // Only the buffer comes back, so that a refusal stays on the console.
+  const TextScreenBuffer covered = SaveTextScreen();
+  const int message_width = WidthInCells(engine::GetOwnString(strings::kInvalidPassword));
+  const CellPosition input =
+      DrawPasswordBox(strings::kEnterPassword, std::max(message_width, kFieldWidth));
+
+  AccessLevel level = ReadUntilAccepted(tries, input);
+  if (level == AccessLevel::None) {
+    uefi::BroadcastProtocolGuid(boot_signal::kPasswordRefused);
+    uefi::ReportStatus(uefi::kMajorErrorCode, kCodeInvalidPassword);
+    ShowPasswordBoxMessage(kFieldWidth, strings::kInvalidPassword, input, MessageEnd::Stays);
+  } else {
+    ResetTextScreen();
+    FlushTextScreen();
+    if (!GetInstalledPasswords().administrator) level = AccessLevel::Administrator;
+    SetSystemAccess(level);
+    uefi::BroadcastProtocolGuid(level == AccessLevel::User ? boot_signal::kUserGranted
+                                                           : boot_signal::kAdministratorGranted);
+  }
+  uefi::BroadcastProtocolGuid(boot_signal::kPasswordPromptEnded);
+  TextScreen::Get().live = covered;
+  return level;
+}
+
+}  // namespace vorq::post
