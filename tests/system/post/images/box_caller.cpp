@@ -35,7 +35,7 @@ void ShowProgressUntilEscape(const PostManagerProtocol& manager) {
   const auto request = [&](PostProgressRequest what, const char16_t* message) {
     manager.ShowPostProgressBox(what, u"Testing", message, u" Esc: stop ", 50, &box, &key);
   };
-  request(PostProgressRequest::Create, u"The memory is being tested. Please wait...");
+  request(PostProgressRequest::Create, u"The memory is being checked. Please wait.");
   while (key.scan_code != SCAN_ESC) request(PostProgressRequest::Update, nullptr);
   request(PostProgressRequest::Close, nullptr);
 }
