@@ -49,20 +49,7 @@ std::optional<ImageRef> ApplyToStyle(const AttrRecord& record, const LookTags& t
   if (tag == tags.body) style.body = record.Color();
   if (tag == tags.icon_package) style.icon.packaged.package = record.Guid();
   if (tag == tags.icon_id) style.icon.packaged.id = record.ImageId();
-
-  ImageSlot& image = style.image;
-  if (tag == tags.image_file) {
-    image.file = record.Guid();
-    return image.Get();
-  }
-  if (tag == tags.image_package) {
-    image.packaged.package = record.Guid();
-  } else if (tag == tags.image_id) {
-    image.packaged.id = record.ImageId();
-  } else {
-    return std::nullopt;
-  }
-  return image.packaged.id != 0 ? std::optional(image.packaged) : std::nullopt;
+  return style.image.Apply(record, {tags.image_file, tags.image_package, tags.image_id});
 }
 
 }  // namespace
@@ -78,6 +65,21 @@ void ImageSlot::Set(const ImageRef& image) {
   } else {
     packaged = image;
   }
+}
+
+std::optional<ImageRef> ImageSlot::Apply(const AttrRecord& record, const ImageTags& tags) {
+  if (record.Tag() == tags.file) {
+    file = record.Guid();
+    return Get();
+  }
+  if (record.Tag() == tags.package) {
+    packaged.package = record.Guid();
+  } else if (record.Tag() == tags.id) {
+    packaged.id = record.ImageId();
+  } else {
+    return std::nullopt;
+  }
+  return packaged.id != 0 ? std::optional(packaged) : std::nullopt;
 }
 
 LookTable::LookTable() {

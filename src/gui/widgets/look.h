@@ -13,6 +13,13 @@ namespace vorq::gui {
 
 enum class Look : uint8_t { Normal, Focused, Disabled, Hover, HoverFocused, Selected };
 
+// The three tags that can name one picture.
+struct ImageTags {
+  AttrTag file;
+  AttrTag package;
+  AttrTag id;
+};
+
 // A picture as attributes give it: by file, or by package and id.
 struct ImageSlot {
   std::optional<EFI_GUID> file{};
@@ -22,6 +29,9 @@ struct ImageSlot {
   std::optional<ImageRef> Get() const;
   // Id 0 sets the file, any other id the packaged image.
   void Set(const ImageRef& image);
+  // Stores the record if it has one of the tags, and answers the picture that it names or
+  // completes.
+  std::optional<ImageRef> Apply(const AttrRecord& record, const ImageTags& tags);
 };
 
 // A colour of 0 is not set.
