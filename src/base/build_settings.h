@@ -10,10 +10,19 @@ namespace vorq::settings {
 
 // Identity.
 inline constexpr std::string_view kBoardModel = "K220M-MARLIN";
-inline constexpr std::string_view kVersionMajor = "10";
-inline constexpr std::string_view kVersionMinor = "00";
-inline constexpr std::string_view kBuildDate = "01/01/2026";
 inline constexpr std::string_view kBuildYear = "2026";
+
+struct Release {
+  char major[3];
+  char minor[3];
+  char date[11];
+};
+inline constexpr Release kCompiledRelease = {"10", "00", "01/01/2026"};
+// Code reads these three, each followed by a NUL. They are no constants of the compiler's, so that
+// tools/pack_capsule.py can stamp finished images with another release.
+extern const std::string_view kVersionMajor;
+extern const std::string_view kVersionMinor;
+extern const std::string_view kBuildDate;
 
 // Who made the ACPI tables that the driver installs: six characters, and up to eight.
 inline constexpr std::string_view kAcpiOemId = "VORQ  ";
@@ -29,6 +38,18 @@ inline constexpr uint16_t kPasswordEncodingConstant = 0x6D2B;
 // that must not ship, in lower case. An empty one matches nothing.
 inline constexpr std::string_view kKnownCertificateDigests[] = {
     "282e8130b7070f107aaecc25d3992ca4440270860b09088792a5075fab0d13f8", ""};
+
+// What the console is locked with while the flash chip is written.
+inline constexpr char16_t kUpdateLockPassword[] = u"KivFlashing";
+
+// The kinds of GUID-defined section that the updater has the firmware open. An image names a
+// protocol there, and must not get to call one that is no section extractor.
+inline constexpr EFI_GUID kSectionExtractors[] = {
+    "EE4E5898-3914-4259-9D6E-DC7BD79403CF"_guid,  // LZMA.
+    "D42AE6BD-1352-4BFB-909A-CA72A6EAE889"_guid,  // LZMA with the x86 branch filter.
+    "FC1BCDB0-7D31-49AA-936A-A4600D9DD083"_guid,  // CRC-32.
+    "A7717414-C616-4977-9420-844712A735BF"_guid,  // RSA-2048 with SHA-256.
+};
 
 // Where the chipset maps the PCI configuration space.
 inline constexpr uint64_t kPciConfigurationBase = 0xF8000000;

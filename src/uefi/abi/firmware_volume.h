@@ -87,6 +87,29 @@ struct EFI_GUID_DEFINED_SECTION {
 };
 static_assert(sizeof(EFI_GUID_DEFINED_SECTION) == 24);
 
+inline constexpr uint32_t EFI_AUTH_STATUS_TEST_FAILED = 0x08;
+
+// Installed under the GUID of the sections that it opens. The output is pool memory.
+struct EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL {
+  using Self = const EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL;
+
+  EFI_STATUS (*ExtractSection)
+  (Self* This, const void* InputSection, void** OutputBuffer, size_t* OutputSize,
+   uint32_t* AuthenticationStatus);
+};
+
+struct EFI_DECOMPRESS_PROTOCOL {
+  static constexpr EFI_GUID kGuid = "d8117cfe-94a6-11d4-9a3a-0090273fc14d"_guid;
+  using Self = EFI_DECOMPRESS_PROTOCOL;
+
+  EFI_STATUS (*GetInfo)
+  (Self* This, const void* Source, uint32_t SourceSize, uint32_t* DestinationSize,
+   uint32_t* ScratchSize);
+  EFI_STATUS (*Decompress)
+  (Self* This, const void* Source, uint32_t SourceSize, void* Destination, uint32_t DestinationSize,
+   void* Scratch, uint32_t ScratchSize);
+};
+
 // Given a null *Buffer, ReadFile and ReadSection allocate it from the pool for the caller.
 struct EFI_FIRMWARE_VOLUME2_PROTOCOL {
   static constexpr EFI_GUID kGuid = "220e73b6-6bdb-4413-8405-b974b108619a"_guid;
