@@ -24,11 +24,15 @@ using Value = std::variant<std::monostate, uint64_t, String, EFI_TIME, IdList>;
 struct TextDescriptor {
   uint16_t min_length = 0;
   uint16_t max_length = 0;
+
+  bool operator==(const TextDescriptor&) const = default;
 };
 
 struct OptionListDescriptor {
   std::vector<String> options{};
   std::optional<String> title{};  // A combo box shows it in place of the chosen option.
+
+  bool operator==(const OptionListDescriptor&) const = default;
 };
 
 // The bounds are to be read with ReadNumberValue, like the value.
@@ -37,6 +41,8 @@ struct NumberDescriptor {
   uint64_t maximum = 0;
   uint64_t step = 0;
   NumberFormat format = NumberFormat::SignedDecimal;
+
+  bool operator==(const NumberDescriptor&) const = default;
 };
 
 using Descriptor =

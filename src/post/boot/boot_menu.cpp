@@ -105,6 +105,11 @@ bool IsBootMenuEntryDisabled(size_t entry, MenuOrder order, DisabledTest test) {
                        : IsBootOptionDisabled(*found->option, test);
 }
 
+bool IsBootMenuEntryHidden(size_t entry) {
+  const std::optional<MenuEntry> found = FindEntry(entry, MenuOrder::List);
+  return found && found->option->hidden();
+}
+
 bool IsBootOptionDisabled(const BootOptionEntry& option, DisabledTest test) {
   if (test == DisabledTest::Marked) return !option.active();
   return std::ranges::count(CachedBootOrder(), option.number) == 0;

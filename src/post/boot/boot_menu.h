@@ -20,6 +20,7 @@ void PublishBootMenuEntryCount();
 std::optional<String> GetBootMenuEntryName(size_t entry, MenuOrder order = MenuOrder::List);
 bool IsBootMenuEntryDisabled(size_t entry, MenuOrder order = MenuOrder::List,
                              DisabledTest test = DisabledTest::Marked);
+bool IsBootMenuEntryHidden(size_t entry);
 bool IsBootOptionDisabled(const BootOptionEntry& option, DisabledTest test = DisabledTest::Marked);
 
 // Comes before any boot menu: passes the setup gate and reloads the variable cache. Gives the

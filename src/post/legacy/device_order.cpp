@@ -195,7 +195,7 @@ std::optional<Bytes> ConvertDefaultLegacyDevOrder(ByteView defaults) {
 void SelectBbsBootOption(size_t n) {
   BootOptions& options = BootOptions::Get();
   for (const BootOptionEntry& option : options.boot.entries) {
-    if (option.IsLegacy() && n-- == 0) {
+    if (option.IsLegacy() && !option.hidden() && n-- == 0) {
       options.current_bbs_number = option.number;
       return;
     }

@@ -25,7 +25,7 @@ Result<Bytes> SyncLegacyDevOrderToBootOrder(ByteView source);
 // The default groups in the sequence of the stored ones; the stored value when they do not pair.
 std::optional<Bytes> ConvertDefaultLegacyDevOrder(ByteView defaults);
 
-// Selects the n-th legacy option for the legacy order page.
+// Selects the n-th legacy option that is not hidden, for the legacy order page.
 void SelectBbsBootOption(size_t n);
 // Null while none is selected.
 BootOptionEntry* CurrentBbsBootOption();

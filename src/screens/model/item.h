@@ -16,6 +16,8 @@ struct PageItemNode;
 
 class ItemRecord : public RefCounted, public gui::Item {
  public:
+  // Whether it ever has a value or a descriptor.
+  virtual bool HasValue() const { return false; }
   // Without a value or a descriptor, the widget keeps the one it has.
   virtual gui::Value GetItemValueText() { return {}; }
   virtual gui::Descriptor BuildControlDescriptor() { return {}; }
@@ -39,6 +41,7 @@ class ItemRecord : public RefCounted, public gui::Item {
 // anything, also free the tree that it belongs to.
 class OwnItem final : public ItemRecord {
  public:
+  bool HasValue() const override { return text != kNoString || value || descriptor; }
   gui::Value GetItemValueText() override;
   gui::Descriptor BuildControlDescriptor() override;
   gui::WidgetState GetItemCondition() override;
@@ -63,6 +66,8 @@ class OwnItem final : public ItemRecord {
   std::function<void(bool gained)> on_focus;
   std::function<void(bool gained)> on_row_focus;
   std::function<void(bool entered)> on_hover;
+  // Whether a password box reports its text as an activation when Enter is pressed.
+  bool reports_password = false;
   // A key that no widget used, or any key of a password box. True keeps it from the hot keys,
   // except for F12.
   std::function<bool(gui::ItemReport& report)> on_key;
@@ -70,6 +75,8 @@ class OwnItem final : public ItemRecord {
 
 // The number in an action's parameter; 0 for any other kind of value.
 uint64_t NumberOf(const gui::Value& parameter);
+
+bool SameValue(const gui::Value& a, const gui::Value& b);
 
 // The callback of every bound widget.
 void OnItemAction(gui::ItemReport& report);

@@ -8,6 +8,9 @@ namespace vorq::screens {
 // Null for a type that has no widget.
 gui::CWidget* CreateWidgetForItem(gui::WidgetType type, gui::CView& parent);
 
+// Where the widgets of the node's children go; null while it has no widget that takes any.
+gui::CView* GetContentView(const PageItemNode& node);
+
 // Makes and binds the widgets that the subtree lacks, and marks them for filling. A root's go on
 // the page layer.
 void CreateItemWidgets(PageItemNode& node);

@@ -28,8 +28,8 @@ using NodeRef = RefPtr<PageItemNode>;
 // A parent owns its children and a screen its root; hold any other node through a WeakPtr. A node
 // takes its widgets off the screen when it goes, so assigning a new tree is all a rebuild takes.
 struct PageItemNode final : RefCounted, WeakTarget {
-  // Without a record the node gets an empty OwnItem. The value type and the display format start
-  // as the usual ones of the widget type.
+  // Without a record the node gets an empty OwnItem. The value type starts as the usual one of the
+  // widget type.
   PageItemNode(ElementId element, gui::WidgetType type, RefPtr<ItemRecord> item = nullptr);
   ~PageItemNode() override;
 
@@ -45,9 +45,8 @@ struct PageItemNode final : RefCounted, WeakTarget {
 
   ElementId id;
   gui::WidgetType widget_type;
-  gui::ValueType value_type;          // None: the node has no value.
-  gui::DisplayFormat display_format;  // None: it has no descriptor.
-  bool bind_callback = false;         // Binds the widget even if the item has no handler.
+  gui::ValueType value_type;
+  bool bind_callback = false;  // Binds the widget even if the item has no handler.
   std::vector<gui::AttrRecord> attributes;
   RefreshLevel refresh = RefreshLevel::Fill;
   // The table that was applied from this node down.

@@ -18,7 +18,7 @@ enum class RowRole {
 
   LinkArrow,
   Prompt,
-  ButtonPrompt,  // Of a link, a password, an action and a reset button.
+  ButtonPrompt,  // Of a link, a password and an action.
   SubtitlePrompt,
   TextPrompt,
   CheckboxPrompt,
@@ -31,7 +31,6 @@ enum class RowRole {
   OneOfValue,
   CheckboxValue,
   EditValue,
-  PasswordValue,
 };
 
 // Appends the row of one control: a link's arrow, the prompt and, where there is one, the value.
@@ -53,6 +52,8 @@ void UpdateFormRows(PageItemNode& form_page);
 // Brings the form on the screen up to date after a value has changed.
 void RefreshCurrentPage();
 
+// After how many page ticks the control asks to be read again; 0 for never.
+uint8_t GetRefreshTicks(const engine::ControlRecord& control);
 // The one-second step of the controls that ask to be read periodically; true when one was.
 bool TickRefreshingControls(PageItemNode& form_page);
 // What the Advanced Mode page does with its tick: that step for the current form, and the refresh.

@@ -26,6 +26,9 @@ class EngineItem final : public ItemRecord {
   EngineItem(ItemKind item_kind, engine::ControlRef shown)
       : kind(item_kind), control(shown), source(std::move(shown)) {}
 
+  bool HasValue() const override {
+    return kind != ItemKind::ControlRow && kind != ItemKind::Ornament;
+  }
   gui::Value GetItemValueText() override;
   gui::Descriptor BuildControlDescriptor() override;
   gui::WidgetState GetItemCondition() override;
@@ -49,6 +52,10 @@ class EngineItem final : public ItemRecord {
 gui::WidgetState GetControlState(const engine::ControlRecord& control);
 // A checkbox, whether or not it asks to be shown as a switch.
 bool IsCheckbox(const engine::ControlRecord& control);
+// A link, a password or an action: its prompt is what is activated.
+bool HasButtonPrompt(const engine::ControlRecord& control);
+// A one-of whose choice deletes that boot or driver option.
+bool IsDeleteOptionList(const engine::ControlRecord& control);
 // How a NUMERIC is shown. The type is None for a width other than 1, 2, 4 or 8.
 gui::NumberFormat GetNumberFormat(const engine::ControlRecord& control);
 gui::ValueType GetNumberType(const engine::ControlRecord& control);

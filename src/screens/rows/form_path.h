@@ -18,6 +18,7 @@ inline constexpr uint16_t kMonitorFormId = 10013;
 engine::PageRef FindPageByFormId(uint16_t form_id);
 engine::PageRef FindPageByFormIdAndGuid(uint16_t form_id, const EFI_GUID& formset);
 
+// Whether its parent is a form that can be shown.
 bool HasParentForm(const engine::PageRecord& page);
 String GetPageTitle(const engine::PageRecord& page);
 

@@ -12,7 +12,4 @@ class BootAttempt : Pinned {
   ~BootAttempt();
 };
 
-// The boot menu that POST's hot key asks for. It returns when nothing boots.
-void ShowGuiBootPopup();
-
 }  // namespace vorq::screens

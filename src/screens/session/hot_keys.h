@@ -4,7 +4,7 @@
 
 namespace vorq::screens {
 
-// Runs the handler of the function key or Escape. A key with a modifier has none.
-void DispatchSetupHotKey(const KeyCodeRecord& key);
+// Runs the key's handler, and answers whether it has one. A key with a modifier has none.
+bool DispatchSetupHotKey(const KeyCodeRecord& key);
 
 }  // namespace vorq::screens

@@ -60,4 +60,7 @@ T* FindSessionPart() {
 // `reset_needed_flag` is set.
 void EndSession();
 
+// Whether the pointer driver asks periodic refreshes to skip this tick.
+bool IsPointerBusy();
+
 }  // namespace vorq::screens

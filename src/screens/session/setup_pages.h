@@ -11,6 +11,7 @@ EFI_STATUS EnterSetupPages();
 
 // A plain black page, behind the boot popup and while the engine is prepared.
 void ShowBackdropPage();
+bool IsBackdropPageShown();
 
 // For an owner that asks to leave its form: goes to the parent form, or asks whether to exit.
 void LeaveCurrentForm();

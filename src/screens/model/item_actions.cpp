@@ -1,0 +1,46 @@
+// Routes what the widgets report: to the item, and keys that it leaves to the setup hot keys.
+#include "gui/core/application.h"
+#include "screens/model/item.h"
+#include "screens/session/hot_keys.h"
+#include "screens/session/session.h"
+
+namespace vorq::screens {
+namespace {
+
+using gui::ItemAction;
+
+bool IsKey(ItemAction action) {
+  return action != ItemAction::RowFocus && action != ItemAction::Activate &&
+         action != ItemAction::Cancel && action != ItemAction::Refresh &&
+         action < ItemAction::FocusIn;
+}
+
+void FollowFocusAndPickers(const gui::ItemReport& report) {
+  Session& session = Session::Get();
+  if (report.action == ItemAction::PageFocus) {
+    session.current_record = static_cast<ItemRecord*>(report.focused_item);
+  } else if (report.action == ItemAction::Refresh) {
+    const uint64_t parameter = NumberOf(report.parameter);
+    if (parameter == gui::kPickerPanelOpened) session.tick_refresh_enabled = false;
+    if (parameter == gui::kPickerPanelClosed) session.tick_refresh_enabled = true;
+  }
+}
+
+}  // namespace
+
+void OnItemAction(gui::ItemReport& report) {
+  const RefPtr<ItemRecord> record = static_cast<ItemRecord*>(report.item);
+  if (!record) return;
+  // A handler may run a dialog, which reads further keys.
+  const KeyCodeRecord key = gui::GetApplication().GetKeyData();
+  FollowFocusAndPickers(report);
+  report.handled = record->OnReport(report);
+  if (!IsKey(report.action)) return;
+
+  // The screen can be captured whatever is on it.
+  if (key.scan_code == SCAN_F12 || (!report.handled && !Session::Get().modal_dialog_active)) {
+    report.handled |= DispatchSetupHotKey(key);
+  }
+}
+
+}  // namespace vorq::screens

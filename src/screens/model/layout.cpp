@@ -1,0 +1,62 @@
+#include "screens/model/layout.h"
+
+#include "gui/core/toolkit.h"
+
+namespace vorq::screens {
+namespace {
+
+using gui::AttrRecord;
+using enum gui::AttrTag;
+
+AttrRecord Scaled(const AttrRecord& record) {
+  switch (record.Tag()) {
+    case X:
+    case Width:
+    case InsetX:
+    case LabelX:
+    case LabelRightMargin:
+    case IconSize:
+    case LayoutWidth:
+    case CurveWidth:
+    case CurveHeight:
+    case CurveOffsetX:
+    case CurveOffsetY:
+    case MinHeight:
+    case LegendX:
+    case LegendY:
+    case DropButtonWidth:
+    case PickerFieldWidth: return {record.Tag(), gui::ScaledX(record.Int())};
+    case Y:
+    case Height:
+    case InsetY:
+    case FontSize:
+    case DropButtonHeight:
+    case PickerFieldHeight: return {record.Tag(), gui::ScaledY(record.Int())};
+    default: return record;
+  }
+}
+
+}  // namespace
+
+void Style::AppendTo(std::vector<AttrRecord>& list) const {
+  if (const auto* record = std::get_if<AttrRecord>(&part_)) {
+    list.push_back(Scaled(*record));
+  } else if (const auto* point = std::get_if<gfx::Point>(&part_)) {
+    list.insert(list.end(), {Scaled({X, point->x}), Scaled({Y, point->y})});
+  } else if (const auto* size = std::get_if<gfx::Size>(&part_)) {
+    list.insert(list.end(), {Scaled({Width, size->width}), Scaled({Height, size->height})});
+  } else if (const auto* box = std::get_if<gfx::Rect>(&part_)) {
+    At(box->left, box->top).AppendTo(list);
+    Sized(box->Width(), box->Height()).AppendTo(list);
+  } else if (const auto* fragment = std::get_if<Fragment>(&part_)) {
+    for (const Style& style : std::span(fragment->first, fragment->count)) style.AppendTo(list);
+  }
+}
+
+std::vector<AttrRecord> BuildAttrList(std::initializer_list<Style> styles) {
+  std::vector<AttrRecord> list;
+  for (const Style& style : styles) style.AppendTo(list);
+  return list;
+}
+
+}  // namespace vorq::screens

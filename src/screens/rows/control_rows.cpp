@@ -1,0 +1,135 @@
+// Builds the rows. row_refresh.cpp keeps them current.
+#include "screens/rows/control_rows.h"
+
+#include "engine/forms/page_set.h"
+#include "gui/core/view.h"
+#include "screens/rows/form_path.h"
+#include "screens/rows/special_rows.h"
+
+namespace vorq::screens {
+namespace {
+
+using engine::ControlRecord;
+using engine::ControlRef;
+using gui::WidgetType;
+
+constexpr StringView kSeparatorPrompt = u":--:";
+
+// The monitor form's live one-ofs are read at every third page tick.
+constexpr uint8_t kMonitorRefreshTicks = 3;
+
+bool HasNothingToShow(const ControlRecord& control) {
+  return control.type == ControlType::None || control.type == ControlType::Rule ||
+         control.is_check();
+}
+
+bool IsSubtitle(const ControlRecord& control) {
+  return control.type == ControlType::Subtitle || control.question.op() == EFI_IFR_SUBTITLE_OP;
+}
+
+RowRole RoleOfRow(const ControlRecord& control) {
+  switch (control.type) {
+    case ControlType::Ref: return RowRole::LinkRow;
+    case ControlType::Text: return RowRole::TextRow;
+    case ControlType::Date:
+    case ControlType::Time: return RowRole::DateTimeRow;
+    default: return IsSubtitle(control) ? RowRole::TextRow : RowRole::Row;
+  }
+}
+
+RowRole RoleOfPrompt(const ControlRecord& control) {
+  if (HasButtonPrompt(control)) return RowRole::ButtonPrompt;
+  if (IsSubtitle(control)) return RowRole::SubtitlePrompt;
+  if (IsCheckbox(control)) return RowRole::CheckboxPrompt;
+  if (control.type == ControlType::Text) return RowRole::TextPrompt;
+  return control.type == ControlType::OneOf ? RowRole::OneOfPrompt : RowRole::Prompt;
+}
+
+NodeRef MakeNode(RowRole role, WidgetType type, ItemKind kind, const ControlRef& control,
+                 const RowTexts& texts = {}) {
+  const RefPtr<EngineItem> item = MakeRef<EngineItem>(kind, control);
+  item->texts = texts;
+  return MakeRef<PageItemNode>(role, type, item);
+}
+
+bool IsOnMonitorForm(const ControlRecord& control) {
+  const engine::PageRef page = engine::GetPageRecord(control.page_number);
+  return page && page->form_id == kMonitorFormId;
+}
+
+void StartCountdown(ItemRecord& item, const ControlRecord& control) {
+  item.refresh_countdown = GetRefreshTicks(control);
+  if (control.refresh_interval() == 0 && control.type == ControlType::OneOf &&
+      control.interactive() && IsOnMonitorForm(control)) {
+    item.refresh_countdown = item.refresh_reload = kMonitorRefreshTicks;
+  }
+}
+
+}  // namespace
+
+PageItemNode* BuildControlRow(PageItemNode& body, const ControlRef& control,
+                              const RowTexts& texts) {
+  if (HasNothingToShow(*control)) return nullptr;
+  PageItemNode& row = AppendChildItem(body, MakeNode(RoleOfRow(*control), WidgetType::FlowContainer,
+                                                     ItemKind::ControlRow, control, texts));
+  const auto append_ornament = [&](RowRole role, WidgetType type) {
+    AppendChildItem(row, MakeNode(role, type, ItemKind::Ornament, control));
+  };
+  if (control->type == ControlType::Text &&
+      row.Record().AsEngineItem()->GetPrompt() == kSeparatorPrompt) {
+    append_ornament(RowRole::Separator, WidgetType::Separator);
+    return &row;
+  }
+  if (control->type == ControlType::Ref)
+    append_ornament(RowRole::LinkArrow, WidgetType::StateImage);
+
+  const WidgetType prompt = HasButtonPrompt(*control) ? WidgetType::PushButton : WidgetType::Label;
+  AppendChildItem(row, MakeNode(RoleOfPrompt(*control), prompt, ItemKind::Prompt, control, texts));
+  if (NodeRef value = MakeValueNode(control)) AppendChildItem(row, std::move(value));
+  StartCountdown(row.children.back()->Record(), *control);
+  return &row;
+}
+
+void BuildFormRows(PageItemNode& body, const engine::PageRecord& page) {
+  // A copy, because expanding a list calls the form's owner.
+  for (const ControlRef& control : std::vector(page.controls)) {
+    if (IsSpecialControl(*control)) {
+      ExpandSpecialControlRows(body, control);
+    } else {
+      BuildControlRow(body, control);
+    }
+  }
+}
+
+NodeRef MakeValueNode(const ControlRef& control) {
+  const auto make = [&control](RowRole role, WidgetType type) {
+    return MakeNode(role, type, ItemKind::Value, control);
+  };
+  if (IsSubtitle(*control)) return nullptr;
+  switch (control->type) {
+    case ControlType::Text: return make(RowRole::TextValue, WidgetType::Label);
+    case ControlType::Date: return make(RowRole::DateValue, WidgetType::DatePicker);
+    case ControlType::Time: return make(RowRole::TimeValue, WidgetType::TimePicker);
+    case ControlType::OneOf: return make(RowRole::OneOfValue, WidgetType::ComboBox);
+    case ControlType::Checkbox:
+    case ControlType::Switch: return make(RowRole::CheckboxValue, WidgetType::Switch);
+    case ControlType::String: return make(RowRole::EditValue, WidgetType::EditBox);
+    case ControlType::Numeric: {
+      NodeRef node = make(RowRole::EditValue, WidgetType::EditBox);
+      node->value_type = GetNumberType(*control);
+      return node;
+    }
+    default: return nullptr;
+  }
+}
+
+PageItemNode* FindFormBody(PageItemNode& node) {
+  const gui::CView* view = node.GetView();
+  if (node.id == RowRole::FormBody && (view == nullptr || view->IsVisible())) return &node;
+  for (const NodeRef& child : node.children) {
+    if (PageItemNode* body = FindFormBody(*child)) return body;
+  }
+  return nullptr;
+}
+
+}  // namespace vorq::screens

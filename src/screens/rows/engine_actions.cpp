@@ -1,0 +1,154 @@
+// What happens when the user acts on a row of a form.
+#include "engine/config_routing.h"
+#include "engine/engine.h"
+#include "engine/forms/callbacks.h"
+#include "engine/forms/options.h"
+#include "engine/languages.h"
+#include "engine/values.h"
+#include "engine/variable_cache.h"
+#include "gui/core/application.h"
+#include "gui/core/view.h"
+#include "post/boot/boot_options.h"
+#include "screens/advanced/form_pages.h"
+#include "screens/dialogs/password_dialog.h"
+#include "screens/model/show_page.h"
+#include "screens/rows/control_rows.h"
+#include "screens/rows/special_rows.h"
+#include "screens/session/session.h"
+#include "uefi/firmware.h"
+
+namespace vorq::screens {
+namespace {
+
+using engine::CallbackKind;
+using engine::ControlRecord;
+using gui::ItemAction;
+
+void TellOwner(const ControlRecord& control) {
+  if (control.interactive()) engine::RunControlCallback(control, CallbackKind::Change);
+}
+
+// The owner may refuse or alter the value; the next refresh shows what the cache holds then.
+void ChangeValue(const ControlRecord& control, ByteView value) {
+  Bytes stored(engine::GetControlStorageWidth(control));
+  CopyBytes(stored, value);
+  engine::SavePreviousValue(&control);
+  if (Failed(engine::SetVariableValue(control.variable_index, control.var_offset, stored))) return;
+  if (control.reset_required()) engine::Values::Get().reset_needed_flag = true;
+  TellOwner(control);
+}
+
+void FollowLanguageVariable() {
+  const Bytes chosen = engine::GetCachedVariableCopy(engine::kVarIndexLanguage);
+  if (AsciiFromBytes(chosen) == engine::CurrentLanguageCode()) return;
+  engine::SetCurrentLanguageCode(AsciiFromBytes(chosen));
+  Session::Get().page_refresh_pending = true;
+}
+
+void DeleteOption(const ControlRecord& control, uint16_t number) {
+  if (control.variable_index == engine::kVarIndexDeleteBootOption) {
+    post::DeleteBootOption(number);
+  } else {
+    post::DeleteDriverOption(number);
+  }
+  ShowFormPage(engine::Engine::Get().current_page_number);
+}
+
+void ChooseOption(const ControlRecord& control, uint64_t index) {
+  const std::vector<engine::ControlOption> options = engine::GetControlOptions(control).options;
+  if (index >= options.size()) return;
+  ChangeValue(control, BytesOf(options[index].value));
+  if (control.variable_index == engine::kVarIndexLanguage) FollowLanguageVariable();
+  // The first entry of such a list is its heading.
+  if (IsDeleteOptionList(control) && index != 0) {
+    DeleteOption(control, static_cast<uint16_t>(options[index].value));
+  }
+}
+
+void SetClock(const ControlRecord& control, const EFI_TIME& picked) {
+  Result<EFI_TIME> time = uefi::GetTime();
+  if (!time) return;
+  if (control.type == ControlType::Date) {
+    time->Year = picked.Year;
+    time->Month = picked.Month;
+    time->Day = picked.Day;
+  } else {
+    time->Hour = picked.Hour;
+    time->Minute = picked.Minute;
+    time->Second = picked.Second;
+  }
+  engine::SavePreviousValue(&control);
+  if (Failed(uefi::RuntimeServices().SetTime(&*time))) return;
+  const uint8_t flags = control.question.As<EFI_IFR_FLAGGED_QUESTION>().Flags;
+  if ((flags & EFI_QF_DATE_TIME_STORAGE) == 0) TellOwner(control);
+}
+
+void FollowLink(ControlRecord& control) {
+  const bool handled = ActivateSpecialControl(control);
+  if (!control.destination_page) return RefreshCurrentPage();
+  engine::SavePreviousValue(nullptr);
+  if (!control.interactive()) {
+    if (!handled) ShowFormPage(*control.destination_page);
+    return;
+  }
+  const EFI_STATUS status = engine::RunControlCallback(control, CallbackKind::Change);
+  const bool may_leave = status == EFI_SUCCESS || status == EFI_UNSUPPORTED;
+  ShowFormPage(may_leave ? *control.destination_page : control.page_number);
+}
+
+void RunAction(const ControlRecord& control) {
+  engine::RouteActionConfig(control);
+  engine::SavePreviousValue(nullptr);
+  TellOwner(control);
+}
+
+void Activate(EngineItem& item, const gui::Value& parameter) {
+  ControlRecord& control = *item.control;
+  if (control.type == ControlType::Ref) return FollowLink(control);
+  if (control.type == ControlType::Password) return OpenPasswordDialog(item.control);
+
+  if (control.type == ControlType::Action) {
+    RunAction(control);
+  } else if (control.type == ControlType::OneOf) {
+    ChooseOption(control, NumberOf(parameter));
+  } else if (const auto* number = std::get_if<uint64_t>(&parameter)) {
+    ChangeValue(control, BytesOf(*number));
+  } else if (const auto* text = std::get_if<String>(&parameter)) {
+    ChangeValue(control, ElementBytes(*text));
+  } else if (const auto* time = std::get_if<EFI_TIME>(&parameter)) {
+    SetClock(control, *time);
+  }
+  // Even an unchanged value is given to the widget again: an edit box shows what was typed.
+  if (item.node) item.node->Mark(RefreshLevel::Value);
+  RefreshCurrentPage();
+}
+
+// A click on a prompt focuses the value beside it.
+void FocusAfter(const PageItemNode* label) {
+  if (label == nullptr) return;
+  gui::GetApplication().SetFocus(gui::CView::FindNextFocusable(label->GetView()));
+}
+
+}  // namespace
+
+bool EngineItem::OnReport(gui::ItemReport& report) {
+  switch (report.action) {
+    case ItemAction::RowFocus:
+      if (kind != ItemKind::ControlRow) return false;
+      ShowControlRowHelp(*this, NumberOf(report.parameter) != gui::kRowFocusLost);
+      return true;
+    case ItemAction::Activate:
+      if (kind == ItemKind::ControlRow) return false;
+      Activate(*this, report.parameter);
+      return true;
+    case ItemAction::Cancel:
+      if (control->type == ControlType::Date || control->type == ControlType::Time) {
+        RefreshCurrentPage();
+      }
+      return false;
+    case ItemAction::LabelClick: FocusAfter(node.Get()); return true;
+    default: return false;
+  }
+}
+
+}  // namespace vorq::screens

@@ -1,0 +1,219 @@
+// Expands the lists. What their rows do is in special_actions.cpp.
+#include "screens/rows/special_rows.h"
+
+#include <algorithm>
+
+#include "engine/driver_health.h"
+#include "engine/engine.h"
+#include "engine/forms/callbacks.h"
+#include "engine/forms/conditions.h"
+#include "engine/forms/control_copy.h"
+#include "engine/forms/page_set.h"
+#include "engine/forms/variable_table.h"
+#include "engine/hii_strings.h"
+#include "engine/languages.h"
+#include "engine/values.h"
+#include "engine/variable_cache.h"
+#include "post/boot/boot_menu.h"
+#include "post/boot/option_rows.h"
+#include "screens/model/item_passes.h"
+#include "screens/rows/control_rows.h"
+#include "screens/rows/form_path.h"
+#include "screens/rows/row_prompt.h"
+#include "strings/setup.h"
+
+namespace vorq::screens {
+namespace {
+
+using engine::ControlRecord;
+using engine::ControlRef;
+using engine::VariableIndexSet;
+
+// What an owner gets, in place of a position, when its list is about to be shown.
+constexpr uint16_t kListIsShown = 0xFFFE;
+
+constexpr VariableIndexSet kBootCounts(engine::kVarIndexBootOptionCount,
+                                       engine::kVarIndexBootMenuEntryCount);
+constexpr VariableIndexSet kOrderCounts(engine::kVarIndexBootOptionCount,
+                                        engine::kVarIndexDriverOptionCount);
+// Questions that store here list the hidden options too.
+constexpr VariableIndexSet kOptionEditors(engine::kVarIndexDeleteBootOption,
+                                          engine::kVarIndexAddBootOption,
+                                          engine::kVarIndexAddDriverOption,
+                                          engine::kVarIndexDeleteDriverOption);
+
+#pragma pack(push, 1)
+// The variable of the owner's entries holds a 16-bit count and then these.
+struct OwnerEntry {
+  EFI_HII_HANDLE strings;
+  StringId prompt;
+  StringId help;
+};
+#pragma pack(pop)
+
+// The texts follow the language, and use up no string ids.
+std::function<String()> TextOf(EFI_HII_HANDLE package, StringId id) {
+  return [package, id] { return engine::GetHiiString(package, id).value_or(u""); };
+}
+
+RowTexts PromptOr(const ControlRecord& list, std::optional<String> (*line)(size_t), size_t entry) {
+  return {[line, entry, fallback = TextOf(list.hii_handle, list.prompt_id)] {
+    const std::optional<String> text = line(entry);
+    return text ? *text : fallback();
+  }};
+}
+
+std::optional<String> GetBootEntryLine(size_t entry) { return post::GetBootMenuEntryName(entry); }
+
+std::optional<String> GetLegacyGroupLine(size_t entry) {
+  for (const post::BootOptionEntry& option : post::BootOptions::Get().boot.entries) {
+    if (!option.IsLegacy() || option.hidden() || entry-- != 0) continue;
+    return engine::GetOwnString(GetLegacyGroupPrompt(option));
+  }
+  return std::nullopt;
+}
+
+void TakeOwnerEntry(ControlRecord& copy, size_t entry) {
+  const Bytes entries = engine::GetCachedVariableCopy(engine::kVarIndexOwnerEntries);
+  const auto row = ReadAt<OwnerEntry>(entries, sizeof(uint16_t) + entry * sizeof(OwnerEntry));
+  if (!row) return;
+  engine::SetControlPrompt(copy, row->prompt);
+  engine::SetControlHelp(copy, row->help);
+  copy.hii_handle = row->strings;
+}
+
+RowTexts LinkToAddInPage(ControlRecord& copy, size_t entry) {
+  for (const engine::PageRef& page : engine::FormPages()) {
+    if (page->hii_handle == nullptr || !page->Has(kPageUnderDefaultParent)) continue;
+    if (entry-- != 0) continue;
+    copy.destination_page = page->page_number;
+    engine::AdoptPage(page->page_number, copy.page_number);
+    const auto formset = engine::GetFormsetTitle(page->hii_handle);
+    return {[page] { return GetPageTitle(*page); },
+            TextOf(page->hii_handle, formset ? formset->help_id : kNoString)};
+  }
+  return {};
+}
+
+// Makes the copy a link to one entry of the list.
+RowTexts BuildSpecialControlRow(ControlRecord& copy, ListKind kind, size_t entry) {
+  switch (kind) {
+    case ListKind::BootOptions: return PromptOr(copy, GetBootEntryLine, entry);
+    case ListKind::OwnerEntries: TakeOwnerEntry(copy, entry); return {};
+    case ListKind::LegacyGroups: return PromptOr(copy, GetLegacyGroupLine, entry);
+    case ListKind::AddInPages: return LinkToAddInPage(copy, entry);
+    case ListKind::DriverHealth: return PromptOr(copy, engine::GetDriverHealthLine, entry);
+    case ListKind::ControllerHealth: return PromptOr(copy, engine::GetControllerHealthLine, entry);
+    default: return {};
+  }
+}
+
+// Makes the copy the choice for one position of an order.
+RowTexts BuildSpecialOneOf(ControlRecord& copy, ListKind kind, size_t position, size_t number) {
+  RowTexts texts = {[prompt = TextOf(copy.hii_handle, copy.prompt_id), number] {
+                      return FormatRowPrompt(prompt(), number);
+                    },
+                    TextOf(copy.hii_handle, copy.help_id)};
+  engine::SetControlVarOffset(copy, static_cast<uint16_t>(position * sizeof(uint16_t)));
+  if (kind == ListKind::BootOptions && copy.variable_index == engine::kVarIndexBootOrder) {
+    post::FillBootOrderOptions(copy, position);
+  } else if (kind == ListKind::DriverOptions &&
+             copy.variable_index == engine::kVarIndexDriverOrder) {
+    post::FillDriverOrderOptions(copy, position);
+  } else if (kind == ListKind::LegacyGroups) {
+    post::FillLegacyGroupOptions(copy, position);
+  } else if (kind == ListKind::Languages) {
+    post::FillLanguageOptions(copy);
+  }
+  return texts;
+}
+
+size_t CountEntries(engine::VariableIndex counter) {
+  if (counter == engine::kVarIndexOwnerEntries) engine::RefreshCachedVariable(counter);
+  const VariableRecord* record = engine::Engine::Get().variables().Find(counter);
+  if (record != nullptr && engine::NameOf(*record) == engine::kPlatformLangCodes.name) return 1;
+  return engine::GetVariableNumber(counter, 0, sizeof(uint16_t)).ValueOr(0);
+}
+
+bool IsHiddenOption(const ControlRecord& list, engine::VariableIndex counter, size_t entry) {
+  if (kOptionEditors.Contains(list.variable_index)) return false;
+  if (counter == engine::kVarIndexBootMenuEntryCount) return post::IsBootMenuEntryHidden(entry);
+  if (!kOrderCounts.Contains(counter)) return false;
+  const post::BootOptions& options = post::BootOptions::Get();
+  const post::OptionList& listed =
+      counter == engine::kVarIndexBootOptionCount ? options.boot : options.drivers;
+  return entry < listed.entries.size() && listed.entries[entry].hidden();
+}
+
+const ControlRecord* SourceOf(const PageItemNode& row) {
+  const EngineItem* item = row.Record().AsEngineItem();
+  return item != nullptr ? item->source.get() : nullptr;
+}
+
+}  // namespace
+
+bool IsSpecialControl(const ControlRecord& control) {
+  return engine::GetEqIdValue(control) == engine::kSpecialControlValue;
+}
+
+void ExpandSpecialControlRows(PageItemNode& body, const ControlRef& control) {
+  const std::optional<engine::EqIdCondition> condition = engine::FindEqIdCondition(*control);
+  if (!condition) return;
+  const auto kind = static_cast<ListKind>(condition->row->list_kind);
+  const engine::VariableIndex counter = condition->variable_index;
+  const bool is_one_of = control->type == ControlType::OneOf;
+  if ((condition->row->flags & kSpecialNotifyOwner) != 0) {
+    engine::NotifyQuestionChanged(control->hii_handle, control->question_id, kListIsShown);
+  }
+  if (kind == ListKind::AddInPages)
+    engine::Engine::Get().default_parent_page = control->page_number;
+
+  const size_t count = CountEntries(counter);
+  for (size_t entry = 0, shown = 0; entry < count; ++entry) {
+    if (IsHiddenOption(*control, counter, entry)) continue;
+    if (!is_one_of && kBootCounts.Contains(counter) && post::IsBootMenuEntryDisabled(entry))
+      continue;
+    const size_t position = is_one_of && kOrderCounts.Contains(counter) ? shown : entry;
+    ++shown;
+
+    const auto copy = std::make_shared<ControlRecord>(*control);
+    engine::SetControlEqIdValue(*copy, static_cast<uint16_t>(position));
+    const RowTexts texts = is_one_of ? BuildSpecialOneOf(*copy, kind, position, shown)
+                                     : BuildSpecialControlRow(*copy, kind, entry);
+    if (PageItemNode* row = BuildControlRow(body, copy, texts)) {
+      row->Record().AsEngineItem()->source = control;
+    }
+  }
+  // The options' names are current again.
+  engine::Values::Get().values_changed_flag = false;
+}
+
+bool RefreshSpecialControlRows(PageItemNode& form_page, const engine::PageRecord& page) {
+  const NodeRef body = FindFormBody(form_page);
+  if (!body) return false;
+  std::vector<NodeRef>& rows = body->children;
+  size_t cursor = 0;
+  bool has_lists = false;
+  for (const ControlRef& control : std::vector(page.controls)) {
+    while (cursor < rows.size() && SourceOf(*rows[cursor]) == nullptr) ++cursor;
+    const auto is_own_row = [&] {
+      return cursor < rows.size() && SourceOf(*rows[cursor]) == control.get();
+    };
+    if (!IsSpecialControl(*control)) {
+      if (is_own_row()) ++cursor;
+      continue;
+    }
+    if (!std::exchange(has_lists, true)) DetachItemWidgets(form_page);
+    while (is_own_row()) RemoveChildItem(*body, *rows[cursor]);
+    const size_t first_new = rows.size();
+    ExpandSpecialControlRows(*body, control);
+    const auto at = [&rows](size_t index) { return rows.begin() + static_cast<ptrdiff_t>(index); };
+    cursor = static_cast<size_t>(std::rotate(at(cursor), at(first_new), rows.end()) - rows.begin());
+  }
+  if (!has_lists) return false;
+  ApplyLayoutTable(*body);
+  form_page.Mark(RefreshLevel::Rebuild);
+  return true;
+}
+
+}  // namespace vorq::screens

@@ -1,0 +1,21 @@
+#include "screens/session/boot_attempt.h"
+
+#include "gui/core/application.h"
+#include "gui/core/display.h"
+#include "gui/core/toolkit.h"
+#include "post/screen/post_display.h"
+
+namespace vorq::screens {
+
+BootAttempt::BootAttempt() {
+  gui::GetDisplay().SaveScreen();
+  if (gui::CPointerDevice* pointer = gui::GetApplication().GetPointerDevice()) pointer->Suspend();
+}
+
+BootAttempt::~BootAttempt() {
+  if (gui::CPointerDevice* pointer = gui::GetApplication().GetPointerDevice()) pointer->Resume();
+  post::SetClosestGraphicsMode(gui::GetDisplay().GetSize());
+  gui::GetDisplay().RestoreScreen();
+}
+
+}  // namespace vorq::screens

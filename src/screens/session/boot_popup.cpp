@@ -1,0 +1,55 @@
+#include "screens/session/boot_popup.h"
+
+#include "engine/hii_context.h"
+#include "engine/hii_strings.h"
+#include "engine/hooks.h"
+#include "post/boot/boot_menu.h"
+#include "post/post.h"
+#include "screens/dialogs/modal_dialogs.h"
+#include "screens/session/boot_attempt.h"
+#include "screens/session/setup_pages.h"
+#include "strings/setup.h"
+
+namespace vorq::screens {
+namespace {
+
+void RunGuiBootOverrideMenu(const std::vector<String>& names) {
+  std::vector<PostMenuItem> items(names.size() + 1);
+  for (size_t entry = 0; entry < names.size(); ++entry) {
+    const bool listed = !names[entry].empty() && !post::IsBootMenuEntryDisabled(entry);
+    // Entries with the same name still need ids of their own: the menu answers by id.
+    items[entry].string_id = listed
+                                 ? engine::NewStringAllLanguages(engine::kOwnPackage, names[entry])
+                                 : PostMenuItem::kUnlistedStringId;
+  }
+  items.back().string_id = strings::kEnterSetup;
+
+  ShowBackdropPage();
+  uint16_t choice = 0;
+  const EFI_STATUS status =
+      GuiShowPostMenu(engine::EngineHiiHandle(), strings::kSelectBootDevice, strings::kBootMenuKeys,
+                      items.data(), static_cast<uint16_t>(items.size()), &choice);
+  if (status == EFI_ABORTED) engine::CallHook(engine::HookId::HookBeforeBoot);
+  if (Failed(status)) return;
+  if (choice == names.size()) {
+    post::Post::Get().enter_setup_requested = true;
+  } else {
+    post::Post::Get().selected_boot_menu_entry = choice;
+  }
+}
+
+}  // namespace
+
+void ShowGuiBootPopup() {
+  post::Post& post = post::Post::Get();
+  post.enter_setup_requested = false;
+  post.selected_boot_menu_entry.reset();
+  RunGuiBootOverrideMenu(post::PrepareBootOverrideList().ValueOr({}));
+  {
+    const BootAttempt attempt;
+    engine::CallHook(engine::HookId::HookBootPopupSelection);
+  }
+  post.enter_setup_requested = true;
+}
+
+}  // namespace vorq::screens

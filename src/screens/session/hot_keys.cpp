@@ -1,0 +1,35 @@
+#include "screens/session/hot_keys.h"
+
+#include "screens/dialogs/confirm_dialog.h"
+
+namespace vorq::screens {
+namespace {
+
+struct SetupHotKeyRow {
+  uint16_t scan_code;
+  void (*handler)();
+};
+
+constexpr SetupHotKeyRow kSetupHotKeyTable[] = {
+    {SCAN_F1, HandleKeyF1},    // General help.
+    {SCAN_F2, HandleKeyF2},    // Previous values.
+    {SCAN_F5, HandleKeyF5},    // Optimized defaults.
+    {SCAN_F10, HandleKeyF10},  // Save.
+    {SCAN_ESC, HandleKeyEsc},  // Leave.
+};
+
+constexpr uint32_t kNoModifier = 0;
+
+}  // namespace
+
+bool DispatchSetupHotKey(const KeyCodeRecord& key) {
+  if (key.character != 0 || !MatchShiftState(key.shift_state, kNoModifier)) return false;
+  for (const SetupHotKeyRow& row : kSetupHotKeyTable) {
+    if (row.scan_code != key.scan_code) continue;
+    row.handler();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace vorq::screens

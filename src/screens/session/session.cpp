@@ -1,0 +1,27 @@
+#include "screens/session/session.h"
+
+#include "gui/core/application.h"
+
+namespace vorq::screens {
+
+Session::Session(gui::ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
+                 PointerDeviceProtocol& pointer)
+    : toolkit_(host, graphics, &pointer) {}
+
+// Once the application is exiting, a half-typed entry is not committed as its box loses the focus.
+Session::~Session() {
+  gui::CApplication& application = gui::GetApplication();
+  application.Exit();
+  application.CancelPointerCapture();
+  application.ClearFocusables();
+  parts_.Clear();
+}
+
+void EndSession() { gui::GetApplication().Exit(); }
+
+bool IsPointerBusy() {
+  const gui::CPointerDevice* pointer = gui::GetApplication().GetPointerDevice();
+  return pointer != nullptr && pointer->IsBusy();
+}
+
+}  // namespace vorq::screens

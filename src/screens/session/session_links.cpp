@@ -1,0 +1,85 @@
+#include "screens/session/session_links.h"
+
+#include "engine/engine.h"
+#include "engine/forms/package_changes.h"
+#include "engine/hii_strings.h"
+#include "engine/hooks.h"
+#include "screens/advanced/form_pages.h"
+#include "screens/dialogs/confirm_dialog.h"
+#include "screens/dialogs/modal_dialogs.h"
+#include "screens/model/item_passes.h"
+#include "screens/model/show_page.h"
+#include "screens/rows/control_rows.h"
+#include "screens/session/baseline.h"
+#include "screens/session/screens.h"
+#include "screens/session/session.h"
+#include "screens/session/setup_pages.h"
+
+namespace vorq::screens {
+
+SessionLinks::SessionLinks() { engine::Engine::Get().screens = this; }
+SessionLinks::~SessionLinks() { engine::Engine::Get().screens = nullptr; }
+
+KeyAction SessionLinks::TranslateKeyToAction(const KeyCodeRecord& key) {
+  return engine::TranslateKeyToAction(key);
+}
+
+String SessionLinks::GetString(StringId id) { return engine::GetOwnString(id); }
+
+void SessionLinks::ShowPendingPage() {
+  if (std::exchange(Session::Get().page_refresh_pending, false)) ShowCurrentScreen();
+  // No key acts on the black page, so the loop must not rest on it.
+  if (IsBackdropPageShown()) EndSession();
+}
+
+void SessionLinks::ProcessPackageNotifications() {
+  if (!Session::Get().setup_engine_prepared) return;
+  engine::ProcessPackageNotifications();
+  if (engine::ProcessRefreshEvents()) RefreshCurrentPage();
+}
+
+void SessionLinks::ShowInvalidInputRange(gui::Item* item) {
+  const RefPtr<ItemRecord> record = static_cast<ItemRecord*>(item);
+  const NodeRef page = Session::Get().current_page_node.Lock();
+  screens::ShowInvalidInputRange();
+  if (page) ShowPage(*page, record.Get());
+}
+
+bool SessionLinks::ReportsPasswordOnEnter(const gui::Item& item) {
+  const WeakPtr<PageItemNode>& node = static_cast<const ItemRecord&>(item).node;
+  const OwnItem* own = node ? node->Record().AsOwnItem() : nullptr;
+  return own != nullptr && own->reports_password;
+}
+
+void SessionLinks::RefreshPageStateImage() {
+  const NodeRef page = Session::Get().current_page_node.Lock();
+  if (!page) return;
+  PageItemNode* node = page.Get();
+  while (node->widget_type != gui::WidgetType::StateImage && !node->children.empty()) {
+    node = node->children.front().Get();
+  }
+  if (node->widget_type == gui::WidgetType::StateImage) node->Mark(RefreshLevel::State);
+  RefreshItemTree(*page);
+}
+
+void SessionLinks::ConfirmResetWithoutSaving() { screens::ConfirmResetWithoutSaving(); }
+void SessionLinks::ConfirmSaveAndExit() { screens::ConfirmSaveAndExit(); }
+void SessionLinks::ConfirmExitWithoutSaving() { screens::ConfirmExitWithoutSaving(); }
+void SessionLinks::LeaveCurrentForm() { screens::LeaveCurrentForm(); }
+void SessionLinks::OnFormPageRemoved(const engine::PageRecord& page) { RemoveFormPage(page); }
+void SessionLinks::ShowFormPage(engine::PageNumber page) { screens::ShowFormPage(page); }
+
+// Its rows are built when it is first shown.
+void SessionLinks::BuildFormPage(engine::PageNumber /*page*/) { ExtendChangeLogBaseline(); }
+
+void SessionLinks::RunTextEntryDialog(EFI_HII_HANDLE strings, StringId title, StringId prompt,
+                                      char16_t* text, size_t max_length) {
+  screens::RunTextEntryDialog(strings, title, prompt, text, max_length);
+}
+
+EFI_STATUS SessionLinks::LaunchKestoProfile(KestoProfileCallback callback) {
+  UpdateLink* update = Screens::Get().update;
+  return update != nullptr ? update->LaunchKestoProfile(callback) : EFI_UNSUPPORTED;
+}
+
+}  // namespace vorq::screens

@@ -1,0 +1,102 @@
+#include "screens/session/setup_pages.h"
+
+#include "engine/defaults.h"
+#include "engine/engine.h"
+#include "engine/forms/callbacks.h"
+#include "engine/forms/page_set.h"
+#include "engine/hooks.h"
+#include "engine/languages.h"
+#include "engine/variable_cache.h"
+#include "gui/core/keyboard_glue.h"
+#include "post/boot/main_flow.h"
+#include "post/post.h"
+#include "screens/advanced/advanced_page.h"
+#include "screens/advanced/form_pages.h"
+#include "screens/dialogs/confirm_dialog.h"
+#include "screens/model/page_table.h"
+#include "screens/model/show_page.h"
+#include "screens/rows/form_path.h"
+#include "screens/session/baseline.h"
+#include "screens/session/screens.h"
+#include "screens/session/session.h"
+
+namespace vorq::screens {
+namespace {
+
+using engine::CallbackKind;
+using engine::HookId;
+
+enum class Id { Backdrop };
+
+constexpr int kBackdropHeight = 786;
+constexpr PageTableRow kBackdropPage[] = {
+    {Id::Backdrop, kNoParent, gui::WidgetType::PageContainer}};
+constexpr LayoutRow kBackdropLayout[] = {
+    {Id::Backdrop,
+     {Box(0, 0, gui::kDesignWidth, kBackdropHeight), {gui::AttrTag::BackgroundColor, gfx::kBlack}}},
+};
+
+struct BackdropPage {
+  NodeRef page = BuildItemTree(kBackdropPage, kBackdropLayout);
+};
+
+EFI_STATUS PrepareEngine() {
+  post::Post::Get().enter_setup_requested = false;
+  post::RunSetupEntryHooks();
+  TRY(engine::BuildDynamicPages());
+  engine::SendFormCallbacks(CallbackKind::FormOpen);
+  TRY(engine::BuildDefaultsSets());
+  TRY(engine::LoadVariableCache(engine::CacheFallback::StdDefaults));
+  engine::SendFormCallbacks(CallbackKind::Retrieve);
+
+  std::string& saved_language = Screens::Get().saved_language_code;
+  if (saved_language.empty()) saved_language = engine::CurrentLanguageCode();
+  engine::CallHook(HookId::HookSetupPagesInit);
+  engine::CallHook(HookId::HookSetupEntryDone);
+  if (const auto reset_request = engine::FindVarstoreF017()) {
+    engine::SetVariableNumber(*reset_request, 0, sizeof(uint16_t), 0);
+  }
+  ExtendChangeLogBaseline();
+  return EFI_SUCCESS;
+}
+
+}  // namespace
+
+EFI_STATUS EnterSetupPages() {
+  Session& session = Session::Get();
+  ShowBackdropPage();
+  if (!session.setup_engine_prepared) {
+    TRY(PrepareEngine());
+    BuildAdvancedModePage();
+  }
+  TRY(ShowAdvancedModeStartForm());
+  session.setup_engine_prepared = true;
+  return EFI_SUCCESS;
+}
+
+void ShowBackdropPage() {
+  SetCurrentScreen(*SessionPart<BackdropPage>().page);
+  ShowCurrentScreen();
+}
+
+bool IsBackdropPageShown() { return IsCurrentPage(SessionPart<BackdropPage>().page.Get()); }
+
+void LeaveCurrentForm() {
+  const engine::PageRef page = engine::GetPageRecord(engine::Engine::Get().current_page_number);
+  if (!page || !Session::Get().current_form_page_node) return;
+  if (HasParentForm(*page)) {
+    ShowFormPage(page->parent_page);
+  } else {
+    ConfirmDiscardChanges();
+  }
+}
+
+void DiscardSessionBuffers() {
+  if (gui::IsKeyboardShown()) gui::ToggleKeyboardPanel();
+  const std::string& saved_language = Screens::Get().saved_language_code;
+  if (engine::CurrentLanguageCode() == saved_language) return;
+  engine::SetCurrentLanguageCode(saved_language);
+  RefreshBootScreens();
+}
+
+}  // namespace vorq::screens
