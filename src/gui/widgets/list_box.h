@@ -57,6 +57,7 @@ class CListBox final : public CWidget {
   void FitHeight();
 
   void SetHighlight(int index, bool lit);
+  void StopGliding();
   void MoveHighlight(int index);
   std::optional<Edge> EdgePassedBy(int index) const;
   void TurnPage(int direction);
