@@ -1,6 +1,7 @@
 #include "reference_board/boot_sequence/boot_sequence.h"
 
 #include "contracts/key_code_input.h"
+#include "contracts/load_option.h"
 #include "contracts/post_manager.h"
 #include "reference_board/common/board_events.h"
 #include "reference_board/common/log.h"
@@ -12,8 +13,6 @@
 namespace vorq::board {
 namespace {
 
-constexpr StringView kDefaultLoader = u"\\EFI\\BOOT\\BOOTX64.EFI";
-
 void ConnectAllDevices() {
   for (EFI_HANDLE handle : uefi::LocateAllHandles()) {
     uefi::BootServices().ConnectController(handle, nullptr, nullptr, true);
@@ -23,7 +22,7 @@ void ConnectAllDevices() {
 void StartDefaultLoaders() {
   EFI_BOOT_SERVICES& services = uefi::BootServices();
   for (EFI_HANDLE volume : uefi::LocateHandles(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid)) {
-    const uefi::DevicePath path = uefi::BuildFilePathForHandle(volume, kDefaultLoader);
+    const uefi::DevicePath path = uefi::BuildFilePathForHandle(volume, kFallbackBootFile);
     EFI_HANDLE image = nullptr;
     if (Succeeded(services.LoadImage(true, uefi::ImageHandle(), path.Get(), nullptr, 0, &image))) {
       Log(u"boot sequence: the default loader returned %r",

@@ -27,6 +27,16 @@ Result<KeyCodeRecord> ReadFirstKeyOfBurst(KeyCodeInputProtocol& input) {
   return first;
 }
 
+Result<KeyCodeRecord> PollUntilKey() {
+  constexpr size_t kPollPauseMs = 1;
+  KeyCodeInputProtocol* input = TRY(OpenKeyCodeInput());
+  while (true) {
+    KeyCodeRecord key;
+    if (Succeeded(input->ReadKey(input, &key)) && !key.IsStateChange()) return key;
+    uefi::StallMilliseconds(kPollPauseMs);
+  }
+}
+
 bool MatchShiftState(uint32_t actual, uint32_t wanted) {
   for (const uint32_t pair : kModifierPairs) {
     if ((wanted & pair) == pair && (actual & pair) != 0) actual |= pair;

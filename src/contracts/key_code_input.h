@@ -37,6 +37,9 @@ Result<KeyCodeInputProtocol*> OpenKeyCodeInput();
 // that a held key does not run on after it is released.
 Result<KeyCodeRecord> ReadFirstKeyOfBurst(KeyCodeInputProtocol& input);
 
+// The next key. It polls, so it also serves inside a notification; it fails without a keyboard.
+Result<KeyCodeRecord> PollUntilKey();
+
 // Where `wanted` holds both sides of a modifier, either side will do. The valid bit is ignored.
 bool MatchShiftState(uint32_t actual, uint32_t wanted);
 

@@ -11,6 +11,9 @@ namespace vorq {
 inline constexpr uint32_t kLoadOptionActive = 0x1;
 inline constexpr uint32_t kLoadOptionHidden = 0x8;
 
+// What a medium starts when an option names no file, or its file is gone.
+inline constexpr StringView kFallbackBootFile = u"\\EFI\\BOOT\\BOOTX64.EFI";
+
 struct LoadOption {
   bool active() const { return (attributes & kLoadOptionActive) != 0; }
   bool hidden() const { return (attributes & kLoadOptionHidden) != 0; }

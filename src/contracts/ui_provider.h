@@ -4,13 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "contracts/engine_setup_record.h"
 #include "contracts/post_manager.h"
 
 struct EFI_SYSTEM_TABLE;
 
 namespace vorq {
-
-enum class AccessLevel : uint32_t { None = 0, User = 1, Administrator = 2 };
 
 enum class PasswordGate : uint32_t { Boot = 0, Setup = 1 };
 

@@ -75,7 +75,7 @@ constexpr engine::HookTable::Row kRows[] = {
 constexpr std::array kCheckPostPassword = {post::CheckUserPasswordHook};
 constexpr std::array kTranslateKey = {post::MapKeyToAction};
 constexpr std::array kTranslatePointer = {post::MapMouseToAction};
-constexpr std::array kEncodePassword = {post::EncodePassword};
+constexpr std::array kEncodePassword = {EncodePassword};
 constexpr std::array kGetTextColors = {post::GetTextColourOptions};
 constexpr std::array kLoadDefaults = {engine::LoadDefaultsHookDefault};
 

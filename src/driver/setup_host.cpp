@@ -1,8 +1,8 @@
 #include "driver/setup_host.h"
 
+#include "contracts/key_code_input.h"
 #include "gui/core/display.h"
 #include "post/boot/main_flow.h"
-#include "post/keys/console_input.h"
 #include "post/post.h"
 #include "post/screen/post_display.h"
 
@@ -12,7 +12,7 @@ namespace vorq {
 EFI_STATUS GraphicalSetupHost::EnterGraphicalSetup() {
   post::Post::Get().enter_setup_requested = false;
   post::RunSetupEntryHooks();
-  return post::PollUntilKey().Status();
+  return PollUntilKey().Status();
 }
 
 void GraphicalSetupHost::SetGopMode1024() {

@@ -162,12 +162,26 @@ EFI_STATUS ReportStatusCode(uint32_t type, uint32_t value, uint32_t /*instance*/
   return EFI_SUCCESS;
 }
 
-// Patterns may hold * and ?.
+// Whether a set such as "0-9a-f" holds the character.
+bool InSet(char16_t character, StringView set) {
+  while (!set.empty()) {
+    const size_t length = set.size() >= 3 && set[1] == u'-' ? 3 : 1;
+    if (character >= ToUpper(set[0]) && character <= ToUpper(set[length - 1])) return true;
+    set.remove_prefix(length);
+  }
+  return false;
+}
+
+// Patterns may hold *, ? and sets in brackets.
 bool MatchesPattern(const char16_t* text, const char16_t* pattern) {
   if (*pattern == u'*') {
     return MatchesPattern(text, pattern + 1) || (*text != 0 && MatchesPattern(text + 1, pattern));
   }
   if (*text == 0) return *pattern == 0;
+  if (const size_t end = StringView(pattern).find(u']'); *pattern == u'[') {
+    return end != StringView::npos && InSet(ToUpper(*text), {pattern + 1, end - 1}) &&
+           MatchesPattern(text + 1, pattern + end + 1);
+  }
   return (*pattern == u'?' || ToUpper(*pattern) == ToUpper(*text)) &&
          MatchesPattern(text + 1, pattern + 1);
 }

@@ -7,7 +7,6 @@
 #include "engine/hii_strings.h"
 #include "gfx/codec/logo_decoder.h"
 #include "post/boot/launch.h"
-#include "post/boot/short_form_path.h"
 #include "post/keys/hot_keys.h"
 #include "post/post.h"
 #include "post/screen/post_display.h"

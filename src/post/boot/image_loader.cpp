@@ -1,6 +1,7 @@
 #include "post/boot/image_loader.h"
 
 #include "base/buffer.h"
+#include "contracts/load_option.h"
 #include "engine/driver_health.h"
 #include "post/boot/short_form_path.h"
 #include "post/boot/violation_message.h"

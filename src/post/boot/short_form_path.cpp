@@ -1,5 +1,6 @@
 #include "post/boot/short_form_path.h"
 
+#include "contracts/load_option.h"
 #include "post/boot/image_loader.h"
 #include "uefi/abi/file_system.h"
 #include "uefi/abi/usb_io.h"

@@ -7,9 +7,6 @@
 
 namespace vorq::post {
 
-// What a medium starts when an option names no file, or its file is gone.
-inline constexpr StringView kFallbackBootFile = u"\\EFI\\BOOT\\BOOTX64.EFI";
-
 // For a path that starts with a hard-drive node: the full path through the partition with the same
 // number and signature.
 std::optional<uefi::DevicePath> ExpandHardDriveDevicePath(const uefi::DevicePath& short_path);

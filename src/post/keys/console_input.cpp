@@ -1,5 +1,6 @@
 #include "post/keys/console_input.h"
 
+#include "uefi/abi/console.h"
 #include "uefi/event.h"
 #include "uefi/firmware.h"
 
@@ -12,16 +13,6 @@ void ResetConsoleInput() {
 void WaitForConsoleKey() {
   if (const EFI_SIMPLE_TEXT_INPUT_PROTOCOL* in = uefi::SystemTable().ConIn) {
     std::ignore = uefi::WaitForEvent({in->WaitForKey});
-  }
-}
-
-Result<KeyCodeRecord> PollUntilKey() {
-  constexpr size_t kPollPauseMs = 1;
-  KeyCodeInputProtocol* input = TRY(OpenKeyCodeInput());
-  while (true) {
-    KeyCodeRecord key;
-    if (Succeeded(input->ReadKey(input, &key)) && !key.IsStateChange()) return key;
-    uefi::StallMilliseconds(kPollPauseMs);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "contracts/key_code_input.h"
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "post/keys/console_input.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/build_settings.h"
+#include "contracts/key_code_input.h"
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "engine/variable_cache.h"
@@ -31,8 +31,6 @@ constexpr int kFieldWidth = kMaxPasswordLength;
 
 using TypedPassword = std::array<char16_t, kMaxPasswordLength + 1>;
 
-bool IsInstalled(const PasswordField& field) { return field != PasswordField{}; }
-
 // Upper-cases `typed`, since a field may also hold its password so.
 AccessLevel LevelOpenedBy(TypedPassword& typed) {
   const std::optional<EngineSetupRecord> record = ReadPasswordRecord();
@@ -40,12 +38,7 @@ AccessLevel LevelOpenedBy(TypedPassword& typed) {
   Bytes encoded = EncodePasswordCopy(FieldText(typed), sizeof(PasswordField));
   const ScopeExit wipe([&encoded] { Wipe(encoded); });
   UpperCaseText(typed);
-  const ByteView plain = ElementBytes(typed).first(sizeof(PasswordField));
-  const auto opens = [&](const PasswordField& field) {
-    return IsInstalled(field) && (SameBytes(field, encoded) || SameBytes(field, plain));
-  };
-  if (opens(record->administrator_password)) return AccessLevel::Administrator;
-  return opens(record->user_password) ? AccessLevel::User : AccessLevel::None;
+  return record->LevelOpenedBy(ElementBytes(typed).first(sizeof(PasswordField)), encoded);
 }
 
 AccessLevel ReadUntilAccepted(uint8_t& tries, CellPosition input) {
@@ -81,13 +74,6 @@ void PassGate(PasswordGate gate) {
 }
 
 }  // namespace
-
-void EncodePassword(std::span<char16_t> text) {
-  UpperCaseText(text);
-  for (size_t i = 0; i < text.size(); ++i) {
-    text[i] ^= static_cast<char16_t>((i + 1) * settings::kPasswordEncodingConstant);
-  }
-}
 
 Bytes EncodePasswordCopy(StringView text, size_t width) {
   Bytes stored(width);

@@ -10,8 +10,6 @@
 
 namespace vorq::post {
 
-// Obscures a password in place; this is no hash. The member of HookEncodePassword.
-void EncodePassword(std::span<char16_t> text);
 // The stored form of a password, in `width` bytes. An empty text gives zeros: no password.
 Bytes EncodePasswordCopy(StringView text, size_t width);
 

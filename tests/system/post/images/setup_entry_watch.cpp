@@ -1,0 +1,35 @@
+// Logs the POST status and the installed form browsers when setup is entered.
+#include "contracts/boot_platform.h"
+#include "contracts/post_manager.h"
+#include "reference_board/common/resident.h"
+#include "uefi/event.h"
+#include "uefi/protocol.h"
+
+namespace vorq::board {
+namespace {
+
+void Report() {
+  const auto browsers = uefi::LocateHandles(EFI_FORM_BROWSER2_PROTOCOL::kGuid);
+  const bool ours = browsers == uefi::LocateHandles(PostManagerProtocol::kGuid);
+  Log(u"setup entry: status %d, %d form browser, %s",
+      uefi::FindProtocol<PostManagerProtocol>()->GetPostStatus(), browsers.size(),
+      ours ? u"beside the POST manager" : u"another driver's");
+}
+
+class SetupEntryWatch {
+ public:
+  EFI_STATUS Start() {
+    watch_ = TRY(uefi::ProtocolWatch::Create(boot_signal::kSetupEntry, Report));
+    return EFI_SUCCESS;
+  }
+
+ private:
+  uefi::ProtocolWatch watch_;
+};
+
+}  // namespace
+}  // namespace vorq::board
+
+EFI_STATUS ImageMain(EFI_HANDLE /*image*/) {
+  return vorq::board::StartResident<vorq::board::SetupEntryWatch>();
+}

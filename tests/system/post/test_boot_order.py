@@ -1,0 +1,137 @@
+"""Which option starts, and when."""
+
+import struct
+import time
+
+from harness.boot_variables import (
+    SETUP_ENTERED,
+    WAIT_ENDED,
+    WAIT_STARTS,
+    boot_flow,
+    boot_option,
+    key_option,
+    next_report,
+    start_with_options,
+    timeout,
+    words,
+)
+from harness import BUILD, Variable
+
+F5 = 0x0F
+
+
+def test_the_order_is_completed_and_tried_up_to_the_first_inactive_option(boot):
+    def variables(disk):
+        yield boot_option(1, disk, options="root=1")
+        yield boot_option(2, disk, options="fail")
+        yield boot_option(3, disk, active=False)
+        yield boot_option(4, disk)
+        yield Variable("BootOrder", words(3, 1))
+
+    machine = start_with_options(boot, variables)
+    machine.wait_for_signal(WAIT_STARTS)
+    started = time.monotonic()
+    assert machine.variable("BootOrder") == words(1, 2, 4, 3)
+    assert machine.variable("Timeout") == words(10)
+    machine.wait_for_signal(WAIT_ENDED)
+    assert time.monotonic() - started > 5
+
+    assert next_report(machine) == (1, 'next none, options "root=1"')
+    assert next_report(machine)[0] == 2
+    machine.wait_for_log("status 80000002 03051003")
+    assert next_report(machine)[0] == 4
+    machine.wait_for_log(SETUP_ENTERED)
+    assert machine.log.count("boot report") == 3
+    assert machine.variable("BootCurrent") is None
+
+
+def test_boot_next_is_used_once(boot):
+    def variables(disk):
+        options = [boot_option(1, disk), boot_option(2, disk)]
+        return [*options, Variable("BootNext", words(2)), timeout(0)]
+
+    machine = start_with_options(boot, variables)
+    assert next_report(machine) == (2, 'next none, options ""')
+    assert next_report(machine)[0] == 1
+
+
+def test_a_bound_key_boots_its_option_until_that_changes(boot):
+    def variables(disk):
+        second = boot_option(2, disk)
+        return [boot_option(1, disk), second, key_option(second, F5), timeout()]
+
+    machine = start_with_options(boot, variables)
+    machine.wait_for_signal(WAIT_STARTS)
+    machine.press("f5")
+    assert next_report(machine)[0] == 2
+    machine.wait_for_log(SETUP_ENTERED)
+
+    machine.set_variable(boot_option(2, machine.sata[0], options="changed"))
+    machine.reset()
+    machine.wait_for_signal(WAIT_STARTS)
+    machine.press("f5", "del")
+    assert machine.wait_for_log(f"boot report|{SETUP_ENTERED}")[0] == SETUP_ENTERED
+
+
+def test_numbers_without_an_option_and_options_without_a_file_are_passed_over(boot):
+    def variables(disk):
+        yield boot_option(3, disk, file="gone.efi")
+        yield boot_option(5, disk)
+        yield Variable("BootOrder", words(1, 9, 3, 3, 5))
+        yield Variable("BootNext", words(9))
+        yield timeout(0)
+
+    machine = start_with_options(boot, variables)
+    machine.wait_for_log("status 80000002 03051002")
+    assert next_report(machine)[0] == 5
+    assert machine.variable("BootOrder") == words(3, 5)
+
+
+def test_the_operating_system_asks_for_setup(boot):
+    machine = boot(variables=[Variable("OsIndications", struct.pack("<Q", 5)), timeout()])
+    machine.wait_for_log(SETUP_ENTERED)
+    assert machine.variable("OsIndications") == struct.pack("<Q", 4)
+
+
+def test_the_retry_flow_prompts_at_each_key_until_setup_is_asked_for(boot):
+    machine = boot(variables=[boot_flow(5)])
+    for prompts in (1, 2):
+        machine.wait_until(lambda: machine.text().count("No option to boot to.") == prompts)
+        machine.send_keys("a")
+    machine.wait_until(lambda: machine.text().count("No option to boot to.") == 3)
+    assert SETUP_ENTERED not in machine.log
+    machine.send_keys("del")
+    machine.wait_for_log(SETUP_ENTERED)
+
+
+def test_a_refused_image_is_explained_and_the_next_option_starts(boot):
+    def variables(disk):
+        return [boot_option(1, disk, file="refused.efi"), boot_option(2, disk), timeout(0)]
+
+    machine = start_with_options(boot, variables, drivers=["image_refuser"])
+    machine.wait_for_text("Secure Boot Violation")
+    machine.wait_for_text("Ok")
+    assert machine.text_attribute("The system found unauthorized") == 0x4F
+    assert "03051002" not in machine.log
+    machine.press("enter")
+    machine.wait_for_log("status 80000002 03051002")
+    assert next_report(machine)[0] == 2
+
+
+def grub_disk(name):
+    folder = BUILD / "disks" / name
+    return {str(file.relative_to(folder)): file for file in folder.rglob("*") if file.is_file()}
+
+
+def test_grub_starts_from_the_disk_and_after_its_exit_from_the_stick(boot):
+    machine = boot(variables=[timeout(0)], sata=[grub_disk("sata")], usb=[grub_disk("usb")])
+    machine.wait_for_text("Leave GRUB on the SATA disk")
+    option = machine.variable(f"Boot{struct.unpack('<H', machine.variable('BootCurrent'))[0]:04X}")
+    assert "UEFI OS\0".encode("utf-16-le") + b"\x04\x01" in option, "not a short-form path"
+
+    machine.send_keys("c")
+    machine.wait_for_text("grub>")
+    machine.send_keys(*"exit", "enter")
+    machine.wait_for_text("Leave GRUB on the USB stick")
+    machine.send_keys("enter")
+    machine.wait_for_log(SETUP_ENTERED)
