@@ -1,0 +1,65 @@
+"""The logo screen, and the logo as an operating system finds it."""
+
+import io
+import struct
+
+from harness import Variable, image
+from harness.pixels import area_of
+from PIL import Image
+
+ENGINE_SETUP = "c811fa38-42c8-4579-a9bb-60e94eddfb34"
+BOARD_ITEMS = "0024fd50-3bc1-436c-bddd-2c92515c1285"
+LOGO_COLOUR = (32, 64, 192)
+HINT_COLOUR = (152, 152, 152)
+
+
+def logo_mode(mode):
+    return Variable("KLORVXSetup", bytes(80) + bytes([mode]), ENGINE_SETUP)
+
+
+def plain_logo(width, height):
+    bitmap = io.BytesIO()
+    Image.new("RGB", (width, height), LOGO_COLOUR).save(bitmap, "BMP")
+
+    def replace(files):
+        next(file for file in files if file.name == "logo.bmp").sections[0].data = bitmap.getvalue()
+
+    return replace
+
+
+def test_tab_turns_the_logo_into_the_post_messages(boot):
+    want_hint = Variable("SIBoardItemControl", bytes(7) + b"\1" + bytes(21), BOARD_ITEMS)
+    machine = boot(
+        variables=[logo_mode(1), want_hint],
+        settings={"display_modes": "1024x768"},
+        drivers=["post_status_watch"],
+        without=["badging"],
+        edit_volume=plain_logo(200, 100),
+    )
+    machine.wait_for_log("^POST status 2$")
+    screen = machine.screenshot(settle=False)
+    assert area_of(LOGO_COLOUR, screen) == (412, 243, 612, 343)
+    left, top, right, bottom = area_of(HINT_COLOUR, screen)
+    assert abs(left - (1024 - right)) <= 2 and 689 <= top < bottom <= 708
+    assert "Processor" not in machine.text()
+
+    machine.press("tab")
+    machine.wait_for_log("^POST status 1$")
+    assert "Processor" in machine.text()
+    assert area_of(LOGO_COLOUR, machine.screenshot(settle=False)) is None
+
+
+def test_a_native_resolution_logo_is_scaled_and_published(boot):
+    machine = boot(
+        variables=[logo_mode(2)],
+        settings={"monitor_width": 1920, "monitor_height": 1080},
+        edit_volume=plain_logo(800, 600),
+        sata=[{"EFI/BOOT/BOOTX64.EFI": image("bgrt_report_app")}],
+    )
+    drawn = machine.wait_for_screen(lambda screen: area_of(LOGO_COLOUR, screen), "the logo")
+    assert drawn == (672, 196, 672 + 576, 196 + 432)
+
+    table, bitmap = map(bytes.fromhex, machine.wait_for_log(r"^BGRT (\w+) (\w+)$").groups())
+    assert len(table) == 56 and sum(table) % 256 == 0
+    assert struct.unpack_from("<HBB8xII", table, 36) == (1, 1, 0, 672, 196)
+    assert struct.unpack_from("<2s16xiiHH", bitmap) == (b"BM", 576, 432, 1, 24)
