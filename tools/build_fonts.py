@@ -24,7 +24,7 @@ def span(first: int, last: int) -> set[int]:
     return set(range(first, last + 1))
 
 
-LATIN = span(0x20, 0x7E) | span(0xA0, 0xFF) | span(0x152, 0x153) | span(0x2010, 0x2026)
+LATIN = span(0x20, 0x7E) | span(0xA0, 0xFF) | span(0x152, 0x153) | {0x2007} | span(0x2010, 0x2026)
 CYRILLIC = span(0x400, 0x45F)
 ALPHABETS = LATIN | span(0x100, 0x17F) | CYRILLIC
 # Currency, letter-like signs, arrows, geometric shapes, Asian punctuation and full-width forms.

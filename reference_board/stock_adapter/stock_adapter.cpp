@@ -5,6 +5,7 @@
 
 #include "contracts/load_option.h"
 #include "uefi/abi/acpi.h"
+#include "uefi/abi/file_system.h"
 #include "uefi/firmware.h"
 #include "uefi/protocol.h"
 #include "uefi/variable.h"
@@ -74,6 +75,18 @@ EFI_STATUS RemoveStockLogoTable() {
   }
 }
 
+// The emulator passes the loader in a file system of its own, which would be listed as a drive.
+EFI_STATUS RemoveLoaderVolume() {
+  using FileSystem = EFI_SIMPLE_FILE_SYSTEM_PROTOCOL;
+  for (EFI_HANDLE handle : uefi::LocateHandles(FileSystem::kGuid)) {
+    const uefi::DevicePath path = uefi::DevicePath::OfHandle(handle).ValueOr({});
+    if (!path.Find(MEDIA_DEVICE_PATH, MEDIA_VENDOR_DP)) continue;
+    TRY(uefi::BootServices().UninstallProtocolInterface(handle, &FileSystem::kGuid,
+                                                        uefi::FindProtocol<FileSystem>(handle)));
+  }
+  return EFI_SUCCESS;
+}
+
 }  // namespace
 
 EFI_STATUS StockAdapter::Start() {
@@ -86,6 +99,7 @@ EFI_STATUS StockAdapter::Start() {
   }
   RemoveStockMenu();
   RemoveStockLogoTable();
+  RemoveLoaderVolume();
   return EFI_SUCCESS;
 }
 

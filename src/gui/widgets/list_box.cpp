@@ -59,14 +59,13 @@ CListBox::CListBox(CView& parent)
 void CListBox::ApplyAttributes(AttrList attributes) {
   CWidget::ApplyAttributes(attributes);
   for (const AttrRecord& record : attributes) {
-    if (record.Tag() == RowsAutoSize) {
-      rows_view_.SetAutoHeight(record.Flag());
-      rows_view_.SetAutoSize(record.Flag());
-    }
+    if (record.Tag() == RowsAutoSize) fits_rows_ = record.Flag();
+    if (record.Tag() == MinHeight) row_height_ = record.Int();
     if (record.Tag() == CancelOnOutsideRelease) cancel_on_outside_release_ = record.Flag();
     ApplyRowColor(record);
   }
   given_height_ = GetContentView().GetHeight();
+  RefreshLook();
 }
 
 void CListBox::ApplyRowColor(const AttrRecord& record) {
@@ -125,6 +124,10 @@ void CListBox::FillRow(CClickLabel& row, StringView option) {
   if (GetFontSize() != 0) style.font_size = GetFontSize();
   SizeRow(row);
   row.SetValue(colored ? colored->text : String(option));
+  if (const int spare = row_height_ - row.GetLabel().GetView().GetHeight(); spare > 0) {
+    row.GetView().SetHeight(row_height_);
+    row.GetLabel().GetView().SetY(spare / 2);
+  }
   row.RefreshLook();
 }
 
@@ -136,7 +139,7 @@ void CListBox::SizeRow(CClickLabel& row) const {
 }
 
 void CListBox::FitHeight() {
-  if (!rows_view_.GetAutoHeight()) return GetView().SetHeight(given_height_ + kFrameHeight);
+  if (!fits_rows_) return GetView().SetHeight(given_height_ + kFrameHeight);
   int height = 0;
   for (int i = 0; i < VisibleRows(); ++i) height += Row(i).GetView().GetHeight();
   if (height > 0) GetView().SetHeight(height + kFrameHeight);
@@ -284,7 +287,6 @@ void CListBox::OnWidthChanged() {
 void CListBox::OnHeightChanged() {
   CWidget::OnHeightChanged();
   const int height = GetContentView().GetHeight();
-  if (!rows_view_.GetAutoHeight()) rows_view_.SetHeight(height);
   scroller_.GetView().SetHeight(height - 2 * GetDecoration().inset);
 }
 

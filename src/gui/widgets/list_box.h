@@ -73,6 +73,8 @@ class CListBox final : public CWidget {
   int selected_index_ = 0;
   int highlight_index_ = 0;  // Always a row, if there is any.
   int given_height_ = 0;
+  int row_height_ = 0;     // The least.
+  bool fits_rows_ = true;  // Otherwise the list keeps its height.
   bool cancel_on_outside_release_ = false;
 };
 

@@ -23,3 +23,8 @@ def tampered(signed):
 def payload(signed):
     """What the flash chip holds once the capsule has been flashed."""
     return signed[pack_capsule.IMAGE_OFFSET :]
+
+
+def staged(name):
+    """The board's settings for a start in the flash-update mode, with this file in memory."""
+    return {"boot_mode": 18, "staged_capsule": "\\" + name}

@@ -292,6 +292,12 @@ class Machine:
         self.set_button(True, button)
         self.set_button(False, button)
 
+    def send_click(self, x, y):
+        """Clicks at once, whether or not anything reads the pointer."""
+        self._send_pointer(input_events.move((x, y), self.screen_size))
+        self.set_button(True)
+        self.set_button(False)
+
     def drag(self, start, *stops):
         self.move_pointer(*start)
         self.set_button(True)

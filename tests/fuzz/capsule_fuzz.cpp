@@ -1,0 +1,43 @@
+// Without a flash driver in the running firmware, any file on a stick is searched for one.
+#include "contracts/flash_update.h"
+#include "fake/firmware.h"
+#include "fuzz/fuzz.h"
+#include "support/firmware_image.h"
+#include "support/section_decoders.h"
+#include "update/image/capsule.h"
+#include "update/image/image_search.h"
+
+namespace vorq::fuzz {
+
+std::vector<Bytes> Seeds() {
+  using namespace test;
+  const auto volume_of = [](const Bytes& section) {
+    return Volume({File({}, EFI_FV_FILETYPE_RAW, {}),
+                   File(kFlashDriverFile, EFI_FV_FILETYPE_DRIVER, {section})});
+  };
+  const Bytes code = Section(EFI_SECTION_PE32, Bytes(16, 'c'));
+  const Bytes inner = Section(EFI_SECTION_FIRMWARE_VOLUME_IMAGE, volume_of(code));
+  return {
+      Capsule(volume_of(code)),
+      volume_of(CompressionSection(EFI_STANDARD_COMPRESSION, code)),
+      volume_of(CompressionSection(kLzmaMethod, LzmaStream(code, false))),
+      Volume({VolumeFile(CompressionSection(kLzmaMethod, LzmaStream(inner)))}),
+      Volume({VolumeFile(GuidedSection(settings::kSectionExtractors[0], inner))}),
+  };
+}
+
+}  // namespace vorq::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace vorq;
+  static const fake::Firmware firmware;
+  const test::SectionExtractor extractor;
+  const test::Decompressor decompressor;
+  const Result<ByteView> image = update::CheckCapsuleSize({data, size});
+  if (!image) return 0;
+  update::ImageSearch search;
+  const auto code = search.FindFfsSection(update::SkipCapsuleHeader(*image).ValueOr({}),
+                                          kFlashDriverFile, EFI_SECTION_PE32);
+  if (code) Require(ToVector(code->bytes).size() > code->data.size(), "a section has no header");
+  return 0;
+}
