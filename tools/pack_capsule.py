@@ -22,6 +22,9 @@ IMAGE_OFFSET = SIGNED_HEADER.size + signing_key.KEY_BITS // 8
 # See src/base/build_settings.cpp.
 RELEASE_MARKER = b"$VORQ-RELEASE$\0\0"
 RELEASE = re.compile(re.escape(RELEASE_MARKER) + rb"(..)\0(..)\0(.{10})\0")
+SERVERS_MARKER = b"$VORQ-SERVERS$\0\0"
+SERVER_FIELD_SIZES = (112, 112, 16)
+SERVERS = re.compile(re.escape(SERVERS_MARKER) + b".{%d}" % sum(SERVER_FIELD_SIZES), re.DOTALL)
 BUILD_SETTINGS = Path(__file__).resolve().parent.parent / "src/base/build_settings.h"
 
 
@@ -39,9 +42,23 @@ def stamp_release(files, version=None, date=None):
         day = date.encode() if date else found[3]
         return RELEASE_MARKER + b"\0".join([digits[:2], digits[2:], day, b""])
 
+    stamp(files, RELEASE, stamped)
+
+
+def stamp_servers(files, update_host, download_host, resolver):
+    """The same for the servers that the network update turns to."""
+    stamped = SERVERS_MARKER
+    for text, size in zip((update_host, download_host, resolver), SERVER_FIELD_SIZES):
+        if len(text.encode()) >= size:
+            raise ValueError(f"{text} is longer than {size - 1} characters")
+        stamped += text.encode().ljust(size, b"\0")
+    stamp(files, SERVERS, lambda _: stamped)
+
+
+def stamp(files, pattern, replace):
     for section in (section for file in files for section in file.sections):
         if section.type == pack_volume.SECTION_TYPES["pe32"]:
-            section.data = RELEASE.sub(stamped, section.data)
+            section.data = pattern.sub(replace, section.data)
 
 
 def pack_capsule(files, key, model, lzma=False):
@@ -67,11 +84,19 @@ def main():
     parser.add_argument("--key", type=Path, required=True, help="the private key, in PEM form")
     parser.add_argument("--version", help="four characters, in place of the compiled version")
     parser.add_argument("--date", help="MM/DD/YYYY, in place of the compiled date")
+    parser.add_argument(
+        "--servers",
+        nargs=3,
+        metavar=("UPDATE_HOST", "DOWNLOAD_HOST", "RESOLVER"),
+        help="in place of the compiled update servers",
+    )
     parser.add_argument("--lzma", action="store_true", help="compress the volume")
     arguments = parser.parse_args()
     files = pack_volume.read_manifest(arguments.manifest)
     try:
         stamp_release(files, arguments.version, arguments.date)
+        if arguments.servers:
+            stamp_servers(files, *arguments.servers)
     except ValueError as error:
         parser.error(str(error))
     arguments.output.parent.mkdir(parents=True, exist_ok=True)

@@ -11,6 +11,12 @@ namespace {
 // below the codes of boot-service drivers.
 constexpr uint32_t kFirstLoggedCode = 0x03050000;
 
+void LogTrace(std::string_view text) {
+  for (const std::string_view line : Split(text, '\n')) {
+    if (!line.empty()) Log(u"trace %a", line);
+  }
+}
+
 }  // namespace
 
 EventLog::~EventLog() {
@@ -23,10 +29,12 @@ EFI_STATUS EventLog::Start() {
   exit_boot_services_ = TRY(uefi::Event::Create(
       EVT_SIGNAL_EXIT_BOOT_SERVICES, [this] { report_.Undo(); }, TPL_NOTIFY));
   auto* status_codes = TRY(uefi::LocateProtocol<EFI_STATUS_CODE_PROTOCOL>());
-  report_.Apply(status_codes->ReportStatusCode, [](auto type, auto value, auto... rest) {
-    if (value >= kFirstLoggedCode) Log(u"status %08X %08X", type, value);
-    return Get().report_.Original()(type, value, rest...);
-  });
+  report_.Apply(status_codes->ReportStatusCode,
+                [](auto type, auto value, auto instance, auto caller, auto data) {
+                  if (value >= kFirstLoggedCode) Log(u"status %08X %08X", type, value);
+                  if (const char* text = AsciiOf(data)) LogTrace(text);
+                  return Get().report_.Original()(type, value, instance, caller, data);
+                });
 
   EFI_BOOT_SERVICES& services = uefi::BootServices();
   install_.Apply(services.InstallProtocolInterface,

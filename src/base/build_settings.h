@@ -51,6 +51,16 @@ inline constexpr EFI_GUID kSectionExtractors[] = {
     "A7717414-C616-4977-9420-844712A735BF"_guid,  // RSA-2048 with SHA-256.
 };
 
+// Where updates come from. While one that is needed is empty, the connection fails.
+struct UpdateServers {
+  char update_host[112];
+  char download_host[112];  // Used instead when FTMActiveFlag is set to other than 1.
+  char resolver[16];        // The address of a DNS server, such as "192.0.2.53".
+};
+inline constexpr UpdateServers kCompiledServers = {"", "", ""};
+// Code reads this one, which can be stamped like the release.
+extern const UpdateServers& kUpdateServers;
+
 // Where the chipset maps the PCI configuration space.
 inline constexpr uint64_t kPciConfigurationBase = 0xF8000000;
 

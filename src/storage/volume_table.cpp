@@ -74,10 +74,7 @@ Result<Buffer> VolumeTable::ReadWholeFile(StringView path) const {
 }
 
 EFI_STATUS VolumeTable::WriteWholeFile(StringView path, ByteView content) const {
-  uefi::File file = TRY(OpenVolumeFile(path, uefi::File::kCreate));
-  TRY(file.Write(content));
-  if (TRY(file.Info()).size > content.size()) TRY(file.Resize(content.size()));
-  return file.Flush();
+  return TRY(OpenVolumeFile(path, uefi::File::kCreate)).ReplaceContent(content);
 }
 
 Result<DirListing> VolumeTable::ListDirectory(StringView path,

@@ -68,6 +68,12 @@ EFI_STATUS File::Write(ByteView bytes) {
   return size == bytes.size() ? EFI_SUCCESS : EFI_VOLUME_FULL;
 }
 
+EFI_STATUS File::ReplaceContent(ByteView bytes) {
+  TRY(Write(bytes));
+  if (TRY(Info()).size > bytes.size()) TRY(Resize(bytes.size()));
+  return Flush();
+}
+
 EFI_STATUS File::Flush() { return file_->Flush(file_.get()); }
 
 EFI_STATUS File::Seek(uint64_t position) { return file_->SetPosition(file_.get(), position); }

@@ -48,6 +48,8 @@ class File {
 
   // Succeeds only when every byte was written.
   EFI_STATUS Write(ByteView bytes);
+  // Of a file just opened: writes it, cuts off what is left of the old content, and flushes.
+  EFI_STATUS ReplaceContent(ByteView bytes);
   EFI_STATUS Flush();
   EFI_STATUS Seek(uint64_t position);
   EFI_STATUS Resize(uint64_t size);

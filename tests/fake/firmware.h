@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/instance.h"
@@ -53,6 +54,7 @@ struct FirmwareOptions {
 struct Log {
   std::vector<uint32_t> status_codes;  // Their values, in order.
   std::vector<uint32_t> error_codes;   // Those of them that were reported as errors.
+  std::string trace;                   // The lines that were reported as text.
   size_t watchdog_seconds = 0;
 };
 

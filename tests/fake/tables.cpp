@@ -155,8 +155,12 @@ void FillRuntimeServices(EFI_RUNTIME_SERVICES& runtime) {
 }
 
 EFI_STATUS ReportStatusCode(uint32_t type, uint32_t value, uint32_t /*instance*/,
-                            const EFI_GUID* /*caller*/, const EFI_STATUS_CODE_DATA* /*data*/) {
+                            const EFI_GUID* /*caller*/, const EFI_STATUS_CODE_DATA* data) {
   Log& log = Firmware::Get().log();
+  if (const char* line = AsciiOf(data)) {
+    log.trace += line;
+    return EFI_SUCCESS;
+  }
   log.status_codes.push_back(value);
   if ((type & EFI_STATUS_CODE_TYPE_MASK) == EFI_ERROR_CODE) log.error_codes.push_back(value);
   return EFI_SUCCESS;

@@ -1,0 +1,118 @@
+#include "update/net/ppp/ppp_context.h"
+
+#include "base/byte_reader.h"
+#include "update/net/trace.h"
+
+namespace vorq::net {
+namespace {
+
+constexpr uint8_t kCompressedIpProtocol = 0x21;
+
+}  // namespace
+
+std::string_view LoginText(std::span<const char> field) {
+  return AsciiFromBytes(ElementBytes(field.first(PppoeConfig::kLongestLogin)));
+}
+
+PppContext::PppContext(PppLink link, const PppoeConfig& config)
+    : link_(std::move(link)),
+      lcp_(link_),
+      authentication_(link_, LoginText(config.Login_Name), LoginText(config.Login_Password)),
+      ipcp_(link_, lcp_, config.WantedAddresses[1], config.WantedAddresses[2]) {
+  NetDebugPrint("PPP Environment Init\n");
+}
+
+void PppContext::Start() {
+  if (phase_ != PppPhase::NotStarted) return;
+  NetDebugPrint("!!PPP LCP Configure Request!!\n");
+  phase_ = PppPhase::Lcp;
+  lcp_.SendConfigureRequest();
+  Advance();
+}
+
+void PppContext::Interpret(ByteView payload) {
+  ByteReader reader(payload);
+  const Result<uint16_t> protocol = reader.BigEndianU16();
+  if (!protocol || payload.front() == kCompressedIpProtocol) return;
+  if (const Result<ControlPacket> packet = ControlPacket::Parse(reader.Rest())) {
+    Dispatch(static_cast<PppProtocol>(*protocol), *packet);
+    Advance();
+  }
+}
+
+void PppContext::Dispatch(PppProtocol protocol, const ControlPacket& packet) {
+  switch (protocol) {
+    case PppProtocol::Ip:  // That is for the platform's IP stack.
+      return;
+    case PppProtocol::Lcp:
+      NetDebugPrint("LCPCurrentState = %x\n", lcp_.state());
+      return lcp_.Interpret(packet);
+    case PppProtocol::Ipcp: NetDebugPrint("PPP NCP IP Interpret\n"); return ipcp_.Interpret(packet);
+    case PppProtocol::Pap: return TakeVerdict(PppPhase::Pap, Authentication::InterpretPap(packet));
+    case PppProtocol::Chap:
+      if (lcp_.state() != PppState::Opened) return;
+      return TakeVerdict(PppPhase::Chap, authentication_.InterpretChap(packet));
+  }
+  lcp_.SendProtocolReject(protocol, packet);
+}
+
+void PppContext::Advance() {
+  if (phase_ == PppPhase::Lcp && lcp_.state() == PppState::Opened) {
+    NetDebugPrint("Set LCPCurrentState to OPEND\n");
+    StartAuthentication();
+  } else if (phase_ == PppPhase::AwaitingPeersIpcp &&
+             (ipcp_.state() == PppState::AckSent || ipcp_.state() == PppState::Opened)) {
+    StartIpcp(PppState::AckSent);
+  } else if (phase_ == PppPhase::Ipcp && ipcp_.state() == PppState::Opened) {
+    NetDebugPrint("IPCP Current State = OPENED\n");
+    phase_ = PppPhase::Open;
+  }
+}
+
+void PppContext::StartAuthentication() {
+  switch (lcp_.negotiated_auth()) {
+    case NegotiatedAuth::None: return StartIpcp(PppState::ReqSent);
+    case NegotiatedAuth::Chap:
+      NetDebugPrint("!!PPP CHAP Configure Request!!\n");
+      phase_ = PppPhase::Chap;
+      return;
+    case NegotiatedAuth::Pap:
+      NetDebugPrint("!!PPP PAP Configure Request!!\n");
+      phase_ = PppPhase::Pap;
+      return authentication_.SendPapRequest();
+  }
+}
+
+void PppContext::TakeVerdict(PppPhase phase, Verdict verdict) {
+  if (phase != phase_ || verdict == Verdict::None) return;
+  if (verdict == Verdict::Refused) return GiveUp();
+  NetDebugPrint("Authentication Success\n");
+  ipcp_.SetState(phase == PppPhase::Pap ? PppState::ReqSent : PppState::AckRcvd);
+  phase_ = PppPhase::AwaitingPeersIpcp;
+}
+
+void PppContext::StartIpcp(PppState state) {
+  NetDebugPrint("!!PPP IPCP Configure Request!!\n");
+  phase_ = PppPhase::Ipcp;
+  ipcp_.SetState(state);
+  ipcp_.SendConfigureRequest();
+}
+
+void PppContext::CheckLink() {
+  if (ipcp_.IsDown()) return Fail(PppoeFailCode::Ipcp);
+  if (lcp_.IsDown()) Fail(PppoeFailCode::Lcp);
+}
+
+void PppContext::GiveUp() {
+  if (phase_ == PppPhase::Pap) return Fail(PppoeFailCode::Pap);
+  if (phase_ == PppPhase::Chap) return Fail(PppoeFailCode::Chap);
+  Fail(phase_ <= PppPhase::Lcp ? PppoeFailCode::Lcp : PppoeFailCode::Ipcp);
+}
+
+void PppContext::Fail(PppoeFailCode code) {
+  if (phase_ == PppPhase::Failed) return;
+  phase_ = PppPhase::Failed;
+  fail_code_ = code;
+}
+
+}  // namespace vorq::net

@@ -1,0 +1,105 @@
+#include "update/net/tcp_connection.h"
+
+namespace vorq::net {
+namespace {
+
+constexpr uint64_t kSilenceLimit = uefi::Seconds(30);
+constexpr uint8_t kTimeToLive = 128;
+constexpr uint32_t kBufferSize = 0xFFFF;
+
+// The times are in seconds.
+constexpr EFI_TCP4_OPTION kOptions = {
+    .ReceiveBufferSize = kBufferSize,
+    .SendBufferSize = kBufferSize,
+    .MaxSynBackLog = 5,
+    .ConnectionTimeout = 15,
+    .DataRetries = 12,
+    .FinTimeout = 2,
+    .TimeWaitTimeout = 1,
+    .KeepAliveProbes = 6,
+    .KeepAliveTime = 7200,
+    .KeepAliveInterval = 30,
+    .EnableNagle = true,
+};
+
+constexpr OpenFailureTraces kOpenTraces = {
+    .locate = "Locate Tcp4 Binding Protocol Fail\n",
+    .create = "Create Tcp Instance Fail\n",
+    .open = "Open Tcp Protocol Fail\n",
+};
+
+}  // namespace
+
+EFI_STATUS TcpConnection::Connect(EFI_HANDLE card, const IpConfig& local, const Ipv4Address& remote,
+                                  uint16_t port) {
+  TRY(Traced(tcp_.Open(card, kOpenTraces), "Open Tcp4 Protocol Fail\n"));
+  ScopeExit abandon([this] { tcp_.Close(); });
+  TRY(Traced(completion_.Create(), "InitializeInstanceData() error, close events\n"));
+  TRY(Traced(Configure(local, remote, port), "TCP Configure Fail\n"));
+  TRY(Traced(Traced(tcp_.AddRoutes(local.routes), "TCP Add Route Fail, Status = %r\n"),
+             "HTTP add route table fail\n"));
+  EFI_TCP4_CONNECTION_TOKEN token = {{completion_.Arm(), EFI_NOT_READY}};
+  TRY(Traced(tcp_->Connect(tcp_.Get(), &token), "Connect to Server Fail\n"));
+  TRY(Traced(Finish(token.CompletionToken), "Connect to Flag Fail=%r\n"));
+  abandon.Dismiss();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS TcpConnection::Configure(const IpConfig& local, const Ipv4Address& remote,
+                                    uint16_t port) {
+  NetDebugPrint("RemoteAddr = %a \n", AddressText(remote));
+  NetDebugPrint("RemotePort = %d\n", port);
+  EFI_TCP4_OPTION options = kOptions;
+  EFI_TCP4_CONFIG_DATA config = {.TimeToLive = kTimeToLive,
+                                 .AccessPoint = {.StationAddress = local.address,
+                                                 .SubnetMask = local.subnet_mask,
+                                                 .RemoteAddress = remote,
+                                                 .RemotePort = port,
+                                                 .ActiveFlag = true},
+                                 .ControlOption = &options};
+  return tcp_->Configure(tcp_.Get(), &config);
+}
+
+EFI_STATUS TcpConnection::Transmit(MutableByteView bytes) {
+  if (!tcp_) return EFI_NOT_STARTED;
+  const auto size = static_cast<uint32_t>(bytes.size());
+  EFI_TCP4_TRANSMIT_DATA data = {.Push = true,
+                                 .DataLength = size,
+                                 .FragmentCount = 1,
+                                 .FragmentTable = {{size, bytes.data()}}};
+  EFI_TCP4_IO_TOKEN token = {{completion_.Arm(), EFI_NOT_READY}, {.TxData = &data}};
+  TRY(tcp_->Transmit(tcp_.Get(), &token));
+  return Finish(token.CompletionToken);
+}
+
+Result<size_t> TcpConnection::Receive(MutableByteView into) {
+  if (!tcp_) return EFI_NOT_STARTED;
+  const auto size = static_cast<uint32_t>(std::min<size_t>(into.size(), kBufferSize));
+  EFI_TCP4_RECEIVE_DATA data = {
+      .DataLength = size, .FragmentCount = 1, .FragmentTable = {{size, into.data()}}};
+  EFI_TCP4_IO_TOKEN token = {{completion_.Arm(), EFI_NOT_READY}, {.RxData = &data}};
+  TRY(tcp_->Receive(tcp_.Get(), &token));
+  TRY(Finish(token.CompletionToken));
+  if (data.DataLength == 0) return EFI_CONNECTION_FIN;
+  return data.DataLength;
+}
+
+EFI_STATUS TcpConnection::Disconnect() {
+  if (!tcp_) return EFI_NOT_STARTED;
+  ScopeExit release([this] { Traced(tcp_.Close(), "TcpSb->DestroyChild() = %r\n"); });
+  EFI_TCP4_CLOSE_TOKEN token = {{completion_.Arm(), EFI_NOT_READY}, /*AbortOnClose=*/false};
+  TRY(tcp_->Close(tcp_.Get(), &token));
+  return Finish(token.CompletionToken);
+}
+
+// Afterwards the driver no longer holds the token, whatever the outcome. Not every TCP driver can
+// cancel a request, but each gives its requests up when it is reset.
+EFI_STATUS TcpConnection::Finish(const EFI_TCP4_COMPLETION_TOKEN& token) {
+  const EFI_STATUS waited = completion_.Await(*tcp_, kSilenceLimit);
+  if (Succeeded(waited)) return token.Status;
+  tcp_->Configure(tcp_.Get(), nullptr);
+  tcp_.Close();
+  return waited;
+}
+
+}  // namespace vorq::net

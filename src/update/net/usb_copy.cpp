@@ -1,0 +1,56 @@
+#include "update/net/usb_copy.h"
+
+#include <algorithm>
+
+#include "uefi/device_path.h"
+#include "uefi/file.h"
+#include "uefi/protocol.h"
+#include "update/net/trace.h"
+
+namespace vorq::net {
+namespace {
+
+constexpr StringView kFixedName = u"\\Download.CAP";
+constexpr std::string_view kCapsuleExtension = ".CAP";
+
+bool IsPlainCharacter(char c) {
+  return c >= ' ' && c <= '~' && !std::string_view("\\/:*?\"<>|").contains(c);
+}
+
+bool IsBehindRootUsbController(EFI_HANDLE volume) {
+  const Result<uefi::DevicePath> path = uefi::DevicePath::OfHandle(volume);
+  if (!path) return false;
+  const std::vector<uefi::DevicePathNode> nodes = path->Nodes();
+  return nodes.size() >= 3 && nodes[0].Is(ACPI_DEVICE_PATH, ACPI_DP) &&
+         nodes[1].Is(HARDWARE_DEVICE_PATH, HW_PCI_DP) &&
+         nodes[2].Is(MESSAGING_DEVICE_PATH, MSG_USB_DP);
+}
+
+EFI_STATUS WriteCopy(EFI_HANDLE volume, StringView name, ByteView content) {
+  const uefi::File root = TRY(uefi::File::OpenVolume(volume));
+  return TRY(root.Open(name, uefi::File::kCreate)).ReplaceContent(content);
+}
+
+}  // namespace
+
+String BackupNameOf(std::string_view entry_name, size_t longest) {
+  const bool usable =
+      entry_name.size() > kCapsuleExtension.size() && entry_name.size() <= longest &&
+      std::ranges::all_of(entry_name, IsPlainCharacter) &&
+      std::ranges::equal(entry_name.substr(entry_name.size() - kCapsuleExtension.size()),
+                         kCapsuleExtension, {}, ToUpper<char>);
+  return usable ? Widen(entry_name) : String(kFixedName);
+}
+
+EFI_STATUS CopyFileToUSB(StringView name, ByteView content) {
+  NetDebugPrint("CopyFileToUSB\n");
+  NetDebugPrint("gStg2BackupFileNames1[0].FileName = %s\n", name);
+  EFI_STATUS status = EFI_NOT_FOUND;
+  for (EFI_HANDLE volume : uefi::LocateHandles(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid)) {
+    if (!IsBehindRootUsbController(volume)) continue;
+    status = Traced(WriteCopy(volume, name, content), "CopyFileToUSB Fail: %r\n");
+  }
+  return status;
+}
+
+}  // namespace vorq::net

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "fake/disk.h"
+#include "support/update_server.h"
+#include "update/net/inflate.h"
+#include "update/net/usb_copy.h"
+#include "update/net/zip.h"
+
+namespace vorq::net {
+namespace {
+
+using enum InflateResult;
+
+TEST(Inflate, UndoesEveryKindOfBlockThatZlibWrites) {
+  Bytes plain = test::SampleImage(200 * kKiB);
+  plain.resize(plain.size() + 1000);  // The longest matches, which overlap themselves.
+  const std::pair<int, int> ways[] = {{0, Z_DEFAULT_STRATEGY},
+                                      {6, Z_FIXED},
+                                      {6, Z_HUFFMAN_ONLY},
+                                      {6, Z_RLE},
+                                      {9, Z_DEFAULT_STRATEGY}};
+  for (const auto& [level, strategy] : ways) {
+    const Bytes packed = test::Deflate(plain, level, strategy);
+    Bytes output(plain.size());
+    const Inflated inflated = Inflate(packed, output);
+    EXPECT_EQ(inflated.result, Done);
+    EXPECT_EQ(inflated.consumed, packed.size());
+    EXPECT_TRUE(output == plain) << level << ' ' << strategy;
+    EXPECT_EQ(MeasureInflated(packed).produced, plain.size());
+    EXPECT_EQ(Inflate(ByteView(packed).first(packed.size() - 1), output).result, InputEnded);
+    EXPECT_EQ(Inflate(packed, MutableByteView(output).subspan(1)).result, OutputFull);
+  }
+}
+
+TEST(Inflate, SaysWhatIsWrongWithAStream) {
+  const std::pair<const char*, InflateResult> cases[] = {
+      {"", InputEnded},
+      {"07", BadBlockType},
+      {"01 0100 0000 41", BadStoredLength},
+      {"F5 00 00", TooManyCodes},
+      {"05 00 00 04", IncompleteLengthCode},
+      {"05 00 02 24", NothingToRepeat},
+      {"05 00 80 E4 FF 1F", TooManyLengths},
+      {"1B 03", BadSymbol},
+      {"03 02 00", DistanceTooFar},
+  };
+  for (const auto& [stream, expected] : cases) {
+    EXPECT_EQ(MeasureInflated(test::FromHex(stream)).result, expected) << stream;
+  }
+}
+
+TEST(Zip, AnyDamageToWhatIsReadIsACrcError) {
+  const fake::Firmware firmware;
+  const Bytes content = test::SampleImage(500);
+  const Bytes zip = test::ZipOf("X.CAP", content);
+  EXPECT_EQ(UnzipRom(zip)->name, "X.CAP");
+  EXPECT_TRUE(SameBytes(UnzipRom(zip)->content, content));
+
+  for (size_t size = 0; size < zip.size(); ++size) {
+    EXPECT_EQ(UnzipRom(ToVector(ByteView(zip).first(size))).Status(), EFI_CRC_ERROR) << size;
+  }
+  // The signature, the CRC, both sizes a little and a lot, the name, the extra field, the data.
+  for (const size_t offset : {0, 14, 18, 21, 22, 25, 27, 29, 200}) {
+    Bytes damaged = zip;
+    ++damaged[offset];
+    EXPECT_EQ(UnzipRom(damaged).Status(), EFI_CRC_ERROR) << offset;
+  }
+  EXPECT_EQ(UnzipRom(test::ZipOf("", content)).Status(), EFI_CRC_ERROR);
+}
+
+TEST(UsbCopy, AnEntryChoosesNeitherFolderNorKindOfFile) {
+  EXPECT_EQ(BackupNameOf("K220M-MARLIN-VORQ-1100.cap", 127), u"K220M-MARLIN-VORQ-1100.cap");
+  for (const std::string& name :
+       {std::string("EFI\\BOOT\\BOOTX64.EFI"), std::string("startup.nsh"), std::string("../X.CAP"),
+        std::string("a\\X.CAP"), std::string("a.efi\0.CAP", 10), std::string(124, 'x') + ".CAP"}) {
+    EXPECT_EQ(BackupNameOf(name, 127), u"\\Download.CAP") << name;
+  }
+}
+
+TEST(UsbCopy, ReplacesTheFileOnEveryUsbDriveThatCanBeWritten) {
+  fake::Firmware firmware;
+  fake::Disk& locked = firmware.AddDisk(fake::Bus::Usb);
+  fake::Disk& internal = firmware.AddDisk(fake::Bus::Sata);
+  fake::Disk& stick = firmware.AddDisk(fake::Bus::Usb);
+  locked.media.ReadOnly = true;
+  stick.Put(u"X.CAP", Bytes(100, 9));
+
+  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1, 2}), EFI_SUCCESS);
+  EXPECT_EQ(stick.Content(u"X.CAP"), (Bytes{1, 2}));
+  EXPECT_FALSE(internal.Content(u"X.CAP"));
+}
+
+}  // namespace
+}  // namespace vorq::net

@@ -1,0 +1,258 @@
+// The bring-up and the download, over the firmware's drivers.
+#include "update/net/network.h"
+
+#include <gmock/gmock.h>
+
+#include "fake/clock.h"
+#include "fake/disk.h"
+#include "fake/events.h"
+#include "fake/faults.h"
+#include "fake/handles.h"
+#include "support/update_server.h"
+#include "uefi/pool.h"
+#include "uefi/variable.h"
+
+namespace vorq::net {
+namespace {
+
+using Card = fake::NetworkCard;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr Ipv4Address kResolver = {192, 0, 2, 53};
+constexpr Ipv4Address kServer = {192, 0, 2, 80};
+constexpr FixedIpLink kFixed = {{10, 0, 0, 9}, {255, 0, 0, 0}, {10, 0, 0, 2}, {10, 0, 0, 53}};
+constexpr PppoeLink kLogin = {u"user", u"pass"};
+
+// Answers each frame that begins, from its code or its PPP protocol on, like a key.
+using Script = std::map<std::string, std::vector<Bytes>>;
+
+Script PapPeer() {
+  using test::SessionFrame;
+  return {{"09", {test::DiscoveryFrame(0x07, test::kOfferTags)}},
+          {"19", {test::DiscoveryFrame(0x65, test::kConfirmTags, 7)}},
+          {"C02101", {SessionFrame("C021 0101 0008 0304 C023"), SessionFrame("C021 0201 0004")}},
+          {"C02301", {SessionFrame("C023 0202 0005 00"), SessionFrame("8021 0101 0004")}},
+          {"80210103", {SessionFrame("8021 0303 0010 0306 0A000002 8106 0A000035")}},
+          {"80210104", {SessionFrame("8021 0204 0004")}}};
+}
+
+class NetworkTest : public testing::Test {
+ protected:
+  NetworkTest() {
+    server_.files[test::kIndexPath] = ToVector(ElementBytes(std::string(test::kNewerIndex)));
+    server_.files["/pub/X.zip"] = test::ZipOf("X.CAP", image_);
+    card_.on_frame = [this](ByteView frame) {
+      const std::string start = test::ToHex(frame.subspan(frame[15] != 0 ? 15 : 20));
+      last_frame_ = start;
+      for (const auto& [key, answers] : peer_) {
+        if (!start.starts_with(key)) continue;
+        card_.incoming_frames.insert(card_.incoming_frames.end(), answers.begin(), answers.end());
+      }
+    };
+  }
+
+  // The seconds that it takes to fail, which must leave nothing behind.
+  int SecondsToFail(const std::function<EFI_STATUS()>& attempt) {
+    const fake::Microseconds start = firmware_.clock().now();
+    EXPECT_TRUE(Failed(attempt()));
+    EXPECT_FALSE(network_.IsConnected());
+    EXPECT_EQ(card_.children(), 0U);
+    EXPECT_EQ(firmware_.events().open_events(), idle_events_);
+    return (firmware_.clock().now() - start + fake::kSecond / 2) / fake::kSecond;
+  }
+  int SecondsToFail(const ConnectionType& type) {
+    return SecondsToFail([&] { return network_.ConnectNetwork(type); });
+  }
+  EFI_STATUS Update(const ConnectionType& type) {
+    TRY(network_.ConnectNetwork(type));
+    const IdxRecord record = TRY(network_.FindNewerImage()).value();
+    EXPECT_TRUE(SameBytes(TRY(network_.DownloadImage(record, {})), image_));
+    return EFI_SUCCESS;
+  }
+  std::vector<Ipv4Address> DnsServersAsked() const {
+    std::vector<Ipv4Address> servers;
+    for (const auto& config : card_.udp_configs) servers.push_back(config.RemoteAddress);
+    return servers;
+  }
+
+  fake::Firmware firmware_;
+  Card card_;
+  const size_t idle_events_ = firmware_.events().open_events();
+  test::UpdateServer server_{card_};
+  Script peer_ = PapPeer();
+  std::string last_frame_;
+  const Bytes image_ = test::SampleImage(20 * kKiB);
+  Network network_{test::kTestServers};
+};
+
+TEST_F(NetworkTest, DhcpLeadsToTheImageAndItsCopy) {
+  const fake::Disk& stick = firmware_.AddDisk(fake::Bus::Usb);
+  ASSERT_EQ(network_.ConnectNetwork(DhcpLink{}), EFI_SUCCESS);
+  EXPECT_THAT(card_.dhcp_option, ElementsAre(55, 3, 1, 3, 6));
+  EXPECT_THAT(DnsServersAsked(), ElementsAre(kResolver));
+  EXPECT_THAT(card_.gateways, ElementsAre(card_.lease.RouterAddress, card_.lease.RouterAddress));
+  EXPECT_THAT(card_.tcp_access_point,
+              testing::FieldsAre(false, card_.lease.ClientAddress, card_.lease.SubnetMask, 0,
+                                 kServer, 80, true));
+
+  std::vector<uint64_t> received;
+  const auto note = [&] { received.push_back(network_.GetProgress().received); };
+  ASSERT_TRUE(network_.DownloadImage(**network_.FindNewerImage(), note));
+  EXPECT_THAT(server_.requests,
+              ElementsAre("GET /firmware/index/main/K220M-MARLIN.idx HTTP/1.1\r\nAccept: */*\r\n"
+                          "Accept-Encoding: gzip, deflate\r\nHost: update.test\r\n"
+                          "Connection: Keep-Alive\r\n\r\n",
+                          testing::StartsWith("GET /pub/X.zip HTTP/1.1\r\n")));
+  EXPECT_TRUE(stick.Content(u"X.CAP") == image_);
+  EXPECT_EQ(received.back(), server_.files["/pub/X.zip"].size());
+  EXPECT_EQ(network_.GetProgress().total, 0U);
+}
+
+TEST_F(NetworkTest, TheFlagChoosesTheOtherServerAndAnEqualVersionIsNoUpdate) {
+  uefi::WriteVariable({u"FTMActiveFlag", "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid},
+                      uefi::kStored, Bytes{0});
+  server_.files["/firmware/index/alt/K220M-MARLIN.idx"] =
+      ToVector(ElementBytes(std::string("<version> 1000\n<release-date> 1/2/2020\n<path> /X.zip")));
+  ASSERT_EQ(network_.ConnectNetwork(kFixed), EFI_SUCCESS);
+  EXPECT_EQ(network_.FindNewerImage()->has_value(), false);
+  EXPECT_THAT(server_.requests[0], HasSubstr("Host: download.test\r\n"));
+  EXPECT_TRUE(network_.IsConnected());
+}
+
+TEST_F(NetworkTest, PppoePublishesItsSessionUntilItEnds) {
+  for (int session = 0; session < 2; ++session) {
+    ASSERT_EQ(Update(kLogin), EFI_SUCCESS);
+    const auto& data = *firmware_.handles().Find<VorqPppoeData>(firmware_.image_handle());
+    EXPECT_EQ(ToVector(BytesOf(data)),
+              test::FromHex("01 020000000001 0200000000AC 00 6488 11 00 0007 2100"));
+    EXPECT_EQ(DnsServersAsked().back(), (Ipv4Address{10, 0, 0, 53}));
+    EXPECT_EQ(card_.tcp_access_point.StationAddress, (Ipv4Address{10, 0, 0, 2}));
+    EXPECT_EQ(card_.tcp_access_point.SubnetMask, (Ipv4Address{255, 255, 255, 255}));
+    network_.Disconnect();
+    EXPECT_EQ(data.Connected, 0);
+    EXPECT_EQ(last_frame_, "A700070000");
+  }
+  EXPECT_THAT(card_.gateways, testing::IsEmpty());
+}
+
+TEST_F(NetworkTest, NoPppPeerCanKeepItWaiting) {
+  const std::tuple<const char*, std::vector<Bytes>, int> cases[] = {
+      {"09", {}, 3},
+      {"19", {}, 3},
+      {"C02101", {}, 15},
+      {"C02101", {test::SessionFrame("C021 0301 0004")}, 15},  // An endless negotiation.
+      {"C02301", {test::SessionFrame("C023 0302 0005 00")}, 0},
+      {"C02301", {test::SessionFrame("C021 0701 0004"), test::SessionFrame("C021 0601 0004")}, 1},
+      {"80210104", {}, 15},
+  };
+  for (const auto& [key, answers, seconds] : cases) {
+    peer_ = PapPeer();
+    peer_[key] = answers;
+    card_.incoming_frames.clear();
+    EXPECT_EQ(SecondsToFail(kLogin), seconds) << key;
+    EXPECT_EQ(last_frame_.starts_with("A7"), std::string_view(key).size() > 2) << key;
+  }
+  EXPECT_EQ(SecondsToFail(PppoeLink{u"user", String(256, u'p')}), 0);
+}
+
+TEST_F(NetworkTest, DhcpFailsWithoutALeaseUnlessASecondCardGetsOne) {
+  card_.dhcp_server = Card::DhcpServer::Silent;
+  EXPECT_EQ(SecondsToFail(DhcpLink{}), 11);
+  card_.dhcp_server = Card::DhcpServer::Refuses;
+  EXPECT_EQ(SecondsToFail(DhcpLink{}), 0);
+
+  Card second;
+  const test::UpdateServer behind_second(second);
+  EXPECT_EQ(network_.ConnectNetwork(DhcpLink{}), EFI_SUCCESS);
+  EXPECT_EQ(second.tcp_access_point.RemoteAddress, kServer);
+  const Card third;
+  EXPECT_NE(network_.ConnectNetwork(DhcpLink{}), EFI_SUCCESS);
+}
+
+TEST_F(NetworkTest, DnsIsAskedThreeTimesAndOnlyWhenItIsSilent) {
+  card_.on_datagram = [](ByteView query) { return test::DnsResponse(query, 0, ""); };
+  EXPECT_EQ(SecondsToFail(kFixed), 0);
+  card_.on_datagram = nullptr;
+  EXPECT_EQ(SecondsToFail(kFixed), 30);
+  EXPECT_THAT(DnsServersAsked(),
+              ElementsAre(kFixed.primary_dns, kFixed.primary_dns, kResolver, kResolver));
+}
+
+TEST_F(NetworkTest, AnEmptySettingFailsOnlyWhereItIsNeeded) {
+  EXPECT_TRUE(Failed(Network({"", "", "192.0.2.53"}).ConnectNetwork(kFixed)));
+  EXPECT_TRUE(Failed(Network({"update.test", "", ""}).ConnectNetwork(DhcpLink{})));
+  EXPECT_EQ(Network({"update.test", "", ""}).ConnectNetwork(kFixed), EFI_SUCCESS);
+}
+
+TEST_F(NetworkTest, ABadServerCostsTheConnection) {
+  const auto update = [this] { return Update(DhcpLink{}); };
+  server_.files["/pub/X.zip"][14] ^= 1;
+  EXPECT_EQ(SecondsToFail(update), 0);
+  server_.files[test::kIndexPath] = {};
+  EXPECT_EQ(SecondsToFail(update), 0);
+  card_.on_request = [](auto&) { return "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nshort"; };
+  EXPECT_EQ(SecondsToFail(update), 30);
+  card_.server_closes = true;
+  EXPECT_EQ(SecondsToFail(update), 0);
+  card_.on_request = nullptr;
+  EXPECT_EQ(SecondsToFail(update), 30);
+}
+
+TEST_F(NetworkTest, AFailingFirmwareServiceLeavesNothingOpen) {
+  for (const char* service : {"CreateChild", "OpenProtocol"}) {
+    for (int call = 1; call <= 4; ++call) {
+      firmware_.faults().Fail(service, EFI_OUT_OF_RESOURCES, call);
+      card_.incoming_frames.clear();
+      SecondsToFail(kLogin);
+    }
+  }
+}
+
+TEST_F(NetworkTest, AnotherDriverCanGoTheWholeWayThroughTheInterfaces) {
+  network_.InstallNetworkInterfaces();
+  network_.InstallNetworkInterfaces();
+  fake::Handles& handles = firmware_.handles();
+  auto* cable = handles.Find<VorqCableProtocol>();
+  auto* pppoe = handles.Find<VorqPppoeProtocol>();
+  auto* dns = handles.Find<VorqDnsProtocol>(pppoe->ControllerHandle);
+  auto* http = handles.Find<VorqHttpProtocol>(pppoe->ControllerHandle);
+  auto* download = handles.Find<VorqDownloadProtocol>(pppoe->ControllerHandle);
+  ASSERT_EQ(handles.With(VorqHttpProtocol::kGuid).size(), 1U);
+
+  size_t count = 0;
+  uefi::PoolPtr<EFI_HANDLE> card;
+  ASSERT_EQ(cable->DeviceHandle(cable, &count, uefi::OutPtr(card)), EFI_SUCCESS);
+  PppoeConfig login = {"user", "pass"};
+  PppoeService* service = nullptr;
+  Ipv4Address local, primary_dns;
+  ASSERT_EQ(pppoe->PPPOEInit(pppoe, *card, &service, &login), EFI_SUCCESS);
+  EXPECT_EQ(pppoe->Session(pppoe, service, &local, &primary_dns), EFI_NOT_READY);
+  EXPECT_EQ(pppoe->Discovery(pppoe, service), EFI_SUCCESS);
+  EXPECT_EQ(pppoe->Session(pppoe, service, &local, &primary_dns), EFI_SUCCESS);
+  EXPECT_EQ(local, (Ipv4Address{10, 0, 0, 2}));
+  EXPECT_EQ(pppoe->Stop(pppoe, service), EFI_SUCCESS);
+  EXPECT_EQ(pppoe->Stop(pppoe, service), EFI_SUCCESS);
+
+  CableIpConfig ip = {};
+  ASSERT_EQ(cable->Start(cable, *card, &ip), EFI_SUCCESS);
+  const uefi::PoolPtr<EFI_IP4_ROUTE_TABLE> routes(ip.RouteTable);
+  DnsContext* resolver = nullptr;
+  ASSERT_EQ(dns->DNSInit(dns, &resolver, &ip.SubnetMask), EFI_SUCCESS);
+  EXPECT_EQ(dns->DNSConnect(dns, *card, &ip, resolver), EFI_SUCCESS);
+  EXPECT_EQ(dns->GetIdxIPbyName(dns, resolver), EFI_SUCCESS);
+  HttpContext*& context = download->HttpContext;
+  ASSERT_EQ(http->HTTPInit(http, &context, &ip.ClientAddress, &ip.SubnetMask), EFI_SUCCESS);
+  EXPECT_EQ(http->HTTPConnect(http, *card, &ip, context), EFI_SUCCESS);
+  EXPECT_EQ(http->GetIdx(http, context, "host", "/absent"), kHttpFailure);
+  const void* image = nullptr;
+  uint64_t size = 0;
+  EXPECT_EQ(download->Download_File(download, "host", "/pub/X.zip", true, false, &image, &size),
+            EFI_SUCCESS);
+  EXPECT_TRUE(SameBytes(ViewOf(image, size), image_));
+  EXPECT_EQ(StringView(download->BackupFileName), u"X.CAP");
+  EXPECT_EQ(http->HTTPDisconnect(http, context), EFI_SUCCESS);
+}
+
+}  // namespace
+}  // namespace vorq::net

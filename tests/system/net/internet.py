@@ -1,0 +1,162 @@
+"""A network namespace with real servers in it, which the emulator joins through a tap device."""
+
+import os
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+from harness.machine import TIMEOUT, die_with_parent
+
+TAP = "tap0"
+MAC_ADDRESS = "52:54:00:12:34:56"  # What QEMU gives its first card.
+GATEWAY = "10.0.0.1"
+# These lie beyond the gateway. The last is where nothing answers.
+RESOLVER, WEB_SERVER, HOSTILE_SERVER, SILENT_ADDRESS = (f"192.0.2.{n}" for n in (53, 80, 81, 99))
+UPDATE_HOST, DOWNLOAD_HOST = "update.test", "download.test"
+INDEX_PATH = "/firmware/index/main/K220M-MARLIN.idx"
+PEERS = Path(__file__).parent / "peers"
+SEARCH_PATH = f"{os.environ['PATH']}:/usr/sbin:/sbin"
+
+NGINX_CONFIGURATION = """
+daemon off; master_process off; pid nginx.pid; error_log stderr notice;
+events {{}}
+http {{
+  access_log off; keepalive_timeout 1h; root www;
+  client_body_temp_path .; proxy_temp_path .; fastcgi_temp_path .;
+  uwsgi_temp_path .; scgi_temp_path .;
+  server {{ listen {address}:80; }}
+}}
+"""
+
+
+class Internet:
+    """It has no link but the tap device. Every process in it ends with it."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.capture = folder / "frames.pcap"
+        self._processes = []
+        self.launcher = []
+        as_root = [] if os.geteuid() == 0 else ["--user", "--map-root-user"]
+        holder = self.start("unshare", "--net", *as_root, "sh", "-c", "echo ready; exec sleep inf")
+        joined = ["--user", "--preserve-credentials"] if as_root else []
+        self.launcher = ["nsenter", f"--target={holder.pid}", "--net", *joined]
+
+        commands = [f"tuntap add {TAP} mode tap", f"address add {GATEWAY}/24 dev {TAP}"]
+        commands += [f"address add {own} dev lo" for own in (RESOLVER, WEB_SERVER, HOSTILE_SERVER)]
+        commands += ["link set lo up", f"link set {TAP} up"]
+        self.ip(*commands)
+        self._start_name_server()
+        self._start_web_server()
+
+    def close(self):
+        for process in reversed(self._processes):
+            self.stop(process)
+
+    @property
+    def boot_options(self):
+        return {
+            "launcher": self.launcher,
+            "network": f"tap,ifname={TAP},script=no,downscript=no",
+            "qemu_options": ["-object", f"filter-dump,id=dump,netdev=net,file={self.capture}"],
+        }
+
+    # Servers.
+
+    def ip(self, *commands):
+        batch = "\n".join(commands) + "\n"
+        subprocess.run([*self.launcher, "ip", "-batch", "-"], input=batch.encode(), check=True)
+
+    def start(self, *command, ready="ready"):
+        """Returns when the program has written `ready`, or that function holds."""
+        log = self.folder / f"peer{len(self._processes)}.log"
+        with open(log, "wb") as output:
+            process = subprocess.Popen(
+                [*self.launcher, *map(str, command)],
+                stdout=output,
+                stderr=output,
+                env={**os.environ, "PATH": SEARCH_PATH},
+                preexec_fn=die_with_parent,
+            )
+        self._processes.append(process)
+        give_up = time.monotonic() + TIMEOUT
+        while not (ready() if callable(ready) else ready in log.read_text()):
+            assert process.poll() is None and time.monotonic() < give_up, log.read_text()
+            time.sleep(0.01)
+        return process
+
+    def stop(self, process):
+        process.terminate()
+        process.wait()
+
+    def _has_socket(self, table, text):
+        sockets = Path(f"/proc/{self._processes[0].pid}/net/{table}")
+        return lambda: text in sockets.read_text()
+
+    def _start_name_server(self):
+        names = {UPDATE_HOST: WEB_SERVER, DOWNLOAD_HOST: HOSTILE_SERVER}
+        self.start(
+            *("dnsmasq", "--no-daemon", "--conf-file=/dev/null", "--no-resolv", "--no-hosts"),
+            *("--dhcp-range=10.0.0.100,10.0.0.199", "--no-ping", "--leasefile-ro"),
+            *(f"--address=/{name}/{address}" for name, address in names.items()),
+            ready="DHCP, IP range",
+        )
+
+    def _start_web_server(self):
+        configuration = self.folder / "nginx.conf"
+        configuration.write_text(NGINX_CONFIGURATION.format(address=WEB_SERVER))
+        self.start(
+            *("nginx", "-e", "stderr", "-p", self.folder, "-c", configuration),
+            ready=self._has_socket("tcp", ":0050 "),
+        )
+
+    def start_hostile_server(self, *answers):
+        self.start(sys.executable, PEERS / "hostile_server.py", HOSTILE_SERVER, *answers)
+
+    def start_access_concentrator(self):
+        """It does discovery. In place of the PPP daemon it starts a program that only waits."""
+        idler = self.folder / "idle"
+        idler.write_text("#!/bin/sh\nexec setpriv --pdeathsig KILL sleep inf\n")
+        idler.chmod(0o755)
+        self.start(
+            *("pppoe-server", "-F", "-I", TAP, "-S", "BIOS", "-C", "test", "-q", idler),
+            ready=self._has_socket("packet", " 8863 "),
+        )
+
+    def start_ppp_peer(self, method, password):
+        return self.start(sys.executable, PEERS / "ppp_peer.py", TAP, method, password)
+
+    # What the web server has.
+
+    def serve(self, path, content):
+        """None takes the file away."""
+        file = self.folder / "www" / path.lstrip("/")
+        file.parent.mkdir(parents=True, exist_ok=True)
+        file.unlink(missing_ok=True)
+        if content is not None:
+            file.write_bytes(content)
+
+    def serve_index(self, version):
+        record = f"<version> {version}\r\n<release-date> 1/2/2020\r\n<path> \\pub\\X.zip\r\n"
+        self.serve(INDEX_PATH, record.encode())
+
+    def archive(self, name, content):
+        (self.folder / name).write_bytes(content)
+        (self.folder / "made.zip").unlink(missing_ok=True)
+        subprocess.run(["zip", "-q", "-1", "-nw", "made.zip", name], cwd=self.folder, check=True)
+        return (self.folder / "made.zip").read_bytes()
+
+    # What the board has sent.
+
+    def sent(self, condition, *fields):
+        """For each frame that meets a display filter, these fields as tshark decodes them."""
+        command = ["tshark", "-n", "-r", self.capture, "-T", "fields"]
+        command += ["-o", "ip.check_checksum:TRUE", "-o", "tcp.check_checksum:TRUE"]
+        command += ["-Y", f"eth.src == {MAC_ADDRESS} && ({condition})"]
+        command += [word for field in fields for word in ("-e", field)]
+        lines = subprocess.run(command, capture_output=True, text=True, check=True).stdout
+        return [line.split("\t") for line in lines.splitlines()]
+
+    def malformed_frames(self):
+        return self.sent("_ws.malformed || _ws.expert.severity == error", "_ws.expert.message")
