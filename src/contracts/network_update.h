@@ -41,9 +41,9 @@ struct VorqCableProtocol {
   static constexpr EFI_GUID kGuid = "AD5308BB-8507-4A42-A917-45370EDBCFFB"_guid;
 
   EFI_HANDLE ImageHandle;
-  EFI_STATUS (*DeviceHandle)(VorqCableProtocol* This, size_t* Count, EFI_HANDLE** Cards);
-  EFI_STATUS (*Start)(VorqCableProtocol* This, EFI_HANDLE Card, CableIpConfig* Config);
-  EFI_STATUS (*Stop)(VorqCableProtocol* This);
+  EFI_STATUS (*DeviceHandle)(VorqCableProtocol* self, size_t* count, EFI_HANDLE** cards);
+  EFI_STATUS (*Start)(VorqCableProtocol* self, EFI_HANDLE card, CableIpConfig* config);
+  EFI_STATUS (*Stop)(VorqCableProtocol* self);
 };
 static_assert(sizeof(VorqCableProtocol) == 32);
 
@@ -52,14 +52,14 @@ struct VorqPppoeProtocol {
 
   EFI_HANDLE ImageHandle;
   EFI_HANDLE ControllerHandle;
-  EFI_STATUS (*DeviceHandle)(VorqPppoeProtocol* This, size_t* Count, EFI_HANDLE** Cards);
+  EFI_STATUS (*DeviceHandle)(VorqPppoeProtocol* self, size_t* count, EFI_HANDLE** cards);
   EFI_STATUS (*PPPOEInit)
-  (VorqPppoeProtocol* This, EFI_HANDLE Card, net::PppoeService** Service, PppoeConfig* Config);
-  EFI_STATUS (*Discovery)(VorqPppoeProtocol* This, net::PppoeService* Service);
+  (VorqPppoeProtocol* self, EFI_HANDLE card, net::PppoeService** service, PppoeConfig* config);
+  EFI_STATUS (*Discovery)(VorqPppoeProtocol* self, net::PppoeService* service);
   EFI_STATUS (*Session)
-  (VorqPppoeProtocol* This, net::PppoeService* Service, EFI_IPv4_ADDRESS* LocalAddress,
-   EFI_IPv4_ADDRESS* PrimaryDns);
-  EFI_STATUS (*Stop)(VorqPppoeProtocol* This, net::PppoeService* Service);
+  (VorqPppoeProtocol* self, net::PppoeService* service, EFI_IPv4_ADDRESS* local_address,
+   EFI_IPv4_ADDRESS* primary_dns);
+  EFI_STATUS (*Stop)(VorqPppoeProtocol* self, net::PppoeService* service);
 };
 static_assert(sizeof(VorqPppoeProtocol) == 56);
 
@@ -69,13 +69,13 @@ struct VorqDnsProtocol {
 
   EFI_HANDLE ImageHandle;
   EFI_HANDLE ControllerHandle;
-  EFI_STATUS (*DNSDeviceHandle)(VorqDnsProtocol* This, size_t* Count, EFI_HANDLE** Cards);
+  EFI_STATUS (*DNSDeviceHandle)(VorqDnsProtocol* self, size_t* count, EFI_HANDLE** cards);
   EFI_STATUS (*DNSInit)
-  (VorqDnsProtocol* This, net::DnsContext** Context, const EFI_IPv4_ADDRESS* SubnetMask);
+  (VorqDnsProtocol* self, net::DnsContext** context, const EFI_IPv4_ADDRESS* subnet_mask);
   EFI_STATUS (*DNSConnect)
-  (VorqDnsProtocol* This, EFI_HANDLE Card, const CableIpConfig* Config, net::DnsContext* Context);
-  EFI_STATUS (*GetIPbyName)(VorqDnsProtocol* This, net::DnsContext* Context, const char* Host);
-  EFI_STATUS (*GetIdxIPbyName)(VorqDnsProtocol* This, net::DnsContext* Context);
+  (VorqDnsProtocol* self, EFI_HANDLE card, const CableIpConfig* config, net::DnsContext* context);
+  EFI_STATUS (*GetIPbyName)(VorqDnsProtocol* self, net::DnsContext* context, const char* host);
+  EFI_STATUS (*GetIdxIPbyName)(VorqDnsProtocol* self, net::DnsContext* context);
 };
 static_assert(sizeof(VorqDnsProtocol) == 56);
 
@@ -86,17 +86,17 @@ struct VorqHttpProtocol {
   EFI_HANDLE ImageHandle;
   EFI_HANDLE ControllerHandle;
   net::HttpContext* HttpContext;  // Set while the update is connected.
-  EFI_STATUS (*DeviceHandle)(VorqHttpProtocol* This, size_t* Count, EFI_HANDLE** Cards);
-  EFI_STATUS (*TextToIPv4)(const char16_t* Text, EFI_IPv4_ADDRESS* Address);
+  EFI_STATUS (*DeviceHandle)(VorqHttpProtocol* self, size_t* count, EFI_HANDLE** cards);
+  EFI_STATUS (*TextToIPv4)(const char16_t* text, EFI_IPv4_ADDRESS* address);
   EFI_STATUS (*HTTPInit)
-  (VorqHttpProtocol* This, net::HttpContext** Context, const EFI_IPv4_ADDRESS* LocalAddress,
-   const EFI_IPv4_ADDRESS* SubnetMask);
+  (VorqHttpProtocol* self, net::HttpContext** context, const EFI_IPv4_ADDRESS* local_address,
+   const EFI_IPv4_ADDRESS* subnet_mask);
   EFI_STATUS (*HTTPConnect)
-  (VorqHttpProtocol* This, EFI_HANDLE Card, const CableIpConfig* Config, net::HttpContext* Context);
+  (VorqHttpProtocol* self, EFI_HANDLE card, const CableIpConfig* config, net::HttpContext* context);
   EFI_STATUS (*GetIdx)
-  (VorqHttpProtocol* This, net::HttpContext* Context, const char* Host, const char* Path);
+  (VorqHttpProtocol* self, net::HttpContext* context, const char* host, const char* path);
   void* Reserved;
-  EFI_STATUS (*HTTPDisconnect)(VorqHttpProtocol* This, net::HttpContext* Context);
+  EFI_STATUS (*HTTPDisconnect)(VorqHttpProtocol* self, net::HttpContext* context);
 };
 static_assert(sizeof(VorqHttpProtocol) == 80);
 
@@ -104,11 +104,11 @@ struct VorqDownloadProtocol {
   static constexpr EFI_GUID kGuid = "F43B7AC1-F230-4037-B208-095D64858CB6"_guid;
 
   net::HttpContext* HttpContext;  // Set while the update is connected.
-  // The image is given only with Unzip, and belongs to the context.
+  // The image is given only with `unzip`, and belongs to the context.
   EFI_STATUS (*Download_File)
-  (VorqDownloadProtocol* This, const char* Host, const char* Path, bool Unzip, bool CopyToUsb,
-   const void** Image, uint64_t* ImageSize);
-  EFI_STATUS (*GetProgress)(VorqDownloadProtocol* This, uint64_t* Total, uint64_t* Received);
+  (VorqDownloadProtocol* self, const char* host, const char* path, bool unzip, bool copy_to_usb,
+   const void** image, uint64_t* image_size);
+  EFI_STATUS (*GetProgress)(VorqDownloadProtocol* self, uint64_t* total, uint64_t* received);
   const char16_t* BackupFileName;  // What the copies on USB drives are called.
 };
 static_assert(sizeof(VorqDownloadProtocol) == 32);

@@ -16,7 +16,8 @@ std::vector<Bytes> Seeds() {
 }  // namespace vorq::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const vorq::fake::Firmware firmware;
+  static vorq::fake::Firmware firmware;
+  firmware.log().trace.clear();
   vorq::net::CheckDnsAnswer(vorq::fuzz::Query(), {data, size});
   return 0;
 }

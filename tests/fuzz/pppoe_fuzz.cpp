@@ -39,7 +39,8 @@ static EFI_STATUS Play(ByteReader run) {
 }  // namespace vorq::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const vorq::fake::Firmware firmware;
+  static vorq::fake::Firmware firmware;
+  firmware.log().trace.clear();
   vorq::fuzz::Play(vorq::ByteReader({data, size}));
   return 0;
 }

@@ -14,7 +14,8 @@ std::vector<Bytes> Seeds() {
 }  // namespace vorq::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const vorq::fake::Firmware firmware;
+  static vorq::fake::Firmware firmware;
+  firmware.log().trace.clear();
   const auto records = vorq::net::AnalyzeIdx({reinterpret_cast<const char*>(data), size});
   for (const vorq::net::IdxRecord& record : records) {
     vorq::Require(!record.name.empty(), "a record names no file");

@@ -37,7 +37,8 @@ static void CompareWithZlib(ByteView packed) {
 }  // namespace vorq::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const vorq::fake::Firmware firmware;
+  static vorq::fake::Firmware firmware;
+  firmware.log().trace.clear();
   static_cast<void>(vorq::net::UnzipRom({data, size}));
   vorq::fuzz::CompareWithZlib({data, size});
   return 0;

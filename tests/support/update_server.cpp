@@ -42,7 +42,7 @@ Bytes SampleImage(size_t size) {
     const size_t distance = 1 + random() % 20000;
     const bool repeats = distance <= image.size() && random() % 2 == 0;
     for (size_t count = 3 + random() % 24; count > 0; --count) {
-      image.push_back(repeats ? image[image.size() - distance] : random() & random());
+      image.push_back(repeats ? image[image.size() - distance] : random() % 256 >> random() % 4);
     }
   }
   image.resize(size);

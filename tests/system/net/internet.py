@@ -58,7 +58,7 @@ class Internet:
     def boot_options(self):
         return {
             "launcher": self.launcher,
-            "network": f"tap,ifname={TAP},script=no,downscript=no",
+            "network": f"tap,ifname={TAP},script=no,downscript=no,vnet_hdr=off",
             "qemu_options": ["-object", f"filter-dump,id=dump,netdev=net,file={self.capture}"],
         }
 

@@ -3,6 +3,7 @@
 import contextlib
 import socket
 import sys
+import threading
 
 OK = b"HTTP/1.1 200 OK\r\n"
 
@@ -26,16 +27,20 @@ def silent(_):
     pass
 
 
+def serve(connection, answer):
+    with connection, contextlib.suppress(OSError):
+        connection.recv(4096)
+        answer(connection)
+        while connection.recv(4096):
+            pass
+
+
 def main(address, *answers):
     server = socket.create_server((address, 80))
     print("ready", flush=True)
     for answer in answers:
         connection, _ = server.accept()
-        with connection, contextlib.suppress(OSError):
-            connection.recv(4096)
-            globals()[answer](connection)
-            while connection.recv(4096):
-                pass
+        threading.Thread(target=serve, args=(connection, globals()[answer])).start()
 
 
 if __name__ == "__main__":
