@@ -27,6 +27,9 @@ String Utf16FromBytes(ByteView bytes);
 std::string_view AsciiFromBytes(ByteView bytes);
 StringView FieldText(std::span<const char16_t> field);
 
+// For a text that another driver passes, and may leave null.
+constexpr StringView TextOrEmpty(const char16_t* text) { return text ? text : StringView(); }
+
 // The text with its NUL, as a variable stores it.
 Bytes TerminatedBytes(StringView text);
 

@@ -9,6 +9,8 @@
 namespace vorq {
 
 inline constexpr EFI_GUID kSetupFormsetGuid = "7B59104A-C00D-4158-87FF-F04D6396A915"_guid;
+// The vendor of the variables that the screens keep for themselves: the change log, the favourites.
+inline constexpr EFI_GUID kSetupScreensGuid = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid;
 
 struct SetupVariable {
   static constexpr EFI_GUID kGuid = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"_guid;

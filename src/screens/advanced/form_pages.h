@@ -1,7 +1,11 @@
-// The forms inside Advanced Mode.
+// The forms inside Advanced Mode. A form's nodes are built once and kept; only the form that is
+// shown hangs in the form area and has widgets.
 #pragma once
 
+#include <optional>
+
 #include "engine/forms/records.h"
+#include "screens/model/node.h"
 
 namespace vorq::screens {
 
@@ -9,11 +13,25 @@ class EngineItem;
 
 // For the engine's pages from `first` up to, but without, `end`.
 void BuildFormPages(size_t first, size_t end);
-// The page is about to lose its package: what was built for it goes.
+// What was built for the page goes, for instance because the page is about to lose its package.
 void RemoveFormPage(const engine::PageRecord& page);
 
-// Builds the form if need be, and shows it in the form area.
+// Null when the form has not been built.
+PageItemNode* FindFormPageNode(engine::PageNumber page);
+PageItemNode* FindFormPageNodeById(uint16_t form_id);
+
+// Builds the form if need be, and shows it in the form area. The focus goes to the row that had it
+// last, else to the first.
 void ShowFormPage(engine::PageNumber page);
+// Goes back to the form from which the shown one was opened. At the top, asks whether to exit.
+void LeaveFormPage();
+
+// The part of showing a form that does not count as a step into it.
+enum class FormChange : uint8_t { AtOnce, Animated };
+void PresentFormPage(engine::PageNumber page, FormChange change);
+
+// While forms are reached through the favourites tab: how many have been opened beyond its own.
+std::optional<size_t>& Favourites();
 
 // The focus has entered or left the row.
 void ShowControlRowHelp(const EngineItem& row, bool focused);

@@ -1,5 +1,5 @@
-// The one dialog that asks every question of the setup. Each function here shows it and returns;
-// the dialog acts on the answer.
+// The questions that the setup asks before it saves, loads or leaves. Each function shows one and
+// returns; the dialog acts on the answer.
 #pragma once
 
 namespace vorq::screens {

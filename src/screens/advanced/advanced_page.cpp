@@ -1,0 +1,125 @@
+#include "screens/advanced/advanced_page.h"
+
+#include "engine/engine.h"
+#include "screens/advanced/advanced_layout.h"
+#include "screens/advanced/faq_panel.h"
+#include "screens/advanced/form_pages.h"
+#include "screens/advanced/menu_tabs.h"
+#include "screens/advanced/monitor_panel.h"
+#include "screens/dialogs/confirm_dialog.h"
+#include "screens/dialogs/hint.h"
+#include "screens/dialogs/save_dialog.h"
+#include "screens/model/page_table.h"
+#include "screens/model/show_page.h"
+#include "screens/rows/control_rows.h"
+#include "screens/rows/form_path.h"
+#include "screens/session/session.h"
+#include "strings/advanced.h"
+#include "strings/common.h"
+
+namespace vorq::screens {
+namespace {
+
+using enum gui::WidgetType;
+using Id = AdvancedId;
+
+// The form area comes first, so that Tab and a lost focus both lead into the form.
+constexpr PageTableRow kFrame[] = {
+    {Id::Root, kNoParent, PageContainer},
+
+    {Id::SetupContainer, Id::Root, SetupPageContainer},
+    {Id::FormArea, Id::SetupContainer, PageContainer},
+    {Id::TabRule, Id::SetupContainer, StateImage},
+    {Id::TabBar, Id::SetupContainer, HorizontalListContainer},
+    {Id::HelpRule, Id::SetupContainer, StateImage},
+    {Id::HelpIcon, Id::SetupContainer, StateImage},
+    {Id::HelpText, Id::SetupContainer, Label},
+
+    {Id::Header, Id::Root, PageContainer},
+    {Id::BoardImage, Id::Header, StateImage},
+    {Id::Wordmark, Id::Header, StateImage},
+    {Id::ModeName, Id::Header, Label, strings::kAdvancedModeName},
+    {Id::HeaderRule, Id::Header, StateImage},
+    {Id::Shortcuts, Id::Header, HorizontalListContainer},
+    {Id::LanguageButton, Id::Shortcuts, PushButton, strings::kLanguageButton},
+    {Id::PinnyButton, Id::Shortcuts, PushButton, strings::kPinnyButton},
+    {Id::ZuvoButton, Id::Shortcuts, PushButton, strings::kZuvoButton},
+    {Id::HotKeysButton, Id::Shortcuts, PushButton, strings::kHotKeysButton, HandleKeyF1},
+    {Id::Clock, Id::Header, Clock},
+
+    {Id::RightColumn, Id::Root, PageContainer},
+
+    {Id::Footer, Id::Root, StateImage},
+    {Id::FooterRule, Id::Root, StateImage},
+    {Id::VersionLine, Id::Root, Label, strings::kVersionLine},
+    {Id::BottomBar, Id::Root, FlowContainer},
+    {Id::LastModifiedButton, Id::BottomBar, PushButton, strings::kLastModifiedButton,
+     OpenLastModifiedDialog},
+    {Id::BarSeparator, Id::BottomBar, StateImage},
+    {Id::KivModeButton, Id::BottomBar, PushButton, strings::kKivModeButton},
+    {Id::BarSeparator, Id::BottomBar, StateImage},
+    {Id::FaqButton, Id::BottomBar, PushButton, strings::kFaqButton},
+};
+
+// Built before they are first shown, beside the start form.
+constexpr uint16_t kTopLevelForms[] = {kStartFormId,   10009, 10010, kPinnyFormId,
+                                       kMonitorFormId, 10015, 10017, 10018};
+
+struct AdvancedMode {
+  NodeRef page;
+};
+
+void BindShortcuts(PageItemNode& page) {
+  page[Id::LanguageButton].Own().on_hover = HintOnHover(strings::kLanguageHint, HintAtEdge::LeaveOut);
+  page[Id::HotKeysButton].Own().on_hover = HintOnHover(strings::kHotKeysHint);
+  BindFaqButton(page[Id::FaqButton].Own());
+}
+
+NodeRef BuildAdvancedModeFrame() {
+  std::vector<ElementId> omitted;
+  if (Session::Get().hide_board_image) omitted.emplace_back(Id::BoardImage);
+  NodeRef page = BuildItemTree(kFrame, AdvancedFrameLayout(), omitted);
+  page->Own().on_cancel = LeaveFormPage;
+  page->Own().on_refresh = TickCurrentForm;
+  (*page)[Id::SetupContainer].bind_callback = true;
+  BindShortcuts(*page);
+  AddPageTrait(*page, PageTrait::ShowsSettings);
+  return page;
+}
+
+void ShowOnForm(engine::PageNumber form) {
+  PageItemNode& page = *AdvancedModePage();
+  SetCurrentScreen(page);
+  WithoutTabActivation([&] { ShowPage(page); });
+  ShowFormPage(form);
+}
+
+}  // namespace
+
+void BuildAdvancedModePage() {
+  NodeRef& page = SessionPart<AdvancedMode>().page;
+  page = BuildAdvancedModeFrame();
+  BuildAdvancedMenuTabs((*page)[Id::TabBar]);
+  BuildAdvancedMonitorPanel((*page)[Id::RightColumn]);
+  for (const uint16_t form_id : kTopLevelForms) {
+    if (const engine::PageRef form = FindPageByFormId(form_id)) {
+      BuildFormPages(form->page_number, form->page_number + 1U);
+    }
+  }
+}
+
+PageItemNode* AdvancedModePage() { return SessionPart<AdvancedMode>().page.Get(); }
+
+EFI_STATUS ShowAdvancedModeStartForm() {
+  const std::optional<engine::PageNumber> start = FindStartTab();
+  if (!start) return EFI_NOT_FOUND;
+  Favourites().reset();
+  ShowOnForm(*start);
+  return EFI_SUCCESS;
+}
+
+void ShowAdvancedModePage() {
+  if (AdvancedModePage() != nullptr) ShowOnForm(engine::Engine::Get().current_page_number);
+}
+
+}  // namespace vorq::screens

@@ -1,0 +1,50 @@
+#include "screens/advanced/faq_panel.h"
+
+#include "screens/model/item_passes.h"
+#include "screens/model/page_table.h"
+#include "screens/session/session.h"
+#include "screens/theme.h"
+#include "strings/advanced.h"
+
+namespace vorq::screens {
+namespace {
+
+using enum gui::AttrTag;
+using enum gui::WidgetType;
+
+enum class Id { Root, Background, Picture, Text };
+
+constexpr PageTableRow kPanel[] = {
+    {Id::Root, kNoParent, SlidePageContainer},
+    {Id::Background, Id::Root, StateImage},
+    {Id::Picture, Id::Root, StateImage},
+    {Id::Text, Id::Root, Label, strings::kFaqText},
+};
+
+constexpr LayoutRow kLayout[] = {
+    {Id::Root, {Box(700, 609, 300, 100)}},
+    {Id::Background, {Box(0, 0, 300, 100), {ImageId, pictures::kFaqPanel}}},
+    {Id::Picture, {Box(8, 5, 81, 81), {ImageId, pictures::kFaq}}},
+    {Id::Text, {Box(96, 4, 196, 82), theme::kBodyText, theme::kMiddle}},
+};
+
+struct FaqPanel {
+  NodeRef panel;
+};
+
+void ShowFaqPanel(bool shown) {
+  NodeRef& panel = SessionPart<FaqPanel>().panel;
+  panel = shown ? BuildItemTree(kPanel, kLayout) : nullptr;
+  if (!panel) return;
+  CreateItemWidgets(*panel);
+  RefreshItemTree(*panel);
+}
+
+}  // namespace
+
+void BindFaqButton(OwnItem& button) {
+  button.on_hover = ShowFaqPanel;
+  button.on_activate = [](const gui::Value&) { ShowFaqPanel(true); };
+}
+
+}  // namespace vorq::screens

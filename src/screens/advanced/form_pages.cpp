@@ -1,0 +1,265 @@
+#include "screens/advanced/form_pages.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/forms/page_set.h"
+#include "gui/widgets/page_container.h"
+#include "post/post.h"
+#include "screens/advanced/advanced_page.h"
+#include "screens/advanced/form_layout.h"
+#include "screens/advanced/menu_tabs.h"
+#include "screens/dialogs/confirm_dialog.h"
+#include "screens/dialogs/dialog_frame.h"
+#include "screens/model/item_passes.h"
+#include "screens/model/show_page.h"
+#include "screens/rows/control_rows.h"
+#include "screens/rows/form_path.h"
+#include "screens/rows/special_rows.h"
+#include "screens/session/session.h"
+
+namespace vorq::screens {
+namespace {
+
+using engine::PageNumber;
+using engine::PageRecord;
+using enum gui::WidgetType;
+
+constexpr uint16_t kUnshownFormId = 10005;
+// This form belongs to the boot flow that starts on it.
+constexpr uint16_t kBootFlowFormId = 1;
+constexpr EFI_GUID kBootFlowFormset = "80E1202E-2697-4264-9CC9-80762C3E5863"_guid;
+
+// Names a row in a way that outlasts the rebuilding of a list.
+struct RowPlace {
+  engine::ControlRef source;
+  size_t entry = 0;  // Among the rows of that control.
+};
+
+struct FormPage {
+  engine::PageRef page;
+  NodeRef node;
+  RowPlace focus{};
+};
+
+struct FormPageSet {
+  std::vector<FormPage> built;
+  WeakPtr<gui::CView> fading;  // What is left of the previous form.
+  std::optional<size_t> favourites_depth;
+};
+
+FormPageSet& Forms() { return SessionPart<FormPageSet>(); }
+
+template <typename Predicate>
+FormPage* FindForm(Predicate matches) {
+  std::vector<FormPage>& built = Forms().built;
+  const auto found = std::find_if(built.begin(), built.end(), matches);
+  return found != built.end() ? &*found : nullptr;
+}
+
+FormPage* FindFormOfPage(PageNumber number) {
+  return FindForm([number](const FormPage& form) { return form.page->page_number == number; });
+}
+
+FormPage* ShownForm() {
+  const PageItemNode* shown = Session::Get().current_form_page_node.Get();
+  return FindForm([shown](const FormPage& form) { return form.node == shown; });
+}
+
+// ---- Building
+
+bool CanBeShown(const PageRecord& page) {
+  if (page.hii_handle == nullptr || page.form_id == kMenuFormId || page.form_id == kUnshownFormId) {
+    return false;
+  }
+  return page.form_id != kBootFlowFormId || page.formset.formset_guid != kBootFlowFormset ||
+         post::Post::Get().boot_flow_start_page != 0;
+}
+
+// A form can get its parent after it has been built, so every form has the row.
+void AddFormPathItems(PageItemNode& body, const engine::PageRef& page) {
+  PageItemNode& row = AppendChildItem(body, FormPathPart::Row, FlowContainer);
+  AppendChildItem(row, FormPathPart::Icon, StateImage);
+  OwnItem& button = AppendChildItem(row, FormPathPart::Button, PushButton).Own();
+  button.value = [page] { return FormPathText(page->page_number, Favourites()); };
+  button.on_activate = [](const gui::Value&) { LeaveFormPage(); };
+  row.Own().state = button.state = [page] {
+    const bool has_way_back = HasParentForm(*page) || Favourites().value_or(0) != 0;
+    return has_way_back ? gui::WidgetState::Normal : gui::WidgetState::Hidden;
+  };
+}
+
+void BuildFormPage(const engine::PageRef& page) {
+  const auto node = MakeRef<PageItemNode>(RowRole::FormPage, PageContainer);
+  PageItemNode& body = AppendChildItem(*node, RowRole::FormBody, VerticalListContainer);
+  AddFormPathItems(body, page);
+  BuildFormRows(body, *page);
+  LayOutFormPage(*node, page->form_id);
+  Forms().built.push_back({page, node});
+}
+
+// ---- The focus
+
+const EngineItem* ControlOfRow(const PageItemNode& row) { return row.Record().AsEngineItem(); }
+
+RowPlace PlaceOf(const EngineItem& item) {
+  RowPlace place{item.source};
+  if (!item.node || item.node->parent == nullptr) return place;
+  for (const NodeRef& row : item.node->parent->children) {
+    const EngineItem* other = ControlOfRow(*row);
+    if (other == &item) break;
+    if (other != nullptr && other->source == item.source) ++place.entry;
+  }
+  return place;
+}
+
+gui::CView* FirstFocusableIn(const PageItemNode& node) {
+  const gui::CView* view = node.GetView();
+  if (view == nullptr || !view->IsVisible()) return nullptr;
+  return gui::CView::FindNextFocusable(view->GetFirstChild());
+}
+
+gui::CView* FindRowOfQuestion(PageItemNode& form_page, RowPlace place) {
+  for (const NodeRef& row : form_page[RowRole::FormBody].children) {
+    const EngineItem* item = ControlOfRow(*row);
+    if (item != nullptr && item->source == place.source && place.entry-- == 0) {
+      return FirstFocusableIn(*row);
+    }
+  }
+  return nullptr;
+}
+
+void FocusForm(PageItemNode& form_page, const RowPlace& place) {
+  gui::CView* target = FindRowOfQuestion(form_page, place);
+  if (target == nullptr) target = FirstFocusableIn(form_page);
+  const gui::CWidget* widget = gui::WidgetOf(target);
+  if (widget == nullptr) return;
+  Session::Get().current_record = static_cast<ItemRecord*>(widget->GetItem());
+  if (!IsCurrentPage(AdvancedModePage())) return;
+
+  const WeakPtr<gui::CView> focused(target);
+  gui::GetApplication().SetFocus(target);
+  if (!focused) return;
+  // The list scrolls to the view that is named here, which is the whole row.
+  gui::CView* row = focused->GetParent();
+  while (row->GetHandler() == nullptr) row = row->GetParent();
+  gui::GetFocusManager().SetLastFocusedView(row);
+  row->PostNotification(gui::NotifyCode::ScrollToFocus);
+}
+
+// ---- Changing the form
+
+gui::CPageContainer* ContainerOf(const PageItemNode& form_page) {
+  return static_cast<gui::CPageContainer*>(form_page.widget.Get());
+}
+
+void StopFormPageAnimations() {
+  if (gui::CView* fading = std::exchange(Forms().fading, nullptr).Get()) {
+    fading->GetParent()->RemoveChild(*fading);
+  }
+}
+
+void TakeDownShownForm(FormChange change) {
+  StopFormPageAnimations();
+  const NodeRef shown = std::exchange(Session::Get().current_form_page_node, nullptr).Lock();
+  if (!shown || shown->parent == nullptr) return;
+  gui::CPageContainer* container = ContainerOf(*shown);
+  if (change == FormChange::Animated && container != nullptr) {
+    // The widgets outlive their nodes' interest in them until the next change.
+    ForgetItemWidgets(*shown);
+    Forms().fading = &container->GetView();
+    container->GetView().SetEnabled(false);
+    container->SetFadeOut(true);
+    container->StartTransition();
+  }
+  RemoveChildItem(*shown->parent, *shown);
+}
+
+void HangInFormArea(const NodeRef& node, const PageRecord& page) {
+  Session& session = Session::Get();
+  session.current_form_page_node = node.Get();
+  session.current_form_id = page.form_id;
+  engine::Engine::Get().current_page_number = page.page_number;
+  RefreshSpecialControlRows(*node, page);
+  LayOutFormPage(*node, page.form_id);
+  AppendChildItem((*AdvancedModePage())[AdvancedId::FormArea], node);
+  CreateItemWidgets(*node);
+  RefreshItemTree(*node);
+}
+
+}  // namespace
+
+void BuildFormPages(size_t first, size_t end) {
+  for (size_t number = first; number < end; ++number) {
+    const engine::PageRef page = engine::GetPageRecord(number);
+    if (page && CanBeShown(*page) && FindFormOfPage(page->page_number) == nullptr) {
+      BuildFormPage(page);
+    }
+  }
+}
+
+void RemoveFormPage(const PageRecord& page) {
+  const FormPage* form = FindFormOfPage(page.page_number);
+  if (form == nullptr) return;
+  if (form == ShownForm()) TakeDownShownForm(FormChange::AtOnce);
+  std::erase_if(Forms().built, [&page](const FormPage& each) {
+    return each.page->page_number == page.page_number;
+  });
+}
+
+PageItemNode* FindFormPageNode(PageNumber page) {
+  const FormPage* form = FindFormOfPage(page);
+  return form != nullptr ? form->node.Get() : nullptr;
+}
+
+PageItemNode* FindFormPageNodeById(uint16_t form_id) {
+  const FormPage* form =
+      FindForm([form_id](const FormPage& each) { return each.page->form_id == form_id; });
+  return form != nullptr ? form->node.Get() : nullptr;
+}
+
+void PresentFormPage(PageNumber page, FormChange change) {
+  if (AdvancedModePage() == nullptr) return;
+  BuildFormPages(page, page + 1U);
+  if (FindFormOfPage(page) == nullptr) return;
+  // The tab takes the focus, which commits an entry while its form is still the current one.
+  MarkActiveMenuTab(page);
+  const FormPage* found = FindFormOfPage(page);
+  if (found == nullptr) return;
+  const FormPage form = *found;  // Owners are called below, and may change what is built.
+  if (found == ShownForm()) change = FormChange::AtOnce;
+
+  TakeDownShownForm(change);
+  HangInFormArea(form.node, *form.page);
+  FocusForm(*form.node, form.focus);
+  gui::CPageContainer* container = ContainerOf(*form.node);
+  if (change == FormChange::Animated && container != nullptr) container->StartTransition();
+}
+
+void ShowFormPage(PageNumber page) {
+  std::optional<size_t>& depth = Favourites();
+  if (depth && page != engine::Engine::Get().current_page_number) ++*depth;
+  PresentFormPage(page, FormChange::AtOnce);
+}
+
+void LeaveFormPage() {
+  std::optional<size_t>& depth = Favourites();
+  if (depth == 1U) return SelectMenuTab(kPinnyFormId);
+  const engine::PageRef page = engine::GetPageRecord(engine::Engine::Get().current_page_number);
+  if (!page || !HasParentForm(*page)) return ConfirmExitWithoutSaving();
+  if (depth > 0U) --*depth;
+  PresentFormPage(page->parent_page, FormChange::AtOnce);
+}
+
+std::optional<size_t>& Favourites() { return Forms().favourites_depth; }
+
+void ShowControlRowHelp(const EngineItem& row, bool focused) {
+  PageItemNode* page = AdvancedModePage();
+  if (page == nullptr) return;
+  if (FormPage* form = ShownForm(); focused && form != nullptr) form->focus = PlaceOf(row);
+  PageItemNode& help = (*page)[AdvancedId::HelpText];
+  SetItemText(help, focused ? row.GetHelp() : String());
+  RefreshItemTree(help);
+}
+
+}  // namespace vorq::screens

@@ -1,0 +1,138 @@
+#include "screens/advanced/monitor_panel.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/hii_strings.h"
+#include "gui/core/application.h"
+#include "screens/advanced/advanced_page.h"
+#include "screens/model/item_passes.h"
+#include "screens/model/restyle.h"
+#include "screens/model/show_page.h"
+#include "screens/session/session.h"
+#include "screens/theme.h"
+#include "strings/advanced.h"
+
+namespace vorq::screens {
+namespace {
+
+using enum gui::AttrTag;
+using enum gui::WidgetType;
+
+enum class Id { Icon, Title, Rule, GroupTitle, Caption, Value };
+
+struct Cell {
+  StringId caption;
+  uint32_t value_id;
+};
+
+constexpr Cell kCpuCells[] = {{strings::kCpuFrequency, 2},
+                              {strings::kCpuTemperature, 6},
+                              {strings::kApuFrequency, 3},
+                              {strings::kCpuRatio, 4},
+                              {strings::kCoreVoltage, 5}};
+constexpr Cell kMemoryCells[] = {
+    {strings::kMemoryFrequency, 9}, {strings::kMemoryVoltage, 10}, {strings::kMemoryCapacity, 12}};
+constexpr Cell kVoltageCells[] = {
+    {strings::kRail12V, 15}, {strings::kRail5V, 14}, {strings::kRail3V3, 13}};
+
+struct Group {
+  StringId title;
+  std::span<const Cell> cells;
+};
+
+constexpr Group kGroups[] = {{strings::kCpuGroup, kCpuCells},
+                             {strings::kMemoryGroup, kMemoryCells},
+                             {strings::kVoltageGroup, kVoltageCells}};
+
+constexpr uint32_t kReadingOrder[] = {2, 6, 3, 5, 4, 9, 10, 12, 15, 14, 13};
+
+constexpr int kTicksPerSecond = 10;
+constexpr int kLeft = 12;
+constexpr int kCellWidth = 78;
+constexpr int kColumnGap = 4;
+constexpr int kCaptionHeight = 18;
+constexpr int kLinePitch = 48;
+constexpr int kFirstGroupTop = 45;
+constexpr int kGroupTitleHeight = 48;
+constexpr int kGroupGap = 8;
+
+constexpr LayoutRow kLayout[] = {
+    {Id::Icon, {Box(kLeft, 18, 20, 20), {ImageId, pictures::kMonitor}}},
+    {Id::Title, {Box(kLeft + 26, 10, 140, 36), theme::kBodyText, {FontFile, gui::kMediumFont}, theme::kMiddle}},
+    {Id::Rule, {{X, kLeft}, Sized(2 * kCellWidth, 1), {BackgroundColor, theme::kRule}}},
+    {Id::GroupTitle, {{X, kLeft}, Sized(2 * kCellWidth, kGroupTitleHeight), theme::kHeadingText, theme::kMiddle}},
+    {Id::Caption, {{Height, kCaptionHeight}, theme::kCaptionText, {FontSize, 12}}},
+    {Id::Value, {{Height, 22}, theme::kBodyText}},
+};
+
+struct Monitor {
+  BoardValueReader read;
+  std::array<std::optional<String>, std::size(kReadingOrder)> latest;
+  std::array<std::optional<String>, std::size(kReadingOrder)> shown;
+  size_t position = 0;
+};
+
+String ShownText(uint32_t value_id) {
+  const auto* place = std::find(std::begin(kReadingOrder), std::end(kReadingOrder), value_id);
+  const std::optional<String>& text =
+      SessionPart<Monitor>().shown[static_cast<size_t>(place - kReadingOrder)];
+  return text ? *text : engine::GetOwnString(strings::kNotAvailable);
+}
+
+PageItemNode& Append(PageItemNode& column, Id id, gui::WidgetType type, StringId text, std::initializer_list<Style> place) {
+  PageItemNode& node = AppendChildItem(column, id, type, text);
+  ApplyLayoutTable(node, kLayout);
+  AddStyles(node, place);
+  return node;
+}
+
+// Two cells to a line; an odd last one has its line to itself. Answers where the group ends.
+int AppendGroup(PageItemNode& column, const Group& group, int top) {
+  Append(column, Id::Rule, StateImage, kNoString, {{Y, top}});
+  Append(column, Id::GroupTitle, Label, group.title, {{Y, top}});
+  int y = top + kGroupTitleHeight;
+  for (size_t index = 0; index < group.cells.size(); ++index) {
+    const Cell& cell = group.cells[index];
+    const bool is_second = index % 2 != 0;
+    const bool is_last = index + 1 == group.cells.size();
+    const int x = is_second ? kLeft + kCellWidth + kColumnGap : kLeft;
+    const int width = is_last && !is_second ? 2 * kCellWidth : kCellWidth;
+    Append(column, Id::Caption, Label, cell.caption, {At(x, y), {Width, width}});
+    Append(column, Id::Value, Label, kNoString, {At(x, y + kCaptionHeight), {Width, width}})
+        .Own()
+        .value = [value_id = cell.value_id] { return ShownText(value_id); };
+    if (is_second || is_last) y += kLinePitch;
+  }
+  return y + kGroupGap;
+}
+
+void RotateSystemInfoLine(PageItemNode& column) {
+  Monitor& monitor = SessionPart<Monitor>();
+  const gui::CPointerDevice* pointer = gui::GetApplication().GetPointerDevice();
+  if (!IsCurrentPage(AdvancedModePage()) || (pointer != nullptr && pointer->IsBusy())) return;
+  if (monitor.position == std::size(kReadingOrder)) {
+    monitor.position = 0;
+    monitor.shown = monitor.latest;
+    UpdateItemTree(column);
+  }
+  const size_t position = monitor.position++;
+  if (std::optional<String> text = monitor.read(kReadingOrder[position])) {
+    monitor.latest[position] = std::move(text);
+  }
+}
+
+}  // namespace
+
+void BuildAdvancedMonitorPanel(PageItemNode& column, BoardValueReader read) {
+  Append(column, Id::Icon, StateImage, kNoString, {});
+  Append(column, Id::Title, Label, strings::kHardwareMonitor, {});
+  int top = kFirstGroupTop;
+  for (const Group& group : kGroups) top = AppendGroup(column, group, top);
+  if (!read) return;
+  SessionPart<Monitor>().read = std::move(read);
+  AddStyles(column, {{RefreshPeriod, kTicksPerSecond}});
+  column.Own().on_refresh = [&column] { RotateSystemInfoLine(column); };
+}
+
+}  // namespace vorq::screens

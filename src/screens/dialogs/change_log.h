@@ -1,0 +1,25 @@
+// What the user has changed, as lines of text, and the variable that keeps those of the last save.
+#pragma once
+
+#include <vector>
+
+#include "base/status.h"
+#include "base/text.h"
+#include "uefi/abi/types.h"
+
+namespace vorq::screens {
+
+struct ChangeLog {
+  EFI_TIME time{};
+  std::vector<String> lines;  // "Prompt [old]->[new]", each once.
+};
+
+// Compares the visible questions of the platform's forms with the baseline.
+ChangeLog BuildChangeLog();
+
+// Replaces the stored log, unless nothing has changed.
+EFI_STATUS WriteChangeLog(const ChangeLog& log);
+// The stored time stamp and lines; empty when there are none.
+std::vector<String> ReadChangeLog();
+
+}  // namespace vorq::screens

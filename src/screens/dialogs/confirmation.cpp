@@ -1,0 +1,80 @@
+#include "screens/dialogs/confirmation.h"
+
+#include "pictures/ids.h"
+#include "screens/dialogs/dialog_frame.h"
+#include "screens/model/show_page.h"
+#include "screens/session/session.h"
+#include "strings/post_screen.h"
+
+namespace vorq::screens {
+namespace {
+
+using enum gui::WidgetType;
+using Part = DialogPart;
+
+constexpr PageTableRow kOkRows[] = {
+    {Part::Message, Part::Root, Label},
+    {Part::Ok, Part::Root, PushButton, strings::kBoxOk},
+};
+constexpr LayoutRow kOkLayout[] = {{Part::Ok, {{gui::AttrTag::X, 480}}}};
+
+constexpr PageTableRow kOkCancelRows[] = {
+    {Part::Message, Part::Root, Label},
+    {Part::Ok, Part::Root, PushButton, strings::kBoxOk},
+    {Part::Cancel, Part::Root, PushButton, strings::kBoxCancel},
+};
+
+struct OpenConfirmation {
+  NodeRef page;
+};
+
+uint16_t PictureOf(MessageTone tone) {
+  switch (tone) {
+    case MessageTone::Question: return pictures::kDialogQuestion;
+    case MessageTone::Notice: return pictures::kDialogNotice;
+    case MessageTone::Warning: break;
+  }
+  return pictures::kDialogWarning;
+}
+
+// The handler is a copy, as the page that holds it goes first.
+void Answer(std::function<void()> handler) {  // NOLINT(performance-unnecessary-value-param)
+  Session& session = Session::Get();
+  SessionPart<OpenConfirmation>().page = nullptr;
+  session.current_page_node = nullptr;
+  if (handler) handler();
+  if (gui::GetApplication().IsExiting()) return;
+  if (!session.current_page_node || IsCurrentPage(session.current_screen_node.Get())) {
+    ShowCurrentScreen();
+  }
+}
+
+}  // namespace
+
+NodeRef BuildConfirmDialog(MessageTone tone, PostBoxType type) {
+  const DialogFrame frame{.picture = PictureOf(tone)};
+  NodeRef page = type == PostBoxType::Ok ? BuildDialog(frame, kOkRows, kOkLayout)
+                                         : BuildDialog(frame, kOkCancelRows);
+  if (type == PostBoxType::YesNo) {
+    (*page)[Part::Ok].Own().text = strings::kBoxYes;
+    (*page)[Part::Cancel].Own().text = strings::kBoxNo;
+  }
+  AddPageTrait(*page, PageTrait::HidesKeyboard);
+  return page;
+}
+
+void Confirm(Confirmation confirmation) {
+  const NodeRef page = BuildConfirmDialog(confirmation.tone, PostBoxType::OkCancel);
+  const auto answer_with = [](std::function<void()> handler) {
+    return [handler = std::move(handler)](const gui::Value&) { Answer(handler); };
+  };
+  (*page)[Part::Title].Own().text = confirmation.title;
+  (*page)[Part::Message].Own().text = confirmation.message;
+  (*page)[Part::Ok].Own().on_activate = answer_with(std::move(confirmation.on_ok));
+  (*page)[Part::Cancel].Own().on_activate = answer_with(std::move(confirmation.on_cancel));
+  page->Own().on_cancel = [] { Answer(nullptr); };
+  SessionPart<OpenConfirmation>().page = page;
+  ShowDialog(*page);
+}
+
+}  // namespace vorq::screens

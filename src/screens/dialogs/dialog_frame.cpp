@@ -1,0 +1,119 @@
+#include "screens/dialogs/dialog_frame.h"
+
+#include "gui/widgets/widget.h"
+#include "screens/model/restyle.h"
+#include "screens/model/show_page.h"
+#include "screens/session/session.h"
+#include "screens/theme.h"
+
+namespace vorq::screens {
+namespace {
+
+using enum gui::AttrTag;
+using enum gui::WidgetType;
+using Part = DialogPart;
+
+constexpr uint8_t kBackdropAlpha = 70;
+
+// From the top of the band, and for the buttons from its bottom.
+constexpr int kTitleOffset = 10;
+constexpr int kPictureOffset = 24;
+constexpr int kMessageOffset = kDialogMessageTop - kDialogTop;
+constexpr int kButtonOffset = 45;
+
+constexpr PageTableRow kFrame[] = {
+    {Part::Root, kNoParent, SlidePageContainer}, {Part::Backdrop, Part::Root, StateImage},
+    {Part::Band, Part::Root, StateImage},        {Part::Edge, Part::Root, StateImage},
+    {Part::Picture, Part::Root, StateImage},     {Part::Title, Part::Root, Label},
+};
+
+constexpr LayoutRow kFrameLayout[] = {
+    {Part::Root, {theme::kFullScreen}},
+    {Part::Backdrop, {theme::kFullScreen, {BackgroundColor, gfx::kBlack}, {Alpha, kBackdropAlpha}}},
+    {Part::Band, {{Width, gui::kDesignWidth}, {BackgroundColor, theme::kDialog}}},
+    {Part::Edge, {Sized(gui::kDesignWidth, 2), {BackgroundColor, theme::kAccent}}},
+    {Part::Picture, {{X, 128}, Sized(64, 64)}},
+    {Part::Title,
+     {{X, kDialogLeft}, Sized(600, 40), theme::kTitleText, {LabelVAlign, theme::Align::End}}},
+    {Part::Message,
+     {{X, kDialogLeft},
+      Sized(600, 240),
+      {InsetY, 8},
+      theme::kBodyText,
+      {ForegroundColor, theme::kSoftText}}},
+    {Part::Ok, {{X, 520}, theme::kButton}},
+    {Part::Cancel, {{X, 660}, theme::kButton}},
+};
+
+void PlaceFrame(PageItemNode& page, const DialogFrame& frame) {
+  const int buttons = frame.top + frame.height - kButtonOffset;
+  AddLayoutTable(page, std::initializer_list<LayoutRow>{
+                           {Part::Band, {{Y, frame.top}, {Height, frame.height}}},
+                           {Part::Edge, {{Y, frame.top}}},
+                           {Part::Picture, {{Y, frame.top + kPictureOffset}, {ImageId, frame.picture}}},
+                           {Part::Title, {{Y, frame.top + kTitleOffset}}},
+                           {Part::Message, {{Y, frame.top + kMessageOffset}}},
+                           {Part::Ok, {{Y, buttons}}},
+                           {Part::Cancel, {{Y, buttons}}},
+                       });
+}
+
+gui::CView* FocusedView() { return gui::GetFocusManager().FindTarget(gui::FocusTarget::Current); }
+
+}  // namespace
+
+NodeRef BuildDialog(const DialogFrame& frame, PageTable rows, LayoutTable layout) {
+  std::vector<PageTableRow> table(std::begin(kFrame), std::end(kFrame));
+  table.insert(table.end(), rows.begin(), rows.end());
+  NodeRef page = BuildItemTree(table, kFrameLayout);
+  PlaceFrame(*page, frame);
+  AddLayoutTable(*page, layout);
+  page->layout = layout;
+  page->Own().on_cancel = DismissDialog;
+  (*page)[Part::Title].Own().text = frame.title;
+  return page;
+}
+
+void SetItemText(PageItemNode& node, String text) {
+  node.Own().value = [text = std::move(text)] { return text; };
+  node.Mark(RefreshLevel::Value);
+}
+
+void FinishPendingEdit() {
+  if (gui::CView* focused = FocusedView()) gui::GetFocusManager().KillFocus(*focused);
+}
+
+void ShowDialog(PageItemNode& page, const ItemRecord* focus) {
+  const NodeRef keep(&page);
+  FinishPendingEdit();
+  ShowPage(page, focus);
+  gui::GetApplication().ClearLeftHeld();
+}
+
+Interruption::Interruption() : page_(Session::Get().current_page_node) {
+  const gui::CWidget* focused = gui::WidgetOf(FocusedView());
+  if (focused != nullptr) focus_ = static_cast<ItemRecord*>(focused->GetItem());
+}
+
+void Interruption::Resume() const {
+  const Session& session = Session::Get();
+  if (!page_ || (!focus_ && session.current_screen_node == page_.Get())) return ShowCurrentScreen();
+  ShowPage(*page_, focus_.Get());
+}
+
+ModalDialog::ModalDialog(NodeRef page) : page_(std::move(page)) {
+  page_->Own().on_cancel = [this] { Close(); };
+}
+
+void ModalDialog::Run() {
+  const Interruption interrupted;
+  {
+    const ScopedValue active(Session::Get().modal_dialog_active, true);
+    ShowDialog(*page_);
+    gui::GetApplication().RunModal(loop_);
+  }
+  page_ = nullptr;
+  interrupted.Resume();
+}
+
+}  // namespace vorq::screens

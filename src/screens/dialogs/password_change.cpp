@@ -1,0 +1,79 @@
+#include "screens/dialogs/password_change.h"
+
+#include "engine/forms/callbacks.h"
+#include "engine/ifr/readers.h"
+#include "engine/variable_cache.h"
+#include "post/security/passwords.h"
+
+namespace vorq::screens {
+namespace {
+
+using engine::ControlRecord;
+
+bool CanBeCleared(const ControlRecord& control) {
+  return control.variable_index != engine::kVarIndexHddSecurity;
+}
+
+// Other form owners expect their passwords as typed.
+Bytes StoredForm(const ControlRecord& control, StringView text) {
+  const size_t width = engine::GetIfrStorageWidth(control.question);
+  if (engine::IsPasswordVariableControl(control)) return post::EncodePasswordCopy(text, width);
+  Bytes stored(width);
+  CopyBytes(stored, ElementBytes(text));
+  return stored;
+}
+
+Bytes ReadStoredPassword(const ControlRecord& control) {
+  Bytes stored(engine::GetIfrStorageWidth(control.question));
+  engine::GetVariableValue(control.variable_index, control.var_offset, stored);
+  return stored;
+}
+
+bool IsCurrentPassword(const ControlRecord& control, StringView text) {
+  return StoredForm(control, text) == ReadStoredPassword(control);
+}
+
+bool HasValidLength(const ControlRecord& control, StringView text) {
+  return text.size() >= engine::GetIfrMinimum(control.question) &&
+         text.size() <= engine::GetIfrMaximum(control.question);
+}
+
+}  // namespace
+
+PasswordEntry::~PasswordEntry() {
+  for (String* text : {&current, &fresh, &confirmation}) Wipe(MutableElementBytes(*text));
+}
+
+bool HasStoredPassword(const ControlRecord& control) {
+  return !Utf16FromBytes(ReadStoredPassword(control)).empty();
+}
+
+PasswordCheckResult ValidatePasswordEntry(const ControlRecord& control, PasswordEntry entry) {
+  using enum PasswordCheckResult;
+  // The setup's own passwords and the drives' do not depend on case.
+  if (engine::IsPasswordVariableControl(control)) {
+    for (String* text : {&entry.current, &entry.fresh, &entry.confirmation}) UpperCaseText(*text);
+  }
+  if (HasStoredPassword(control)) {
+    if (entry.current.empty()) return Refused;
+    if (!IsCurrentPassword(control, entry.current)) return CurrentIsWrong;
+    if (entry.fresh.empty() && entry.confirmation.empty() && CanBeCleared(control)) {
+      return ToBeCleared;
+    }
+  }
+  if (entry.fresh != entry.confirmation || !HasValidLength(control, entry.fresh)) return Refused;
+  return StorePassword(control, entry.fresh) == EFI_SUCCESS ? Stored : Refused;
+}
+
+EFI_STATUS StorePassword(const ControlRecord& control, StringView text) {
+  engine::SavePreviousString(&control, text);
+  engine::SavePreviousValue(&control);
+  TRY(engine::SetVariableValue(control.variable_index, control.var_offset,
+                               StoredForm(control, text)));
+  if (!control.interactive()) return EFI_SUCCESS;
+  // An owner that refuses has the previous password put back; one without a callback has no say.
+  const EFI_STATUS answer = engine::RunControlCallback(control, engine::CallbackKind::Change);
+  return answer == EFI_NOT_FOUND ? EFI_SUCCESS : answer;
+}
+
+}  // namespace vorq::screens

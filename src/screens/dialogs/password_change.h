@@ -1,0 +1,37 @@
+// The rules by which a password question takes a new password.
+#pragma once
+
+#include "base/status.h"
+#include "base/text.h"
+#include "engine/forms/records.h"
+
+namespace vorq::screens {
+
+// What was typed. It leaves no copy in freed memory.
+struct PasswordEntry {
+  PasswordEntry() = default;
+  PasswordEntry(const PasswordEntry&) = default;
+  PasswordEntry& operator=(const PasswordEntry&) = delete;
+  ~PasswordEntry();
+
+  String current;
+  String fresh;
+  String confirmation;
+};
+
+enum class PasswordCheckResult : uint8_t {
+  Stored,
+  ToBeCleared,  // The current password is right, and no new one was typed.
+  Refused,
+  CurrentIsWrong,
+};
+
+bool HasStoredPassword(const engine::ControlRecord& control);
+
+// Stores the new password if the entry is in order.
+PasswordCheckResult ValidatePasswordEntry(const engine::ControlRecord& control, PasswordEntry entry);
+
+// An empty text clears the password.
+EFI_STATUS StorePassword(const engine::ControlRecord& control, StringView text);
+
+}  // namespace vorq::screens

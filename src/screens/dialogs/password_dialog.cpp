@@ -1,0 +1,145 @@
+#include "screens/dialogs/password_dialog.h"
+
+#include "engine/ifr/readers.h"
+#include "screens/dialogs/confirmation.h"
+#include "screens/dialogs/dialog_frame.h"
+#include "screens/dialogs/password_change.h"
+#include "screens/model/show_page.h"
+#include "screens/rows/control_rows.h"
+#include "screens/session/session.h"
+#include "screens/theme.h"
+#include "strings/boot.h"
+#include "strings/dialogs.h"
+#include "strings/post_screen.h"
+
+namespace vorq::screens {
+namespace {
+
+using enum gui::AttrTag;
+using enum gui::WidgetType;
+using Part = DialogPart;
+
+enum class Id { CurrentLabel, Current, FreshLabel, Fresh, ConfirmationLabel, Confirmation };
+
+constexpr char16_t kFirstPrintable = u' ';
+constexpr char16_t kLastPrintable = u'~';
+
+struct PasswordDialog {
+  engine::ControlRef control;
+  std::optional<PasswordEntry> entry;
+  NodeRef page;
+};
+
+void Close() {
+  PasswordDialog& dialog = SessionPart<PasswordDialog>();
+  dialog.page = nullptr;
+  dialog.entry.reset();
+  ShowCurrentScreen();
+}
+
+void OfferRetry(const engine::ControlRef& control, StringId message) {
+  Confirm({.title = strings::kErrorTitle,
+           .message = message,
+           .on_ok = [control] { OpenPasswordDialog(control); },
+           .tone = MessageTone::Warning});
+}
+
+void OfferClearing(const engine::ControlRef& control) {
+  const auto clear = [control] {
+    if (StorePassword(*control, {}) == EFI_SUCCESS) return RefreshCurrentPage();
+    OfferRetry(control, strings::kInvalidPassword);
+  };
+  Confirm({strings::kWarningTitle, strings::kClearPasswordQuestion, clear,
+           [control] { OpenPasswordDialog(control); }, MessageTone::Warning});
+}
+
+void OnPasswordOk() {
+  const PasswordDialog& dialog = SessionPart<PasswordDialog>();
+  const engine::ControlRef control = dialog.control;
+  const PasswordEntry entry = dialog.entry.value_or(PasswordEntry());
+  // First, because the question's owner may show something of its own.
+  Close();
+  switch (ValidatePasswordEntry(*control, entry)) {
+    case PasswordCheckResult::Stored: return RefreshCurrentPage();
+    case PasswordCheckResult::ToBeCleared: return OfferClearing(control);
+    case PasswordCheckResult::Refused: return OfferRetry(control, strings::kInvalidPassword);
+    case PasswordCheckResult::CurrentIsWrong:
+      return OfferRetry(control, strings::kWrongPasswordQuestion);
+  }
+}
+
+constexpr PageTableRow kRows[] = {
+    {Id::CurrentLabel, Part::Root, Label, strings::kCurrentPassword},
+    {Id::Current, Part::Root, EditBox},
+    {Id::FreshLabel, Part::Root, Label, strings::kNewPassword},
+    {Id::Fresh, Part::Root, EditBox},
+    {Id::ConfirmationLabel, Part::Root, Label, strings::kConfirmPassword},
+    {Id::Confirmation, Part::Root, EditBox},
+    {Part::Ok, Part::Root, PushButton, strings::kBoxOk, OnPasswordOk},
+    {Part::Cancel, Part::Root, PushButton, strings::kBoxCancel, Close},
+};
+constexpr size_t kCurrentPasswordRows = 2;
+
+constexpr Style kLabel[] = {{X, 200}, Sized(200, 40), theme::kBodyText, theme::kMiddle};
+constexpr Style kField[] = {{X, 408}, Sized(286, 36), theme::kEditBox};
+
+constexpr LayoutRow kLayout[] = {
+    {Part::Picture, {{X, 104}}},
+    {Part::Title, {Box(200, 244, 600, 80), {FontSize, 25}, theme::kMiddle}},
+    {Id::CurrentLabel, {{Y, 348}, kLabel}},
+    {Id::Current, {{Y, 350}, kField}},
+    {Id::FreshLabel, {{Y, 396}, kLabel}},
+    {Id::Fresh, {{Y, 398}, kField}},
+    {Id::ConfirmationLabel, {{Y, 444}, kLabel}},
+    {Id::Confirmation, {{Y, 446}, kField}},
+    {Part::Ok, {{X, 411}}},
+    {Part::Cancel, {{X, 561}}},
+};
+
+// The box shows only its mask; the text itself is gathered here, key by key.
+bool TypePasswordCharacter(String& text, size_t max_length, gui::ItemReport& key) {
+  if (static_cast<KeyAction>(key.action) == KeyAction::Backspace) {
+    if (text.empty()) return true;
+    text.back() = 0;
+    text.pop_back();
+  } else if (key.character < kFirstPrintable || key.character > kLastPrintable ||
+             text.size() >= max_length) {
+    key.character = gui::kRefusedCharacter;
+  } else {
+    text.push_back(key.character);
+  }
+  return true;
+}
+
+void BindField(PageItemNode& field, String& text, const engine::ControlRecord& control) {
+  const auto max_length = static_cast<uint16_t>(engine::GetIfrMaximum(control.question));
+  text.reserve(max_length);  // It must not move, and leave its beginning behind.
+  field.value_type = gui::ValueType::Password;
+  OwnItem& item = field.Own();
+  item.value = [] { return String(); };
+  item.descriptor = [max_length] { return gui::TextDescriptor{.max_length = max_length}; };
+  item.on_key = [&text, max_length](gui::ItemReport& key) {
+    return TypePasswordCharacter(text, max_length, key);
+  };
+}
+
+}  // namespace
+
+void OpenPasswordDialog(const engine::ControlRef& control) {
+  PasswordDialog& dialog = SessionPart<PasswordDialog>();
+  const bool asks_for_current = HasStoredPassword(*control);
+  dialog.control = control;
+  dialog.page = BuildDialog({pictures::kDialogPassword, strings::kEnterPassword},
+                            PageTable(kRows).subspan(asks_for_current ? 0 : kCurrentPasswordRows),
+                            kLayout);
+  PageItemNode& page = *dialog.page;
+  PasswordEntry& entry = dialog.entry.emplace();
+  if (asks_for_current) BindField(page[Id::Current], entry.current, *control);
+  BindField(page[Id::Fresh], entry.fresh, *control);
+  BindField(page[Id::Confirmation], entry.confirmation, *control);
+  page.Own().on_cancel = Close;
+  AddPageTrait(page, PageTrait::HidesKeyboard);
+  ShowDialog(page);
+}
+
+}  // namespace vorq::screens

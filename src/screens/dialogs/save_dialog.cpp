@@ -1,0 +1,96 @@
+#include "screens/dialogs/save_dialog.h"
+
+#include "engine/hii_strings.h"
+#include "screens/dialogs/change_log.h"
+#include "screens/dialogs/dialog_frame.h"
+#include "screens/dialogs/saving.h"
+#include "screens/model/show_page.h"
+#include "screens/session/session.h"
+#include "screens/theme.h"
+#include "strings/dialogs.h"
+#include "strings/post_screen.h"
+
+namespace vorq::screens {
+namespace {
+
+using enum gui::AttrTag;
+using enum gui::WidgetType;
+using Part = DialogPart;
+
+enum class Id { Changes };
+
+constexpr int kTop = 168;
+constexpr int kHeight = 440;
+
+struct ChangesDialog {
+  NodeRef page;
+  ChangeLog log;
+};
+
+void Close() {
+  SessionPart<ChangesDialog>().page = nullptr;
+  ShowCurrentScreen();
+}
+
+void SaveAndExitSetup() {
+  if (!SaveSettings()) return Close();
+  // The settings are safe, and a log that finds no room is no reason to keep the user in setup.
+  WriteChangeLog(SessionPart<ChangesDialog>().log);
+  EndSessionWithReset();
+}
+
+constexpr PageTableRow kSaveRows[] = {
+    {Part::Message, Part::Root, Label, strings::kSaveAndResetQuestion},
+    {Id::Changes, Part::Root, ListBox},
+    {Part::Ok, Part::Root, PushButton, strings::kBoxOk, SaveAndExitSetup},
+    {Part::Cancel, Part::Root, PushButton, strings::kBoxCancel, Close},
+};
+
+constexpr PageTableRow kLastModifiedRows[] = {
+    {Part::Message, Part::Root, Label, strings::kLastModifiedMessage},
+    {Id::Changes, Part::Root, ListBox},
+    {Part::Cancel, Part::Root, PushButton, strings::kBoxCancel, Close},
+};
+
+constexpr LayoutRow kLayout[] = {
+    {Part::Message, {{Height, 32}}},
+    {Id::Changes,
+     {Box(kDialogLeft - 3, kTop + 96, kDialogWidth + 6, 280),
+      theme::kListBox,
+      {FontSize, theme::kBodySize},
+      {RowForegroundFocused, theme::kText},
+      {RowBackgroundFocused, theme::kFocusedRow},
+      {RowForegroundHoverFocused, theme::kText},
+      {RowBackgroundHoverFocused, theme::kFocusedRow}}},
+};
+
+PageItemNode& BuildChangesDialog(uint16_t picture, StringId title, PageTable rows,
+                                 std::vector<String> lines) {
+  NodeRef& page = SessionPart<ChangesDialog>().page;
+  page = BuildDialog({picture, title, kTop, kHeight}, rows, kLayout);
+  page->Own().on_cancel = Close;
+  if (lines.empty()) lines.push_back(engine::GetOwnString(strings::kNoChanges));
+  OwnItem& list = (*page)[Id::Changes].Own();
+  list.descriptor = [lines = std::move(lines)] { return gui::OptionListDescriptor{lines}; };
+  list.value = [] { return uint64_t{0}; };
+  list.on_cancel = Close;
+  return *page;
+}
+
+}  // namespace
+
+void OpenSaveDialog() {
+  FinishPendingEdit();
+  ChangeLog& log = SessionPart<ChangesDialog>().log;
+  log = BuildChangeLog();
+  PageItemNode& page =
+      BuildChangesDialog(pictures::kDialogSave, strings::kSaveAndResetTitle, kSaveRows, log.lines);
+  ShowDialog(page, &page[Part::Ok].Record());
+}
+
+void OpenLastModifiedDialog() {
+  ShowDialog(BuildChangesDialog(pictures::kDialogHistory, strings::kLastModifiedTitle,
+                                kLastModifiedRows, ReadChangeLog()));
+}
+
+}  // namespace vorq::screens

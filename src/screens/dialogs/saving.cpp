@@ -1,0 +1,35 @@
+#include "screens/dialogs/saving.h"
+
+#include "engine/languages.h"
+#include "engine/save.h"
+#include "engine/values.h"
+#include "screens/dialogs/modal_dialogs.h"
+#include "screens/session/screens.h"
+#include "screens/session/session.h"
+#include "strings/dialogs.h"
+#include "uefi/firmware.h"
+
+namespace vorq::screens {
+
+bool SaveSettings() {
+  const EFI_STATUS status = engine::SaveChangesNoPrompt();
+  if (status == engine::kSaveRefused) return false;
+
+  // Even after a failure the other values have been stored.
+  Screens::Get().saved_language_code = engine::CurrentLanguageCode();
+  if (status == EFI_SUCCESS) return true;
+  engine::Values::Get().saved_flag = true;
+  ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed);
+  return false;
+}
+
+void EndSessionWithReset() {
+  engine::Values::Get().reset_needed_flag = true;
+  EndSession();
+}
+
+void ResetSystemNow() {
+  uefi::RuntimeServices().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+}
+
+}  // namespace vorq::screens
