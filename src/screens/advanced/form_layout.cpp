@@ -42,9 +42,13 @@ constexpr Style kText[] = {
 constexpr Style kInformation[] = {kText, {MinHeight, kTextLineHeight}};
 
 constexpr Style kButton[] = {
-    Sized(kPromptWidth, kLineHeight), theme::kBodyText, theme::kMiddle,
-    {FontSize, theme::kFieldSize},    {ForegroundHover, theme::kAccent},
-    {ForegroundFocused, theme::kText}, {ForegroundHoverFocused, theme::kText},
+    Sized(kPromptWidth, kLineHeight),
+    theme::kBodyText,
+    theme::kMiddle,
+    {FontSize, theme::kFieldSize},
+    {ForegroundHover, theme::kAccent},
+    {ForegroundFocused, theme::kText},
+    {ForegroundHoverFocused, theme::kText},
 };
 
 constexpr Style kField[] = {Sized(kValueWidth, kLineHeight)};
@@ -103,7 +107,6 @@ constexpr LayoutRow kLayout[] = {
     {RowRole::OneOfValue, {kField, theme::kComboBox}},
     {RowRole::CheckboxValue, {theme::kSwitch, {Height, kLineHeight}}},
     {RowRole::EditValue, {kField, theme::kEditBox, {AutoCommit, true}}},
-    {RowRole::PasswordValue, {kField, theme::kEditBox}},
 };
 
 constexpr LayoutRow kTableLayout[] = {
@@ -112,7 +115,6 @@ constexpr LayoutRow kTableLayout[] = {
     {RowRole::TextValue,
      {{FontSize, theme::kSmallSize}, {Width, kWholeWidth - kGap - kTablePromptWidth}}},
 };
-
 
 bool IsAbsentText(const PageItemNode& value) {
   if (value.id != RowRole::TextValue) return false;

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/forms/page_set.h"
-#include "gui/widgets/page_container.h"
+#include "gui/widgets/containers/page_container.h"
 #include "post/post.h"
 #include "screens/advanced/advanced_page.h"
 #include "screens/advanced/form_layout.h"

@@ -1,5 +1,6 @@
 #include "screens/dialogs/password_dialog.h"
 
+#include "contracts/key_action.h"
 #include "engine/ifr/readers.h"
 #include "screens/dialogs/confirmation.h"
 #include "screens/dialogs/dialog_frame.h"
@@ -129,9 +130,9 @@ void OpenPasswordDialog(const engine::ControlRef& control) {
   PasswordDialog& dialog = SessionPart<PasswordDialog>();
   const bool asks_for_current = HasStoredPassword(*control);
   dialog.control = control;
-  dialog.page = BuildDialog({pictures::kDialogPassword, strings::kEnterPassword},
-                            PageTable(kRows).subspan(asks_for_current ? 0 : kCurrentPasswordRows),
-                            kLayout);
+  dialog.page =
+      BuildDialog({pictures::kDialogPassword, strings::kEnterPassword},
+                  PageTable(kRows).subspan(asks_for_current ? 0 : kCurrentPasswordRows), kLayout);
   PageItemNode& page = *dialog.page;
   PasswordEntry& entry = dialog.entry.emplace();
   if (asks_for_current) BindField(page[Id::Current], entry.current, *control);
