@@ -2,7 +2,6 @@
 
 #include "driver/console_watch.h"
 #include "driver/hook_table.h"
-#include "driver/setup_host.h"
 #include "engine/engine.h"
 #include "engine/form_browser.h"
 #include "engine/forms/setup_database.h"
@@ -13,6 +12,7 @@
 #include "post/engine_link.h"
 #include "post/post.h"
 #include "post/post_manager.h"
+#include "screens/session/screens.h"
 #include "uefi/firmware.h"
 #include "uefi/protocol.h"
 
@@ -48,8 +48,8 @@ struct Driver::Parts {
   engine::Hooks hooks{kHookTable};
   engine::HiiContext hii;
   gui::CImageCache images;
-  GraphicalSetupHost setup_host;
-  post::Post post{setup_host};
+  screens::Screens screens;
+  post::Post post{screens};
   post::EngineLink engine_link;
   std::optional<engine::Engine> engine;
   Interfaces interfaces;
