@@ -79,7 +79,6 @@ inline constexpr Style kButton[] = {
 // Text that lights up, on a bar or in a header.
 inline constexpr Style kQuietButton[] = {
     kBodyText,
-    kMiddle,
     {ForegroundColor, kSoftText},
     {ForegroundHover, kAccent},
     {ForegroundFocused, kAccent},
@@ -90,8 +89,8 @@ inline constexpr Style kQuietButton[] = {
 
 // The same, as wide as its text and a 20-pixel icon before it. Give it IconId for each look.
 inline constexpr Style kShortcutButton[] = {
-    kQuietButton,    {Height, 28},   {LayoutWidth, 220},
-    {IconMode, 1},   {IconSize, 20}, {FaceAutoSize, true},
+    kQuietButton,  {Height, 28},   {LayoutWidth, 220},
+    {IconMode, 1}, {IconSize, 20}, {FaceAutoSize, true},
 };
 
 // ---- Fields. The frame of each lies three pixels inside its box.
@@ -133,8 +132,12 @@ inline constexpr Style kListRows[] = {
 inline constexpr Style kComboBox[] = {
     kEditBox,
     kListRows,
-    {DropButtonWidth, 32},
-    {DropButtonHeight, 32},
+    {Height, 36},
+    {InsetX, 6},
+    {InsetY, 7},
+    {LabelX, 6},
+    {DropButtonWidth, 16},
+    {DropButtonHeight, 16},
     {ImageId, pictures::kDropDown},
     {ImageIdHover, pictures::kDropDownActive},
     {ImageIdFocused, pictures::kDropDownActive},

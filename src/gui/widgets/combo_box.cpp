@@ -76,6 +76,9 @@ void CComboBox::ApplyComboAttribute(const AttrRecord& record) {
     case AttrTag::PlaceAbove: place_above_ = record.Flag(); return;
     case AttrTag::DropButtonWidth: return drop_button_.GetView().SetWidth(record.Int());
     case AttrTag::DropButtonHeight: return drop_button_.GetView().SetHeight(record.Int());
+    case AttrTag::MinHeight:
+    case AttrTag::BodyNormal:
+    case AttrTag::OutlineNormal: return popup_.ApplyAttributes({&record, 1});
     default: return popup_.ApplyRowColor(record);
   }
 }

@@ -1,5 +1,7 @@
 #include "gui/widgets/label.h"
 
+#include <algorithm>
+
 #include "gui/core/text_element.h"
 #include "gui/widgets/value_text.h"
 
@@ -47,6 +49,11 @@ void CLabel::SetValue(Value value) {
     text_.SetText(*text);
   }
   FitTo(text_, min_height_);
+  // A text that sizes itself has no room of its own to be centred in.
+  CView& text = text_.GetView();
+  if (text.GetAutoHeight() && text_.Style().vertical_align == VerticalAlign::Centre) {
+    text.SetY(std::max(min_height_ - text.GetHeight(), 0) / 2);
+  }
 }
 
 void CLabel::RefreshLook() {

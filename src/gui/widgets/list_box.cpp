@@ -120,6 +120,7 @@ void CListBox::FillRow(CClickLabel& row, StringView option) {
     row.Looks()[Look::Normal].background = colored->background;
   }
   TextStyle& style = row.GetLabel().Style();
+  style.vertical_align = VerticalAlign::Centre;
   if (GetFontFile()) style.font_file = GetFontFile();
   if (GetFontSize() != 0) style.font_size = GetFontSize();
   SizeRow(row);

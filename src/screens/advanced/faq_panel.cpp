@@ -24,7 +24,7 @@ constexpr PageTableRow kPanel[] = {
 constexpr LayoutRow kLayout[] = {
     {Id::Root, {Box(700, 609, 300, 100)}},
     {Id::Background, {Box(0, 0, 300, 100), {ImageId, pictures::kFaqPanel}}},
-    {Id::Picture, {Box(8, 5, 81, 81), {ImageId, pictures::kFaq}}},
+    {Id::Picture, {PictureBox(8, 5, 81, 81), {ImageId, pictures::kFaq}}},
     {Id::Text, {Box(96, 4, 196, 82), theme::kBodyText, theme::kMiddle}},
 };
 

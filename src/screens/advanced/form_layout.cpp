@@ -10,7 +10,7 @@ namespace {
 
 using enum gui::AttrTag;
 
-// Its values are a table of memory timings, which needs a narrow first column.
+// Its texts are a table, which needs a narrow first column.
 constexpr uint16_t kTableFormId = 10082;
 
 // A row is an indent, the prompt, a gap and the value. A link's arrow takes the indent's place.
@@ -56,7 +56,8 @@ constexpr Style kField[] = {Sized(kValueWidth, kLineHeight)};
 constexpr Style kPicker[] = {
     kText,
     {Width, 240},
-    {LabelHAlign, theme::Align::Centre},
+    {InsetX, 3},
+    {InsetY, 7},
     {ForegroundHover, theme::kAccent},
     {ForegroundFocused, theme::kAccent},
     {MarginX, 10},
@@ -105,7 +106,12 @@ constexpr LayoutRow kLayout[] = {
     {RowRole::DateValue, {kPicker}},
     {RowRole::TimeValue, {kPicker}},
     {RowRole::OneOfValue, {kField, theme::kComboBox}},
-    {RowRole::CheckboxValue, {theme::kSwitch, {Height, kLineHeight}}},
+    {RowRole::CheckboxValue,
+     {theme::kSwitch,
+      {InsetX, 3},
+      {InsetY, 6},
+      {SwitchOnId, pictures::kSwitchOnActive},
+      {SwitchOffIdFocused, pictures::kSwitchOff}}},
     {RowRole::EditValue, {kField, theme::kEditBox, {AutoCommit, true}}},
 };
 

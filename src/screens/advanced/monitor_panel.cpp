@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/hii_strings.h"
-#include "gui/core/application.h"
+
 #include "screens/advanced/advanced_page.h"
 #include "screens/model/item_passes.h"
 #include "screens/model/restyle.h"
@@ -58,10 +58,15 @@ constexpr int kGroupTitleHeight = 48;
 constexpr int kGroupGap = 8;
 
 constexpr LayoutRow kLayout[] = {
-    {Id::Icon, {Box(kLeft, 18, 20, 20), {ImageId, pictures::kMonitor}}},
-    {Id::Title, {Box(kLeft + 26, 10, 140, 36), theme::kBodyText, {FontFile, gui::kMediumFont}, theme::kMiddle}},
+    {Id::Icon, {PictureBox(kLeft, 18, 20, 20), {ImageId, pictures::kMonitor}}},
+    {Id::Title,
+     {Box(kLeft + 26, 10, 140, 36),
+      theme::kBodyText,
+      {FontFile, gui::kMediumFont},
+      theme::kMiddle}},
     {Id::Rule, {{X, kLeft}, Sized(2 * kCellWidth, 1), {BackgroundColor, theme::kRule}}},
-    {Id::GroupTitle, {{X, kLeft}, Sized(2 * kCellWidth, kGroupTitleHeight), theme::kHeadingText, theme::kMiddle}},
+    {Id::GroupTitle,
+     {{X, kLeft}, Sized(2 * kCellWidth, kGroupTitleHeight), theme::kHeadingText, theme::kMiddle}},
     {Id::Caption, {{Height, kCaptionHeight}, theme::kCaptionText, {FontSize, 12}}},
     {Id::Value, {{Height, 22}, theme::kBodyText}},
 };
@@ -80,7 +85,8 @@ String ShownText(uint32_t value_id) {
   return text ? *text : engine::GetOwnString(strings::kNotAvailable);
 }
 
-PageItemNode& Append(PageItemNode& column, Id id, gui::WidgetType type, StringId text, std::initializer_list<Style> place) {
+PageItemNode& Append(PageItemNode& column, Id id, gui::WidgetType type, StringId text,
+                     std::initializer_list<Style> place) {
   PageItemNode& node = AppendChildItem(column, id, type, text);
   ApplyLayoutTable(node, kLayout);
   AddStyles(node, place);
@@ -109,8 +115,8 @@ int AppendGroup(PageItemNode& column, const Group& group, int top) {
 
 void RotateSystemInfoLine(PageItemNode& column) {
   Monitor& monitor = SessionPart<Monitor>();
-  const gui::CPointerDevice* pointer = gui::GetApplication().GetPointerDevice();
-  if (!IsCurrentPage(AdvancedModePage()) || (pointer != nullptr && pointer->IsBusy())) return;
+
+  if (!IsCurrentPage(AdvancedModePage()) || IsPointerBusy()) return;
   if (monitor.position == std::size(kReadingOrder)) {
     monitor.position = 0;
     monitor.shown = monitor.latest;

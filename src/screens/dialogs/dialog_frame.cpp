@@ -14,6 +14,8 @@ using enum gui::WidgetType;
 using Part = DialogPart;
 
 constexpr uint8_t kBackdropAlpha = 70;
+constexpr int kPictureSide = 64;
+constexpr int kPictureLead = 96;
 
 // From the top of the band, and for the buttons from its bottom.
 constexpr int kTitleOffset = 10;
@@ -32,15 +34,10 @@ constexpr LayoutRow kFrameLayout[] = {
     {Part::Backdrop, {theme::kFullScreen, {BackgroundColor, gfx::kBlack}, {Alpha, kBackdropAlpha}}},
     {Part::Band, {{Width, gui::kDesignWidth}, {BackgroundColor, theme::kDialog}}},
     {Part::Edge, {Sized(gui::kDesignWidth, 2), {BackgroundColor, theme::kAccent}}},
-    {Part::Picture, {{X, 128}, Sized(64, 64)}},
-    {Part::Title,
-     {{X, kDialogLeft}, Sized(600, 40), theme::kTitleText, {LabelVAlign, theme::Align::End}}},
+
+    {Part::Title, {Sized(600, 40), theme::kTitleText, {LabelVAlign, theme::Align::End}}},
     {Part::Message,
-     {{X, kDialogLeft},
-      Sized(600, 240),
-      {InsetY, 8},
-      theme::kBodyText,
-      {ForegroundColor, theme::kSoftText}}},
+     {Sized(600, 240), {InsetY, 8}, theme::kBodyText, {ForegroundColor, theme::kSoftText}}},
     {Part::Ok, {{X, 520}, theme::kButton}},
     {Part::Cancel, {{X, 660}, theme::kButton}},
 };
@@ -50,9 +47,12 @@ void PlaceFrame(PageItemNode& page, const DialogFrame& frame) {
   AddLayoutTable(page, std::initializer_list<LayoutRow>{
                            {Part::Band, {{Y, frame.top}, {Height, frame.height}}},
                            {Part::Edge, {{Y, frame.top}}},
-                           {Part::Picture, {{Y, frame.top + kPictureOffset}, {ImageId, frame.picture}}},
-                           {Part::Title, {{Y, frame.top + kTitleOffset}}},
-                           {Part::Message, {{Y, frame.top + kMessageOffset}}},
+                           {Part::Picture,
+                            {PictureBox(frame.left - kPictureLead, frame.top + kPictureOffset,
+                                        kPictureSide, kPictureSide),
+                             {ImageId, frame.picture}}},
+                           {Part::Title, {At(frame.left, frame.top + kTitleOffset)}},
+                           {Part::Message, {At(frame.left, frame.top + kMessageOffset)}},
                            {Part::Ok, {{Y, buttons}}},
                            {Part::Cancel, {{Y, buttons}}},
                        });

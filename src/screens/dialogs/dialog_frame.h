@@ -38,6 +38,7 @@ struct DialogFrame {
   StringId title = kNoString;
   int top = kDialogTop;
   int height = 350;  // The buttons lie in the last 45 pixels.
+  int left = kDialogLeft;
 };
 
 // `layout` places the dialog's own rows, and may refine what the frame gives any DialogPart.

@@ -81,11 +81,14 @@ constexpr PageTableRow kRows[] = {
 };
 constexpr size_t kCurrentPasswordRows = 2;
 
+constexpr DialogFrame kFrame{
+    .picture = pictures::kDialogPassword, .title = strings::kEnterPassword, .left = 200};
+
 constexpr Style kLabel[] = {{X, 200}, Sized(200, 40), theme::kBodyText, theme::kMiddle};
 constexpr Style kField[] = {{X, 408}, Sized(286, 36), theme::kEditBox};
 
 constexpr LayoutRow kLayout[] = {
-    {Part::Picture, {{X, 104}}},
+
     {Part::Title, {Box(200, 244, 600, 80), {FontSize, 25}, theme::kMiddle}},
     {Id::CurrentLabel, {{Y, 348}, kLabel}},
     {Id::Current, {{Y, 350}, kField}},
@@ -130,9 +133,8 @@ void OpenPasswordDialog(const engine::ControlRef& control) {
   PasswordDialog& dialog = SessionPart<PasswordDialog>();
   const bool asks_for_current = HasStoredPassword(*control);
   dialog.control = control;
-  dialog.page =
-      BuildDialog({pictures::kDialogPassword, strings::kEnterPassword},
-                  PageTable(kRows).subspan(asks_for_current ? 0 : kCurrentPasswordRows), kLayout);
+  dialog.page = BuildDialog(
+      kFrame, PageTable(kRows).subspan(asks_for_current ? 0 : kCurrentPasswordRows), kLayout);
   PageItemNode& page = *dialog.page;
   PasswordEntry& entry = dialog.entry.emplace();
   if (asks_for_current) BindField(page[Id::Current], entry.current, *control);

@@ -35,9 +35,9 @@ constexpr PageTableRow kRows[] = {
 };
 
 constexpr LayoutRow kLayout[] = {
-    {Part::Picture, {{X, 160}}},
-    {Part::Title, {{X, kLeft}, {Width, kWidth}}},
-    {Part::Message, {{X, kLeft}, Sized(kWidth, kMaxHelpLines* kLineHeight + 4)}},
+
+    {Part::Title, {{Width, kWidth}}},
+    {Part::Message, {Sized(kWidth, kMaxHelpLines* kLineHeight + 4)}},
     {Id::List, {{X, kLeft - 3}, Sized(kWidth + 6, kListHeight - 8), theme::kListBox}},
     {Part::Ok, {{X, kLeft + 240}}},
     {Part::Cancel, {{X, kLeft + kWidth - 130}}},
@@ -48,7 +48,8 @@ NodeRef BuildPopupListPage(const PopupListRequest& request) {
   const int list_top = kDialogMessageTop + help_height + kGapAboveList;
   const int bottom = list_top + kListHeight + kButtonAreaHeight;
   NodeRef page =
-      BuildDialog({.picture = pictures::kDialogList, .height = bottom - kDialogTop}, kRows, kLayout);
+      BuildDialog({.picture = pictures::kDialogList, .height = bottom - kDialogTop, .left = kLeft},
+                  kRows, kLayout);
   AddStyles((*page)[Id::List], {{Y, list_top}});
   SetItemText((*page)[Part::Title], request.title);
   SetItemText((*page)[Part::Message], request.help);

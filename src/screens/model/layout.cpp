@@ -1,5 +1,7 @@
 #include "screens/model/layout.h"
 
+#include <algorithm>
+
 #include "gui/core/toolkit.h"
 
 namespace vorq::screens {
@@ -21,13 +23,13 @@ AttrRecord Scaled(const AttrRecord& record) {
     case CurveHeight:
     case CurveOffsetX:
     case CurveOffsetY:
-    case MinHeight:
     case LegendX:
     case LegendY:
     case DropButtonWidth:
     case PickerFieldWidth: return {record.Tag(), gui::ScaledX(record.Int())};
     case Y:
     case Height:
+    case MinHeight:
     case InsetY:
     case FontSize:
     case DropButtonHeight:
@@ -48,6 +50,18 @@ void Style::AppendTo(std::vector<AttrRecord>& list) const {
   } else if (const auto* box = std::get_if<gfx::Rect>(&part_)) {
     At(box->left, box->top).AppendTo(list);
     Sized(box->Width(), box->Height()).AppendTo(list);
+  } else if (const auto* picture = std::get_if<Undistorted>(&part_)) {
+    const gfx::Rect& room = picture->box;
+    const float scale = std::min(gui::ScaleX(), gui::ScaleY());
+    const auto scaled = [scale](int length) {
+      return static_cast<int>(static_cast<float>(length) * scale);
+    };
+    const gfx::Size fitted{scaled(room.Width()), scaled(room.Height())};
+    list.insert(list.end(),
+                {{X, gui::ScaledX(room.left) + (gui::ScaledX(room.Width()) - fitted.width) / 2},
+                 {Y, gui::ScaledY(room.top) + (gui::ScaledY(room.Height()) - fitted.height) / 2},
+                 {Width, fitted.width},
+                 {Height, fitted.height}});
   } else if (const auto* fragment = std::get_if<Fragment>(&part_)) {
     for (const Style& style : std::span(fragment->first, fragment->count)) style.AppendTo(list);
   }

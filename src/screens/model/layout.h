@@ -32,12 +32,17 @@ class Style {
   friend constexpr Style At(int x, int y);
   friend constexpr Style Sized(int width, int height);
   friend constexpr Style Box(int x, int y, int width, int height);
+  friend constexpr Style PictureBox(int x, int y, int width, int height);
 
   struct Fragment {
     const Style* first;
     size_t count;
   };
-  using Part = std::variant<gui::AttrRecord, gfx::Point, gfx::Size, gfx::Rect, Fragment>;
+  struct Undistorted {
+    gfx::Rect box;
+  };
+  using Part =
+      std::variant<gui::AttrRecord, gfx::Point, gfx::Size, gfx::Rect, Undistorted, Fragment>;
 
   constexpr explicit Style(Part part) : part_(part) {}
 
@@ -48,6 +53,10 @@ constexpr Style At(int x, int y) { return Style(gfx::Point{x, y}); }
 constexpr Style Sized(int width, int height) { return Style(gfx::Size{width, height}); }
 constexpr Style Box(int x, int y, int width, int height) {
   return Style(gfx::Rect::FromSize(x, y, width, height));
+}
+// A box that keeps its proportions on a screen of another shape, in the middle of the plain one.
+constexpr Style PictureBox(int x, int y, int width, int height) {
+  return Style(Style::Undistorted{gfx::Rect::FromSize(x, y, width, height)});
 }
 
 // The styles apply in order, so a later one wins over a fragment before it.
