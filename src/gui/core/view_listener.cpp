@@ -27,6 +27,13 @@ void CViewListener::MarkPending() {
   if (!std::exchange(pending_, true)) GetViewListenerList().pending_.emplace_back(this);
 }
 
+CViewListenerList::CViewListenerList() = default;
+CViewListenerList::~CViewListenerList() = default;
+
+void CViewListenerList::DeferLayout(CView& view) {
+  deferred_layouts_.push_back(std::make_unique<LayoutBatch>(view));
+}
+
 void CViewListenerList::Flush() {
   for (int pass = 0; pass < kMaxPassesPerFlush && !pending_.empty(); ++pass) {
     std::vector<WeakPtr<CViewListener>> due = std::exchange(pending_, {});
@@ -40,6 +47,7 @@ void CViewListenerList::Flush() {
       listener->pending_ = false;
       listener->on_view_event_();
     }
+    deferred_layouts_.clear();
   }
 }
 

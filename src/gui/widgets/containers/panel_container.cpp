@@ -1,5 +1,7 @@
 #include "gui/widgets/containers/panel_container.h"
 
+#include "gui/core/view_listener.h"
+
 namespace vorq::gui {
 
 CPanelContainer::CPanelContainer(CView& parent)
@@ -23,9 +25,16 @@ void CPanelContainer::ApplyHeightRule() {
   if (!panel_.GetAutoHeight()) {
     panel_.SetAutoHeight(true);
     panel_.AddListener(ViewEvent::LaidOut, [self = WeakPtr(this)] {
-      if (self) self->OnHeightChanged();
+      if (self) self->OnPanelLaidOut();
     });
   }
+  OnHeightChanged();
+}
+
+void CPanelContainer::OnPanelLaidOut() {
+  if (GetLaidOutHeight() == GetContentView().GetHeight()) return;
+  // After a fill, every row of a list comes here in the same turn.
+  if (CView* parent = GetView().GetParent()) GetViewListenerList().DeferLayout(*parent);
   OnHeightChanged();
 }
 

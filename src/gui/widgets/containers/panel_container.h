@@ -22,6 +22,7 @@ class CPanelContainer : public CWidget {
   virtual int GetLaidOutHeight() const { return panel_.GetHeight(); }
 
  private:
+  void OnPanelLaidOut();
   void SetInnerHeight(int height);
 
   CView& panel_;
