@@ -15,6 +15,7 @@
 #include "screens/session/screens.h"
 #include "uefi/firmware.h"
 #include "uefi/protocol.h"
+#include "update/updater.h"
 
 namespace vorq {
 namespace {
@@ -49,6 +50,7 @@ struct Driver::Parts {
   engine::HiiContext hii;
   gui::CImageCache images;
   screens::Screens screens;
+  update::Updater updater{screens};
   post::Post post{screens};
   post::EngineLink engine_link;
   std::optional<engine::Engine> engine;

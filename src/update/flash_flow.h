@@ -11,7 +11,7 @@ enum class ImageSource { Storage, Download, Staged };
 // not, and the Kiv Flash page is showing. A staged image is flashed without a question.
 void UpdateFirmware(ByteView image, ImageSource source);
 
-// In the flash-update boot mode, flashes the capsule that the previous boot left in memory.
+// Flashes the capsule that the previous boot left in memory.
 void FlashStagedCapsule();
 
 }  // namespace vorq::update

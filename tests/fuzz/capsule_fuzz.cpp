@@ -7,10 +7,10 @@
 #include "update/image/capsule.h"
 #include "update/image/image_search.h"
 
-namespace vorq::fuzz {
+namespace vorq::test {
+namespace {
 
-std::vector<Bytes> Seeds() {
-  using namespace test;
+std::vector<Bytes> SoundImages() {
   const auto volume_of = [](const Bytes& section) {
     return Volume({File({}, EFI_FV_FILETYPE_RAW, {}),
                    File(kFlashDriverFile, EFI_FV_FILETYPE_DRIVER, {section})});
@@ -26,18 +26,24 @@ std::vector<Bytes> Seeds() {
   };
 }
 
-}  // namespace vorq::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace vorq;
+void Search(ByteView file) {
   static const fake::Firmware firmware;
-  const test::SectionExtractor extractor;
-  const test::Decompressor decompressor;
-  const Result<ByteView> image = update::CheckCapsuleSize({data, size});
-  if (!image) return 0;
+  const SectionExtractor extractor;
+  const Decompressor decompressor;
+  const Result<ByteView> image = update::CheckCapsuleSize(file);
+  if (!image) return;
   update::ImageSearch search;
   const auto code = search.FindFfsSection(update::SkipCapsuleHeader(*image).ValueOr({}),
                                           kFlashDriverFile, EFI_SECTION_PE32);
   if (code) Require(ToVector(code->bytes).size() > code->data.size(), "a section has no header");
+}
+
+}  // namespace
+}  // namespace vorq::test
+
+std::vector<vorq::Bytes> vorq::fuzz::Seeds() { return test::SoundImages(); }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  vorq::test::Search({data, size});
   return 0;
 }

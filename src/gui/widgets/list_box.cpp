@@ -259,11 +259,13 @@ void CListBox::OnReleaseOutside(const PointerEvent& event) {
 
 void CListBox::OnFocusGained() {
   CWidget::OnFocusGained();
+  RefreshLook();
   MoveHighlight(highlight_index_);
 }
 
 void CListBox::OnFocusLost() {
   CWidget::OnFocusLost();
+  RefreshLook();
   SetHighlight(highlight_index_, false);
 }
 

@@ -6,14 +6,9 @@
 #include "base/scope.h"
 #include "contracts/flash_update.h"
 #include "uefi/protocol.h"
+#include "update/firmware_identity.h"
 
 namespace vorq::update {
-
-struct FirmwareIdentity {
-  String model;
-  String version;
-  String date;
-};
 
 // The firmware that a flash driver says it belongs to.
 FirmwareIdentity IdentityOf(const FlashUpdateProtocol& flash);

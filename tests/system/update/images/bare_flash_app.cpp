@@ -5,7 +5,9 @@
 #include "uefi/protocol.h"
 
 EFI_STATUS ImageMain(EFI_HANDLE image) {
-  using namespace vorq;
+  namespace uefi = vorq::uefi;
+  using vorq::Buffer;
+  using vorq::FlashUpdateProtocol;
   EFI_HANDLE disk = TRY(uefi::HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(image))->DeviceHandle;
   const Buffer capsule = TRY(TRY(TRY(uefi::File::OpenVolume(disk)).Open(u"\\X.CAP")).ReadAll());
   const uint32_t answer = TRY(uefi::LocateProtocol<FlashUpdateProtocol>())

@@ -1,0 +1,208 @@
+#include "update/browser/browser_page.h"
+
+#include "base/format.h"
+#include "engine/hii_strings.h"
+#include "gui/core/paint_manager.h"
+#include "gui/widgets/containers/page_container.h"
+#include "screens/dialogs/dialog_frame.h"
+#include "screens/model/restyle.h"
+#include "screens/model/show_page.h"
+#include "screens/session/session.h"
+#include "screens/theme.h"
+#include "strings/update.h"
+#include "uefi/abi/console.h"
+
+namespace vorq::update {
+namespace {
+
+namespace theme = screens::theme;
+using enum gui::AttrTag;
+using enum gui::WidgetType;
+using engine::GetOwnString;
+using screens::At;
+using screens::Box;
+using screens::PageTable;
+using screens::PageTableRow;
+using screens::Session;
+using screens::SetItemText;
+using Part = BrowserPart;
+
+constexpr StringView kFirstVolume = u"fs0:\\";
+
+constexpr PageTableRow kHeaderRows[] = {
+    {Part::Root, screens::kNoParent, PageContainer},
+    {Part::TitleBar, Part::Root, StateImage},
+    {Part::BoardImage, Part::Root, StateImage},
+    {Part::Title, Part::Root, Label},
+    {Part::Icon, Part::Root, StateImage},
+    {Part::Section, Part::Root, Label, strings::kFlashSection},
+    {Part::Model, Part::Root, Label, strings::kFirmwareUnknown},
+    {Part::Version, Part::Root, Label, strings::kFirmwareUnknown},
+    {Part::Date, Part::Root, Label},
+    {Part::PathBar, Part::Root, StateImage},
+    {Part::PathLine, Part::Root, Label},
+    {Part::DriveHeading, Part::Root, Label, strings::kDriveHeading},
+    {Part::FolderHeading, Part::Root, Label, strings::kFolderHeading},
+};
+
+constexpr PageTableRow kBodyRows[] = {
+    {Part::DriveHolder, Part::Root, PageContainer},
+    {Part::DriveList, Part::DriveHolder, ListBox},
+    {Part::FileHolder, Part::Root, PageContainer},
+    {Part::FileList, Part::FileHolder, ListBox},
+    {Part::HelpPanel, Part::Root, PageContainer},
+    {Part::HelpIcon, Part::HelpPanel, StateImage},
+    {Part::HelpHeading, Part::HelpPanel, Label, strings::kBrowserHelpHeading},
+    {Part::HelpText, Part::HelpPanel, Label},
+    {Part::ButtonHolder, Part::Root, PageContainer},
+    {Part::Exit, Part::ButtonHolder, PushButton, strings::kBrowserExit},
+};
+
+constexpr screens::Style kFact[] = {
+    theme::kBodyText, {ForegroundColor, theme::kSoftText}, theme::kMiddle};
+constexpr screens::Style kHeading[] = {theme::kHeadingText, theme::kMiddle};
+
+constexpr screens::LayoutRow kLayout[] = {
+    {Part::Root, {theme::kPage, {FocusWrapMode, gui::FocusWrapMode::RowWithTab}}},
+    {Part::TitleBar, {Box(0, 0, 1024, 56), {BackgroundColor, theme::kPanel}}},
+    {Part::BoardImage, {Box(24, 14, 28, 28), {ImageId, pictures::kEmblem}}},
+    {Part::Title, {Box(64, 8, 936, 40), theme::kTitleText, theme::kMiddle}},
+    {Part::Icon, {Box(24, 74, 28, 28)}},
+    {Part::Section, {Box(64, 72, 200, 32), theme::kTitleText, theme::kMiddle}},
+    {Part::Model, {Box(280, 72, 272, 32), kFact}},
+    {Part::Version, {Box(560, 72, 208, 32), kFact}},
+    {Part::Date, {Box(776, 72, 224, 32), kFact}},
+    {Part::PathBar, {Box(24, 120, 976, 32), {BackgroundColor, theme::kPanel}}},
+    {Part::PathLine, {Box(40, 120, 944, 32), theme::kBodyText, theme::kMiddle}},
+    {Part::DriveHeading, {Box(24, 168, 240, 24), kHeading}},
+    {Part::FolderHeading, {Box(280, 168, 720, 24), kHeading}},
+    {Part::DriveHolder, {Box(21, 197, 246, 326)}},
+    {Part::DriveList, {Box(0, 0, 246, 318), theme::kListBox}},
+    {Part::FileHolder, {Box(277, 197, 726, 326)}},
+    {Part::FileList, {Box(0, 0, 726, 318), theme::kListBox}},
+    {Part::HelpPanel, {Box(24, 600, 976, 88), {BackgroundColor, theme::kPanel}}},
+    {Part::HelpIcon, {Box(16, 14, 20, 20), {ImageId, pictures::kHelp}}},
+    {Part::HelpHeading, {Box(44, 8, 200, 32), kHeading}},
+    {Part::HelpText,
+     {Box(256, 15, 704, 68), theme::kBodyText, {ForegroundColor, theme::kSoftText}}},
+    {Part::ButtonHolder, {Box(870, 709, 130, 35)}},
+    {Part::Exit, {At(0, 0), theme::kButton}},
+};
+
+}  // namespace
+
+BrowserPage::BrowserPage(const BrowserDesign& design, const storage::VolumeTable& volumes,
+                         std::vector<Drive> drives, std::vector<screens::ElementId> omitted)
+    : drives_(std::move(drives)),
+      folder_(volumes, design.folder_rules,
+              drives_.empty() ? String(kFirstVolume) : drives_.front().root) {
+  if (Session::Get().hide_board_image) omitted.emplace_back(Part::BoardImage);
+  if (drives_.empty()) omitted.insert(omitted.end(), {Part::DriveList, Part::FileList});
+  std::vector<PageTableRow> table;
+  for (const PageTable rows : {PageTable(kHeaderRows), design.rows, PageTable(kBodyRows)}) {
+    table.insert(table.end(), rows.begin(), rows.end());
+  }
+  root_ = screens::BuildItemTree(table, kLayout, omitted);
+  screens::AddLayoutTable(*root_, design.layout);
+
+  Node(Part::Title).Own().text = design.title;
+  Node(Part::HelpText).Own().text = design.help;
+  SetPathSuffix({});
+  root_->Own().on_cancel = [this] { Leave(); };
+  root_->Own().on_key = [this](gui::ItemReport&) {
+    const KeyCodeRecord key = gui::GetApplication().GetKeyData();
+    if (key.scan_code == SCAN_ESC) {
+      Leave();
+    } else {
+      OnKey(key);
+    }
+    return true;
+  };
+  Node(Part::Exit).Own().on_activate = [this](const gui::Value&) { Leave(); };
+  if (!drives_.empty()) ConnectLists();
+}
+
+BrowserPage::~BrowserPage() = default;
+
+void BrowserPage::ConnectLists() {
+  screens::OwnItem& drives = Node(Part::DriveList).Own();
+  drives.descriptor = [this] {
+    gui::OptionListDescriptor list;
+    for (const Drive& drive : drives_) list.options.push_back(drive.label);
+    return list;
+  };
+  drives.value = [this] { return uint64_t{drive_}; };
+  drives.on_activate = [this](const gui::Value& index) {
+    OnDriveListEvent(screens::NumberOf(index));
+  };
+  drives.on_cancel = root_->Own().on_cancel;
+
+  screens::OwnItem& files = Node(Part::FileList).Own();
+  files.descriptor = [this] { return gui::OptionListDescriptor{folder_.Lines()}; };
+  files.value = [] { return uint64_t{0}; };
+  files.on_activate = [this](const gui::Value& index) {
+    OnFileListEvent(screens::NumberOf(index));
+  };
+  files.on_cancel = root_->Own().on_cancel;
+}
+
+void BrowserPage::Show(BrowserPart focus) {
+  const screens::PageItemNode* focused = screens::FindItemNode(*root_, focus);
+  screens::SetCurrentScreen(*root_, focused != nullptr ? &focused->Record() : nullptr);
+  screens::ShowCurrentScreen();
+}
+
+void BrowserPage::ShowRunningFirmware(const FirmwareIdentity& firmware) const {
+  SetItemText(Node(Part::Model), GetOwnString(strings::kModelIs) + u' ' + firmware.model);
+  SetItemText(Node(Part::Version), GetOwnString(strings::kVersionIs) + u' ' + firmware.version);
+  SetItemText(Node(Part::Date), GetOwnString(strings::kDateIs) + firmware.date);
+}
+
+void BrowserPage::SetPathSuffix(StringView suffix) const {
+  SetItemText(Node(Part::PathLine),
+              Format(u"%s%s%s", GetOwnString(strings::kFilePathIs), Path(), suffix));
+}
+
+void BrowserPage::RefreshFileList() {
+  if (Succeeded(folder_.Open(Path()))) ShowFolder();
+}
+
+void BrowserPage::OnDriveListEvent(size_t index) {
+  if (busy_ || index >= drives_.size() || Failed(folder_.Open(drives_[index].root))) return;
+  drive_ = index;
+  ShowFolder();
+}
+
+void BrowserPage::OnFileListEvent(size_t index) {
+  if (busy_) return;
+  if (const std::optional<String> file = folder_.FileAt(index)) {
+    OnFileChosen(*file);
+  } else if (Succeeded(folder_.EnterFolderAt(index))) {
+    ShowFolder();
+  }
+}
+
+void BrowserPage::ShowFolder() {
+  SetPathSuffix({});
+  root_->Mark(screens::RefreshLevel::Rebuild);
+  Show();
+}
+
+void BrowserPage::Leave() {
+  if (!busy_) OnLeave();
+}
+
+void PaintNow() {
+  gui::GetPaintManager().RunRenderPass();
+  gui::GetPaintManager().RunCompositePass();
+}
+
+PreviousScreen::PreviousScreen()
+    : page_(Session::Get().current_screen_node), focus_(Session::Get().current_record) {}
+
+void PreviousScreen::Restore() const {
+  if (page_) screens::SetCurrentScreen(*page_, focus_.Get());
+  screens::ShowCurrentScreen();
+}
+
+}  // namespace vorq::update

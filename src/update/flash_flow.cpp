@@ -1,0 +1,150 @@
+#include "update/flash_flow.h"
+
+#include "base/build_settings.h"
+#include "base/format.h"
+#include "engine/hii_strings.h"
+#include "gui/core/application.h"
+#include "gui/core/toolkit.h"
+#include "screens/dialogs/modal_dialogs.h"
+#include "screens/dialogs/saving.h"
+#include "strings/update.h"
+#include "uefi/abi/console.h"
+#include "uefi/event.h"
+#include "uefi/firmware.h"
+#include "uefi/hardware.h"
+#include "update/image/capsule.h"
+#include "update/image/flash_driver.h"
+#include "update/kiv_flash_page.h"
+
+namespace vorq::update {
+namespace {
+
+using engine::GetOwnString;
+
+constexpr size_t kQuestionCapacity = 100;
+constexpr size_t kErrorTextCapacity = 256;
+constexpr size_t kSettleMilliseconds = 500;
+constexpr uint64_t kResetDelay = uefi::Seconds(5);
+constexpr uint16_t kPostCodePort = 0x80;
+constexpr uint8_t kResetFailedCode = 0x55;
+
+// Follows the flash driver's counter on the page. It takes no input: nothing may leave the page or
+// reset the machine with the chip half written.
+class FlashProgress : public Instance<FlashProgress> {
+ public:
+  explicit FlashProgress(const uint32_t& remaining) : remaining_(remaining), total_(remaining) {}
+
+  static void OnFlashProgress() {
+    const FlashProgress* progress = Find();
+    if (progress == nullptr || progress->remaining_ > progress->total_) return;
+    KivFlashPage::Get().SetProgress(progress->total_ - progress->remaining_, progress->total_);
+    PaintNow();
+  }
+
+ private:
+  const uint32_t& remaining_;
+  const uint32_t total_;
+};
+
+// The same call locks the console and unlocks it. Keys that are waiting are dropped.
+void ToggleConsoleLock(bool extended_verification) {
+  if (auto* control = uefi::FindProtocol<EFI_CONSOLE_CONTROL_PROTOCOL>()) {
+    control->LockStdIn(control, settings::kUpdateLockPassword);
+  }
+  if (auto* input = uefi::SystemTable().ConIn) input->Reset(input, extended_verification);
+}
+
+// A click that was made while flashing must not answer the box that follows.
+void DropPointerReports() {
+  constexpr int kMostReports = 1024;
+  gui::CPointerDevice* pointer = gui::GetApplication().GetPointerDevice();
+  for (int count = 0; count < kMostReports; ++count) {
+    if (pointer == nullptr || !pointer->GetState()) return;
+  }
+}
+
+EFI_STATUS FlashBiosImage(const ImageFlashDriver& driver) {
+  ToggleConsoleLock(false);
+  KivFlashPage::Get().ShowFlashingState(true);
+  PaintNow();
+  const FlashProgress progress(*driver.Protocol().info->remaining_work);
+  const EFI_STATUS status = driver.Flash(FlashProgress::OnFlashProgress);
+  if (Succeeded(status)) uefi::StallMilliseconds(kSettleMilliseconds);
+  return status;
+}
+
+void TakeInputAgain() {
+  ToggleConsoleLock(true);
+  DropPointerReports();
+}
+
+[[noreturn]] void AnnounceAndReset() {
+  const Result<uefi::Event> timer =
+      uefi::CreateTimerEvent(TimerRelative, kResetDelay, screens::ResetSystemNow, TPL_NOTIFY);
+  TakeInputAgain();
+  screens::RunMessageBox({}, GetOwnString(strings::kUpdateSucceeded));
+  screens::ResetSystemNow();
+  for (;;) uefi::Hardware::Get().WritePort8(kPostCodePort, kResetFailedCode);
+}
+
+void ReportStagedFailure() { screens::RunMessageBox({}, GetOwnString(strings::kUpdateFailed)); }
+
+void ReportRefusal(EFI_STATUS status, ImageSource source) {
+  if (source == ImageSource::Staged) return ReportStagedFailure();
+  screens::ShowMessageBoxIds(strings::kKivFlash, status == EFI_SECURITY_VIOLATION
+                                                     ? strings::kNotAProperBios
+                                                     : strings::kNotAUefiBios);
+}
+
+void ReportFlashFailure(const char* reason, ImageSource source) {
+  if (source == ImageSource::Staged) return ReportStagedFailure();
+  screens::ShowMessageBoxText(strings::kBiosUpdateFailed,
+                              EngineSPrintN(kErrorTextCapacity, u"%a", reason));
+  gui::GetApplication().RunModalSinglePass();
+}
+
+bool ConfirmImage(const FirmwareIdentity& image, ImageSource source) {
+  KivFlashPage& page = KivFlashPage::Get();
+  page.ShowNewBiosInfo(image);
+  const String question =
+      EngineSPrintN(kQuestionCapacity, u"%sBIOS information:\n  Model: %s\n  Ver. %s\n  Date: %s",
+                    source == ImageSource::Download ? u"Download successfully!\n" : u"",
+                    image.model, image.version, image.date);
+  if (screens::ShowMessageBoxText(strings::kAskUpdateBios, question, PostBoxType::YesNo) !=
+      screens::MessageBoxAnswer::Accepted) {
+    return false;
+  }
+  gui::GetApplication().RunModalSinglePass();
+  if (source == ImageSource::Storage) page.ShowCanonicalName(image);
+  return true;
+}
+
+}  // namespace
+
+void UpdateFirmware(ByteView image, ImageSource source) {
+  KivFlashPage& page = KivFlashPage::Get();
+  const auto occupied = page.Occupy();
+  page.Show();
+  PaintNow();
+
+  ImageFlashDriver driver;
+  if (const EFI_STATUS status = driver.Admit(image); Failed(status)) {
+    return ReportRefusal(status, source);
+  }
+  if (source != ImageSource::Staged && !ConfirmImage(IdentityOf(driver.Protocol()), source)) return;
+  if (Succeeded(FlashBiosImage(driver))) AnnounceAndReset();
+
+  TakeInputAgain();
+  page.ShowFlashingState(false);
+  ReportFlashFailure(driver.Protocol().info->error_text, source);
+}
+
+void FlashStagedCapsule() {
+  if (const std::optional<ByteView> capsule = FindStagedCapsule()) {
+    UpdateFirmware(*capsule, ImageSource::Staged);
+  } else {
+    ReportStagedFailure();
+  }
+}
+
+}  // namespace vorq::update

@@ -1,0 +1,30 @@
+#include "update/kiv_flash.h"
+
+#include "contracts/boot_platform.h"
+#include "uefi/hob.h"
+#include "uefi/variable.h"
+#include "update/flash_flow.h"
+#include "update/kiv_flash_page.h"
+
+namespace vorq::update {
+
+EFI_STATUS RunKivFlash() {
+  // First, because a staged update ends in a reset.
+  const EFI_STATUS cleared = uefi::WriteVariable({kEnterKivUpdateName, kEnterKivUpdateGuid},
+                                                 uefi::kStored, BytesOf(uint8_t{0}));
+  KivFlashPage& page = KivFlashPage::BuildKivFlashPage();
+  page.Show();
+  const uint32_t boot_mode = uefi::GetBootMode().ValueOr(0);
+  if (boot_mode == BOOT_ON_FLASH_UPDATE) {
+    FlashStagedCapsule();
+  }
+  return cleared;
+}
+
+void ShowKivFlashPage() { KivFlashPage::Get().Show(); }
+
+void ShowKivFlashDrives() { KivFlashPage::Get().Show(BrowserPart::DriveList); }
+
+void SetInternetOnline(bool online) { KivFlashPage::Get().SetInternetOnline(online); }
+
+}  // namespace vorq::update

@@ -1,0 +1,41 @@
+// The updater's page, as the flashing steps see it.
+#pragma once
+
+#include "update/browser/browser_page.h"
+
+namespace vorq::update {
+
+class KivFlashPage final : public BrowserPage {
+ public:
+  // Replaces the page of an earlier run. It lives until the session ends.
+  static KivFlashPage& BuildKivFlashPage();
+  static KivFlashPage& Get();
+
+  KivFlashPage(const storage::VolumeTable& volumes, bool network_update_offered);
+
+  bool OffersNetworkUpdate() const { return network_update_offered_; }
+  void SetInternetOnline(bool online) const;
+
+  // Until the result is gone, keys and clicks on the page do nothing.
+  ScopedValue<bool> Occupy() { return {busy_, true}; }
+
+  // These bring the page to the front.
+  void ShowNewBiosInfo(const FirmwareIdentity& image);
+  void ShowCanonicalName(const FirmwareIdentity& image);
+  // The status line and the progress bar take the place of the help panel, or give it back.
+  void ShowFlashingState(bool flashing);
+
+  void SetProgress(uint32_t done, uint32_t total) const;
+
+ private:
+  void OnFileChosen(const String& path) override;
+  void OnLeave() override;
+  void ShowCurrentBiosInfo() const;
+
+  const storage::VolumeTable& volumes_;
+  const PreviousScreen previous_;
+  const bool network_update_offered_;
+  bool flashing_ = false;
+};
+
+}  // namespace vorq::update

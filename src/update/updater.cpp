@@ -1,0 +1,14 @@
+#include "update/updater.h"
+
+#include "update/kiv_flash.h"
+#include "update/profile/kesto_profile.h"
+
+namespace vorq::update {
+
+void Updater::RunKivFlash() { update::RunKivFlash(); }
+
+EFI_STATUS Updater::LaunchKestoProfile(KestoProfileCallback callback) {
+  return callback != nullptr ? update::LaunchKestoProfile(callback) : EFI_INVALID_PARAMETER;
+}
+
+}  // namespace vorq::update

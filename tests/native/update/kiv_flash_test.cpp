@@ -1,0 +1,252 @@
+// The updater's page and its flashing steps, against flash drivers that follow a script.
+#include <gmock/gmock.h>
+
+#include "base/format.h"
+#include "contracts/board_item_control.h"
+#include "contracts/boot_platform.h"
+#include "contracts/flash_update.h"
+#include "contracts/setup_variable.h"
+#include "fake/disk.h"
+#include "fake/faults.h"
+#include "fake/images.h"
+#include "fake/keyboard.h"
+#include "fake/pointer.h"
+#include "support/firmware_image.h"
+#include "support/setup_fixture.h"
+#include "uefi/firmware.h"
+#include "uefi/protocol.h"
+
+namespace vorq::update {
+namespace {
+
+using namespace test;
+using testing::Contains;
+using testing::ElementsAre;
+
+constexpr StringView kImproper = u"Selected file is not a proper BIOS!";
+constexpr StringView kNotUefi = u"Selected file is not a UEFI BIOS!";
+constexpr StringView kUpdateQuestion = u"Do you really want to update BIOS?";
+
+struct ScriptedDriver : FlashUpdateProtocol {
+  explicit ScriptedDriver(const char* version) : FlashUpdateProtocol{0, &facts, Write, Check} {
+    facts.version_major = version;
+    facts.version_minor = "05";
+    facts.build_date = "02/03/2027";
+    facts.mode = &mode;
+    facts.remaining_work = &remaining;
+    facts.model = "MODEL";
+    facts.error_text = "Block 7 is stuck";
+  }
+
+  static uint32_t Check(const void*, Progress progress, uint32_t flags, FlashUpdateProtocol* self) {
+    auto& driver = static_cast<ScriptedDriver&>(*self);
+    EXPECT_EQ(std::exchange(driver.mode, 0), 0x40101U);
+    EXPECT_EQ(flags, 16U);
+    progress();
+    ++driver.checks;
+    return driver.accepts ? 0 : 1;
+  }
+  static uint32_t Write(const void*, Progress progress, uint32_t) {
+    auto& driver = static_cast<ScriptedDriver&>(*uefi::FindProtocol<FlashUpdateProtocol>());
+    EXPECT_EQ(driver.mode, 0x40101U);
+    return driver.flash(progress);
+  }
+
+  FlashImageInfo facts = {};
+  uint32_t mode = 0;
+  uint32_t remaining = 1000;
+  bool accepts = true;
+  int checks = 0;
+  std::function<uint32_t(Progress)> flash = [](Progress) { return 0; };
+};
+
+class KivFlashTest : public testing::Test, protected SetupFixture {
+ protected:
+  KivFlashTest() {
+    // It has no Unload, so the updater must take its interface away.
+    firmware.images().Define(code, [this](EFI_HANDLE image) {
+      return uefi::BootServices().InstallProtocolInterface(&image, &FlashUpdateProtocol::kGuid,
+                                                           EFI_NATIVE_INTERFACE, &incoming);
+    });
+  }
+
+  void OpenUpdater() {
+    PowerOn();
+    uefi::WriteVariable(BoardItemControl::kKey, uefi::kStored, BytesOf(BoardItemControl{}));
+    EnterSetup();
+    Open(u"Tools", {u"Kiv Flash 3"});
+  }
+  // Of the entry that is highlighted.
+  void Read() {
+    Enter();
+    if (Shows(u"Important Notice!!!")) Click(u"Yes");
+    ASSERT_TRUE(Shows(u"Do you want to read this file?"));
+    Click(u"Yes");
+  }
+  void ExpectRefusal(StringView message) {
+    Read();
+    EXPECT_THAT(Texts(), Contains(message));
+    Click(u"Ok");
+    ExpectRunningDriverBack();
+  }
+  void ExpectRunningDriverBack() {
+    EXPECT_THAT(uefi::LocateHandles(FlashUpdateProtocol::kGuid), ElementsAre(resident.Handle()));
+    EXPECT_EQ(uefi::FindProtocol<FlashUpdateProtocol>(), &running);
+  }
+  size_t Started() { return firmware.images().started.size(); }
+
+  fake::Disk& stick = firmware.AddDisk(fake::Bus::Usb);
+  const Bytes code = Bytes(64, 'f');
+  const Bytes volume =
+      Volume({File(kFlashDriverFile, EFI_FV_FILETYPE_DRIVER, {Section(EFI_SECTION_PE32, code)})});
+  const Bytes capsule = Capsule(volume);
+  ScriptedDriver running{"10"};
+  ScriptedDriver incoming{"12"};
+  uefi::InstalledProtocol resident =
+      *uefi::InstalledProtocol::Install<FlashUpdateProtocol>(running);
+};
+
+TEST_F(KivFlashTest, FlashesWithoutTakingInputAndResetsByItself) {
+  stick.Put(u"BIOS\\X.CAP", capsule);
+  std::vector<uint32_t> bar_middle;
+  incoming.flash = [&](FlashUpdateProtocol::Progress progress) {
+    firmware.keyboard().Press(SCAN_ESC);
+    for (const uint32_t remaining : {600, 1001, 400}) {
+      incoming.remaining = remaining;
+      progress();
+      bar_middle.push_back(PixelAt({512, 660}));
+    }
+    EXPECT_EQ(firmware.keyboard().waiting(), 1U);
+    EXPECT_TRUE(Shows(u"Processing...") && !Shows(u"Help"));
+    EXPECT_TRUE(Shows(u"File Path: fs0:\\BIOS\\MODEL-VORQ-1205.CAP"));
+    SaveScreenshot("kiv_flash_processing");
+    return 0;
+  };
+  OpenUpdater();
+  Enter();
+  Press(SCAN_END);
+  Read();
+  EXPECT_TRUE(Shows(u"BIOS information:\n  Model: MODEL\n  Ver. 1205\n  Date: 02/03/2027"));
+  SaveScreenshot("kiv_flash_question");
+  Click(u"Yes");
+
+  ASSERT_EQ(bar_middle.size(), 3U);
+  EXPECT_EQ(bar_middle[1], bar_middle[0]);
+  EXPECT_NE(bar_middle[2], bar_middle[0]);
+  EXPECT_TRUE(Shows(u"Update successfully! System will be reset!"));
+  Advance(4500);
+  EXPECT_FALSE(WasReset());
+  Advance(600);
+  EXPECT_TRUE(WasReset());
+}
+
+TEST_F(KivFlashTest, RunsNothingThatTheRunningFirmwareHasNotAccepted) {
+  stick.Put(u"X.CAP", capsule);
+  OpenUpdater();
+  running.accepts = false;
+  ExpectRefusal(kImproper);
+  running.accepts = true;
+
+  stick.Put(u"X.CAP", ByteView(capsule).first(capsule.size() - 1));
+  ExpectRefusal(kImproper);
+  EXPECT_EQ(running.checks, 1);
+
+  // The signature of a capsule does not cover a volume that is appended to it.
+  stick.Put(u"X.CAP", Joined({Capsule(Volume({})), volume}, 4096));
+  ExpectRefusal(kNotUefi);
+
+  stick.Put(u"X.CAP", Bytes());
+  ExpectRefusal(u"Reading failed!");
+  stick.Put(u"X.CAP", capsule);
+  firmware.faults().Fail("LoadImage", EFI_ACCESS_DENIED);
+  ExpectRefusal(kImproper);
+  EXPECT_EQ(Started(), 0U);
+}
+
+TEST_F(KivFlashTest, EveryWayOutGivesTheRunningDriverAndThePageBack) {
+  stick.Put(u"X.CAP", capsule);
+  OpenUpdater();
+  incoming.accepts = false;
+  ExpectRefusal(kImproper);
+  incoming.accepts = true;
+
+  Read();
+  Click(u"No");
+  ExpectRunningDriverBack();
+
+  incoming.flash = [](FlashUpdateProtocol::Progress) { return 5; };
+  Read();
+  Click(u"Yes");
+  EXPECT_TRUE(Shows(u"BIOS update failed!") && Shows(u"Block 7 is stuck"));
+  Click(u"Ok");
+  ExpectRunningDriverBack();
+  EXPECT_TRUE(Shows(u"Help") && !Shows(u"Processing..."));
+  EXPECT_EQ(running.checks, 3);
+  EXPECT_EQ(Started(), 3U);
+
+  Press(SCAN_ESC);
+  Click(u"No");
+  Click(u"Exit");
+  EXPECT_TRUE(Shows(u"Do you want to leave Kiv Flash 3?"));
+  Click(u"Yes");
+  EXPECT_EQ(Focused(), u"Kiv Flash 3");
+  EXPECT_FALSE(WasReset());
+}
+
+TEST_F(KivFlashTest, TakesABareImageWhenTheRunningFirmwareHasNoDriver) {
+  resident = {};
+  stick.Put(u"X.CAP", volume);
+  OpenUpdater();
+  EXPECT_TRUE(Shows(u"None"));
+  Read();
+  EXPECT_TRUE(Shows(kUpdateQuestion));
+}
+
+TEST_F(KivFlashTest, OpensTheEntryThatWasShownOnTheChosenDrive) {
+  fake::Disk& disk = firmware.AddDisk(fake::Bus::Sata);
+  stick.MakeDirectory(u"EFI");
+  stick.Put(u"K220M-MARLIN-1100.CAP", Bytes(2'600'000));
+  stick.Put(u"old.cap", capsule);
+  for (int number = 0; number < 300; ++number) disk.Put(Format(u"F%03d.CAP", number), Bytes());
+  disk.Put(u"LAST.CAP", capsule);
+  OpenUpdater();
+  SaveScreenshot("kiv_flash");
+  Type(u"\t");
+  EXPECT_EQ(Focused(), u"Exit");
+  Type(u"\t");
+  Press(SCAN_DOWN);
+  Enter();
+  EXPECT_TRUE(Shows(u"File Path: fs1:\\"));
+  disk.Put(u"ADDED.CAP", Bytes());
+  Press(SCAN_END);
+  Advance(1000);
+  SaveScreenshot("kiv_flash_long_list");
+  Read();
+  EXPECT_TRUE(Shows(kUpdateQuestion));
+}
+
+TEST_F(KivFlashTest, WarnsAboutDiskEncryptionFirst) {
+  stick.Put(u"X.CAP", capsule);
+  PowerOn();
+  const uefi::VariableKey key = {SetupVariable::kName, SetupVariable::kGuid};
+  uefi::Variable setup = *uefi::ReadVariable(key);
+  setup.data[SetupVariable::kSecurityDeviceEnabled] = 1;
+  setup.data[SetupVariable::kSecurityDeviceAbsent] = 0;
+  uefi::WriteVariable(key, setup.attributes, setup.data);
+  OpenUpdater();
+  Enter();
+  EXPECT_TRUE(Shows(u"Important Notice!!!"));
+  Click(u"No");
+  EXPECT_TRUE(Shows(u"File Path: fs0:\\"));
+}
+
+TEST_F(KivFlashTest, CanBeLeftWithoutAnyDrive) {
+  stick.Unplug();
+  OpenUpdater();
+  Press(SCAN_ESC);
+  Click(u"Yes");
+  EXPECT_EQ(Focused(), u"Kiv Flash 3");
+}
+
+}  // namespace
+}  // namespace vorq::update
