@@ -4,6 +4,7 @@
 #include "uefi/hob.h"
 #include "uefi/variable.h"
 #include "update/flash_flow.h"
+#include "update/internet/internet_update.h"
 #include "update/kiv_flash_page.h"
 
 namespace vorq::update {
@@ -17,6 +18,8 @@ EFI_STATUS RunKivFlash() {
   const uint32_t boot_mode = uefi::GetBootMode().ValueOr(0);
   if (boot_mode == BOOT_ON_FLASH_UPDATE) {
     FlashStagedCapsule();
+  } else if (boot_mode != BOOT_IN_RECOVERY_MODE && page.OffersNetworkUpdate()) {
+    ShowUpdateMethodPage();
   }
   return cleared;
 }

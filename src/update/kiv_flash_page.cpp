@@ -18,6 +18,7 @@
 #include "uefi/hob.h"
 #include "update/flash_flow.h"
 #include "update/image/flash_driver.h"
+#include "update/internet/internet_update.h"
 
 namespace vorq::update {
 namespace {
@@ -169,6 +170,9 @@ KivFlashPage::KivFlashPage(const storage::VolumeTable& volumes, bool network_upd
   Node(Id::FlashPanel).Own().state = [this] { return flashing_ ? Normal : Hidden; };
   if (network_update_offered) {
     screens::AddLayoutTable(Root(), kInternetLayout);
+    Node(Id::InternetButton).Own().on_activate = [this](const gui::Value&) {
+      if (!busy_) StartInternetUpdate();
+    };
   }
   ShowCurrentBiosInfo();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "screens/session/screens.h"
+#include "update/net/network.h"
 
 namespace vorq::update {
 
@@ -13,6 +14,7 @@ class Updater final : public screens::UpdateLink, Pinned {
   EFI_STATUS LaunchKestoProfile(KestoProfileCallback callback) override;
 
  private:
+  net::Network network_{settings::kUpdateServers};
   ScopedValue<screens::UpdateLink*> offered_;
 };
 

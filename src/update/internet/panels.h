@@ -1,0 +1,54 @@
+// The pages of the internet update: one panel at a time, in the middle of an empty screen.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "update/net/network.h"
+
+namespace vorq::update {
+
+using PanelAction = std::function<void()>;
+
+// Each of these replaces the panel that is showing and returns. An action may do the same.
+// Escape acts like the button that leads back.
+
+struct Choice {
+  StringId text;
+  PanelAction action;
+};
+
+struct ChoicePanel {
+  StringId title;
+  StringId text;
+  // The first press on a choice only selects it; a second one, or Next, acts on it.
+  std::vector<Choice> choices;
+  PanelAction cancel;
+  bool has_cancel_button = true;
+};
+void ShowChoicePanel(ChoicePanel panel);
+
+struct PppoeLogin : Pinned {
+  ~PppoeLogin() { Clear(); }
+  void Clear() {
+    Wipe(MutableElementBytes(password));
+    account.clear();
+    password.clear();
+  }
+
+  String account;
+  String password;
+};
+
+// These two edit the value that they are given, which must outlive the panel.
+void ShowPppoePanel(PppoeLogin& login, PanelAction ok, PanelAction back);
+void ShowFixedIpPanel(net::FixedIpLink& link, PanelAction ok, PanelAction back);
+
+// It says that it is downloading before it calls `download`.
+void ShowLatestBiosPanel(String file_name, PanelAction download, PanelAction cancel);
+void ShowMessagePanel(uint16_t picture, StringId title, StringId text, PanelAction ok);
+
+// Takes the panel off the screen, once another page has been shown.
+void ClosePanel();
+
+}  // namespace vorq::update

@@ -1,0 +1,150 @@
+// The pages of the internet update, worked as a person would.
+#include <gmock/gmock.h>
+
+#include "contracts/boot_platform.h"
+#include "contracts/setup_variable.h"
+#include "fake/faults.h"
+#include "support/setup_fixture.h"
+#include "support/update_server.h"
+#include "uefi/variable.h"
+#include "update/net/network.h"
+
+namespace vorq::update {
+namespace {
+
+using net::Ipv4Address;
+using testing::Contains;
+using testing::HasSubstr;
+
+constexpr uefi::VariableKey kEnterUpdater{kEnterKivUpdateName, kEnterKivUpdateGuid};
+constexpr uefi::VariableKey kSetup{SetupVariable::kName, SetupVariable::kGuid};
+constexpr uefi::VariableKey kStack{u"NetworkStackVar", "D1405D16-7AFC-4695-BB12-4145459D3695"_guid};
+constexpr int kRingX = 256;
+
+class InternetPages : public testing::Test, protected test::SetupFixture {
+ protected:
+  InternetPages() {
+    PowerOn();
+    uefi::WriteVariable(kEnterUpdater, uefi::kStored, Bytes{1});
+    Change(kStack, 0, 1);
+    EnterSetup();
+  }
+
+  static void Change(const uefi::VariableKey& key, size_t offset, uint8_t value) {
+    uefi::Variable variable = *uefi::ReadVariable(key);
+    variable.data[offset] = value;
+    uefi::WriteVariable(key, variable.attributes, variable.data);
+  }
+  void Pick(StringView choice) {
+    Click(choice);
+    Click(u"Next");
+  }
+  // As a build with server names would have it.
+  test::UpdateServer& AddServer() {
+    card_ = &Add<fake::NetworkCard>();
+    Add<net::Network>(test::kTestServers);
+    auto& server = Add<test::UpdateServer>(*card_);
+    server.files[test::kIndexPath] = ToVector(ElementBytes(std::string(test::kNewerIndex)));
+    return server;
+  }
+
+  fake::NetworkCard* card_ = nullptr;
+};
+
+TEST_F(InternetPages, AChoiceActsOnTheSecondPressAndNoServerIsBuiltIn) {
+  Add<fake::NetworkCard>();
+  Click(u"Next");
+  Click(u"via Storage Devices(s)");
+  Click(gfx::Point{kRingX, Locate(u"via Internet").y});
+  EXPECT_TRUE(Shows(u"Please select the BIOS update method."));
+  SaveScreenshot("net_method");
+  Click(u"via Internet");
+  EXPECT_EQ(Focused(), u"DHCP");
+  Press(SCAN_F10);
+  Enter();
+  SaveScreenshot("net_type");
+  Enter();
+  EXPECT_TRUE(Shows(u"Connection Failed."));
+  SaveScreenshot("net_failed");
+  Enter();
+  EXPECT_TRUE(Shows(u"Internet (Offline)"));
+}
+
+TEST_F(InternetPages, TheStackIsSwitchedOnWithAResetOnlyOnceThatIsStored) {
+  Change(kSetup, SetupVariable::kLaunchCsm, 1);
+  Change(kSetup, SetupVariable::kNetworkRomPolicy, 5);
+  Bytes expected = *uefi::GetVariableCopy(kSetup);
+  Pick(u"via Internet");
+  Click(u"No");
+  EXPECT_EQ(*uefi::GetVariableCopy(kSetup), expected);
+
+  uefi::DeleteVariable(kStack);
+  Click(u"Next");
+  firmware.faults().Fail("SetVariable", EFI_DEVICE_ERROR, 2);
+  Click(u"Yes");
+  EXPECT_TRUE(Shows(u"The network settings could not be saved."));
+  Enter();
+  Click(u"Next");
+  Click(u"Yes");
+  EXPECT_TRUE(WasReset());
+  expected[SetupVariable::kNetworkRomPolicy] = 6;
+  EXPECT_EQ(*uefi::GetVariableCopy(kSetup), expected);
+  EXPECT_EQ(*uefi::GetVariableCopy(kStack), (Bytes{1, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(*uefi::GetVariableCopy(kEnterUpdater), Bytes{1});
+}
+
+TEST_F(InternetPages, AnOctetOutOfRangeIsRefusedAndOneStillBeingTypedCounts) {
+  AddServer();
+  Pick(u"via Internet");
+  Pick(u"Fixed IP");
+  Type(u"250\r");
+  Enter();  // Closes the box that says why.
+  Type(u"10\t1\t2\t3\t255\t\t\t\t10\t\t\t1\t10\t\t\t53");
+  SaveScreenshot("net_fixed");
+  Click(u"OK");
+  EXPECT_EQ(card_->tcp_access_point.StationAddress, (Ipv4Address{10, 1, 2, 3}));
+  EXPECT_EQ(card_->tcp_access_point.SubnetMask, (Ipv4Address{255, 0, 0, 0}));
+  EXPECT_THAT(card_->gateways, Contains(Ipv4Address{10, 0, 0, 1}));
+  EXPECT_EQ(card_->udp_configs.at(0).RemoteAddress, (Ipv4Address{10, 0, 0, 53}));
+  EXPECT_TRUE(Shows(u"X.zip"));
+  SaveScreenshot("net_latest");
+}
+
+TEST_F(InternetPages, ALoginThatWasNotConfirmedCountsAndIsForgottenAfterwards) {
+  AddServer();
+  Pick(u"via Internet");
+  Pick(u"PPPoE");
+  Type(u"my-name@line\tsecret");
+  EXPECT_TRUE(Shows(u"******"));
+  SaveScreenshot("net_pppoe");
+  Click(u"OK");
+  Advance(4000);
+  EXPECT_THAT(firmware.log().trace, HasSubstr("Login_Name = my-name@line\n"));
+  Click(u"OK");
+  Click(u"Internet (Offline)");
+  Pick(u"PPPoE");
+  EXPECT_FALSE(Shows(u"******"));
+  Press(SCAN_ESC);
+  EXPECT_EQ(Focused(), u"DHCP");
+}
+
+TEST_F(InternetPages, TheConnectionStandsUntilAFileFails) {
+  test::UpdateServer& server = AddServer();
+  server.files["/pub/X.zip"] = test::ZipOf("X.CAP", test::SampleImage(kKiB));
+  Pick(u"via Internet");
+  Pick(u"DHCP");
+  Enter();
+  EXPECT_TRUE(Shows(u"Selected file is not a UEFI BIOS!"));
+  Enter();
+
+  server.files.erase("/pub/X.zip");
+  Click(u"Internet (Online)");
+  Enter();
+  EXPECT_TRUE(Shows(u"File not found!"));
+  Enter();
+  EXPECT_TRUE(Shows(u"Internet (Offline)"));
+  EXPECT_EQ(card_->children(), 0U);
+}
+
+}  // namespace
+}  // namespace vorq::update

@@ -1,0 +1,208 @@
+"""The update over the network, against real servers. Each scene ends with the new version running."""
+
+import re
+from itertools import pairwise
+
+import pack_capsule
+import pytest
+from harness import Variable
+from harness.capsules import NEW_VERSION, capsule, payload, tampered
+from net import internet as net
+
+ENTER_UPDATER = Variable("EnterKivUpdate", b"\1", "96569704-FCF8-4D11-9972-95C0E1FF65B7", 3)
+STACK_ON = Variable("NetworkStackVar", b"\1" + bytes(7), "D1405D16-7AFC-4695-BB12-4145459D3695")
+OTHER_SERVER = Variable("FTMActiveFlag", b"\0", "4034591C-48EA-4CDC-864F-E7CB61CFD0F2")
+NETWORK_ROM_POLICY = 443
+BOOT_FILE = "EFI/BOOT/BOOTX64.EFI"
+ARCHIVE = "/pub/X.zip"
+PANEL = (192, 160, 832, 584)
+INTERNET_BUTTON = (24, 200, 264, 235)
+DHCP, PPPOE, FIXED_IP = range(3)
+
+
+@pytest.fixture
+def internet(tmp_path):
+    internet = net.Internet(tmp_path)
+    yield internet
+    internet.close()
+
+
+@pytest.fixture
+def open_updater(boot, internet):
+    def stamp(files):
+        pack_capsule.stamp_servers(files, net.UPDATE_HOST, net.DOWNLOAD_HOST, net.RESOLVER)
+
+    def start(*variables):
+        machine = boot(
+            variables=[ENTER_UPDATER, *variables],
+            settings={"disk_options": 0},
+            usb=[{BOOT_FILE: b"the user's own"}],
+            edit_volume=stamp,
+            **internet.boot_options,
+        )
+        choose_internet(machine)
+        return machine
+
+    return start
+
+
+def choose_internet(machine):
+    machine.wait_for_label("via Internet", PANEL)
+    machine.press("down", "enter", "enter")
+
+
+def choose(machine, connection_type):
+    machine.press(*["down"] * connection_type, "enter", "enter")
+
+
+def press_internet_button(machine):
+    left, top, right, bottom = INTERNET_BUTTON
+    machine.click((left + right) // 2, (top + bottom) // 2)
+
+
+def expect_message(machine, text, button="Offline"):
+    """Reads the message, and starts again from the Kiv Flash page."""
+    machine.wait_for_label(text, PANEL)
+    machine.press("enter")
+    machine.wait_for_label(button, INTERNET_BUTTON)
+
+
+def download(machine, internet, archive):
+    internet.serve(ARCHIVE, archive)
+    machine.wait_for_label("X.zip", PANEL)
+    machine.press("enter")
+
+
+def finish_the_update(machine, internet):
+    """From the panel that offers the download."""
+    new = capsule()
+    download(machine, internet, internet.archive("NEW.CAP", new))
+    machine.wait_for_log("^trace CopyFileToUSB")
+    machine.wait_for_label("Download successfully!")
+    machine.press("enter")
+    machine.wait_for_start()
+    assert machine.flash_image() == payload(new)
+    machine.wait_for_log(f"flash: driver {NEW_VERSION} started")
+    assert machine.usb[0].read("NEW.CAP") == new
+    assert internet.malformed_frames() == []
+
+
+def gaps(frames):
+    return [float(later[0]) - float(earlier[0]) for earlier, later in pairwise(frames)]
+
+
+def test_by_dhcp_from_a_switched_off_network_past_bad_files(open_updater, internet):
+    machine = open_updater()
+    machine.wait_for_label("reboots the system")
+    setup, stack = bytearray(machine.variable("Setup")), machine.variable("NetworkStackVar")
+    setup[NETWORK_ROM_POLICY] = 6
+    machine.hold_next_start()
+    machine.press("enter")
+    machine.wait_for_start()
+    assert machine.variable("Setup") == setup
+    assert (stack[0], machine.variable("NetworkStackVar")) == (0, b"\1" + stack[1:])
+    machine.resume()
+    choose_internet(machine)
+
+    internet.serve_index(1000)
+    choose(machine, DHCP)
+    expect_message(machine, "BIOS version is already up to date!", "Online")
+    internet.serve(net.INDEX_PATH, None)
+    press_internet_button(machine)
+    expect_message(machine, "File not found!")
+
+    internet.serve_index(NEW_VERSION)
+    press_internet_button(machine)
+    choose(machine, DHCP)
+    damaged = bytearray(internet.archive("X.CAP", b"image " * 100))
+    damaged[14] ^= 1
+    download(machine, internet, damaged)
+    machine.wait_for_log("^trace Check CRC32 error")
+    expect_message(machine, "File not found!")
+
+    running = machine.flash_image()
+    press_internet_button(machine)
+    choose(machine, DHCP)
+    download(machine, internet, internet.archive(BOOT_FILE.replace("/", "\\"), tampered(capsule())))
+    machine.wait_for_label("Selected file is not a proper BIOS!")
+    machine.press("enter")
+    assert machine.flash_image() == running
+    assert machine.usb[0].read(BOOT_FILE) == b"the user's own"
+
+    press_internet_button(machine)
+    finish_the_update(machine, internet)
+    (query,), *_ = internet.sent(f"dns && ip.dst == {net.RESOLVER}", "udp.payload")
+    assert query[4:12] == "01000001"
+    requests = [bytes.fromhex(data) for data, in internet.sent("http.request", "tcp.payload")]
+    assert requests[0].decode() == (
+        f"GET {net.INDEX_PATH} HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: gzip, deflate\r\n"
+        f"Host: {net.UPDATE_HOST}\r\nConnection: Keep-Alive\r\n\r\n"
+    )
+    assert requests[-1].startswith(f"GET {ARCHIVE} HTTP/1.1\r\n".encode())
+
+
+def connect_again(machine, connection_type):
+    press_internet_button(machine)
+    choose(machine, connection_type)
+    machine.click_label("OK", PANEL)
+
+
+def test_by_fixed_address_past_a_silent_resolver_and_a_hostile_server(open_updater, internet):
+    machine = open_updater(STACK_ON, OTHER_SERVER)
+    choose(machine, FIXED_IP)
+    for address in ("10.0.0.9", "255.255.255.0", net.GATEWAY, net.SILENT_ADDRESS):
+        for octet in address.split("."):
+            machine.press(*octet.lstrip("0"), "tab")
+    internet.ip(f"address del {net.RESOLVER}/32 dev lo")
+    machine.press("enter")
+    machine.wait_for_log("DNS Receive Fail(.|\n)*DNS Receive Fail")
+    expect_message(machine, "Connection Failed.")
+    queries = internet.sent("dns", "frame.time_relative", "ip.dst")
+    assert [server for _, server in queries] == [net.SILENT_ADDRESS, net.RESOLVER, net.RESOLVER]
+    assert all(gap > 9 for gap in gaps(queries))
+
+    internet.ip(f"address add {net.SILENT_ADDRESS} dev lo")
+    answers = ["truncated", "oversized", "endless", "silent"]
+    internet.start_hostile_server(*answers)
+    for answer in answers:
+        connect_again(machine, FIXED_IP)
+        ending = machine.wait_for_log("^trace ReceiveFile fin.*")[0]
+        assert ("EFI_TIMEOUT" in ending) == (answer == "silent")
+        expect_message(machine, "File not found!")
+
+    machine.set_variable(Variable(OTHER_SERVER.name, b"", OTHER_SERVER.vendor))
+    internet.serve_index(NEW_VERSION)
+    connect_again(machine, FIXED_IP)
+    finish_the_update(machine, internet)
+
+
+def log_in(machine):
+    choose(machine, PPPOE)
+    machine.press(*"user", "tab", *"pass", "enter", "enter")
+
+
+def test_by_pppoe_past_a_dead_line_and_a_refused_password(open_updater, internet):
+    machine = open_updater(STACK_ON)
+    log_in(machine)
+    expect_message(machine, "Connection Failed.")
+    padis = internet.sent("pppoed", "frame.time_relative", "eth.dst", "pppoe.code")
+    assert [fields[1:] for fields in padis] == [["ff:ff:ff:ff:ff:ff", "0x09"]] * 6
+    assert sum(gaps(padis)) > 2
+
+    internet.start_access_concentrator()
+    peer = internet.start_ppp_peer("pap", "another")
+    press_internet_button(machine)
+    log_in(machine)
+    machine.wait_for_log("^trace PAP_FAIL")
+    expect_message(machine, "Connection Failed.")
+    assert internet.sent("pap", "pap.peer_id", "pap.password") == [["user", "pass"]]
+    assert internet.sent("pppoed", "pppoe.code")[-1] == ["0xa7"]
+
+    internet.stop(peer)
+    internet.start_ppp_peer("chap", "pass")
+    internet.serve_index(NEW_VERSION)
+    press_internet_button(machine)
+    log_in(machine)
+    finish_the_update(machine, internet)
+    assert internet.sent("(ip || arp) && !pppoes", "frame.number") == []
+    assert not re.search("^trace .*(pass|70 61 73 73)", machine.log, re.MULTILINE)
