@@ -1,10 +1,11 @@
 #include "post/boot/option_rows.h"
 
+#include <algorithm>
+
 #include "engine/forms/control_copy.h"
 #include "engine/hii_context.h"
 #include "engine/hii_strings.h"
 #include "engine/languages.h"
-#include "engine/values.h"
 #include "post/legacy/device_order.h"
 #include "strings/common.h"
 
@@ -14,10 +15,22 @@ namespace {
 using engine::ControlOption;
 using engine::ControlRecord;
 
-// After an edit the widgets on the screen still show the old strings, so those are left alone.
+// HII never frees a string, so a text that was added before keeps its id.
+StringId ShareString(EFI_HII_HANDLE package, const String& text) {
+  using Shared = OptionNameStrings::Shared;
+  std::vector<Shared>& shared = OptionNameStrings::Get().shared;
+  const auto found = std::ranges::find_if(
+      shared, [&](const Shared& known) { return known.package == package && known.text == text; });
+  // The owner may have replaced the package since.
+  if (found != shared.end() && engine::GetHiiString(package, found->id) == text) return found->id;
+  if (found != shared.end()) shared.erase(found);
+  return shared.emplace_back(Shared{package, text, engine::NewStringAllLanguages(package, text)})
+      .id;
+}
+
 StringId GetOptionNameStringId(OptionNameStrings::Ids& ids, size_t position, StringView name) {
   StringId& id = ids.by_position[position];
-  if (id == kNoString || engine::Values::Get().values_changed_flag) {
+  if (id == kNoString) {
     id = engine::NewStringAllLanguages(ids.package, name);
   } else if (engine::GetHiiString(ids.package, id) != name) {
     engine::SetStringAllLanguages(ids.package, id, name);
@@ -29,7 +42,7 @@ void SetOptionsAndDisabled(ControlRecord& control, std::vector<ControlOption> op
                            uint16_t placeholder, size_t default_index) {
   const bool has_default = default_index < options.size();
   const String disabled = engine::GetOwnString(strings::kDisabled);
-  options.push_back({engine::NewStringAllLanguages(control.hii_handle, disabled), placeholder});
+  options.push_back({ShareString(control.hii_handle, disabled), placeholder});
   engine::SetControlOptions(control, options,
                             has_default ? std::optional(default_index) : std::nullopt);
 }
@@ -47,8 +60,8 @@ void FillOrderOptions(ControlRecord& control, size_t default_index, const Option
 }
 
 StringId CopyToOwnPackage(const ControlRecord& control, StringId id) {
-  return engine::NewStringAllLanguages(engine::kOwnPackage,
-                                       engine::GetHiiString(control.hii_handle, id).value_or(u""));
+  return ShareString(engine::kOwnPackage,
+                     engine::GetHiiString(control.hii_handle, id).value_or(u""));
 }
 
 }  // namespace
@@ -68,8 +81,7 @@ void FillLegacyGroupOptions(ControlRecord& control, size_t default_index) {
   if (const BootOptionEntry* selected = CurrentBbsBootOption()) {
     first_entry += selected->group_offset;
     for (const BbsDeviceEntry& device : selected->devices) {
-      options.push_back(
-          {engine::NewStringAllLanguages(control.hii_handle, device.name), device.bbs_index});
+      options.push_back({ShareString(control.hii_handle, device.name), device.bbs_index});
     }
   }
   if (control.type == ControlType::OneOf) {

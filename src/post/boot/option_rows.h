@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/instance.h"
+#include "base/text.h"
 #include "engine/forms/records.h"
 
 namespace vorq::post {
@@ -16,8 +17,15 @@ struct OptionNameStrings : Instance<OptionNameStrings> {
     std::vector<uint16_t> by_position;
   };
 
+  struct Shared {
+    EFI_HII_HANDLE package;
+    String text;
+    StringId id;
+  };
+
   Ids boot;
   Ids drivers;
+  std::vector<Shared> shared;
 };
 
 // One choice for each option or device, of which `default_index` is the default, and "Disabled".

@@ -35,6 +35,8 @@ void SessionLinks::ShowPendingPage() {
 void SessionLinks::ProcessPackageNotifications() {
   if (!Session::Get().setup_engine_prepared) return;
   engine::ProcessPackageNotifications();
+  // The form on the screen has gone and not come back: the engine leads to the list it was in.
+  if (!Session::Get().current_form_page_node) engine::ResetRemovedPages();
   if (engine::ProcessRefreshEvents()) RefreshCurrentPage();
 }
 
