@@ -1,5 +1,7 @@
 #include "gui/widgets/combo_box.h"
 
+#include <algorithm>
+
 #include "gui/core/application.h"
 #include "gui/core/text_element.h"
 #include "gui/widgets/list_box.h"
@@ -201,7 +203,10 @@ int CComboBox::PopupY() const {
   const CView* container = HandlerViewAbove(HandlerViewAbove(&GetView()));
   const bool overflows = container != nullptr &&
                          GetView().GetAbsoluteY() + below + height > container->GetBounds().bottom;
-  return place_above_ && overflows ? -height - ScaledY(kGapAbove) : below;
+  if (!place_above_ || !overflows) return below;
+  // With room on neither side, it covers the box rather than lose its first rows.
+  return std::max(-height - ScaledY(kGapAbove),
+                  container->GetBounds().top - GetView().GetAbsoluteY());
 }
 
 void CComboBox::Open() {

@@ -56,8 +56,7 @@ constexpr Style kField[] = {Sized(kValueWidth, kLineHeight)};
 constexpr Style kPicker[] = {
     kText,
     {Width, 240},
-    {InsetX, 3},
-    {InsetY, 7},
+    {LabelX, 3},
     {ForegroundHover, theme::kAccent},
     {ForegroundFocused, theme::kAccent},
     {MarginX, 10},
@@ -90,7 +89,7 @@ constexpr LayoutRow kLayout[] = {
 
     {RowRole::Row, {kRow}},
     {RowRole::TextRow, {kRow, {MarginY, 0}, {BackgroundFocused, 0}, {BackgroundHover, 0}}},
-    {RowRole::DateTimeRow, {kRow}},
+    {RowRole::DateTimeRow, {kRow, {MarginY, 4}}},
     {RowRole::LinkRow, {kLinkRow}},
 
     {RowRole::LinkArrow, {Sized(kIndent, kLineHeight), {ImageId, pictures::kLinkArrow}}},
@@ -129,9 +128,10 @@ bool IsAbsentText(const PageItemNode& value) {
   return text == nullptr || text->empty();
 }
 
-// A prompt with nothing beside it has the whole row.
-void WidenLonePrompt(PageItemNode& row) {
+// A prompt with nothing beside it has the whole row, and a picker's is as low as the picker.
+void FitPromptToValue(PageItemNode& row) {
   if (row.children.empty()) return;
+  if (row.id == RowRole::DateTimeRow) return AddStyles(*row.children.front(), {{MinHeight, 0}});
   PageItemNode& last = *row.children.back();
   if (last.id == RowRole::ButtonPrompt) return AddStyles(last, {{Width, kWholeWidth}});
   if (row.children.size() == 2 && IsAbsentText(last)) {
@@ -144,7 +144,7 @@ void WidenLonePrompt(PageItemNode& row) {
 void LayOutFormPage(PageItemNode& form_page, uint16_t form_id) {
   ApplyLayoutTable(form_page, kLayout);
   if (form_id == kTableFormId) AddLayoutTable(form_page, kTableLayout);
-  for (const NodeRef& row : form_page[RowRole::FormBody].children) WidenLonePrompt(*row);
+  for (const NodeRef& row : form_page[RowRole::FormBody].children) FitPromptToValue(*row);
 }
 
 }  // namespace vorq::screens

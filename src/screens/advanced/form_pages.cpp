@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/forms/page_set.h"
+#include "gui/core/view_listener.h"
 #include "gui/widgets/containers/page_container.h"
 #include "post/post.h"
 #include "screens/advanced/advanced_page.h"
@@ -139,6 +140,7 @@ void FocusForm(PageItemNode& form_page, const RowPlace& place) {
 
   const WeakPtr<gui::CView> focused(target);
   gui::GetApplication().SetFocus(target);
+  gui::FlushPendingListeners();  // Only then have the rows their heights.
   if (!focused) return;
   // The list scrolls to the view that is named here, which is the whole row.
   gui::CView* row = focused->GetParent();

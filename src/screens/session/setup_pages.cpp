@@ -85,7 +85,7 @@ void LeaveCurrentForm() {
   const engine::PageRef page = engine::GetPageRecord(engine::Engine::Get().current_page_number);
   if (!page || !Session::Get().current_form_page_node) return;
   if (HasParentForm(*page)) {
-    ShowFormPage(page->parent_page);
+    LeaveFormPage();
   } else {
     ConfirmDiscardChanges();
   }

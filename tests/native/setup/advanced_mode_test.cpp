@@ -1,0 +1,151 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fake/pointer.h"
+#include "forms/setup.h"
+#include "gui/core/hint_box.h"
+#include "gui/core/screen_root.h"
+#include "gui/core/text_element.h"
+#include "screens/advanced/advanced_page.h"
+#include "screens/advanced/monitor_panel.h"
+#include "screens/model/item_passes.h"
+#include "screens/session/session.h"
+#include "support/setup_fixture.h"
+
+namespace vorq::screens {
+namespace {
+
+using testing::ElementsAre;
+namespace field = forms::setup::field;
+
+class AdvancedModeTest : public testing::Test, protected test::SetupFixture {
+ protected:
+  static PageItemNode& Part(AdvancedId id) { return (*AdvancedModePage())[id]; }
+  static String TextOf(const PageItemNode& node) { return std::get<String>(node.shown_value); }
+
+  static String ActiveTab() {
+    for (const NodeRef& tab : Part(AdvancedId::TabBar).children) {
+      if (tab->GetView()->IsSelected()) return TextOf(*tab);
+    }
+    return {};
+  }
+};
+
+TEST_F(AdvancedModeTest, OpensOnTheStartFormWithATabForEachTopLevelForm) {
+  EnterSetup();
+  std::vector<String> tabs;
+  for (const NodeRef& tab : Part(AdvancedId::TabBar).children) tabs.push_back(TextOf(*tab));
+  EXPECT_THAT(tabs, ElementsAre(u"Pinny List", u"Main", u"Tuning", u"Advanced", u"Monitor", u"Boot",
+                                u"Tools", u"Exit"));
+  EXPECT_EQ(ActiveTab(), u"Main");
+  EXPECT_EQ(Session::Get().current_form_id, 10004);
+  EXPECT_EQ(Focused(), u"System Language | English");
+  EXPECT_TRUE(Shows(u"Choose the language of the setup screens."));
+}
+
+TEST_F(AdvancedModeTest, ArrowsGoRoundTheTabsAlsoThroughAFormWithNothingToFocus) {
+  EnterSetup();
+  for (const StringView tab : {u"Pinny List", u"Exit", u"Tools"}) {
+    Press(SCAN_LEFT);
+    EXPECT_EQ(ActiveTab(), tab);
+  }
+  EXPECT_EQ(Focused(), u"Kiv Flash 3");
+}
+
+TEST_F(AdvancedModeTest, ATabReturnsToItsSubFormAndEscapeToTheLink) {
+  EnterSetup();
+  Open(u"Advanced", {u"USB Configuration"});
+  EXPECT_EQ(Focused(), u"Advanced\\USB Configuration");
+  GoTo(u"USB Devices at Start");
+  Open(u"Boot");
+  EXPECT_FALSE(Shows(u"USB Devices at Start"));
+  Open(u"Advanced");
+  EXPECT_EQ(Focused(), u"USB Devices at Start | All Devices");
+
+  Press(SCAN_ESC);
+  EXPECT_EQ(Focused(), u"USB Configuration");
+  Enter();
+  Click(u"Advanced\\USB Configuration");
+  EXPECT_EQ(Focused(), u"USB Configuration");
+  EXPECT_EQ(ActiveTab(), u"Advanced");
+}
+
+TEST_F(AdvancedModeTest, TheRowThatGetsTheFocusBackIsScrolledIntoSight) {
+  PowerOn();
+  Store(field::kCpuFanProfile, 3);
+  EnterSetup();
+  Open(u"Monitor");
+  GoTo(u"Chassis Fan Profile");
+  Open(u"Boot");
+  Open(u"Monitor");
+  const gfx::Rect area = Part(AdvancedId::FormArea).GetView()->GetBounds();
+  EXPECT_TRUE(area.Contains(Row(u"Chassis Fan Profile")->GetView()->GetBounds()));
+}
+
+TEST_F(AdvancedModeTest, TabLeadsThroughTheHeaderAndTheBottomBarBackIntoTheForm) {
+  EnterSetup();
+  for (const StringView stop : {u"English", u"Last Modified", u"System Language | English"}) {
+    Type(u"\t");
+    EXPECT_EQ(Focused(), stop);
+  }
+  EXPECT_EQ(ActiveTab(), u"Main");
+}
+
+TEST_F(AdvancedModeTest, AnEntryThatIsBeingTypedIsKeptWhenItsFormIsLeft) {
+  EnterSetup();
+  Open(u"Advanced", {u"USB Configuration"});
+  GoTo(u"Transfer Time-out (s)");
+  Type(u"7");
+  Press(SCAN_ESC);
+  EXPECT_EQ(Cached(field::kUsbTimeout), 7U);
+}
+
+TEST_F(AdvancedModeTest, PointingAtButtonsShowsTheirHintOrPanel) {
+  EnterSetup();
+  const gui::CHintBox& hint = gui::GetScreenRoot().GetHintBox();
+  const auto middle_of = [](AdvancedId id) {
+    const gfx::Rect box = Part(id).GetView()->GetBounds();
+    return gfx::Point{box.left + box.Width() / 2, box.top + box.Height() / 2};
+  };
+  MoveTo(middle_of(AdvancedId::LanguageButton));
+  EXPECT_TRUE(hint.GetView().IsVisible());
+  EXPECT_EQ(hint.GetLabel().GetText(), u"Select your preferred language");
+  MoveTo(middle_of(AdvancedId::HotKeysButton));
+  EXPECT_FALSE(hint.GetView().IsVisible());
+
+  constexpr gfx::Point kInPanel{790, 620};
+  const uint32_t without_panel = PixelAt(kInPanel);
+  MoveTo(middle_of(AdvancedId::FaqButton));
+  EXPECT_NE(PixelAt(kInPanel), without_panel);
+  EXPECT_EQ(Focused(), u"System Language | English");
+  MoveTo({10, 760});
+  EXPECT_EQ(PixelAt(kInPanel), without_panel);
+}
+
+TEST_F(AdvancedModeTest, TheMonitorReadsAValueEachSecondAndShowsThemAfterTheRound) {
+  EnterSetup();
+  std::vector<uint32_t> read;
+  InLoop([&read] {
+    PageItemNode& column = Part(AdvancedId::RightColumn);
+    RemoveChildItems(column);
+    BuildAdvancedMonitorPanel(column, [&read](uint32_t id) -> std::optional<String> {
+      read.push_back(id);
+      return id == 6 ? std::optional<String>(u"45°C") : std::nullopt;
+    });
+    column.Mark(RefreshLevel::Rebuild);
+    RefreshItemTree(column);
+  });
+  Advance(11'500);
+  EXPECT_THAT(read, ElementsAre(2, 6, 3, 5, 4, 9, 10, 12, 15, 14, 13));
+  EXPECT_FALSE(Shows(u"45°C"));
+
+  firmware.pointer().busy = true;
+  Advance(2000);
+  EXPECT_FALSE(Shows(u"45°C"));
+  firmware.pointer().busy = false;
+  Advance(1000);
+  EXPECT_TRUE(Shows(u"45°C"));
+}
+
+}  // namespace
+}  // namespace vorq::screens
