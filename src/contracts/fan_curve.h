@@ -9,10 +9,19 @@ namespace vorq {
 
 enum class FanProfile : uint32_t { Standard = 0, Silent = 1, Turbo = 2, Manual = 3, FullSpeed = 4 };
 
-// x is the temperature in degrees and y the duty, from 0 to 255. In a copy that is handed to a
-// chart or an editor, both are pixels.
-struct FanCurve {
+// Temperatures are in degrees, and duties go from 0 to 255.
+struct DutyCurve {
   static constexpr size_t kPoints = 5;
+
+  std::array<int32_t, kPoints> temperature;
+  std::array<int32_t, kPoints> duty;
+
+  friend bool operator==(const DutyCurve&, const DutyCurve&) = default;
+};
+
+// The same curve in the pixels of a chart.
+struct FanCurve {
+  static constexpr size_t kPoints = DutyCurve::kPoints;
 
   std::array<int32_t, kPoints> x;
   std::array<int32_t, kPoints> y;
@@ -20,7 +29,8 @@ struct FanCurve {
   friend bool operator==(const FanCurve&, const FanCurve&) = default;
 };
 
-struct FanCurveBlock {
+template <typename Curve>
+struct FanCurves {
   uint32_t fan_id;
   FanProfile profile;
   // 0 programs a preset from three points, any other value from two. It is also the control type:
@@ -29,16 +39,16 @@ struct FanCurveBlock {
   uint8_t offers_fan_off;
   uint8_t fan_off;
   uint8_t reserved[2];
-  FanCurve standard;
-  FanCurve turbo;
-  FanCurve silent;
-  FanCurve full_speed;
-  FanCurve manual;
+  Curve standard;
+  Curve turbo;
+  Curve silent;
+  Curve full_speed;
+  Curve manual;
   uint32_t first_manual_temperature;
   uint32_t lowest_duty;
 
   // Null for a number that is no profile.
-  constexpr const FanCurve* CurveOf(FanProfile wanted) const {
+  constexpr const Curve* CurveOf(FanProfile wanted) const {
     switch (wanted) {
       case FanProfile::Standard: return &standard;
       case FanProfile::Silent: return &silent;
@@ -50,10 +60,14 @@ struct FanCurveBlock {
   }
 };
 
-static_assert(sizeof(FanCurveBlock) == 224);
-static_assert(offsetof(FanCurveBlock, fan_off) == 13);
-static_assert(offsetof(FanCurveBlock, standard) == 16);
-static_assert(offsetof(FanCurveBlock, manual) == 176);
-static_assert(offsetof(FanCurveBlock, lowest_duty) == 220);
+// What other drivers get, and what a chart or an editor is handed.
+using FanTable = FanCurves<DutyCurve>;
+struct FanCurveBlock : FanCurves<FanCurve> {};
+
+static_assert(sizeof(FanTable) == 224);
+static_assert(offsetof(FanTable, fan_off) == 13);
+static_assert(offsetof(FanTable, standard) == 16);
+static_assert(offsetof(FanTable, manual) == 176);
+static_assert(offsetof(FanTable, lowest_duty) == 220);
 
 }  // namespace vorq
