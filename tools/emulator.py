@@ -16,7 +16,7 @@ TEST_KEY = Path("/usr/share/ovmf/PkKek-1-snakeoil")
 TEST_KEY_PASSPHRASE = "snakeoil"  # Published with the key, in the ovmf package's README.
 # These three are wired into the board: see reference_board/loader/main.cpp and common/log.cpp.
 FLASH_CHIP_SLOT = 0x10
-SERVICE_PAGE_SLOT = 0x11
+SERVICE_PAGE_SLOT = 0x12
 DEBUG_PORT = 0xE9
 EXCEPTION_DUMP_PORT = 0x3F8  # The stock firmware writes here whether or not there is a UART.
 SERVICE_PAGE_SIZE = 1 << 20

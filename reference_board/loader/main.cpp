@@ -16,7 +16,7 @@ namespace {
 
 // Both are shared-memory devices on PCI bus 0; tools/emulator.py plugs them in.
 constexpr uint32_t kFlashChipSlot = 0x10;
-constexpr uint32_t kServicePageSlot = 0x11;
+constexpr uint32_t kServicePageSlot = 0x12;
 constexpr size_t kFlashChipSize = 32 * kMiB;
 
 constexpr uint32_t kSharedMemoryDeviceId = 0x11101AF4;

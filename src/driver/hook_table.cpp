@@ -14,6 +14,8 @@
 #include "post/screen/boot_logo.h"
 #include "post/screen/native_resolution.h"
 #include "post/screen/post_screen.h"
+#include "post/security/hdd_security.h"
+#include "post/security/hdd_unlock.h"
 #include "post/security/passwords.h"
 #include "post/security/secure_boot_keys.h"
 #include "post/text/text_colours.h"
@@ -63,6 +65,7 @@ constexpr engine::HookTable::Row kRows[] = {
     {HookBootPopupSelection, post::MarkBbsPopupAndBoot},
 
     {HookBeforeReset, engine::ClearCmosFlagBeforeReset},
+    {HookBeforeReset, post::DisableSataSettingsPreservation},
 
     {HookSetupPagesInit, engine::ApplyHiddenForms},
 
@@ -72,7 +75,8 @@ constexpr engine::HookTable::Row kRows[] = {
     {HookSetupEntryDone, engine::InstallSetupServicesProtocol},
 };
 
-constexpr std::array kCheckPostPassword = {post::CheckUserPasswordHook};
+constexpr std::array kCheckPostPassword = {post::CheckUserPasswordHook,
+                                           post::RegisterHddSecurityNotify};
 constexpr std::array kTranslateKey = {post::MapKeyToAction};
 constexpr std::array kTranslatePointer = {post::MapMouseToAction};
 constexpr std::array kEncodePassword = {EncodePassword};

@@ -13,5 +13,6 @@ inline constexpr uint32_t kCodePasswordPrompt = 0x03051006;
 inline constexpr uint32_t kCodeInvalidPassword = 0x03051001;
 inline constexpr uint32_t kCodeLoadFailed = 0x03051002;
 inline constexpr uint32_t kCodeImageFailed = 0x03051003;
+inline constexpr uint32_t kCodeDriveLocked = 0x03051004;
 
 }  // namespace vorq::post

@@ -1,15 +1,49 @@
-// Drives that can be locked with a password.
+// Drives that can be locked with a password: their records, and what is sent to them.
 #pragma once
 
+#include <vector>
+
 #include "base/instance.h"
+#include "contracts/hdd_security.h"
+#include "uefi/event.h"
 
 namespace vorq::post {
 
 struct HddSecurity : Instance<HddSecurity> {
-  bool frozen = false;
+  ~HddSecurity();
+
+  std::vector<HddSecurityDeviceRecord> records;
+  std::vector<EFI_HANDLE> enumerated_handles;
+  // The records again, in the form in which the drives' drivers find them.
+  uint16_t shared_count = 0;
+  HddSecurityDeviceRecord* shared_records = nullptr;
+
+  size_t selected_drive = 0;
+  bool frozen = false;  // Ends all prompting.
+
+  uefi::ProtocolWatch ready_controllers;
 };
 
-// Freezes every drive's security state, so that no started image can set a password.
+// A drive that was seen before keeps its record. Answers how many there are.
+uint16_t EnumerateHddSecurityDevices();
+// Null when there is no such drive. Valid until the next enumeration.
+HddSecurityDeviceRecord* GetHddSecurityDevice(size_t index);
+
+// With the bits of HddSecurityProtocol.
+Result<uint16_t> ReadHddStatus(const HddSecurityDeviceRecord& record);
+Result<uint32_t> ReadHddPasswordFlags(const HddSecurityDeviceRecord& record);
+
+// Drives hold their passwords in upper case. EFI_ACCESS_DENIED when the drive refuses.
+EFI_STATUS UnlockHddWithPassword(StringView text, HddSecurityDeviceRecord& record,
+                                 HddPasswordKind kind);
+// An empty text clears the password, with the one that unlocked the drive.
+EFI_STATUS SetHddPassword(size_t index, StringView text, HddPasswordKind kind);
+
+// Freezes every drive's security state, so that no started image can set a password, and forgets
+// the passwords.
 void FinishHddSecurity();
+
+// Makes the unlocked drives lock again at the coming reset.
+void DisableSataSettingsPreservation();
 
 }  // namespace vorq::post

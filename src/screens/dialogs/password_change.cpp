@@ -3,6 +3,7 @@
 #include "engine/forms/callbacks.h"
 #include "engine/ifr/readers.h"
 #include "engine/variable_cache.h"
+#include "post/security/hdd_setup.h"
 #include "post/security/passwords.h"
 
 namespace vorq::screens {
@@ -10,8 +11,9 @@ namespace {
 
 using engine::ControlRecord;
 
-bool CanBeCleared(const ControlRecord& control) {
-  return control.variable_index != engine::kVarIndexHddSecurity;
+// A drive keeps its passwords itself.
+bool IsDrivePassword(const ControlRecord& control) {
+  return control.variable_index == engine::kVarIndexHddSecurity;
 }
 
 // Other form owners expect their passwords as typed.
@@ -30,6 +32,7 @@ Bytes ReadStoredPassword(const ControlRecord& control) {
 }
 
 bool IsCurrentPassword(const ControlRecord& control, StringView text) {
+  if (IsDrivePassword(control)) return Succeeded(post::CheckHddPasswordEntry(control, text));
   return StoredForm(control, text) == ReadStoredPassword(control);
 }
 
@@ -45,6 +48,7 @@ PasswordEntry::~PasswordEntry() {
 }
 
 bool HasStoredPassword(const ControlRecord& control) {
+  if (IsDrivePassword(control)) return Succeeded(post::CheckHddPasswordEntry(control));
   return !Utf16FromBytes(ReadStoredPassword(control)).empty();
 }
 
@@ -57,7 +61,7 @@ PasswordCheckResult ValidatePasswordEntry(const ControlRecord& control, Password
   if (HasStoredPassword(control)) {
     if (entry.current.empty()) return Refused;
     if (!IsCurrentPassword(control, entry.current)) return CurrentIsWrong;
-    if (entry.fresh.empty() && entry.confirmation.empty() && CanBeCleared(control)) {
+    if (entry.fresh.empty() && entry.confirmation.empty() && !IsDrivePassword(control)) {
       return ToBeCleared;
     }
   }
@@ -68,8 +72,13 @@ PasswordCheckResult ValidatePasswordEntry(const ControlRecord& control, Password
 EFI_STATUS StorePassword(const ControlRecord& control, StringView text) {
   engine::SavePreviousString(&control, text);
   engine::SavePreviousValue(&control);
-  TRY(engine::SetVariableValue(control.variable_index, control.var_offset,
-                               StoredForm(control, text)));
+  if (IsDrivePassword(control)) {
+    TRY(post::SetHddPasswordFromControl(control, text));
+    post::RefreshHddSecurityConfig();
+  } else {
+    TRY(engine::SetVariableValue(control.variable_index, control.var_offset,
+                                 StoredForm(control, text)));
+  }
   if (!control.interactive()) return EFI_SUCCESS;
   // An owner that refuses has the previous password put back; one without a callback has no say.
   const EFI_STATUS answer = engine::RunControlCallback(control, engine::CallbackKind::Change);

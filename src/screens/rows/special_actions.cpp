@@ -8,6 +8,7 @@
 #include "post/boot/launch.h"
 #include "post/legacy/device_order.h"
 #include "post/post.h"
+#include "post/security/hdd_setup.h"
 #include "screens/dialogs/confirm_dialog.h"
 #include "screens/dialogs/save_dialog.h"
 #include "screens/model/item_passes.h"
@@ -90,6 +91,10 @@ bool ActByKind(engine::ControlRecord& control, ListKind kind, uint16_t entry) {
       engine::NotifyQuestionChanged(control.hii_handle, control.question_id, entry);
       return false;
     case ListKind::LegacyGroups: SelectLegacyGroup(entry); return false;
+    case ListKind::SecuredDrives:
+      post::SelectHddSecurityDevice(entry);
+      engine::RefreshCachedVariable(engine::kVarIndexHddSecurity);
+      return false;
     case ListKind::DriverHealth: engine::UpdateDriverHealthCount(entry); return false;
     case ListKind::ControllerHealth:
       engine::ProcessDriverHealthAction(control, entry);

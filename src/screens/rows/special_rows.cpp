@@ -16,6 +16,7 @@
 #include "engine/variable_cache.h"
 #include "post/boot/boot_menu.h"
 #include "post/boot/option_rows.h"
+#include "post/security/hdd_setup.h"
 #include "screens/model/item_passes.h"
 #include "screens/rows/control_rows.h"
 #include "screens/rows/form_path.h"
@@ -73,6 +74,12 @@ std::optional<String> GetLegacyGroupLine(size_t entry) {
   return std::nullopt;
 }
 
+RowTexts NameSecuredDrive(size_t entry) {
+  const StringId name = post::SelectHddSecurityDevice(entry);
+  engine::RefreshCachedVariable(engine::kVarIndexHddSecurity);
+  return {TextOf(engine::kOwnPackage, name)};
+}
+
 void TakeOwnerEntry(ControlRecord& copy, size_t entry) {
   const Bytes entries = engine::GetCachedVariableCopy(engine::kVarIndexOwnerEntries);
   const auto row = ReadAt<OwnerEntry>(entries, sizeof(uint16_t) + entry * sizeof(OwnerEntry));
@@ -101,6 +108,7 @@ RowTexts BuildSpecialControlRow(ControlRecord& copy, ListKind kind, size_t entry
     case ListKind::BootOptions: return PromptOr(copy, GetBootEntryLine, entry);
     case ListKind::OwnerEntries: TakeOwnerEntry(copy, entry); return {};
     case ListKind::LegacyGroups: return PromptOr(copy, GetLegacyGroupLine, entry);
+    case ListKind::SecuredDrives: return NameSecuredDrive(entry);
     case ListKind::AddInPages: return LinkToAddInPage(copy, entry);
     case ListKind::DriverHealth: return PromptOr(copy, engine::GetDriverHealthLine, entry);
     case ListKind::ControllerHealth: return PromptOr(copy, engine::GetControllerHealthLine, entry);

@@ -1,0 +1,85 @@
+#include "post/security/hdd_setup.h"
+
+#include "contracts/board_item_control.h"
+#include "engine/variable_cache.h"
+#include "post/security/hdd_security.h"
+
+namespace vorq::post {
+namespace {
+
+using Drive = HddSecurityProtocol;
+
+uint16_t Flag(bool value) { return value ? 1 : 0; }
+
+Result<HddSecuritySetupRecord> ReadCachedConfig() {
+  const Bytes value = engine::GetVariableByIndex(engine::kVarIndexHddSecurity);
+  if (value.size() < sizeof(HddSecuritySetupRecord)) return EFI_NOT_FOUND;
+  return ReadAt<HddSecuritySetupRecord>(value);
+}
+
+HddPasswordKind KindOf(const engine::ControlRecord& question) {
+  return question.var_offset == offsetof(HddSecuritySetupRecord, user_password)
+             ? HddPasswordKind::User
+             : HddPasswordKind::Master;
+}
+
+}  // namespace
+
+void FillHddSecurityConfig(HddSecuritySetupRecord& config, size_t index) {
+  HddSecurity::Get().selected_drive = index;
+  const HddSecurityDeviceRecord* record = GetHddSecurityDevice(index);
+  if (record == nullptr) return;
+  if (const Result<uint16_t> status = ReadHddStatus(*record)) {
+    config.supported = Flag((*status & Drive::kSupported) != 0);
+    config.enabled = Flag((*status & Drive::kEnabled) != 0);
+    config.locked = Flag((*status & Drive::kLocked) != 0);
+    config.frozen = Flag((*status & Drive::kFrozen) != 0);
+  }
+  const Result<uint32_t> flags = ReadHddPasswordFlags(*record);
+  if (!flags) return;
+  config.master_usable = Flag((*flags & Drive::kMasterUsable) != 0);
+  config.user_installed = Flag((*flags & Drive::kUserInstalled) != 0);
+  config.master_editable =
+      Flag(config.locked != 0 || record->unlocked_by_master || config.user_installed == 0);
+  if (ReadBoardItemControl().ValueOr({}).mirror_disk_master_password == 1) {
+    config.master_usable_copy = config.master_usable;
+  }
+}
+
+StringId SelectHddSecurityDevice(size_t index) {
+  auto config =
+      uefi::ReadVariableAs<HddSecuritySetupRecord>(HddSecuritySetupRecord::kKey).ValueOr({});
+  FillHddSecurityConfig(config, index);
+  uefi::WriteVariable(HddSecuritySetupRecord::kKey, uefi::kVolatile, BytesOf(config));
+  const HddSecurityDeviceRecord* record = GetHddSecurityDevice(index);
+  return record != nullptr ? record->name_id : 0;
+}
+
+void RefreshHddSecurityConfig() {
+  Result<HddSecuritySetupRecord> config = ReadCachedConfig();
+  if (!config) return;
+  FillHddSecurityConfig(*config, HddSecurity::Get().selected_drive);
+  engine::SetVariableValue(engine::kVarIndexHddSecurity, 0, BytesOf(*config));
+}
+
+EFI_STATUS CheckHddPasswordEntry(const engine::ControlRecord& question,
+                                 std::optional<StringView> text) {
+  const HddSecuritySetupRecord config = TRY(ReadCachedConfig());
+  const HddPasswordKind kind = KindOf(question);
+  if (config.enabled == 0 || (kind == HddPasswordKind::Master && config.master_usable == 0)) {
+    return EFI_UNSUPPORTED;
+  }
+  if (!text) return EFI_SUCCESS;
+  HddSecurityDeviceRecord* record = GetHddSecurityDevice(HddSecurity::Get().selected_drive);
+  const bool taken = record != nullptr && Succeeded(UnlockHddWithPassword(*text, *record, kind));
+  return taken ? EFI_SUCCESS : EFI_UNSUPPORTED;
+}
+
+EFI_STATUS SetHddPasswordFromControl(const engine::ControlRecord& question, StringView text) {
+  if (question.variable_index != engine::kVarIndexHddSecurity) return EFI_UNSUPPORTED;
+  const EFI_STATUS status =
+      SetHddPassword(HddSecurity::Get().selected_drive, text, KindOf(question));
+  return Failed(status) ? EFI_ACCESS_DENIED : EFI_SUCCESS;
+}
+
+}  // namespace vorq::post

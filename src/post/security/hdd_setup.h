@@ -1,0 +1,26 @@
+// What the drive-security forms show, and what their password questions do. They work on one
+// drive at a time: the selected one.
+#pragma once
+
+#include "contracts/hdd_security.h"
+#include "engine/forms/records.h"
+
+namespace vorq::post {
+
+// Selects the drive and describes it. Without such a drive the record stays as it is.
+void FillHddSecurityConfig(HddSecuritySetupRecord& config, size_t index);
+// The same for the stored record. Answers the drive's name in the driver's own strings, or 0.
+StringId SelectHddSecurityDevice(size_t index);
+// Describes the selected drive afresh in the cached record.
+void RefreshHddSecurityConfig();
+
+// Whether the drive has the question's password and, if a text is given, takes that text for it.
+// EFI_UNSUPPORTED when not.
+EFI_STATUS CheckHddPasswordEntry(const engine::ControlRecord& question,
+                                 std::optional<StringView> text = std::nullopt);
+
+// EFI_UNSUPPORTED means that the question is not a drive's, and the caller stores the text itself.
+// A drive's refusal is EFI_ACCESS_DENIED.
+EFI_STATUS SetHddPasswordFromControl(const engine::ControlRecord& question, StringView text);
+
+}  // namespace vorq::post

@@ -1,0 +1,12 @@
+// Asks for the passwords of locked drives as their controllers come up during POST.
+#pragma once
+
+namespace vorq::post {
+
+// A member of HookCheckPostPassword, which answers false: it asks for no setup password.
+bool RegisterHddSecurityNotify();
+
+// Prompts once for each locked drive, unless the drives are frozen.
+void UnlockHddsAtPost();
+
+}  // namespace vorq::post
