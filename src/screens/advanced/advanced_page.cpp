@@ -70,7 +70,8 @@ struct AdvancedMode {
 };
 
 void BindShortcuts(PageItemNode& page) {
-  page[Id::LanguageButton].Own().on_hover = HintOnHover(strings::kLanguageHint, HintAtEdge::LeaveOut);
+  page[Id::LanguageButton].Own().on_hover =
+      HintOnHover(strings::kLanguageHint, HintAtEdge::LeaveOut);
   page[Id::HotKeysButton].Own().on_hover = HintOnHover(strings::kHotKeysHint);
   BindFaqButton(page[Id::FaqButton].Own());
 }

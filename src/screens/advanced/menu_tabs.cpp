@@ -50,7 +50,8 @@ TabRecord* FindTabAbove(PageNumber number) {
   for (engine::PageRef page = engine::GetPageRecord(number);
        page && page->page_number != engine::kRootPage;
        page = engine::GetPageRecord(page->parent_page)) {
-    TabRecord* tab = FindTab([&](const TabRecord& each) { return each.own_page == page->page_number; });
+    TabRecord* tab =
+        FindTab([&](const TabRecord& each) { return each.own_page == page->page_number; });
     if (tab != nullptr) return tab;
   }
   return nullptr;

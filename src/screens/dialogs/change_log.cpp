@@ -90,7 +90,8 @@ std::optional<String> DescribeChange(const ControlRecord& control) {
   if (engine::GetVariableValue(control.variable_index, control.var_offset, now) != EFI_SUCCESS) {
     return std::nullopt;
   }
-  const Bytes before = ReadChangeLogBaseline(control.variable_index, control.var_offset, now.size());
+  const Bytes before =
+      ReadChangeLogBaseline(control.variable_index, control.var_offset, now.size());
   if (before == now || !IsShownAsItself(control)) return std::nullopt;
   const String old_text = ValueText(control, before);
   const String new_text = ValueText(control, now);

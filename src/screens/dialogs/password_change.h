@@ -29,7 +29,8 @@ enum class PasswordCheckResult : uint8_t {
 bool HasStoredPassword(const engine::ControlRecord& control);
 
 // Stores the new password if the entry is in order.
-PasswordCheckResult ValidatePasswordEntry(const engine::ControlRecord& control, PasswordEntry entry);
+PasswordCheckResult ValidatePasswordEntry(const engine::ControlRecord& control,
+                                          PasswordEntry entry);
 
 // An empty text clears the password.
 EFI_STATUS StorePassword(const engine::ControlRecord& control, StringView text);

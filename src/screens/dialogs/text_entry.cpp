@@ -68,9 +68,9 @@ void RunTextEntryDialog(EFI_HII_HANDLE strings, StringId title, StringId prompt,
     return engine::GetHiiString(strings, id).value_or(String());
   };
   const std::span<char16_t> buffer(text, max_length + 1);
-  const std::optional<String> entry = AskForText(
-      text_of(title, vorq::strings::kTextEntryTitle), text_of(prompt, vorq::strings::kTextEntryPrompt),
-      FieldText(buffer.first(max_length)), max_length);
+  const std::optional<String> entry = AskForText(text_of(title, vorq::strings::kTextEntryTitle),
+                                                 text_of(prompt, vorq::strings::kTextEntryPrompt),
+                                                 FieldText(buffer.first(max_length)), max_length);
   if (entry) CopyToField(buffer.first(std::min(entry->size(), max_length) + 1), *entry);
 }
 

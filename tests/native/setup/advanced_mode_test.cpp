@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/languages.h"
 #include "fake/pointer.h"
 #include "forms/setup.h"
 #include "gui/core/hint_box.h"
@@ -41,6 +42,16 @@ TEST_F(AdvancedModeTest, OpensOnTheStartFormWithATabForEachTopLevelForm) {
   EXPECT_EQ(Session::Get().current_form_id, 10004);
   EXPECT_EQ(Focused(), u"System Language | English");
   EXPECT_TRUE(Shows(u"Choose the language of the setup screens."));
+}
+
+TEST_F(AdvancedModeTest, EveryTabIsInSightInEveryLanguage) {
+  EnterSetup();
+  const PageItemNode& bar = Part(AdvancedId::TabBar);
+  for (size_t language = 0; language < engine::LanguageList().size(); ++language) {
+    Type(u"+");
+    EXPECT_TRUE(bar.GetView()->GetBounds().Contains(bar.children.back()->GetView()->GetBounds()))
+        << engine::CurrentLanguageCode();
+  }
 }
 
 TEST_F(AdvancedModeTest, ArrowsGoRoundTheTabsAlsoThroughAFormWithNothingToFocus) {

@@ -20,7 +20,8 @@ void CHorizontalListContainer::ApplyAttributes(AttrList attributes) {
     if (record.Tag() == AttrTag::NoWrap) wraps_ = !record.Flag();
   }
   layout_.SetStacking({Axis::Horizontal,
-                       ScaledParameter(*this, AttrTag::StartOffset, Axis::Horizontal), Spacing()});
+                       ScaledParameter(*this, AttrTag::StartOffset, Axis::Horizontal), Spacing(),
+                       GetContentView().GetWidth()});
   GetList().Arrange();
 }
 

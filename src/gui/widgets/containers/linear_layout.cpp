@@ -4,14 +4,28 @@
 
 namespace vorq::gui {
 
+int Stacking::FittedSpacing(std::span<CView* const> views) const {
+  if (room == 0) return spacing;
+  int spare = room - 2 * start;
+  int gaps = -1;
+  for (const CView* view : views) {
+    if (!view->IsVisible()) continue;
+    spare -= LengthOf(*view, axis);
+    ++gaps;
+  }
+  const int fitted = gaps > 0 ? spare / gaps : spacing;
+  return fitted < spacing && fitted >= spacing / 2 ? fitted : spacing;
+}
+
 int Stacking::Place(std::span<CView* const> views) const {
+  const int gap = FittedSpacing(views);
   int position = start;
   int end = start;
   for (CView* view : views) {
     if (!view->IsVisible()) continue;
     SetPositionOf(*view, axis, position);
     end = position + LengthOf(*view, axis);
-    position = end + spacing;
+    position = end + gap;
   }
   return end == start ? 0 : end + start;
 }

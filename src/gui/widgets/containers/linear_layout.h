@@ -14,10 +14,13 @@ struct Stacking {
   Axis axis = Axis::Vertical;
   int start = 0;
   int spacing = 0;
+  // The spacing shrinks, by up to a half, if that makes the views fit this length.
+  int room = 0;
 
   // Places the visible views along the axis. Answers the length that they take with `start` at
   // both ends, or 0 when they take none.
   int Place(std::span<CView* const> views) const;
+  int FittedSpacing(std::span<CView* const> views) const;
 };
 
 // What the widget's Orientation, StartOffset and Spacing ask for; nothing without an orientation.
