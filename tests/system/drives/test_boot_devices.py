@@ -48,8 +48,8 @@ def test_the_legacy_order_chosen_in_setup_reaches_the_legacy_bios(boot):
     machine.wait_for_start()
     assert machine.variable("LegacyDevOrder") == group(HARD_DISK, 3, 2, 0xFF01) + group(CD_ROM, 4)
 
-    machine.wait_for_signal(WAIT_STARTS)
-    machine.press("enter")
+    machine.set_variable(timeout(0))
+    machine.reset()
     priorities = machine.wait_for_log(r"legacy boot: type 2, priorities (.*)")[1]
     assert priorities == "FFFF FFFC 1 0 2"
 

@@ -1,0 +1,257 @@
+#include "base/byte_writer.h"
+#include "boot_fixture.h"
+#include "contracts/boot_platform.h"
+#include "contracts/setup_variable.h"
+#include "fake/disk.h"
+#include "post/boot/boot_flow.h"
+#include "post/boot/boot_wait.h"
+#include "post/keys/hot_keys.h"
+#include "post/keys/key_map.h"
+#include "post/screen/post_screen.h"
+
+namespace vorq::post {
+namespace {
+
+class MainFlowTest : public BootTest {
+ protected:
+  static constexpr uint32_t kOneKey = 1U << 30;
+
+  void BindKey(StringView name, const LoadOption& option, uint16_t number, uint16_t scan_code,
+               uint32_t key_data = kOneKey) {
+    const Bytes target = SerializeLoadOption(option);
+    uint32_t crc = 0;
+    firmware_.boot_services().CalculateCrc32(target.data(), target.size(), &crc);
+    PutBytes({name}, ByteWriter().U32(key_data).U32(crc).U16(number).U16(scan_code).U16(0).View());
+  }
+};
+
+TEST_F(MainFlowTest, TheTimeoutIsCountedInTenthsOfASecond) {
+  Start();
+  const std::pair<uint16_t, BootTimeout> cases[] = {
+      {0, 0}, {3, 30}, {6552, 65520}, {6553, 0xFFFE}, {0xFFFE, 0xFFFE}, {0xFFFF, std::nullopt}};
+  for (const auto& [seconds, ticks] : cases) {
+    Put({u"Timeout"}, seconds);
+    EXPECT_EQ(ReadBootTimeout(), ticks) << seconds;
+  }
+}
+
+TEST_F(MainFlowTest, AMissingTimeoutWaitsTenSecondsAndIsStored) {
+  firmware_.variables().Erase(u"Timeout", EFI_GLOBAL_VARIABLE);
+  AddOption(1);
+  firmware_.runner().Prepare([this] { RunMain(); });
+  firmware_.runner().RunFor(9900 * fake::kMillisecond);
+  EXPECT_THAT(started_, IsEmpty());
+  firmware_.runner().RunFor(300 * fake::kMillisecond);
+  EXPECT_THAT(started_, ElementsAre(1));
+  EXPECT_THAT(Words({u"Timeout"}), ElementsAre(10));
+}
+
+TEST_F(MainFlowTest, ThePassStopsAtAnOptionThatSetupLeftInactive) {
+  for (const uint16_t number : {1, 2, 3}) AddOption(number);
+  firmware_.keyboard().Press(SCAN_DELETE);
+  sessions_before_power_off_ = 1;
+  in_setup_ = [] { FindBootOption(2)->attributes = 0; };
+  RunMain();
+  EXPECT_THAT(started_, ElementsAre(1));
+  EXPECT_EQ(sessions_, 2);
+}
+
+TEST_F(MainFlowTest, ABootNextOfAnotherSizeIsNeitherUsedNorDeleted) {
+  AddOption(1);
+  AddOption(2);
+  Put({u"BootNext"}, uint32_t{2});
+  RunMain();
+  EXPECT_THAT(started_, ElementsAre(1, 2));
+  EXPECT_TRUE(Exists({u"BootNext"}));
+}
+
+TEST_F(MainFlowTest, AHotKeyOptionThatIsUnsupportedDoesNotBlockBooting) {
+  AddOption(1);
+  BindKey(u"Key0000", AddOption(2, kLoadOptionActive, EFI_UNSUPPORTED), 2, SCAN_F5);
+  Start();
+  StartPostScreen();
+  FinishPostScreenStart();
+  firmware_.keyboard().Press(SCAN_F5);
+  RunMain();
+  EXPECT_THAT(started_, ElementsAre(2, 1, 2));
+  EXPECT_FALSE(post_.setup_only_mode);
+}
+
+TEST_F(MainFlowTest, KeysAreBoundOnlyByWholeAndCurrentVariables) {
+  constexpr uint32_t kControl = 1 << 9;
+  const LoadOption first = AddOption(1);
+  BindKey(u"key000A", first, 1, SCAN_F6, kOneKey | kControl);
+  BindKey(u"Key0001", first, 2, SCAN_F5);            // Made for another option.
+  BindKey(u"Key0002", first, 1, SCAN_F7, 3U << 30);  // Claims three keys.
+  BindKey(u"Key00003", first, 1, SCAN_F9);
+  AddOption(2);
+  Load();
+  ASSERT_EQ(HotKeys::Get().boot_keys.size(), 1);
+
+  firmware_.keyboard().Press(SCAN_F6);
+  PollPostKeys();
+  EXPECT_FALSE(HasPendingRequest());
+  firmware_.keyboard().Press(SCAN_F6, EFI_RIGHT_CONTROL_PRESSED);
+  PollPostKeys();
+  EXPECT_EQ(post_.boot_flow, BootFlow::HotKeyOption);
+}
+
+TEST_F(MainFlowTest, OtherDriversSeeTheFirstKeyOfABurst) {
+  Start();
+  const auto* keys = firmware_.handles().Find<PostKeyStatusProtocol>();
+  bool setup = true;
+  BootFlow flow = BootFlow::Retry;
+  EXPECT_EQ(keys->PollPostHotKeys(&setup, &flow), EFI_NOT_READY);
+  firmware_.keyboard().Press(SCAN_F2);
+  firmware_.keyboard().Press(SCAN_F8);
+  EXPECT_EQ(keys->PollPostHotKeys(&setup, &flow), EFI_SUCCESS);
+  EXPECT_TRUE(setup);
+  EXPECT_EQ(flow, BootFlow::Normal);
+}
+
+TEST_F(MainFlowTest, TheSetupOnlyFlowNeverBoots) {
+  AddOption(1);
+  SetFlow(BootFlow::Retry);
+  Put({u"TPMBootFlow", kTpmBootFlowGuid}, BootFlow::SetupOnly);
+  firmware_.keyboard().PressWhenIdle(fake::ScanKey(SCAN_DELETE));
+  sessions_before_power_off_ = 2;
+  RunMain();
+  EXPECT_EQ(sessions_, 3);
+  EXPECT_THAT(started_, IsEmpty());
+}
+
+TEST_F(MainFlowTest, TheUpdateRequestOpensSetupOnItsPage) {
+  AddOption(1);
+  Put({kEnterKivUpdateName, kEnterKivUpdateGuid}, uint8_t{1});
+  RunMain();
+  EXPECT_THAT(started_, IsEmpty());
+  EXPECT_NE(post_.boot_flow_start_page, 0);
+}
+
+TEST_F(MainFlowTest, TheRetryFlowGoesRoundUntilSetupIsAskedFor) {
+  AddOption(1);
+  AddOption(2);
+  SetFlow(BootFlow::Retry);
+  in_image_ = [this] {
+    if (started_.size() == 4) firmware_.keyboard().Press(SCAN_DELETE);
+  };
+  RunMain();
+  EXPECT_THAT(started_, ElementsAre(1, 2, 1, 2));
+}
+
+TEST_F(MainFlowTest, ANestedCallOnlyShowsSetupAndNeverToAUser) {
+  AddOption(1);
+  sessions_before_power_off_ = 1;
+  in_image_ = [this] {
+    {
+      const ScopedValue user(post_.access_level, AccessLevel::User);
+      EXPECT_EQ(PostBootMain(), EFI_UNSUPPORTED);
+    }
+    EXPECT_EQ(sessions_, 0);
+    EXPECT_EQ(PostBootMain(), EFI_SUCCESS);
+    EXPECT_EQ(sessions_, 1);
+  };
+  RunMain();
+  EXPECT_THAT(started_, ElementsAre(1));
+  EXPECT_EQ(firmware_.handles().TimesSignalled(boot_signal::kSetupEntry), 2);
+}
+
+class NoSetupFlowTest : public MainFlowTest {
+ protected:
+  NoSetupFlowTest() {
+    AddOption(1);
+    AddOption(2);
+    PutWords(kBootOrder, {2, 1});
+    SetFlow(BootFlow::NoSetup);
+    firmware_.handles().Install(launcher_);
+  }
+
+  FastBootLauncherProtocol launcher_ = {[] {
+    EXPECT_THAT(Words(kBootCurrent), ElementsAre(2));
+    return EFI_NO_MEDIA;
+  }};
+};
+
+TEST_F(NoSetupFlowTest, ThePlatformLaunchesTheFirstOptionAndTheNextCallIsOrdinary) {
+  EXPECT_EQ(RunMain(), EFI_NO_MEDIA);
+  EXPECT_THAT(Words(kBootOrder), ElementsAre(2, 1));
+  EXPECT_EQ(ReadBootFlowVariable(), BootFlow::Normal);
+  RunMain();
+  EXPECT_THAT(started_, ElementsAre(2, 1));
+}
+
+TEST_F(NoSetupFlowTest, AKeyEndsIt) {
+  firmware_.keyboard().Press(SCAN_DELETE);
+  EXPECT_EQ(RunMain(), EFI_UNSUPPORTED);
+  RunMain();
+  EXPECT_THAT(started_, IsEmpty());
+  EXPECT_EQ(sessions_, 1);
+}
+
+TEST_F(NoSetupFlowTest, AUserPasswordThatWasSkippedEndsIt) {
+  FastBootPolicy policy = {.enabled = 1};
+  firmware_.handles().Install(policy);
+  SetRecord({.user_password = {'A'}});
+  EXPECT_EQ(RunMain(), EFI_UNSUPPORTED);
+}
+
+TEST_F(NoSetupFlowTest, WithoutAnOptionTheFallbackFileIsTriedOnEveryVolume) {
+  firmware_.variables().Erase(kBootOrder.name, kBootOrder.vendor);
+  firmware_.AddDisk(fake::Bus::Usb);
+  firmware_.AddDisk(fake::Bus::Sata);
+  launcher_.Launch = [] { return EFI_NOT_FOUND; };
+  RunMain();
+  EXPECT_GE(firmware_.handles().TimesSignalled(boot_signal::kImageStarts), 2);
+  EXPECT_EQ(firmware_.handles().TimesSignalled(boot_signal::kBeforeShellFallback), 1);
+}
+
+TEST_F(MainFlowTest, TheReportIsAskedForOnlyWithCheckData) {
+  AddOption(1);
+  PostCheckReportProtocol report = {[](PostCheckData*) { return EFI_SUCCESS; },
+                                    [](uint8_t*) { return PostCheckReportProtocol::kEnterSetup; }};
+  firmware_.handles().Install(report);
+  RunMain();
+  EXPECT_THAT(started_, ElementsAre(1));
+
+  PostCheckData data = {.has_error = 1, .RunChecks = [] {}};
+  firmware_.handles().Install(data);
+  const uefi::VariableKey cmos = {u"CMOSfailflag", "C89DC9C7-5105-472C-A743-B1621E142B41"_guid};
+  Put(cmos, uint16_t{0x0101});
+  RunMain();
+  EXPECT_THAT(started_, ElementsAre(1));
+  EXPECT_THAT(Words(cmos), ElementsAre(0x0001));
+}
+
+TEST_F(MainFlowTest, OfferingTheRebootIntoSetupKeepsOtherDriversBits) {
+  firmware_.variables().Put(u"OsIndicationsSupported", EFI_GLOBAL_VARIABLE,
+                            ToVector(BytesOf(uint64_t{0x44})), uefi::kVolatileRuntime);
+  Start();
+  EXPECT_EQ(*uefi::ReadVariableAs<uint64_t>({u"OsIndicationsSupported"}), 0x45);
+  EXPECT_EQ(*uefi::ReadVariableAs<uint64_t>({u"OsIndications"}), 0);
+}
+
+TEST_F(MainFlowTest, AFirstStartStoresTheEngineRecordAndStillBoots) {
+  firmware_.variables().Erase(EngineSetupRecord::kName, EngineSetupRecord::kGuid);
+  AddOption(1);
+  RunMain();
+  EXPECT_THAT(started_, ElementsAre(1));
+  EXPECT_EQ(engine::ReadVariableByIndex(engine::kVarIndexEngineSetup).size(), 81);
+}
+
+TEST(KeyMapTest, ModifiersAndCaseDecide) {
+  constexpr uint32_t kShift = EFI_SHIFT_STATE_VALID | EFI_LEFT_SHIFT_PRESSED;
+  const std::pair<KeyCodeRecord, KeyAction> cases[] = {
+      {{0, u'\t', EFI_SHIFT_STATE_VALID}, KeyAction::Tab},
+      {{0, u'\t', kShift}, KeyAction::BackTab},
+      {{0, u'\r', kShift}, KeyAction::Other},
+      {{0, u'k'}, KeyAction::LetterK},
+      {{0, u'K'}, KeyAction::Letter},
+      {{0, u'7'}, KeyAction::Digit},
+      {{0, u'!'}, KeyAction::Other},
+      {{SCAN_ESC}, KeyAction::Escape},
+  };
+  for (const auto& [key, action] : cases) EXPECT_EQ(MapKeyToAction(key), action) << +key.character;
+}
+
+}  // namespace
+}  // namespace vorq::post

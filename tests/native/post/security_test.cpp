@@ -1,0 +1,222 @@
+#include "base/build_settings.h"
+#include "base/byte_writer.h"
+#include "boot_fixture.h"
+#include "contracts/config_string.h"
+#include "contracts/default_store.h"
+#include "contracts/setup_services.h"
+#include "contracts/setup_variable.h"
+#include "engine/setup_services.h"
+#include "fake/console.h"
+#include "fake/hardware.h"
+#include "post/platform/csm_policy.h"
+#include "post/platform/hook_members.h"
+#include "post/security/passwords.h"
+#include "post/security/secure_boot_keys.h"
+#include "post/security/signature_list.h"
+#include "post/ui_provider.h"
+#include "uefi/abi/hash.h"
+#include "uefi/abi/signature_list.h"
+#include "uefi/protocol.h"
+
+namespace vorq::post {
+namespace {
+
+class PasswordTest : public BootTest {
+ protected:
+  void Install(StringView user, StringView administrator) {
+    EngineSetupRecord record = {};
+    CopyBytes(record.user_password, EncodePasswordCopy(user, sizeof(PasswordField)));
+    CopyBytes(record.administrator_password,
+              EncodePasswordCopy(administrator, sizeof(PasswordField)));
+    SetRecord(record);
+    Start();
+    engine::LoadVariableCache();
+    post_.access_level = AccessLevel::None;
+  }
+};
+
+TEST_F(PasswordTest, WhatIsTypedDecidesTheLevel) {
+  constexpr StringView kLongest = u"12345678901234567890";
+  const struct {
+    StringView user, administrator, typed;
+    AccessLevel level;
+  } cases[] = {
+      {u"abc", u"xyz", u"ABC", AccessLevel::User},
+      {u"abc", u"xyz", u"xyq\bz", AccessLevel::Administrator},
+      {u"abc", u"abc", u"abc", AccessLevel::Administrator},
+      {u"abc", u"", u"abc", AccessLevel::Administrator},
+      {u"", kLongest, u"12345678901234567890123", AccessLevel::Administrator},
+      {u"abc", u"", u"", AccessLevel::None},
+      {u"", u"xyz", u"", AccessLevel::None},
+      {u"abc", u"xyz", u"abcd", AccessLevel::None},
+  };
+  for (const auto& [user, administrator, typed, level] : cases) {
+    Install(user, administrator);
+    firmware_.keyboard().TypeWhenIdle(String(typed) + u"\r");
+    uint8_t tries = 1;
+    EXPECT_EQ(PromptForPassword(tries), level) << Narrow(typed);
+    EXPECT_EQ(post_.access_level, level);
+  }
+}
+
+TEST_F(PasswordTest, TheSetupGateLetsAUserInAndAsksOnlyOnce) {
+  Install(u"abc", u"xyz");
+  firmware_.runner().Start(CheckSetupPassword);
+  firmware_.keyboard().Type(u"abc");
+  EXPECT_TRUE(firmware_.text_screen().Shows(u"*** "));
+  firmware_.keyboard().Type(u"\r");
+  EXPECT_FALSE(firmware_.runner().running());
+  EXPECT_FALSE(firmware_.text_screen().Shows(u"Enter Password"));
+  EXPECT_EQ(firmware_.handles().TimesSignalled(boot_signal::kUserGranted), 1);
+  EXPECT_FALSE(CheckBootPassword());
+}
+
+TEST_F(PasswordTest, ARecordOfAnotherSizeHoldsNoPassword) {
+  PutBytes({EngineSetupRecord::kName, EngineSetupRecord::kGuid}, Bytes(82, 'A'));
+  Start();
+  EXPECT_FALSE(CheckBootPassword());
+  CheckSetupPassword();
+  EXPECT_EQ(post_.access_level, AccessLevel::Administrator);
+}
+
+TEST_F(PasswordTest, AProviderThatAppearsLateReadsLiveStateAndItsRefusalHalts) {
+  Install(u"abc", u"");
+  EXPECT_FALSE(ShareEngineStateWithUiProvider());
+  static std::map<UiSharedData, void*> shared;
+  UiProviderProtocol provider = {};
+  provider.Attach = [](auto...) {};
+  provider.ShareData = [](UiSharedData id, bool, void*, void* second) {
+    shared[id] = second;
+    return EFI_SUCCESS;
+  };
+  provider.PromptForPassword = [](auto...) { return AccessLevel::None; };
+  firmware_.handles().Install(provider);
+  firmware_.runner().Start(CheckBootPassword);
+  firmware_.keyboard().Type(u"abc\r");
+  EXPECT_TRUE(firmware_.runner().running());
+  EXPECT_EQ(shared.size(), 10);
+  EXPECT_EQ(shared[UiSharedData::Status], &post_.status);
+}
+
+Bytes List(const EFI_GUID& type, ByteView signature, uint32_t header_size = 0) {
+  const auto size = static_cast<uint32_t>(sizeof(EFI_GUID) + signature.size());
+  return ByteWriter()
+      .Write(EFI_SIGNATURE_LIST{type, size + 28, header_size, size})
+      .Zeros(sizeof(EFI_GUID))
+      .Append(signature)
+      .Take();
+}
+Bytes Digest(uint8_t fill) { return List(EFI_CERT_SHA256_GUID, Bytes(32, fill)); }
+
+using PlatformTest = BootTest;
+
+TEST_F(PlatformTest, KeyStatesCompareWithTheDefaultsAndTheKnownCertificates) {
+  // Stands in for SHA-256: a certificate's first bytes are its digest.
+  EFI_HASH_PROTOCOL hash = {
+      .Hash = [](auto, auto, auto, const uint8_t* message, uint64_t size, EFI_HASH_OUTPUT* out) {
+        CopyBytes(*out->Sha256Hash, {message, size});
+        return EFI_SUCCESS;
+      }};
+  firmware_.handles().Install(hash);
+  Bytes known = HexTextToBufferReversed(Widen(settings::kKnownCertificateDigests[0]));
+  std::ranges::reverse(known);
+  const auto put = [this](StringView name, const Bytes& value) {
+    PutBytes({name, EFI_IMAGE_SECURITY_DATABASE_GUID}, value);
+  };
+  put(u"dbx", Digest(1));
+  PutBytes({u"dbxDefault"}, Digest(2));
+  put(u"dbr", fake::Join({Digest(1), List(EFI_CERT_X509_GUID, known)}));
+  put(u"db", fake::Join({Digest(1), Digest(2)}));
+  PutBytes({u"dbDefault"}, Digest(2));
+  PutBytes({u"KEK"}, Digest(3));
+  PutBytes({u"KEKDefault"}, Digest(3));
+  Start();
+  const uefi::VariableKey states = {u"SecureVarPresent", kSetupFormsetGuid};
+  ComputeSecureBootKeyStates();
+  EXPECT_THAT(*uefi::GetVariableCopy(states), ElementsAre(1, 0, 4, 3, 2, 0));
+
+  put(u"db", List(EFI_CERT_SHA256_GUID, Bytes(32), 16));
+  PutBytes({u"PK"}, Digest(4));
+  ComputeSecureBootKeyStates();
+  EXPECT_THAT(*uefi::GetVariableCopy(states), ElementsAre(1, 0, 4, 3, 2, 0));
+}
+
+TEST(SignatureListTest, SizesThatDoNotFitAreRefused) {
+  EXPECT_EQ(*CountSignatureListEntries(fake::Join({Digest(1), Digest(2)})), 2);
+  EXPECT_FALSE(CountSignatureListEntries({}));
+  EXPECT_FALSE(CountSignatureListEntries(fake::Join({Digest(1), Bytes(27)})));
+  EXPECT_FALSE(CountSignatureListEntries(List(kSetupFormsetGuid, Bytes(32))));
+  for (const uint32_t signature_size : {15, 81}) {
+    Bytes list = List(EFI_CERT_X509_GUID, Bytes(64));
+    WriteAt(list, offsetof(EFI_SIGNATURE_LIST, SignatureSize), signature_size);
+    EXPECT_FALSE(GetLeadingCertificates(list)) << signature_size;
+  }
+}
+
+class SetupRecordTest : public BootTest {
+ protected:
+  MutableByteView EnterWith(uint8_t launch_csm) {
+    Bytes stored(SetupVariable::kSize);
+    stored[SetupVariable::kLaunchCsm] = launch_csm;
+    PutBytes({SetupVariable::kName, SetupVariable::kGuid}, stored);
+    Put({u"SecureBootSetup", kSetupFormsetGuid}, uint8_t{1});
+    Start();
+    engine::ReplaceCachedVariable(engine::kVarIndexSetup, stored);
+    engine::CallHook(engine::HookId::HookSetupEntryDone);
+    return engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
+  }
+};
+
+TEST_F(SetupRecordTest, SecureBootKeepsTheCsmOffUnlessItIsForced) {
+  PutWords(kDefaultBootOrder, {1});
+  MutableByteView setup = EnterWith(1);
+  uefi::BroadcastProtocolGuid(kSaveStartedSignal);
+  EXPECT_EQ(setup[SetupVariable::kLaunchCsm], 2);
+  EXPECT_THAT(ToVector(setup.subspan(442, 5)), ElementsAre(0, 5, 5, 2, 5));
+  EXPECT_TRUE(Exists(kDefaultBootOrder));
+
+  Put({u"ForceCsmEnable", SetupVariable::kGuid}, uint8_t{0});
+  setup = EnterWith(2);
+  uefi::BroadcastProtocolGuid(kSaveStartedSignal);
+  EXPECT_EQ(setup[SetupVariable::kLaunchCsm], 1);
+  EXPECT_FALSE(Exists(kDefaultBootOrder));
+}
+
+TEST_F(SetupRecordTest, TheLegacyRegionIsClearedAndItsProtectionComesBack) {
+  EnterWith(1);
+  Bytes region(64, 0xAA);
+  CsmState::Get().clear_region = {reinterpret_cast<uint64_t>(region.data()), region.size()};
+  auto& msrs = firmware_.hardware().msrs;
+  msrs = {{0x26C, 1}, {0x26D, 2}, {0x26E, 3}, {0x26F, 4}, {0xC0010010, 5}};
+  const auto before = msrs;
+  ClearMemoryBeforeLegacyBoot();
+  EXPECT_EQ(region, Bytes(64));
+  EXPECT_EQ(msrs, before);
+}
+
+TEST_F(SetupRecordTest, TheTpmsFactsReturnAfterDefaults) {
+  TpmInformation tpm = {.active_banks = 0x16};
+  tpm.facts[19] = 7;
+  firmware_.handles().Install(tpm);
+  Put({u"PCRBitmap", "70FFF0FF-A543-45B9-8BE3-1BDB90412080"_guid}, uint32_t{0x12});
+  const MutableByteView setup = EnterWith(1);
+  setup[SetupVariable::kSecurityDeviceDiscrete] = 1;
+  SyncTpmSetupFields();
+  EXPECT_EQ(setup[20], 7);
+  EXPECT_EQ(setup[SetupVariable::kSecurityDeviceAbsent], 1);
+  EXPECT_THAT(ToVector(setup.subspan(28, 10)), ElementsAre(0, 2, 0, 0, 0x10, 0, 2, 4, 0, 1));
+}
+
+TEST_F(PlatformTest, AFailedReadOfThePlatformCodeIsAnError) {
+  PlatformStatusProtocol platform = {.ReadByte = [](auto, auto, uint8_t* value) {
+    *value = 0x93;
+    return EFI_SUCCESS;
+  }};
+  firmware_.handles().Install(platform);
+  EXPECT_EQ(ReadPlatformStatusNibble()->nibble, 3);
+  platform.ReadByte = [](auto...) { return EFI_DEVICE_ERROR; };
+  EXPECT_EQ(ReadPlatformStatusNibble().Status(), EFI_DEVICE_ERROR);
+}
+
+}  // namespace
+}  // namespace vorq::post
