@@ -1,4 +1,3 @@
-#include "boot_fixture.h"
 #include "contracts/setup_services.h"
 #include "engine/forms/options.h"
 #include "engine/forms/page_set.h"
@@ -9,6 +8,7 @@
 #include "forms/setup.h"
 #include "post/boot/boot_menu.h"
 #include "post/boot/option_rows.h"
+#include "support/boot_fixture.h"
 
 namespace vorq::post {
 namespace {

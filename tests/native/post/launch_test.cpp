@@ -2,7 +2,6 @@
 #include "uefi/pool.h"
 
 #include "base/byte_writer.h"
-#include "boot_fixture.h"
 #include "fake/console.h"
 #include "fake/disk.h"
 #include "fake/display.h"
@@ -13,6 +12,7 @@
 #include "post/boot/status_codes.h"
 #include "post/platform/hook_members.h"
 #include "post/screen/post_display.h"
+#include "support/boot_fixture.h"
 #include "uefi/abi/disk_info.h"
 #include "uefi/abi/pci.h"
 #include "uefi/abi/usb_io.h"

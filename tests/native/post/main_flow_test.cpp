@@ -1,5 +1,4 @@
 #include "base/byte_writer.h"
-#include "boot_fixture.h"
 #include "contracts/boot_platform.h"
 #include "contracts/setup_variable.h"
 #include "fake/disk.h"
@@ -8,6 +7,7 @@
 #include "post/keys/hot_keys.h"
 #include "post/keys/key_map.h"
 #include "post/screen/post_screen.h"
+#include "support/boot_fixture.h"
 
 namespace vorq::post {
 namespace {

@@ -13,9 +13,8 @@ from harness.boot_variables import (
     timeout,
     words,
 )
+from harness.places import FORM, TABS
 
-TABS = (0, 96, 840, 126)
-FORM = (0, 126, 840, 592)
 HARD_DISK, CD_ROM = 2, 3
 
 

@@ -9,10 +9,9 @@ from harness.boot_variables import (
     timeout,
 )
 from harness.service import BOOT_TIME
+from harness.places import DIALOG, FORM
 
 DRIVE_MEMORY = "9c4b61e7-d305-48fa-b72e-1f86a0c5d493"
-FORM = (0, 126, 840, 592)
-DIALOG = (192, 168, 840, 610)
 NON_VOLATILE = 1
 
 

@@ -4,10 +4,8 @@ import re
 
 from harness.boot_variables import boot_option, next_report, start_with_options, timeout, words
 from harness import Variable
+from harness.places import DIALOG, FORM, TABS
 
-TABS = (0, 96, 840, 126)
-FORM = (0, 126, 840, 592)
-DIALOG = (192, 168, 840, 610)
 
 VIRTUALIZATION = 64
 MULTITHREADING = 65

@@ -1,10 +1,10 @@
-#include "boot_fixture.h"
 #include "engine/save.h"
 #include "fake/hardware.h"
 #include "post/boot/boot_menu.h"
 #include "post/boot/launch.h"
 #include "post/legacy/device_names.h"
 #include "post/legacy/device_order.h"
+#include "support/boot_fixture.h"
 
 namespace vorq::post {
 namespace {
