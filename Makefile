@@ -14,6 +14,7 @@ firmware native: packages
 	@cmake --build build/$@
 
 run: firmware
+	@tools/install_packages.sh $(if $(DISPLAY)$(WAYLAND_DISPLAY),qemu-system-gui)
 	@$(PYTHON) tools/emulator.py
 
 test: firmware native

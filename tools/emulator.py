@@ -22,6 +22,10 @@ EXCEPTION_DUMP_PORT = 0x3F8  # The stock firmware writes here whether or not the
 SERVICE_PAGE_SIZE = 1 << 20
 ISOLATED_NETWORK = "user,restrict=on"
 VNC_DISPLAYS = "127.0.0.1:0,to=99"
+KEYS_TO_TRY = """\
+At the logo:  Del setup, F8 boot menu, Tab messages; without a key, GRUB starts.
+In setup:     F1 help, F7 Kiv Mode, F6 fans, F3 favourites, F12 screenshot, F10 save and reset.
+To update:    Tools > Kiv Flash 3, then UPDATE.CAP on the USB stick."""
 
 
 @dataclass
@@ -153,6 +157,7 @@ def main():
     emulator.usb.append(lasting_disk(arguments.state / "usb0.img", arguments.build / "disks/usb"))
     program_new_build(emulator, arguments.build / "board.fv")
     emulator.log.write_text("")
+    print(KEYS_TO_TRY)
     print(f"The board's log is {emulator.log}. Ctrl+C switches the machine off.", flush=True)
     command = emulator.command() + display_options() + arguments.qemu_options
     os.execvp(command[0], command)

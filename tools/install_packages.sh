@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of packages.txt that this machine lacks.
+# Installs the Debian packages of packages.txt, and those named, that this machine lacks.
 set -euo pipefail
 
 mapfile -t wanted < <(grep -v '^#' "$(dirname "$0")/packages.txt")
+wanted+=("$@")
 mapfile -t missing < <(
   dpkg-query -W -f '${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p' | sort -u |
     comm -13 - <(printf '%s\n' "${wanted[@]}" | sort -u))

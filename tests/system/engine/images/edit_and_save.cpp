@@ -13,8 +13,8 @@
 #include "forms/adapter.h"
 #include "forms/setup.h"
 #include "reference_board/common/board_events.h"
-#include "reference_board/common/resident.h"
 #include "support/plain_post.h"
+#include "tests/system/harness/run_at_signal.h"
 #include "uefi/event.h"
 #include "uefi/protocol.h"
 
@@ -57,23 +57,14 @@ EFI_STATUS EditAndSave() {
   return SaveChangesNoPrompt();
 }
 
-class Trigger {
- public:
-  EFI_STATUS Start() {
-    watch_ = TRY(uefi::ProtocolWatch::Create(board::kBeforePostMain, [] {
-      const uefi::ScopedTpl level_of_setup(TPL_APPLICATION);
-      Log(u"edit: saved: %r", EditAndSave());
-    }));
-    return EFI_SUCCESS;
-  }
-
- private:
-  uefi::ProtocolWatch watch_;
-};
+void Run() {
+  const uefi::ScopedTpl level_of_setup(TPL_APPLICATION);
+  Log(u"edit: saved: %r", EditAndSave());
+}
 
 }  // namespace
 }  // namespace vorq::engine
 
 EFI_STATUS ImageMain(EFI_HANDLE /*image*/) {
-  return vorq::board::StartResident<vorq::engine::Trigger>();
+  return vorq::board::RunAtSignal<vorq::board::kBeforePostMain, vorq::engine::Run>();
 }

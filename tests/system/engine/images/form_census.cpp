@@ -15,8 +15,8 @@
 #include "engine/variable_cache.h"
 #include "reference_board/common/board_events.h"
 #include "reference_board/common/log.h"
-#include "reference_board/common/resident.h"
 #include "support/plain_post.h"
+#include "tests/system/harness/run_at_signal.h"
 #include "uefi/event.h"
 #include "uefi/pool.h"
 
@@ -103,24 +103,15 @@ void TakeCensus() {
   Log(u"census: done");
 }
 
-class FormCensus {
- public:
-  EFI_STATUS Start() {
-    watch_ = TRY(uefi::ProtocolWatch::Create(board::kBeforePostMain, [] {
-      // Form owners expect to be called at the level that setup runs at.
-      const uefi::ScopedTpl level(TPL_APPLICATION);
-      TakeCensus();
-    }));
-    return EFI_SUCCESS;
-  }
-
- private:
-  uefi::ProtocolWatch watch_;
-};
+void Run() {
+  // Form owners expect to be called at the level that setup runs at.
+  const uefi::ScopedTpl level(TPL_APPLICATION);
+  TakeCensus();
+}
 
 }  // namespace
 }  // namespace vorq::engine
 
 EFI_STATUS ImageMain(EFI_HANDLE /*image*/) {
-  return vorq::board::StartResident<vorq::engine::FormCensus>();
+  return vorq::board::RunAtSignal<vorq::board::kBeforePostMain, vorq::engine::Run>();
 }

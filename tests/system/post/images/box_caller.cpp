@@ -1,9 +1,10 @@
 // Shows one box of each kind while the main flow waits, and logs what each call returns.
 #include <iterator>
 
+#include "contracts/boot_platform.h"
 #include "contracts/post_manager.h"
 #include "reference_board/common/log.h"
-#include "reference_board/common/resident.h"
+#include "tests/system/harness/run_at_signal.h"
 #include "uefi/abi/console.h"
 #include "uefi/abi/hii.h"
 #include "uefi/event.h"
@@ -11,8 +12,6 @@
 
 namespace vorq::board {
 namespace {
-
-constexpr EFI_GUID kBootWaitStarts = "1CBFC9B6-7F1E-4E9E-801F-FBCE4D92A76D"_guid;
 
 // The boxes take their texts by id from the setup driver's own strings.
 auto* const kSetupStrings = reinterpret_cast<EFI_HII_HANDLE>(UINTPTR_MAX);
@@ -70,20 +69,9 @@ void ShowBoxes() {
   Log(u"boxes done");
 }
 
-class BoxCaller {
- public:
-  EFI_STATUS Start() {
-    watch_ = TRY(uefi::ProtocolWatch::Create(kBootWaitStarts, ShowBoxes));
-    return EFI_SUCCESS;
-  }
-
- private:
-  uefi::ProtocolWatch watch_;
-};
-
 }  // namespace
 }  // namespace vorq::board
 
 EFI_STATUS ImageMain(EFI_HANDLE /*image*/) {
-  return vorq::board::StartResident<vorq::board::BoxCaller>();
+  return vorq::board::RunAtSignal<vorq::boot_signal::kWaitStarts, vorq::board::ShowBoxes>();
 }

@@ -1,7 +1,7 @@
 // Logs the POST status and the installed form browsers when setup is entered.
 #include "contracts/boot_platform.h"
 #include "contracts/post_manager.h"
-#include "reference_board/common/resident.h"
+#include "tests/system/harness/run_at_signal.h"
 #include "uefi/event.h"
 #include "uefi/protocol.h"
 
@@ -16,20 +16,9 @@ void Report() {
       ours ? u"beside the POST manager" : u"another driver's");
 }
 
-class SetupEntryWatch {
- public:
-  EFI_STATUS Start() {
-    watch_ = TRY(uefi::ProtocolWatch::Create(boot_signal::kSetupEntry, Report));
-    return EFI_SUCCESS;
-  }
-
- private:
-  uefi::ProtocolWatch watch_;
-};
-
 }  // namespace
 }  // namespace vorq::board
 
 EFI_STATUS ImageMain(EFI_HANDLE /*image*/) {
-  return vorq::board::StartResident<vorq::board::SetupEntryWatch>();
+  return vorq::board::RunAtSignal<vorq::boot_signal::kSetupEntry, vorq::board::Report>();
 }

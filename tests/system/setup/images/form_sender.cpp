@@ -1,16 +1,15 @@
 // Opens setup on the add-in card's forms three times, through the form browser, during POST.
+#include "contracts/boot_platform.h"
 #include "engine/forms/hii_packages.h"
 #include "engine/ifr/opcode.h"
 #include "forms/adapter.h"
 #include "reference_board/common/log.h"
-#include "reference_board/common/resident.h"
+#include "tests/system/harness/run_at_signal.h"
 #include "uefi/event.h"
 #include "uefi/protocol.h"
 
 namespace vorq::board {
 namespace {
-
-constexpr EFI_GUID kBootWaitStarts = "1CBFC9B6-7F1E-4E9E-801F-FBCE4D92A76D"_guid;
 
 bool IsAdapter(EFI_HII_HANDLE handle) {
   const engine::IfrCode package = engine::GetFormsPackage(handle);
@@ -28,20 +27,9 @@ void SendForms() {
   }
 }
 
-class FormSender {
- public:
-  EFI_STATUS Start() {
-    watch_ = TRY(uefi::ProtocolWatch::Create(kBootWaitStarts, SendForms));
-    return EFI_SUCCESS;
-  }
-
- private:
-  uefi::ProtocolWatch watch_;
-};
-
 }  // namespace
 }  // namespace vorq::board
 
 EFI_STATUS ImageMain(EFI_HANDLE /*image*/) {
-  return vorq::board::StartResident<vorq::board::FormSender>();
+  return vorq::board::RunAtSignal<vorq::boot_signal::kWaitStarts, vorq::board::SendForms>();
 }
