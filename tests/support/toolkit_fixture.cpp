@@ -36,11 +36,6 @@ void RecordingHost::ShowInvalidInputRange(gui::Item* /*item*/) {
   if (on_invalid_range) on_invalid_range();
 }
 
-bool RecordingHost::TakePopupChoice(int index) {
-  if (popup_running) popup_choice = index;
-  return popup_running;
-}
-
 ToolkitFixture::ToolkitFixture(gfx::Size screen)
     : string_packages_(ReadBuildFile("generated/strings/packages.bin")) {
   firmware.display().SetModes(

@@ -36,18 +36,15 @@ struct RecordingHost final : gui::ToolkitHost {
   void ShowInvalidInputRange(gui::Item* item) override;
   bool ReportsPasswordOnEnter(const gui::Item& /*item*/) override { return reports_password; }
   void SetInputForwardState(uint64_t bits) override { input_forward_state = bits; }
-  bool TakePopupChoice(int index) override;
   void RefreshPageStateImage() override { ++state_image_refreshes; }
 
   std::function<void()> on_invalid_range;
   bool reports_password = false;
-  bool popup_running = false;
 
   int main_turns = 0;
   int invalid_ranges = 0;
   int state_image_refreshes = 0;
   uint64_t input_forward_state = 0;
-  std::optional<int> popup_choice;
 };
 
 // The main loop runs on the fake's runner, from the first input or Settle on. Each input returns

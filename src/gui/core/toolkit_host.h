@@ -29,9 +29,6 @@ class ToolkitHost {
   // The word that other drivers read to learn which key committed an entry.
   virtual void SetInputForwardState(uint64_t bits) = 0;
 
-  // For the list box: a row was chosen. True when a running dialog took that as its answer.
-  virtual bool TakePopupChoice(int index) = 0;
-
   // For the on-screen keyboard: has the current page show its state image again.
   virtual void RefreshPageStateImage() = 0;
 

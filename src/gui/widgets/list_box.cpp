@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gui/core/text_element.h"
-#include "gui/core/toolkit_host.h"
 #include "gui/widgets/containers/linear_layout.h"
 #include "gui/widgets/containers/scroll_view.h"
 #include "gui/widgets/label.h"
@@ -243,7 +242,6 @@ void CListBox::OnRowClicked(int index) {
 }
 
 void CListBox::Choose(int index) {
-  if (!HasEngineCallback() || GetHost().TakePopupChoice(index)) return;
   ReportUnchecked(ItemAction::Activate, static_cast<uint64_t>(index));
 }
 

@@ -10,8 +10,8 @@ namespace vorq::gui {
 class CClickLabel;
 class CScrollView;
 
-// The options of an OptionListDescriptor as scrolling rows, ten at a time. A chosen row answers the
-// running dialog if there is one, and is otherwise reported as Activate with its index. Escape
+// The options of an OptionListDescriptor as scrolling rows, ten at a time. A chosen row is reported
+// as Activate with its index. Escape
 // reports Cancel.
 class CListBox final : public CWidget {
  public:

@@ -7,7 +7,7 @@
 #include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "gui/core/application.h"
-#include "gui/core/view.h"
+#include "gui/core/screen_root.h"
 #include "post/boot/boot_options.h"
 #include "screens/advanced/form_pages.h"
 #include "screens/dialogs/password_dialog.h"
@@ -24,8 +24,12 @@ using engine::CallbackKind;
 using engine::ControlRecord;
 using gui::ItemAction;
 
-void TellOwner(const ControlRecord& control) {
-  if (control.interactive()) engine::RunControlCallback(control, CallbackKind::Change);
+// Owners write prompts of their own on the text console, so the whole screen is drawn again.
+EFI_STATUS TellOwner(const ControlRecord& control) {
+  if (!control.interactive()) return EFI_SUCCESS;
+  const EFI_STATUS status = engine::RunControlCallback(control, CallbackKind::Change);
+  gui::GetScreenRoot().GetView().InvalidateRect();
+  return status;
 }
 
 // The owner may refuse or alter the value; the next refresh shows what the cache holds then.
@@ -91,7 +95,7 @@ void FollowLink(ControlRecord& control) {
     if (!handled) ShowFormPage(*control.destination_page);
     return;
   }
-  const EFI_STATUS status = engine::RunControlCallback(control, CallbackKind::Change);
+  const EFI_STATUS status = TellOwner(control);
   const bool may_leave = status == EFI_SUCCESS || status == EFI_UNSUPPORTED;
   ShowFormPage(may_leave ? *control.destination_page : control.page_number);
 }

@@ -22,7 +22,6 @@ class SessionLinks final : public gui::ToolkitHost, public engine::ScreensLink, 
   void ShowInvalidInputRange(gui::Item* item) override;
   bool ReportsPasswordOnEnter(const gui::Item& item) override;
   void SetInputForwardState(uint64_t bits) override { input_forward_state_ = bits; }
-  bool TakePopupChoice(int /*index*/) override { return false; }
   void RefreshPageStateImage() override;
 
   // engine::ScreensLink

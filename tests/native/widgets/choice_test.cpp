@@ -150,11 +150,6 @@ TEST_F(ChoiceTest, PlusAndMinusWrapAndLeaveTheListUsable) {
   Click(list.GetRows()[2]->GetView());
   EXPECT_THAT(TakeActivations(), ElementsAre(2, 0, 1, 1, 2));
   EXPECT_THAT(LitRows(list), ElementsAre(1));
-
-  host.popup_running = true;
-  Type(u"\r");
-  EXPECT_EQ(host.popup_choice, 1);
-  EXPECT_THAT(reports, IsEmpty());
 }
 
 TEST_F(ChoiceTest, OnlyAReleaseBesideTheListCancelsIt) {

@@ -23,7 +23,6 @@ struct NoScreens final : ToolkitHost {
   void ShowInvalidInputRange(Item* /*item*/) override {}
   bool ReportsPasswordOnEnter(const Item& /*item*/) override { return false; }
   void SetInputForwardState(uint64_t /*bits*/) override {}
-  bool TakePopupChoice(int /*index*/) override { return false; }
   void RefreshPageStateImage() override {}
 };
 
