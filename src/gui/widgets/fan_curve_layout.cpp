@@ -41,11 +41,13 @@ bool IsBeingDragged(const CView& point) {
 
 }  // namespace
 
-int FanTemperatureAt(int x) { return Rescale(x, kFullScale, kFanPlaneWidth); }
+gfx::Size FanPlane() { return {ScaledX(kFanPlaneWidth), ScaledY(kFanPlaneHeight)}; }
 
-int FanDutyAt(int y) { return Rescale(kFanPlaneHeight - y, kFullScale, kFanPlaneHeight); }
+int FanTemperatureAt(int x) { return Rescale(x, kFullScale, FanPlane().width); }
 
-int FanTemperatureX(int temperature) { return Rescale(temperature, kFanPlaneWidth, kFullScale); }
+int FanDutyAt(int y) { return Rescale(FanPlane().height - y, kFullScale, FanPlane().height); }
+
+int FanTemperatureX(int temperature) { return Rescale(temperature, FanPlane().width, kFullScale); }
 
 void CFanCurvePointLayout::OnChildAdded(CView& plane, CView& child) {
   child.SetHitTarget(true);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "gfx/geometry.h"
 #include "gui/core/view_layout.h"
 
 namespace vorq::gui {
@@ -13,6 +14,8 @@ class CViewListener;
 // from top to bottom.
 inline constexpr int kFanPlaneWidth = 495;
 inline constexpr int kFanPlaneHeight = 246;
+// Its size on the real screen, in which points are placed, drawn and read.
+gfx::Size FanPlane();
 int FanTemperatureAt(int x);
 int FanDutyAt(int y);
 int FanTemperatureX(int temperature);

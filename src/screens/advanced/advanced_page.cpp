@@ -14,6 +14,7 @@
 #include "screens/rows/control_rows.h"
 #include "screens/rows/form_path.h"
 #include "screens/session/session.h"
+#include "screens/zuvo/zuvo_page.h"
 #include "strings/advanced.h"
 #include "strings/common.h"
 
@@ -73,6 +74,7 @@ void BindShortcuts(PageItemNode& page) {
   page[Id::LanguageButton].Own().on_hover =
       HintOnHover(strings::kLanguageHint, HintAtEdge::LeaveOut);
   page[Id::HotKeysButton].Own().on_hover = HintOnHover(strings::kHotKeysHint);
+  BindZuvoButton(page[Id::ZuvoButton].Own());
   BindFaqButton(page[Id::FaqButton].Own());
 }
 

@@ -1,6 +1,7 @@
 #include "screens/session/hot_keys.h"
 
 #include "screens/dialogs/confirm_dialog.h"
+#include "screens/zuvo/zuvo_page.h"
 
 namespace vorq::screens {
 namespace {
@@ -14,6 +15,7 @@ constexpr SetupHotKeyRow kSetupHotKeyTable[] = {
     {SCAN_F1, HandleKeyF1},    // General help.
     {SCAN_F2, HandleKeyF2},    // Previous values.
     {SCAN_F5, HandleKeyF5},    // Optimized defaults.
+    {SCAN_F6, HandleKeyF6},    // Fan control.
     {SCAN_F10, HandleKeyF10},  // Save.
     {SCAN_ESC, HandleKeyEsc},  // Leave.
 };
