@@ -9,7 +9,7 @@
 namespace vorq::board {
 namespace {
 
-using namespace fan_register;
+namespace reg = fan_register;
 
 constexpr int32_t kTenthsPerDegree = 10;
 constexpr uint32_t kTopSpeed[] = {2200, 1400};
@@ -22,8 +22,11 @@ struct ResetValue {
 };
 
 constexpr ResetValue kResetCurve[] = {
-    {kControl, kEnable}, {kStartTemperature, 30}, {kFullTemperature, 70}, {kStartDuty, 75},
-    {kSlope, 36},
+    {reg::kControl, reg::kEnable},
+    {reg::kStartTemperature, 30},
+    {reg::kFullTemperature, 70},
+    {reg::kStartDuty, 75},
+    {reg::kSlope, 36},
 };
 
 // The board detects no fan's type, so a fan is measured as PWM only when it is set so.
@@ -59,16 +62,16 @@ int32_t FanChip::DutyAt(FanId fan, int32_t degrees) const {
   const auto value = [&](FanRegister source) -> int32_t {
     return registers_[source.bank][source.Of(fan)];
   };
-  if ((value(kControl) & kEnable) == 0 && degrees < value(kControl)) return 0;
-  if (degrees >= value(kFullTemperature)) return kFullDuty;
-  const int32_t slope = value(kSlope) & kSlopeMask;
-  int32_t rise = slope * std::max(degrees - value(kStartTemperature), 0);
-  if ((value(kKneeSlope) & kEnable) != 0) {
+  if ((value(reg::kControl) & reg::kEnable) == 0 && degrees < value(reg::kControl)) return 0;
+  if (degrees >= value(reg::kFullTemperature)) return kFullDuty;
+  const int32_t slope = value(reg::kSlope) & reg::kSlopeMask;
+  int32_t rise = slope * std::max(degrees - value(reg::kStartTemperature), 0);
+  if ((value(reg::kKneeSlope) & reg::kEnable) != 0) {
     // The sum wraps, which is how a curve gets flatter at its knee.
-    const int32_t second_slope = (slope + value(kKneeSlope)) & kSlopeMask;
-    rise += (second_slope - slope) * std::max(degrees - value(kKneeTemperature), 0);
+    const int32_t second_slope = (slope + value(reg::kKneeSlope)) & reg::kSlopeMask;
+    rise += (second_slope - slope) * std::max(degrees - value(reg::kKneeTemperature), 0);
   }
-  return std::clamp(value(kStartDuty) + rise / kSlopeUnit, 0, kFullDuty);
+  return std::clamp(value(reg::kStartDuty) + rise / reg::kSlopeUnit, 0, kFullDuty);
 }
 
 EFI_STATUS FanChip::Read(uint8_t bank, uint8_t index, uint8_t* value) {

@@ -8,9 +8,9 @@
 namespace vorq::screens {
 namespace {
 
-using namespace fan_register;
+namespace reg = fan_register;
 
-constexpr int32_t kSteepestSlope = kSlopeMask;
+constexpr int32_t kSteepestSlope = reg::kSlopeMask;
 
 constexpr uint64_t kPwmSelectRegister = 0xFEC30000;
 constexpr uint64_t kDcSupplyRegister = 0xFEC30008;
@@ -28,7 +28,8 @@ CurvePoint PointOf(const DutyCurve& curve, size_t index) {
 // The chip knows neither a falling segment nor a vertical one.
 int32_t Slope(CurvePoint from, CurvePoint to) {
   if (to.temperature <= from.temperature) return kSteepestSlope;
-  const int32_t slope = (to.duty - from.duty) * kSlopeUnit / (to.temperature - from.temperature);
+  const int32_t slope =
+      (to.duty - from.duty) * reg::kSlopeUnit / (to.temperature - from.temperature);
   return std::clamp(slope, 0, kSteepestSlope);
 }
 
@@ -39,7 +40,7 @@ class FanChannel {
 
   void WriteFanPresetCurve(CurvePoint start, CurvePoint knee, int32_t full_temperature) const {
     const int32_t slope = Slope(start, knee);
-    Write(kKneeSlope, 0);
+    Write(reg::kKneeSlope, 0);
     WritePresetStart(start, full_temperature, slope);
     WriteKnee(knee, Slope(knee, {full_temperature, kFullDuty}) - slope);
     Load();
@@ -59,16 +60,16 @@ class FanChannel {
       slope = Slope(start, end);
       gain = 0;
     }
-    Write(kKneeSlope, 0);
+    Write(reg::kKneeSlope, 0);
     WriteRange(start, end.temperature);
-    Write(kSlope, (Read(kSlope) & ~kSlopeMask) | slope);
+    Write(reg::kSlope, (Read(reg::kSlope) & ~reg::kSlopeMask) | slope);
     WriteKnee(knee, gain);
     Load();
   }
 
   void SetFanFullSpeed() const {
-    Write(kControl, kEnable);
-    Write(kStartDuty, kFullDuty);
+    Write(reg::kControl, reg::kEnable);
+    Write(reg::kStartDuty, kFullDuty);
     WriteKneeSlope(0);
   }
 
@@ -84,34 +85,34 @@ class FanChannel {
   }
 
   void WriteRange(CurvePoint start, int32_t full_temperature) const {
-    Write(kStartTemperature, start.temperature);
-    Write(kFullTemperature, full_temperature);
-    Write(kStartDuty, start.duty);
+    Write(reg::kStartTemperature, start.temperature);
+    Write(reg::kFullTemperature, full_temperature);
+    Write(reg::kStartDuty, start.duty);
   }
 
   void WritePresetStart(CurvePoint start, int32_t full_temperature, int32_t slope) const {
-    Write(kControl, kEnable);
+    Write(reg::kControl, reg::kEnable);
     WriteRange(start, full_temperature);
-    Write(kSlope, slope);
-    Write(kSlopeOptions, 0);
+    Write(reg::kSlope, slope);
+    Write(reg::kSlopeOptions, 0);
   }
 
   void WriteKnee(CurvePoint knee, int32_t gain) const {
-    Write(kKneeTemperature, knee.temperature);
-    Write(kKneeOptions, 0);
-    WriteKneeSlope(gain | kEnable);
+    Write(reg::kKneeTemperature, knee.temperature);
+    Write(reg::kKneeOptions, 0);
+    WriteKneeSlope(gain | reg::kEnable);
   }
 
   void WriteKneeSlope(int32_t value) const {
-    Write(kKneeSlope, value);
-    Write(kSecondKnee, 0);
-    Write(kThirdKnee, 0);
+    Write(reg::kKneeSlope, value);
+    Write(reg::kSecondKnee, 0);
+    Write(reg::kThirdKnee, 0);
   }
 
   void Load() const {
-    Write(kMode, Read(kMode) | kEnable);
-    Write(kLoad, Read(kLoad) | kEnable);
-    Write(kLoad, Read(kLoad) & ~kEnable);
+    Write(reg::kMode, Read(reg::kMode) | reg::kEnable);
+    Write(reg::kLoad, Read(reg::kLoad) | reg::kEnable);
+    Write(reg::kLoad, Read(reg::kLoad) & ~reg::kEnable);
   }
 
   const FanRegisterProtocol& chip_;
@@ -137,7 +138,7 @@ void ProgramFanCurve(const FanTable& table, FanProfile profile, bool fan_off) {
     const CurvePoint lower = PointOf(*curve, 1);
     fan.WriteFanManualCurve(lower, PointOf(*curve, 2), PointOf(*curve, 3));
     // Without its enable bit, the control register holds the temperature at which the fan stops.
-    fan.Write(kControl, fan_off ? lower.temperature : kEnable);
+    fan.Write(reg::kControl, fan_off ? lower.temperature : reg::kEnable);
   } else if (table.programming_form == 0) {
     fan.WriteFanPresetCurve(PointOf(*curve, 0), PointOf(*curve, 1), curve->temperature[2]);
   } else {
