@@ -93,8 +93,9 @@ def read_flags(preset: str) -> dict[Path, list[str]]:
 
 
 def tidy(path: Path, flags: list[str]) -> list[str]:
-    language = "-xc++-header" if path.suffix == ".h" else "-xc++"
-    command = ["clang-tidy-16", "--quiet", str(path), "--", language, "-std=gnu++2b", "-w", *flags]
+    command = ["clang-tidy-16", "--quiet", str(path), "--", "-xc++", "-std=gnu++2b", "-w", *flags]
+    if path.suffix == ".h":
+        command.append("-Wno-pragma-once-outside-header")
     key = hashlib.sha256(shlex.join(command).encode())
     for each in [Path(".clang-tidy"), *with_includes(path)]:
         key.update(each.read_bytes())
@@ -111,8 +112,9 @@ def tidy(path: Path, flags: list[str]) -> list[str]:
 
 def tidy_all(files: list[Path]) -> list[str]:
     """A header is checked through a source that includes it, or else alone."""
-    # GoogleTest's macros make test cases slow to check, and most checks moot.
-    files = [path for path in files if not path.is_relative_to("tests/native")]
+    # GoogleTest's macros make test cases slow to check, and most checks moot. The headers in
+    # cmake/ are pieces of the libraries' own C code.
+    files = [path for path in files if not any(map(path.is_relative_to, ["tests/native", "cmake"]))]
     if not files:
         return []
     flags = read_flags("firmware") | read_flags("native")

@@ -22,7 +22,7 @@ struct ImageSourceProtocol {
   EFI_STATUS (*GetImage)(const EFI_GUID* package, uint16_t id, const void** data, size_t* size);
   EFI_STATUS (*End)(const EFI_GUID* package);
   // Picture `id`, which is number `frame` of an animation with `frame_count` frames.
-  EFI_STATUS(*GetFrame)
+  EFI_STATUS (*GetFrame)
   (const EFI_GUID* package, uint16_t id, uint64_t frame_count, uint64_t frame, const void** data,
    size_t* size);
 };

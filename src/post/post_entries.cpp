@@ -22,7 +22,6 @@ constexpr uint64_t kAtCursorMode = 1;
 constexpr uint32_t kClearScreenOption = 0x1000;
 constexpr size_t kMaxButtonLabels = 4;
 
-
 template <typename T>
 void StoreIfWanted(T* destination, const T* value) {
   if (destination && value) *destination = *value;

@@ -38,13 +38,14 @@ void FillList(test::ToolkitFixture& fixture, int rows) {
   test::ToolkitFixture::Page().RemoveChild(list.GetView());
 }
 
+void Measure() {
+  test::ToolkitFixture fixture;
+  const double growth = bench::TimeRatio([&] { FillList(fixture, kLongList); },
+                                         [&] { FillList(fixture, kShortList); });
+  bench::Report("list_growth", growth, kBound);
+}
+
 }  // namespace
 }  // namespace vorq::gui
 
-int main() {
-  using namespace vorq;
-  test::ToolkitFixture fixture;
-  const double growth = bench::TimeRatio([&] { gui::FillList(fixture, gui::kLongList); },
-                                         [&] { gui::FillList(fixture, gui::kShortList); });
-  bench::Report("list_growth", growth, gui::kBound);
-}
+int main() { vorq::gui::Measure(); }

@@ -13,10 +13,7 @@ std::vector<Bytes> Seeds() {
   return {value};
 }
 
-}  // namespace vorq::fuzz
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace vorq;
   const ByteView value = {data, size};
   Bytes rebuilt;
   for (const LegacyDevOrderGroup& group : ReadLegacyGroups(value))
@@ -29,3 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(!group || offset + group->byte_size() <= size, "a group lies outside the value");
   return 0;
 }
+
+}  // namespace vorq::fuzz

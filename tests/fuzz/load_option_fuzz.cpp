@@ -13,10 +13,7 @@ std::vector<Bytes> Seeds() {
           SerializeLoadOption({0, u"", legacy, second, {}})};
 }
 
-}  // namespace vorq::fuzz
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace vorq;
   const Result<LoadOption> option = ParseLoadOption({data, size});
   if (!option) return 0;
   GetBbsDeviceType(option->path);
@@ -26,3 +23,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "an option changed when it was stored and read again");
   return 0;
 }
+
+}  // namespace vorq::fuzz

@@ -14,10 +14,7 @@ std::vector<Bytes> Seeds() {
   return {value.Take()};
 }
 
-}  // namespace vorq::fuzz
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace vorq;
   const ByteView value = {data, size};
   const bool valid = static_cast<bool>(post::CountSignatureListEntries(value));
   Require(post::ContainsSignatureLists(value, value) == valid, "a valid value contains itself");
@@ -26,3 +23,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+}  // namespace vorq::fuzz

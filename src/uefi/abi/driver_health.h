@@ -25,11 +25,11 @@ struct EFI_DRIVER_HEALTH_PROTOCOL {
   using Self = EFI_DRIVER_HEALTH_PROTOCOL;
 
   // A null controller asks about all of them. The caller frees *MessageList to the pool.
-  EFI_STATUS(*GetHealthStatus)
+  EFI_STATUS (*GetHealthStatus)
   (Self* This, EFI_HANDLE ControllerHandle, EFI_HANDLE ChildHandle,
    EFI_DRIVER_HEALTH_STATUS* HealthStatus, EFI_DRIVER_HEALTH_HII_MESSAGE** MessageList,
    EFI_HII_HANDLE* FormHiiHandle);
-  EFI_STATUS(*Repair)
+  EFI_STATUS (*Repair)
   (Self* This, EFI_HANDLE ControllerHandle, EFI_HANDLE ChildHandle,
    EFI_DRIVER_HEALTH_REPAIR_NOTIFY RepairNotify);
 };

@@ -19,7 +19,7 @@ struct EFI_HASH_PROTOCOL {
   using Self = EFI_HASH_PROTOCOL;
 
   EFI_STATUS (*GetHashSize)(const Self* This, const EFI_GUID* HashAlgorithm, size_t* HashSize);
-  EFI_STATUS(*Hash)
+  EFI_STATUS (*Hash)
   (const Self* This, const EFI_GUID* HashAlgorithm, bool Extend, const uint8_t* Message,
    uint64_t MessageSize, EFI_HASH_OUTPUT* Hash);
 };

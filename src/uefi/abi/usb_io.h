@@ -53,7 +53,7 @@ struct EFI_USB_IO_PROTOCOL {
 
   void* UsbControlTransfer;
   void* UsbBulkTransfer;
-  EFI_STATUS(*UsbAsyncInterruptTransfer)
+  EFI_STATUS (*UsbAsyncInterruptTransfer)
   (Self* This, uint8_t DeviceEndpoint, bool IsNewTransfer, size_t PollingInterval,
    size_t DataLength, EFI_ASYNC_USB_TRANSFER_CALLBACK InterruptCallBack, void* Context);
   void* UsbSyncInterruptTransfer;
@@ -62,9 +62,9 @@ struct EFI_USB_IO_PROTOCOL {
   EFI_STATUS (*UsbGetDeviceDescriptor)(Self* This, EFI_USB_DEVICE_DESCRIPTOR* Descriptor);
   void* UsbGetConfigDescriptor;
   EFI_STATUS (*UsbGetInterfaceDescriptor)(Self* This, EFI_USB_INTERFACE_DESCRIPTOR* Descriptor);
-  EFI_STATUS(*UsbGetEndpointDescriptor)
+  EFI_STATUS (*UsbGetEndpointDescriptor)
   (Self* This, uint8_t EndpointIndex, EFI_USB_ENDPOINT_DESCRIPTOR* Descriptor);
-  EFI_STATUS(*UsbGetStringDescriptor)
+  EFI_STATUS (*UsbGetStringDescriptor)
   (Self* This, uint16_t LangID, uint8_t StringID, char16_t** String);
   // The table stays the driver's; its size is in bytes.
   EFI_STATUS (*UsbGetSupportedLanguages)(Self* This, uint16_t** LangIDTable, uint16_t* TableSize);
