@@ -180,8 +180,9 @@ class SheetTest : public ControlTest {
     Fill(picker, ValueType::Date, EFI_TIME{2024, 3, 7, 0, 0, 0, 0, 0, 0, 0, 0});
     picker.OnKey(KeyAction::Enter);
 
-    auto& combo =
-        Themed<CComboBox>(770, y_, {220, 32}, {{AttrTag::InsetY, 4}, {AttrTag::LabelX, 10}});
+    auto& combo = Themed<CComboBox>(
+        770, y_, {220, 32},
+        {{AttrTag::InsetY, 4}, {AttrTag::LabelX, 10}, {AttrTag::ListForeground, gfx::kWhite}});
     Fill(combo, ValueType::OneOf, uint64_t{2}, NumberedOptions(12));
     combo.Open();
   }
