@@ -93,9 +93,8 @@ def read_flags(preset: str) -> dict[Path, list[str]]:
 
 
 def tidy(path: Path, flags: list[str]) -> list[str]:
-    command = ["clang-tidy-16", "--quiet", str(path), "--", "-xc++", "-std=gnu++2b", "-w", *flags]
-    if path.suffix == ".h":
-        command.insert(1, "--checks=-clang-diagnostic-pragma-once-outside-header")
+    unit = [os.devnull, "--", "-include", str(path)] if path.suffix == ".h" else [str(path), "--"]
+    command = ["clang-tidy-16", "--quiet", *unit, "-xc++", "-std=gnu++2b", "-w", *flags]
     key = hashlib.sha256(shlex.join(command).encode())
     for each in [Path(".clang-tidy"), *with_includes(path)]:
         key.update(each.read_bytes())
