@@ -28,6 +28,7 @@ struct ServiceRequest {
 };
 
 struct BlitRecord {
+  uint64_t poll_time;  // Of the last poll before it: transfers that share it are one frame.
   uint64_t end_time;
   uint64_t pixels;
 };
@@ -56,6 +57,7 @@ struct ServicePage {
 
   // A poll is a look at the keyboard that found no key: the sign of a program that waits for one.
   uint64_t polls;
+  uint64_t poll_time;  // When a poll last found no key.
   uint64_t polls_since_input;
   uint64_t keys_taken;
   uint64_t pointer_reports;
@@ -73,6 +75,6 @@ struct ServicePage {
     polls_since_input = 0;
   }
 };
-static_assert(sizeof(ServicePage) == 344'456);
+static_assert(sizeof(ServicePage) == 352'656);
 
 }  // namespace vorq::board

@@ -81,7 +81,7 @@ void Display::AdoptMode(uint32_t number) {
 void Display::NoteChange(size_t pixels) {
   if (page_ == nullptr) return;
   const uint64_t now = uefi::Hardware::Get().ReadTimeStamp();
-  page_->blits[page_->blit_count % page_->blits.size()] = {now, pixels};
+  page_->blits[page_->blit_count % page_->blits.size()] = {page_->poll_time, now, pixels};
   ++page_->blit_count;
 }
 

@@ -65,6 +65,7 @@ void KeyTrace::RestIfIdle() {
   if (++polls_since_blit_ > kPollsBeforeResting && page_.polls_since_input > kPollsBeforeResting) {
     SleepOneTick();
   }
+  page_.poll_time = uefi::Hardware::Get().ReadTimeStamp();
 }
 
 }  // namespace vorq::board

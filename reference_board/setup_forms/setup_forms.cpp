@@ -6,7 +6,7 @@
 #include "reference_board/setup_forms/maintenance.h"
 #include "reference_board/setup_forms/profile.h"
 #include "reference_board/setup_forms/stores.h"
-#include "reference_board/setup_forms/system_facts.h"
+#include "reference_board/common/system_facts.h"
 
 namespace vorq::board {
 namespace {

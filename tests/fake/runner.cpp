@@ -27,7 +27,7 @@ struct Unwind {};
 
 struct Runner::State {
   bool OnCodeThread() const { return std::this_thread::get_id() == code_thread; }
-  bool Idle() const { return quiet_polls >= kQuietPolls || polls >= kAnimatedPolls; }
+  bool Idle() const { return quiet_polls >= kQuietPolls || polls >= animated_polls; }
   void ResetIdle() { quiet_polls = polls = 0; }
 
   // Gives the turn to one side, and waits until it comes back.
@@ -82,6 +82,7 @@ struct Runner::State {
   Microseconds deadline = 0;
   std::function<bool()> pause_when;
 
+  size_t animated_polls = kAnimatedPolls;
   size_t polls = 0;
   size_t quiet_polls = 0;
   std::deque<std::function<void()>> idle_actions;
@@ -118,6 +119,8 @@ bool Runner::RunUntil(const std::function<bool()>& condition, Microseconds limit
   state_->Resume(limit, [&] { return met = condition(); });
   return met || condition();
 }
+
+void Runner::LimitWaitForAnimations(size_t polls) { state_->animated_polls = polls; }
 
 void Runner::Stop() {
   state_->idle_actions.clear();

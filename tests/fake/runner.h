@@ -36,6 +36,8 @@ class Runner {
   void RunUntilIdle();
   void RunFor(Microseconds duration);
   bool RunUntil(const std::function<bool()>& condition, Microseconds limit = 60 * kSecond);
+  // For a screen that never stops moving: it counts as idle after this many empty polls.
+  void LimitWaitForAnimations(size_t polls);
 
   // Unwinds the code. Call it before destroying anything that the code uses.
   void Stop();

@@ -9,6 +9,7 @@
 #include "screens/dialogs/confirm_dialog.h"
 #include "screens/dialogs/hint.h"
 #include "screens/dialogs/save_dialog.h"
+#include "screens/kiv/kiv_page.h"
 #include "screens/model/page_table.h"
 #include "screens/model/show_page.h"
 #include "screens/rows/control_rows.h"
@@ -57,7 +58,7 @@ constexpr PageTableRow kFrame[] = {
     {Id::LastModifiedButton, Id::BottomBar, PushButton, strings::kLastModifiedButton,
      OpenLastModifiedDialog},
     {Id::BarSeparator, Id::BottomBar, StateImage},
-    {Id::KivModeButton, Id::BottomBar, PushButton, strings::kKivModeButton},
+    {Id::KivModeButton, Id::BottomBar, PushButton, strings::kKivModeButton, ShowKivModePage},
     {Id::BarSeparator, Id::BottomBar, StateImage},
     {Id::FaqButton, Id::BottomBar, PushButton, strings::kFaqButton},
 };

@@ -21,6 +21,8 @@ constexpr int kGap = 8;
 constexpr int kValueWidth = 320;
 constexpr int kWholeWidth = kPromptWidth + kGap + kValueWidth;
 constexpr int kTablePromptWidth = 200;
+constexpr int kTimingWidth = 48;
+constexpr int kVoltageWidth = 2 * kTimingWidth + kGap;
 constexpr int kLineHeight = 36;
 constexpr int kTextLineHeight = 28;
 
@@ -40,6 +42,8 @@ constexpr Style kText[] = {
     {AutoHeight, true}, {MinHeight, kLineHeight}, Sized(kPromptWidth, kLineHeight),
 };
 constexpr Style kInformation[] = {kText, {MinHeight, kTextLineHeight}};
+
+constexpr Style kLiveValue[] = {kText, {ForegroundColor, theme::kChart}, {LabelHAlign, theme::Align::End}};
 
 constexpr Style kButton[] = {
     Sized(kPromptWidth, kLineHeight),
@@ -101,6 +105,9 @@ constexpr LayoutRow kLayout[] = {
     {RowRole::OneOfPrompt, {kText}},
     {RowRole::Separator, {Sized(kWholeWidth, 16), {ForegroundColor, theme::kRule}}},
 
+    {RowRole::LiveTiming, {kLiveValue, {Width, kTimingWidth}}},
+    {RowRole::LiveVoltage, {kLiveValue, {Width, kVoltageWidth}}},
+
     {RowRole::TextValue, {kInformation, {Width, kValueWidth}, {InsetX, 3}}},
     {RowRole::DateValue, {kPicker}},
     {RowRole::TimeValue, {kPicker}},
@@ -139,12 +146,22 @@ void FitPromptToValue(PageItemNode& row) {
   }
 }
 
+// The two timings take as much of the prompt's room as one voltage does.
+void NarrowPromptForLiveColumns(PageItemNode& row) {
+  if (FindItemNode(row, RowRole::LiveTiming) != nullptr || FindItemNode(row, RowRole::LiveVoltage) != nullptr) {
+    AddStyles(*row.children.front(), {{Width, kPromptWidth - kGap - kVoltageWidth}});
+  }
+}
+
 }  // namespace
 
 void LayOutFormPage(PageItemNode& form_page, uint16_t form_id) {
   ApplyLayoutTable(form_page, kLayout);
   if (form_id == kTableFormId) AddLayoutTable(form_page, kTableLayout);
-  for (const NodeRef& row : form_page[RowRole::FormBody].children) FitPromptToValue(*row);
+  for (const NodeRef& row : form_page[RowRole::FormBody].children) {
+FitPromptToValue(*row);
+NarrowPromptForLiveColumns(*row);
+}
 }
 
 }  // namespace vorq::screens

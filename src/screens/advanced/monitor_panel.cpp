@@ -6,6 +6,7 @@
 #include "engine/hii_strings.h"
 
 #include "screens/advanced/advanced_page.h"
+#include "screens/board/board_values.h"
 #include "screens/model/item_passes.h"
 #include "screens/model/restyle.h"
 #include "screens/model/show_page.h"
@@ -23,18 +24,18 @@ enum class Id { Icon, Title, Rule, GroupTitle, Caption, Value };
 
 struct Cell {
   StringId caption;
-  uint32_t value_id;
+  BoardValue value_id;
 };
 
-constexpr Cell kCpuCells[] = {{strings::kCpuFrequency, 2},
-                              {strings::kCpuTemperature, 6},
-                              {strings::kApuFrequency, 3},
-                              {strings::kCpuRatio, 4},
-                              {strings::kCoreVoltage, 5}};
+constexpr Cell kCpuCells[] = {{strings::kCpuFrequency, BoardValue::CpuClock},
+                              {strings::kCpuTemperature, BoardValue::CpuTemperature},
+                              {strings::kApuFrequency, BoardValue::ReferenceClock},
+                              {strings::kCpuRatio, BoardValue::CoreRatio},
+                              {strings::kCoreVoltage, BoardValue::CoreVoltage}};
 constexpr Cell kMemoryCells[] = {
-    {strings::kMemoryFrequency, 9}, {strings::kMemoryVoltage, 10}, {strings::kMemoryCapacity, 12}};
+    {strings::kMemoryFrequency, BoardValue::MemoryClock}, {strings::kMemoryVoltage, BoardValue::MemoryVoltage}, {strings::kMemoryCapacity, BoardValue::MemorySize}};
 constexpr Cell kVoltageCells[] = {
-    {strings::kRail12V, 15}, {strings::kRail5V, 14}, {strings::kRail3V3, 13}};
+    {strings::kRail12V, BoardValue::Rail12V}, {strings::kRail5V, BoardValue::Rail5V}, {strings::kRail3V3, BoardValue::Rail3V3}};
 
 struct Group {
   StringId title;
@@ -45,7 +46,7 @@ constexpr Group kGroups[] = {{strings::kCpuGroup, kCpuCells},
                              {strings::kMemoryGroup, kMemoryCells},
                              {strings::kVoltageGroup, kVoltageCells}};
 
-constexpr uint32_t kReadingOrder[] = {2, 6, 3, 5, 4, 9, 10, 12, 15, 14, 13};
+constexpr BoardValue kReadingOrder[] = {BoardValue::CpuClock, BoardValue::CpuTemperature, BoardValue::ReferenceClock, BoardValue::CoreVoltage, BoardValue::CoreRatio, BoardValue::MemoryClock, BoardValue::MemoryVoltage, BoardValue::MemorySize, BoardValue::Rail12V, BoardValue::Rail5V, BoardValue::Rail3V3};
 
 constexpr int kTicksPerSecond = 10;
 constexpr int kLeft = 12;
@@ -72,13 +73,12 @@ constexpr LayoutRow kLayout[] = {
 };
 
 struct Monitor {
-  BoardValueReader read;
   std::array<std::optional<String>, std::size(kReadingOrder)> latest;
   std::array<std::optional<String>, std::size(kReadingOrder)> shown;
   size_t position = 0;
 };
 
-String ShownText(uint32_t value_id) {
+String ShownText(BoardValue value_id) {
   const auto* place = std::find(std::begin(kReadingOrder), std::end(kReadingOrder), value_id);
   const std::optional<String>& text =
       SessionPart<Monitor>().shown[static_cast<size_t>(place - kReadingOrder)];
@@ -123,20 +123,18 @@ void RotateSystemInfoLine(PageItemNode& column) {
     UpdateItemTree(column);
   }
   const size_t position = monitor.position++;
-  if (std::optional<String> text = monitor.read(kReadingOrder[position])) {
-    monitor.latest[position] = std::move(text);
+  if (std::optional<BoardReading> reading = FormatBoardValue(kReadingOrder[position])) {
+    monitor.latest[position] = std::move(reading->text);
   }
 }
 
 }  // namespace
 
-void BuildAdvancedMonitorPanel(PageItemNode& column, BoardValueReader read) {
+void BuildAdvancedMonitorPanel(PageItemNode& column) {
   Append(column, Id::Icon, StateImage, kNoString, {});
   Append(column, Id::Title, Label, strings::kHardwareMonitor, {});
   int top = kFirstGroupTop;
   for (const Group& group : kGroups) top = AppendGroup(column, group, top);
-  if (!read) return;
-  SessionPart<Monitor>().read = std::move(read);
   AddStyles(column, {{RefreshPeriod, kTicksPerSecond}});
   column.Own().on_refresh = [&column] { RotateSystemInfoLine(column); };
 }

@@ -10,6 +10,7 @@
 #include "screens/dialogs/modal_dialogs.h"
 #include "screens/dialogs/save_dialog.h"
 #include "screens/dialogs/saving.h"
+#include "screens/kiv/kiv_page.h"
 #include "screens/model/show_page.h"
 #include "screens/session/screens.h"
 #include "screens/session/session.h"
@@ -24,7 +25,7 @@ using engine::Values;
 bool IsOnAdvancedMode() { return IsCurrentPage(AdvancedModePage()); }
 
 // The pages from which settings are saved and loaded.
-bool IsOnSettingsPage() { return IsOnAdvancedMode(); }
+bool IsOnSettingsPage() { return IsOnAdvancedMode() || IsCurrentPage(KivModePage()); }
 
 // After many values have changed at once, which can also change the lists in a form.
 void ShowReloadedValues() {
@@ -76,6 +77,7 @@ void LoadPreviousValues() {
 
 void LoadOptimizedDefaults() {
   engine::CallLoadDefaultsHook(Values::Get().std_defaults_set);
+  OnKivDefaultsLoaded();
   ShowReloadedValues();
 }
 
@@ -154,6 +156,7 @@ void HandleKeyF5() {
 }
 
 void HandleKeyF10() {
+  StoreKivBootOrder();
   if (IsOnSettingsPage()) OpenSaveDialog();
 }
 

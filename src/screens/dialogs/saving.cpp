@@ -8,10 +8,12 @@
 #include "screens/session/session.h"
 #include "strings/dialogs.h"
 #include "uefi/firmware.h"
+#include "screens/kiv/kiv_page.h"
 
 namespace vorq::screens {
 
 bool SaveSettings() {
+  StoreKivEdits();
   const EFI_STATUS status = engine::SaveChangesNoPrompt();
   if (status == engine::kSaveRefused) return false;
 

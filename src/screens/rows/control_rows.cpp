@@ -5,6 +5,7 @@
 #include "gui/core/view.h"
 #include "screens/rows/form_path.h"
 #include "screens/rows/special_rows.h"
+#include "screens/rows/live_columns.h"
 
 namespace vorq::screens {
 namespace {
@@ -95,8 +96,8 @@ void BuildFormRows(PageItemNode& body, const engine::PageRecord& page) {
   for (const ControlRef& control : std::vector(page.controls)) {
     if (IsSpecialControl(*control)) {
       ExpandSpecialControlRows(body, control);
-    } else {
-      BuildControlRow(body, control);
+    } else if (PageItemNode* row = BuildControlRow(body, control)) {
+      InsertLiveColumns(*row, control, page.form_id);
     }
   }
 }

@@ -25,6 +25,9 @@ enum class RowRole {
   OneOfPrompt,
   Separator,
 
+  LiveTiming,
+  LiveVoltage,
+
   TextValue,
   DateValue,
   TimeValue,

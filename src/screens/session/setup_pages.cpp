@@ -13,6 +13,7 @@
 #include "screens/advanced/advanced_page.h"
 #include "screens/advanced/form_pages.h"
 #include "screens/dialogs/confirm_dialog.h"
+#include "screens/kiv/kiv_page.h"
 #include "screens/model/page_table.h"
 #include "screens/model/show_page.h"
 #include "screens/rows/form_path.h"
@@ -67,10 +68,12 @@ EFI_STATUS EnterSetupPages() {
   ShowBackdropPage();
   if (!session.setup_engine_prepared) {
     TRY(PrepareEngine());
+    PrepareKivModePage();
     BuildAdvancedModePage();
   }
   TRY(ShowAdvancedModeStartForm());
   session.setup_engine_prepared = true;
+  if (StartsInKivMode()) ShowKivModePage();
   return EFI_SUCCESS;
 }
 

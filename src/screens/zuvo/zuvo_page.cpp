@@ -8,6 +8,7 @@
 #include "gui/widgets/state_image.h"
 #include "screens/advanced/advanced_page.h"
 #include "screens/dialogs/hint.h"
+#include "screens/kiv/kiv_page.h"
 #include "screens/model/item_passes.h"
 #include "screens/model/show_page.h"
 #include "screens/session/session.h"
@@ -134,6 +135,7 @@ void ApplyCurrentFan() {
   const gui::CFanCurveContainer& editor = SelectedFanCurve();
   ApplyFanProfile(Screen().selected, editor.GetCurveMode(), ValuesOf(editor.GetPointPositions()),
                   ControlType(), editor.GetFloorFlag());
+  UpdateKivFanPreview();
 }
 
 void OnZuvoFanButton(FanId fan) {
@@ -199,6 +201,7 @@ void OnZuvoOptimizeAll() {
   RequestFanCalibration();
   static_cast<void>(BuildFanCurveTables());
   for (const FanId fan : kFans) ShowTable(ReachableTable(fan));
+  UpdateKivFanPreview();
   FocusProfileButton();
 }
 
@@ -293,7 +296,7 @@ void BindZuvoButton(OwnItem& button) {
 }
 
 void HandleKeyF6() {
-  if (IsCurrentPage(AdvancedModePage())) OpenZuvoPage();
+  if (IsCurrentPage(AdvancedModePage()) || IsCurrentPage(KivModePage())) OpenZuvoPage();
 }
 
 }  // namespace vorq::screens

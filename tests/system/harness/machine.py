@@ -406,6 +406,15 @@ class Machine:
         start = page.input_time
         return [(blit.end_time - start, blit.pixels) for blit in blits if blit.end_time > start]
 
+    def time_frames(self, count):
+        """Waits for that many transfers of an animation; returns the time that each frame took."""
+        page = self._page
+        first = page.blit_count
+        self.wait_until(lambda: page.blit_count >= first + count, "the animation's frames")
+        blits = (page.blits[number % BLIT_HISTORY] for number in range(first, first + count))
+        ends = {blit.poll_time: blit.end_time for blit in blits}
+        return [end - start for start, end in ends.items()]
+
     def memory(self):
         """The bytes now free, and the fewest that were free since the last call."""
         return struct.unpack("<QQ", self._service.request(Operation.MEASURE_MEMORY))

@@ -40,7 +40,7 @@ class Operation(enum.IntEnum):
 
 
 class Blit(ctypes.Structure):
-    _fields_ = [("end_time", c_uint64), ("pixels", c_uint64)]
+    _fields_ = [("poll_time", c_uint64), ("end_time", c_uint64), ("pixels", c_uint64)]
 
 
 class TextCell(ctypes.Structure):
@@ -58,7 +58,7 @@ class Page(ctypes.Structure):
         ("vendor", c_uint8 * 16),
         ("name", c_uint8 * 256),
         ("data", c_uint8 * (256 << 10)),
-        *((name, c_uint64) for name in ("polls", "polls_since_input", "keys_taken")),
+        *((name, c_uint64) for name in ("polls", "poll_time", "polls_since_input", "keys_taken")),
         *((name, c_uint64) for name in ("pointer_reports", "pointer_reports_pending")),
         *((name, c_uint64) for name in ("input_time", "screen_width", "screen_height")),
         ("blit_count", c_uint64),

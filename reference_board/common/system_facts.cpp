@@ -1,4 +1,4 @@
-#include "reference_board/setup_forms/system_facts.h"
+#include "reference_board/common/system_facts.h"
 
 #include <algorithm>
 #include <array>

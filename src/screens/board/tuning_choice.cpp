@@ -1,0 +1,86 @@
+#include "screens/board/tuning_choice.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "contracts/setup_variable.h"
+#include "engine/values.h"
+#include "engine/variable_cache.h"
+#include "screens/board/platform_code.h"
+#include "uefi/chipset.h"
+
+namespace vorq::screens {
+namespace {
+
+using enum KivTuningChoice;
+
+constexpr uint8_t kPlatformsWithoutPowerSaving[] = {3, 4, 5};
+
+KivTuningChoice FirstChoice() {
+  const bool skips = std::ranges::count(kPlatformsWithoutPowerSaving, GetPlatformCode()) != 0 ||
+                     uefi::IsCpuFamily17hModel08h();
+  return skips ? Normal : PowerSaving;
+}
+
+// These two are null and empty when the variable is missing or too short.
+uint8_t* FindStoredChoice() {
+  const MutableByteView setup =
+      engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
+  return setup.size() > SetupVariable::kTuningChoice ? &setup[SetupVariable::kTuningChoice]
+                                                     : nullptr;
+}
+
+MutableByteView FindTuningVariable() {
+  const MutableByteView tuning =
+      engine::FindCachedVariable(TuningVariable::kName, TuningVariable::kGuid);
+  return tuning.size() > TuningVariable::kPowerSaving ? tuning : MutableByteView();
+}
+
+}  // namespace
+
+KivTuningChoice NextTuningChoice(KivTuningChoice choice) {
+  if (choice >= Optimal) return FirstChoice();
+  return static_cast<KivTuningChoice>(std::to_underlying(choice) + 1);
+}
+
+KivTuningChoice PreviousTuningChoice(KivTuningChoice choice) {
+  if (choice <= FirstChoice()) return Optimal;
+  return static_cast<KivTuningChoice>(std::to_underlying(choice) - 1);
+}
+
+KivTuningChoice KivModeSetting::Get() {
+  const uint8_t* stored = FindStoredChoice();
+  return stored != nullptr ? std::min(KivTuningChoice{*stored}, Customized) : Normal;
+}
+
+void KivModeSetting::Set(KivTuningChoice choice) {
+  uint8_t* stored = FindStoredChoice();
+  const MutableByteView tuning = FindTuningVariable();
+  if (stored == nullptr || tuning.empty() || *stored == std::to_underlying(choice)) return;
+  *stored = std::to_underlying(choice);
+  engine::Values::Get().reset_needed_flag = true;
+  if (choice == Customized) return;
+  tuning[TuningVariable::kPowerSaving] = choice == PowerSaving ? 1 : 0;
+  tuning[TuningVariable::kAutomaticTuning] = choice == Optimal ? 1 : 0;
+  RememberOcmrSettings();
+}
+
+void KivModeSetting::Sync() {
+  const std::optional<Settings> settings = ReadSettings();
+  uint8_t* stored = FindStoredChoice();
+  if (!settings || stored == nullptr) return;
+  if (!remembered_) remembered_ = settings;
+  if (settings != remembered_) *stored = std::to_underlying(Customized);
+}
+
+void KivModeSetting::RememberOcmrSettings() {
+  if (const std::optional<Settings> settings = ReadSettings()) remembered_ = settings;
+}
+
+std::optional<KivModeSetting::Settings> KivModeSetting::ReadSettings() {
+  const ByteView tuning = FindTuningVariable();
+  if (tuning.empty()) return std::nullopt;
+  return Settings{tuning[TuningVariable::kPowerSaving], tuning[TuningVariable::kAutomaticTuning]};
+}
+
+}  // namespace vorq::screens

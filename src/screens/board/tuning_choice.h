@@ -1,0 +1,40 @@
+// The tuning choice of Kiv Mode, which stands for two of the overclocking settings. All changes go
+// to the variable cache, and none is made while either variable is missing from it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace vorq::screens {
+
+enum class KivTuningChoice : uint8_t { PowerSaving, Normal, Optimal, Customized };
+
+// The neighbours among the choices that the user can make on this platform.
+KivTuningChoice NextTuningChoice(KivTuningChoice choice);
+KivTuningChoice PreviousTuningChoice(KivTuningChoice choice);
+
+// One for each session.
+class KivModeSetting {
+ public:
+  static KivTuningChoice Get();
+  // A new choice also changes its settings, and asks for a reset.
+  void Set(KivTuningChoice choice);
+  // Makes the choice Customized when its settings were changed elsewhere.
+  void Sync();
+  // Takes the settings as they are to be those of the choice.
+  void RememberOcmrSettings();
+
+ private:
+  struct Settings {
+    uint8_t power_saving;
+    uint8_t automatic_tuning;
+
+    bool operator==(const Settings&) const = default;
+  };
+
+  static std::optional<Settings> ReadSettings();
+
+  std::optional<Settings> remembered_;
+};
+
+}  // namespace vorq::screens

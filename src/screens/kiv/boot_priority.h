@@ -1,0 +1,29 @@
+// The card on which the user drags the boot options into their order.
+#pragma once
+
+#include <optional>
+
+#include "base/scope.h"
+#include "screens/model/node.h"
+
+namespace vorq::screens {
+
+class KivBootPriority : Pinned {
+ public:
+  explicit KivBootPriority(PageItemNode& page);
+
+  // Lists the visible options of the cached order, and forgets a drag that was not stored.
+  void BuildList();
+  // Gives the dragged order to the cache, once. Entries that are not listed keep their places.
+  void Store();
+  // Gives the list the room of the tuning card, or gives it back.
+  void SwitchAll();
+
+ private:
+  PageItemNode& page_;
+  gui::IdList listed_;
+  std::optional<gui::IdList> edited_order_;
+  bool expanded_ = false;
+};
+
+}  // namespace vorq::screens

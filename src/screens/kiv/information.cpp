@@ -1,0 +1,56 @@
+#include "screens/kiv/information.h"
+
+#include "contracts/setup_variable.h"
+#include "engine/hii_strings.h"
+#include "engine/variable_cache.h"
+#include "screens/board/board_values.h"
+#include "screens/board/sata_lines.h"
+#include "screens/board/text_colours.h"
+#include "screens/kiv/kiv_layout.h"
+#include "strings/kiv.h"
+
+namespace vorq::screens {
+namespace {
+
+using Id = KivId;
+
+String TextOf(BoardValue value) {
+  return FormatBoardValue(value).value_or(BoardReading{String(kAbsent)}).text;
+}
+
+void Show(PageItemNode& line, String text) {
+  line.Own().value = [text = std::move(text)] { return text; };
+}
+
+void ShowLabelled(PageItemNode& line, StringId label, BoardValue value) {
+  line.Own().value = [label, text = TextOf(value)] {
+    return Format(u"%s%s%s%s", kGreyText, engine::GetOwnString(label), kWhiteText, text);
+  };
+}
+
+void AppendLine(PageItemNode& list, Id id, String text) {
+  PageItemNode& line = AppendChildItem(list, id, gui::WidgetType::Label);
+  Show(line, std::move(text));
+  ApplyLayoutTable(line);
+}
+
+bool IsSataDisabled() {
+  const ByteView setup = engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
+  return ReadAt<uint8_t>(setup, SetupVariable::kSataDisabled).ValueOr(0) == 1;
+}
+
+}  // namespace
+
+void FillKivInformation(PageItemNode& page) {
+  Show(page[Id::ModelLine], TextOf(BoardValue::ModelAndVersion));
+  Show(page[Id::CpuName], TextOf(BoardValue::CpuName));
+  ShowLabelled(page[Id::SpeedLine], strings::kKivSpeed, BoardValue::CpuClock);
+  ShowLabelled(page[Id::MemoryLine], strings::kKivMemory, BoardValue::MemorySummary);
+  for (uint32_t slot = 0; slot < kDimmLines; ++slot) {
+    AppendLine(page[Id::DimmLines], Id::DimmLine, FormatDimmLine(slot));
+  }
+  if (IsSataDisabled()) return;
+  for (const String& line : BuildSataLines()) AppendLine(page[Id::SataLines], Id::SataLine, line);
+}
+
+}  // namespace vorq::screens

@@ -1,0 +1,11 @@
+// The lines of Kiv Mode that say what the machine is made of.
+#pragma once
+
+#include "screens/model/node.h"
+
+namespace vorq::screens {
+
+// Asks the board once; the labels before the values follow the language.
+void FillKivInformation(PageItemNode& page);
+
+}  // namespace vorq::screens

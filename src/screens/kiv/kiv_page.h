@@ -1,0 +1,30 @@
+// Kiv Mode: the whole machine on one page.
+#pragma once
+
+#include "screens/model/node.h"
+
+namespace vorq::screens {
+
+// Once in a session, when the variables are cached.
+void PrepareKivModePage();
+// Null before that.
+PageItemNode* KivModePage();
+
+// Whether the settings have the setup open on it.
+bool StartsInKivMode();
+// Makes it the current screen, with the settings as they are now cached.
+void ShowKivModePage();
+// Switches between Kiv Mode and Advanced Mode; nothing on any other page.
+void HandleKeyF7();
+
+// The page holds a dragged boot order and a tuning choice back from the variable cache until it is
+// left or saved. The first hands over the order; the second both, if it is the current screen.
+void StoreKivBootOrder();
+void StoreKivEdits();
+// After the defaults were loaded: their overclocking settings are no customization.
+void OnKivDefaultsLoaded();
+
+// After the CPU fan's curve has changed.
+void UpdateKivFanPreview();
+
+}  // namespace vorq::screens

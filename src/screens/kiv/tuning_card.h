@@ -1,0 +1,31 @@
+// The card on which the user steps through the tuning choices.
+#pragma once
+
+#include "base/scope.h"
+#include "screens/board/tuning_choice.h"
+#include "screens/model/node.h"
+
+namespace vorq::screens {
+
+class KivTuningCard : Pinned {
+ public:
+  explicit KivTuningCard(PageItemNode& card);
+
+  // Takes the choice up from the settings. The card must have its widgets.
+  void Load();
+  void Store() { setting_.Set(choice_); }
+  void OnDefaultsLoaded() { setting_.RememberOcmrSettings(); }
+
+  void SelectNext() { Select(NextTuningChoice(choice_)); }
+  void SelectPrevious() { Select(PreviousTuningChoice(choice_)); }
+
+ private:
+  void Select(KivTuningChoice choice);
+  void UpdateKivProfileWidgets();
+
+  PageItemNode& card_;
+  KivModeSetting setting_;
+  KivTuningChoice choice_ = KivTuningChoice::Normal;
+};
+
+}  // namespace vorq::screens

@@ -1,0 +1,34 @@
+#include "screens/rows/live_columns.h"
+
+#include <algorithm>
+
+#include "screens/board/live_dram.h"
+#include "screens/rows/control_rows.h"
+#include "screens/session/session.h"
+
+namespace vorq::screens {
+namespace {
+
+constexpr uint16_t kMemoryForms[] = {10009, 10408};
+constexpr uint8_t kRefreshTicks = 3;
+
+}  // namespace
+
+void InsertLiveColumns(PageItemNode& row, const engine::ControlRef& control, uint16_t form_id) {
+  if (std::ranges::count(kMemoryForms, form_id) == 0) return;
+  if (control->type != ControlType::OneOf && control->type != ControlType::String) return;
+  const uint16_t key = control->prompt_id;
+  for (const LiveColumn column : SessionPart<LiveDram>().FindColumns(key)) {
+    const RowRole role = column == LiveColumn::Voltage ? RowRole::LiveVoltage : RowRole::LiveTiming;
+    OwnItem& item = AppendChildItem(row, role, gui::WidgetType::Label).Own();
+    item.value = [key, column, form_id]() -> gui::Value {
+      if (Session::Get().current_form_id != form_id) return {};
+      return SessionPart<LiveDram>().FormatLiveItemValue(key, column);
+    };
+    item.state = [control] { return GetControlState(*control); };
+    item.refresh_countdown = item.refresh_reload = kRefreshTicks;
+    std::iter_swap(row.children.end() - 2, row.children.end() - 1);
+  }
+}
+
+}  // namespace vorq::screens

@@ -1,0 +1,12 @@
+// On the memory forms a row also shows what the memory is running with.
+#pragma once
+
+#include "engine/forms/records.h"
+#include "screens/model/node.h"
+
+namespace vorq::screens {
+
+// Puts the question's live values, if it has any on this form, between its prompt and its value.
+void InsertLiveColumns(PageItemNode& row, const engine::ControlRef& control, uint16_t form_id);
+
+}  // namespace vorq::screens
