@@ -49,6 +49,10 @@ void FillKivInformation(PageItemNode& page) {
   for (uint32_t slot = 0; slot < kDimmLines; ++slot) {
     AppendLine(page[Id::DimmLines], Id::DimmLine, FormatDimmLine(slot));
   }
+  Show(page[Id::FullSpeedMark], u"100%");
+  Show(page[Id::StandstillMark], u"0%");
+  Show(page[Id::ColdMark], u"0°C");
+  Show(page[Id::HotMark], u"100°C");
   if (IsSataDisabled()) return;
   for (const String& line : BuildSataLines()) AppendLine(page[Id::SataLines], Id::SataLine, line);
 }

@@ -55,6 +55,10 @@ enum class KivId {
   ZuvoButton,
   PreviewTitle,
   FanPreview,
+  FullSpeedMark,
+  StandstillMark,
+  ColdMark,
+  HotMark,
 
   TuningCard,
   TuningHint,

@@ -63,6 +63,10 @@ constexpr PageTableRow kPage[] = {
     {Id::FanSpeed, Id::ChassisFanRow, Label},
     {Id::PreviewTitle, Id::FanCard, Label, strings::kKivPreviewFan},
     {Id::FanPreview, Id::FanCard, LineChart},
+    {Id::FullSpeedMark, Id::FanCard, Label},
+    {Id::StandstillMark, Id::FanCard, Label},
+    {Id::ColdMark, Id::FanCard, Label},
+    {Id::HotMark, Id::FanCard, Label},
     {Id::ZuvoButton, Id::FanCard, PushButton, strings::kKivZuvoControl},
 
     {Id::TuningCard, Id::Root, PageContainer},

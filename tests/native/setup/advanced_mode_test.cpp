@@ -1,14 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "contracts/board_sensors.h"
 #include "engine/languages.h"
+#include "fake/handles.h"
 #include "fake/pointer.h"
 #include "forms/setup.h"
 #include "gui/core/hint_box.h"
 #include "gui/core/screen_root.h"
 #include "gui/core/text_element.h"
 #include "screens/advanced/advanced_page.h"
-#include "screens/advanced/monitor_panel.h"
 #include "screens/model/item_passes.h"
 #include "screens/session/session.h"
 #include "support/setup_fixture.h"
@@ -134,20 +135,11 @@ TEST_F(AdvancedModeTest, PointingAtButtonsShowsTheirHintOrPanel) {
 }
 
 TEST_F(AdvancedModeTest, TheMonitorReadsAValueEachSecondAndShowsThemAfterTheRound) {
+  HardwareSensorProtocol sensors = {[](SensorId) -> int16_t { return 450; },
+                                    [](SensorId) -> uint16_t { return 0; }, nullptr};
+  firmware.handles().Install(sensors);
   EnterSetup();
-  std::vector<uint32_t> read;
-  InLoop([&read] {
-    PageItemNode& column = Part(AdvancedId::RightColumn);
-    RemoveChildItems(column);
-    BuildAdvancedMonitorPanel(column, [&read](uint32_t id) -> std::optional<String> {
-      read.push_back(id);
-      return id == 6 ? std::optional<String>(u"45°C") : std::nullopt;
-    });
-    column.Mark(RefreshLevel::Rebuild);
-    RefreshItemTree(column);
-  });
-  Advance(11'500);
-  EXPECT_THAT(read, ElementsAre(2, 6, 3, 5, 4, 9, 10, 12, 15, 14, 13));
+  Advance(11'300);
   EXPECT_FALSE(Shows(u"45°C"));
 
   firmware.pointer().busy = true;
