@@ -3,10 +3,10 @@
 #include "base/build_settings.h"
 #include "base/format.h"
 #include "forms/setup.h"
+#include "reference_board/common/system_facts.h"
 #include "reference_board/setup_forms/maintenance.h"
 #include "reference_board/setup_forms/profile.h"
 #include "reference_board/setup_forms/stores.h"
-#include "reference_board/common/system_facts.h"
 
 namespace vorq::board {
 namespace {

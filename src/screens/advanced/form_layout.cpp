@@ -43,7 +43,8 @@ constexpr Style kText[] = {
 };
 constexpr Style kInformation[] = {kText, {MinHeight, kTextLineHeight}};
 
-constexpr Style kLiveValue[] = {kText, {ForegroundColor, theme::kChart}, {LabelHAlign, theme::Align::End}};
+constexpr Style kLiveValue[] = {
+    kText, {ForegroundColor, theme::kChart}, {LabelHAlign, theme::Align::End}};
 
 constexpr Style kButton[] = {
     Sized(kPromptWidth, kLineHeight),
@@ -148,7 +149,8 @@ void FitPromptToValue(PageItemNode& row) {
 
 // The two timings take as much of the prompt's room as one voltage does.
 void NarrowPromptForLiveColumns(PageItemNode& row) {
-  if (FindItemNode(row, RowRole::LiveTiming) != nullptr || FindItemNode(row, RowRole::LiveVoltage) != nullptr) {
+  if (FindItemNode(row, RowRole::LiveTiming) != nullptr ||
+      FindItemNode(row, RowRole::LiveVoltage) != nullptr) {
     AddStyles(*row.children.front(), {{Width, kPromptWidth - kGap - kVoltageWidth}});
   }
 }
@@ -159,9 +161,9 @@ void LayOutFormPage(PageItemNode& form_page, uint16_t form_id) {
   ApplyLayoutTable(form_page, kLayout);
   if (form_id == kTableFormId) AddLayoutTable(form_page, kTableLayout);
   for (const NodeRef& row : form_page[RowRole::FormBody].children) {
-FitPromptToValue(*row);
-NarrowPromptForLiveColumns(*row);
-}
+    FitPromptToValue(*row);
+    NarrowPromptForLiveColumns(*row);
+  }
 }
 
 }  // namespace vorq::screens

@@ -32,10 +32,12 @@ constexpr Cell kCpuCells[] = {{strings::kCpuFrequency, BoardValue::CpuClock},
                               {strings::kApuFrequency, BoardValue::ReferenceClock},
                               {strings::kCpuRatio, BoardValue::CoreRatio},
                               {strings::kCoreVoltage, BoardValue::CoreVoltage}};
-constexpr Cell kMemoryCells[] = {
-    {strings::kMemoryFrequency, BoardValue::MemoryClock}, {strings::kMemoryVoltage, BoardValue::MemoryVoltage}, {strings::kMemoryCapacity, BoardValue::MemorySize}};
-constexpr Cell kVoltageCells[] = {
-    {strings::kRail12V, BoardValue::Rail12V}, {strings::kRail5V, BoardValue::Rail5V}, {strings::kRail3V3, BoardValue::Rail3V3}};
+constexpr Cell kMemoryCells[] = {{strings::kMemoryFrequency, BoardValue::MemoryClock},
+                                 {strings::kMemoryVoltage, BoardValue::MemoryVoltage},
+                                 {strings::kMemoryCapacity, BoardValue::MemorySize}};
+constexpr Cell kVoltageCells[] = {{strings::kRail12V, BoardValue::Rail12V},
+                                  {strings::kRail5V, BoardValue::Rail5V},
+                                  {strings::kRail3V3, BoardValue::Rail3V3}};
 
 struct Group {
   StringId title;
@@ -46,7 +48,11 @@ constexpr Group kGroups[] = {{strings::kCpuGroup, kCpuCells},
                              {strings::kMemoryGroup, kMemoryCells},
                              {strings::kVoltageGroup, kVoltageCells}};
 
-constexpr BoardValue kReadingOrder[] = {BoardValue::CpuClock, BoardValue::CpuTemperature, BoardValue::ReferenceClock, BoardValue::CoreVoltage, BoardValue::CoreRatio, BoardValue::MemoryClock, BoardValue::MemoryVoltage, BoardValue::MemorySize, BoardValue::Rail12V, BoardValue::Rail5V, BoardValue::Rail3V3};
+constexpr BoardValue kReadingOrder[] = {
+    BoardValue::CpuClock,      BoardValue::CpuTemperature, BoardValue::ReferenceClock,
+    BoardValue::CoreVoltage,   BoardValue::CoreRatio,      BoardValue::MemoryClock,
+    BoardValue::MemoryVoltage, BoardValue::MemorySize,     BoardValue::Rail12V,
+    BoardValue::Rail5V,        BoardValue::Rail3V3};
 
 constexpr int kTicksPerSecond = 10;
 constexpr int kLeft = 12;

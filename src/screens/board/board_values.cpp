@@ -161,13 +161,14 @@ uint64_t ReadSupplyMillivolts(const EFI_GUID& provider) {
 }
 
 std::optional<BoardReading> FormatBoardValue(BoardValue value) {
-  const Result<ZuvoSettings> zuvo = ReadAt<ZuvoSettings>(engine::FindCachedVariable(ZuvoSettings::kName, SetupVariable::kGuid), 0);
-  if (!zuvo ||
-      engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid).empty()) {
+  const Result<ZuvoSettings> zuvo = ReadAt<ZuvoSettings>(
+      engine::FindCachedVariable(ZuvoSettings::kName, SetupVariable::kGuid), 0);
+  if (!zuvo || engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid).empty()) {
     return std::nullopt;
   }
   if (value == BoardValue::CpuFan) return Fan(BoardSensor::CpuFan, zuvo->cpu.speed_limit);
-  if (value == BoardValue::ChassisFan) return Fan(BoardSensor::ChassisFan, zuvo->chassis.speed_limit);
+  if (value == BoardValue::ChassisFan)
+    return Fan(BoardSensor::ChassisFan, zuvo->chassis.speed_limit);
   if (value == BoardValue::LastFan) return Fan(BoardSensor::LastFan, zuvo->cpu.speed_limit);
   std::optional<String> text = FormatPlainValue(value);
   if (!text) return std::nullopt;

@@ -103,8 +103,8 @@ std::optional<PciAddress> FindRootFunction(const uefi::DevicePath& path) {
 
 bool IsInIdeMode(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL& root, const PciAddress& controller) {
   constexpr uint32_t kByteWide = 0;
-  const uint64_t address = EFI_PCI_ADDRESS(controller.bus, controller.device, controller.function,
-                                           uefi::kPciClassWord);
+  const uint64_t address =
+      EFI_PCI_ADDRESS(controller.bus, controller.device, controller.function, uefi::kPciClassWord);
   uint8_t subclass = 0;
   return Succeeded(root.Pci.Read(&root, kByteWide, address, 1, &subclass)) &&
          subclass == kIdeSubclass;

@@ -4,11 +4,11 @@
 #include "engine/save.h"
 #include "engine/values.h"
 #include "screens/dialogs/modal_dialogs.h"
+#include "screens/kiv/kiv_page.h"
 #include "screens/session/screens.h"
 #include "screens/session/session.h"
 #include "strings/dialogs.h"
 #include "uefi/firmware.h"
-#include "screens/kiv/kiv_page.h"
 
 namespace vorq::screens {
 

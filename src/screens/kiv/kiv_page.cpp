@@ -135,7 +135,8 @@ void UpdateKivFanPreview() {
   PageItemNode* page = KivModePage();
   auto* chart = page != nullptr ? WidgetAs<gui::CLineChart>((*page)[Id::FanPreview]) : nullptr;
   if (chart == nullptr) return;
-  const gfx::Size plot = {gui::ScaledX(kFanPreviewPlot.width), gui::ScaledY(kFanPreviewPlot.height)};
+  const gfx::Size plot = {gui::ScaledX(kFanPreviewPlot.width),
+                          gui::ScaledY(kFanPreviewPlot.height)};
   chart->SetFanCurve(CurveValuesToAllPoints(LiveFanTable(FanId::Cpu), plot));
 }
 

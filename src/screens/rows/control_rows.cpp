@@ -4,8 +4,8 @@
 #include "engine/forms/page_set.h"
 #include "gui/core/view.h"
 #include "screens/rows/form_path.h"
-#include "screens/rows/special_rows.h"
 #include "screens/rows/live_columns.h"
+#include "screens/rows/special_rows.h"
 
 namespace vorq::screens {
 namespace {

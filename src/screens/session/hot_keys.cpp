@@ -1,8 +1,8 @@
 #include "screens/session/hot_keys.h"
 
 #include "screens/dialogs/confirm_dialog.h"
-#include "screens/zuvo/zuvo_page.h"
 #include "screens/kiv/kiv_page.h"
+#include "screens/zuvo/zuvo_page.h"
 
 namespace vorq::screens {
 namespace {
@@ -17,7 +17,7 @@ constexpr SetupHotKeyRow kSetupHotKeyTable[] = {
     {SCAN_F2, HandleKeyF2},    // Previous values.
     {SCAN_F5, HandleKeyF5},    // Optimized defaults.
     {SCAN_F6, HandleKeyF6},    // Fan control.
-    {SCAN_F7, HandleKeyF7},  // Kiv Mode and back.
+    {SCAN_F7, HandleKeyF7},    // Kiv Mode and back.
     {SCAN_F10, HandleKeyF10},  // Save.
     {SCAN_ESC, HandleKeyEsc},  // Leave.
 };

@@ -3,11 +3,11 @@
 #include <set>
 
 #include "engine/values.h"
+#include "fake/pointer.h"
+#include "fake/runner.h"
 #include "forms/setup.h"
 #include "gui/widgets/animated_image.h"
 #include "gui/widgets/line_chart.h"
-#include "fake/pointer.h"
-#include "fake/runner.h"
 #include "kiv_fixture.h"
 #include "post/boot/boot_options.h"
 #include "screens/board/text_colours.h"
@@ -48,7 +48,8 @@ class KivPageTest : public test::KivFixture {
     const gfx::Point end = Locate(to);
     MoveTo(start);
     firmware.pointer().Press();
-    for (int step = 1; step <= 10; ++step) MoveTo({start.x, start.y + (end.y - start.y) * step / 10});
+    for (int step = 1; step <= 10; ++step)
+      MoveTo({start.x, start.y + (end.y - start.y) * step / 10});
     firmware.pointer().Lift();
   }
 
@@ -109,9 +110,11 @@ TEST_F(KivPageTest, OpensWithoutProvidersAndWithoutSata) {
 
 TEST_F(KivPageTest, TuningChoiceIsSavedWithItsSettings) {
   EnterKivMode();
-  const std::pair<gfx::Point, StringView> steps[] = {
-      {kNextArrow, u"VORQ Optimal"},     {kEmblem, u"Power Saving"},  {kBars, u"Normal"},
-      {kPreviousArrow, u"Power Saving"}, {kPreviousArrow, u"VORQ Optimal"}};
+  const std::pair<gfx::Point, StringView> steps[] = {{kNextArrow, u"VORQ Optimal"},
+                                                     {kEmblem, u"Power Saving"},
+                                                     {kBars, u"Normal"},
+                                                     {kPreviousArrow, u"Power Saving"},
+                                                     {kPreviousArrow, u"VORQ Optimal"}};
   for (const auto& [place, name] : steps) {
     Click(place);
     EXPECT_EQ(Plain(KivId::TuningName), name);
