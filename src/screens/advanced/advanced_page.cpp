@@ -1,5 +1,6 @@
 #include "screens/advanced/advanced_page.h"
 
+#include "screens/pinny/pinny_editor.h"
 #include "engine/engine.h"
 #include "screens/advanced/advanced_layout.h"
 #include "screens/advanced/faq_panel.h"
@@ -76,6 +77,7 @@ void BindShortcuts(PageItemNode& page) {
       HintOnHover(strings::kLanguageHint, HintAtEdge::LeaveOut);
   page[Id::HotKeysButton].Own().on_hover = HintOnHover(strings::kHotKeysHint);
   BindZuvoButton(page[Id::ZuvoButton].Own());
+  BindPinnyButton(page[Id::PinnyButton].Own());
   BindFaqButton(page[Id::FaqButton].Own());
 }
 

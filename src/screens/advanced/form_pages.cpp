@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "screens/pinny/pinny_tab.h"
 #include "engine/engine.h"
 #include "engine/forms/page_set.h"
 #include "gui/core/view_listener.h"
 #include "gui/widgets/containers/page_container.h"
-#include "post/post.h"
 #include "screens/advanced/advanced_page.h"
 #include "screens/advanced/form_layout.h"
 #include "screens/advanced/menu_tabs.h"
@@ -25,11 +25,6 @@ namespace {
 using engine::PageNumber;
 using engine::PageRecord;
 using enum gui::WidgetType;
-
-constexpr uint16_t kUnshownFormId = 10005;
-// This form belongs to the boot flow that starts on it.
-constexpr uint16_t kBootFlowFormId = 1;
-constexpr EFI_GUID kBootFlowFormset = "80E1202E-2697-4264-9CC9-80762C3E5863"_guid;
 
 // Names a row in a way that outlasts the rebuilding of a list.
 struct RowPlace {
@@ -69,14 +64,6 @@ FormPage* ShownForm() {
 
 // ---- Building
 
-bool CanBeShown(const PageRecord& page) {
-  if (page.hii_handle == nullptr || page.form_id == kMenuFormId || page.form_id == kUnshownFormId) {
-    return false;
-  }
-  return page.form_id != kBootFlowFormId || page.formset.formset_guid != kBootFlowFormset ||
-         post::Post::Get().boot_flow_start_page != 0;
-}
-
 // A form can get its parent after it has been built, so every form has the row.
 void AddFormPathItems(PageItemNode& body, const engine::PageRef& page) {
   PageItemNode& row = AppendChildItem(body, FormPathPart::Row, FlowContainer);
@@ -95,6 +82,7 @@ void BuildFormPage(const engine::PageRef& page) {
   PageItemNode& body = AppendChildItem(*node, RowRole::FormBody, VerticalListContainer);
   AddFormPathItems(body, page);
   BuildFormRows(body, *page);
+  if (page == FindPageByFormId(kPinnyFormId)) BuildPinnyTabContent(body);
   LayOutFormPage(*node, page->form_id);
   Forms().built.push_back({page, node});
 }
@@ -209,6 +197,13 @@ void RemoveFormPage(const PageRecord& page) {
   });
 }
 
+void RebuildFormPage(const PageRecord& page) {
+  const FormPage* form = FindFormOfPage(page.page_number);
+  const bool shown = form != nullptr && form == ShownForm();
+  RemoveFormPage(page);
+  if (shown) PresentFormPage(page.page_number, FormChange::AtOnce);
+}
+
 PageItemNode* FindFormPageNode(PageNumber page) {
   const FormPage* form = FindFormOfPage(page);
   return form != nullptr ? form->node.Get() : nullptr;
@@ -242,6 +237,15 @@ void ShowFormPage(PageNumber page) {
   std::optional<size_t>& depth = Favourites();
   if (depth && page != engine::Engine::Get().current_page_number) ++*depth;
   PresentFormPage(page, FormChange::AtOnce);
+}
+
+void ShowQuestion(const engine::ControlRef& question) {
+  BuildFormPages(question->page_number, question->page_number + 1U);
+  FormPage* form = FindFormOfPage(question->page_number);
+  if (form == nullptr) return;
+  form->focus = {question};
+  Favourites().reset();
+  PresentFormPage(question->page_number, FormChange::AtOnce);
 }
 
 void LeaveFormPage() {

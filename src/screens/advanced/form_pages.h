@@ -15,6 +15,8 @@ class EngineItem;
 void BuildFormPages(size_t first, size_t end);
 // What was built for the page goes, for instance because the page is about to lose its package.
 void RemoveFormPage(const engine::PageRecord& page);
+// For a form that has other rows now. It stays on the screen if it is there.
+void RebuildFormPage(const engine::PageRecord& page);
 
 // Null when the form has not been built.
 PageItemNode* FindFormPageNode(engine::PageNumber page);
@@ -23,6 +25,8 @@ PageItemNode* FindFormPageNodeById(uint16_t form_id);
 // Builds the form if need be, and shows it in the form area. The focus goes to the row that had it
 // last, else to the first.
 void ShowFormPage(engine::PageNumber page);
+// Shows its form under that form's own tab, with the focus on it.
+void ShowQuestion(const engine::ControlRef& question);
 // Goes back to the form from which the shown one was opened. At the top, asks whether to exit.
 void LeaveFormPage();
 

@@ -1,5 +1,6 @@
 #include "screens/dialogs/saving.h"
 
+#include "screens/pinny/pinny_list.h"
 #include "engine/languages.h"
 #include "engine/save.h"
 #include "engine/values.h"
@@ -19,7 +20,9 @@ bool SaveSettings() {
 
   // Even after a failure the other values have been stored.
   Screens::Get().saved_language_code = engine::CurrentLanguageCode();
-  if (status == EFI_SUCCESS) return true;
+  const PinnyList* favourites = FindSessionPart<PinnyList>();
+  const bool favourites_stored = favourites == nullptr || favourites->Store() == EFI_SUCCESS;
+  if (status == EFI_SUCCESS && favourites_stored) return true;
   engine::Values::Get().saved_flag = true;
   ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed);
   return false;

@@ -1,11 +1,16 @@
 #include "screens/rows/form_path.h"
 
+#include "post/post.h"
 #include "contracts/setup_variable.h"
 #include "engine/forms/page_set.h"
 #include "engine/hii_strings.h"
 
 namespace vorq::screens {
 namespace {
+
+// This form belongs to the boot flow that starts on it.
+constexpr uint16_t kBootFlowFormId = 1;
+constexpr EFI_GUID kBootFlowFormset = "80E1202E-2697-4264-9CC9-80762C3E5863"_guid;
 
 // It holds the top-level forms, and is never shown.
 constexpr engine::PageNumber kMenuPage = 1;
@@ -22,6 +27,14 @@ engine::PageRef FindPageByFormIdAndGuid(uint16_t form_id, const EFI_GUID& formse
     if (page->formset.formset_guid == formset) return page;
   }
   return nullptr;
+}
+
+bool CanBeShown(const engine::PageRecord& page) {
+  if (page.hii_handle == nullptr || page.form_id == kMenuFormId || page.form_id == kUnshownFormId) {
+    return false;
+  }
+  return page.form_id != kBootFlowFormId || page.formset.formset_guid != kBootFlowFormset ||
+         post::Post::Get().boot_flow_start_page != 0;
 }
 
 bool HasParentForm(const engine::PageRecord& page) { return page.parent_page > kMenuPage; }

@@ -12,12 +12,14 @@ namespace vorq::screens {
 inline constexpr uint16_t kMenuFormId = 10001;  // It only holds the top-level forms.
 inline constexpr uint16_t kPinnyFormId = 10003;
 inline constexpr uint16_t kStartFormId = 10004;
+inline constexpr uint16_t kUnshownFormId = 10005;
 inline constexpr uint16_t kMonitorFormId = 10013;
 
 // The first looks in the platform's own formset. Null when there is no such page.
 engine::PageRef FindPageByFormId(uint16_t form_id);
 engine::PageRef FindPageByFormIdAndGuid(uint16_t form_id, const EFI_GUID& formset);
 
+bool CanBeShown(const engine::PageRecord& page);
 // Whether its parent is a form that can be shown.
 bool HasParentForm(const engine::PageRecord& page);
 String GetPageTitle(const engine::PageRecord& page);

@@ -1,5 +1,6 @@
 #include "screens/session/hot_keys.h"
 
+#include "screens/pinny/pinny_editor.h"
 #include "screens/dialogs/confirm_dialog.h"
 #include "screens/kiv/kiv_page.h"
 #include "screens/zuvo/zuvo_page.h"
@@ -15,6 +16,7 @@ struct SetupHotKeyRow {
 constexpr SetupHotKeyRow kSetupHotKeyTable[] = {
     {SCAN_F1, HandleKeyF1},    // General help.
     {SCAN_F2, HandleKeyF2},    // Previous values.
+    {SCAN_F3, HandleKeyF3},    // Favourites.
     {SCAN_F5, HandleKeyF5},    // Optimized defaults.
     {SCAN_F6, HandleKeyF6},    // Fan control.
     {SCAN_F7, HandleKeyF7},    // Kiv Mode and back.

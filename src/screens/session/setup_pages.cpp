@@ -1,5 +1,6 @@
 #include "screens/session/setup_pages.h"
 
+#include "screens/pinny/pinny_list.h"
 #include "engine/defaults.h"
 #include "engine/engine.h"
 #include "engine/forms/callbacks.h"
@@ -69,6 +70,7 @@ EFI_STATUS EnterSetupPages() {
   if (!session.setup_engine_prepared) {
     TRY(PrepareEngine());
     PrepareKivModePage();
+    SessionPart<PinnyList>().LoadPinnyList();
     BuildAdvancedModePage();
   }
   TRY(ShowAdvancedModeStartForm());

@@ -203,6 +203,7 @@ void CTreeNodeContainer::OnFocusGained() {
     list->ShowTopOf(GetView(), kHeaderHeight);
   }
   GetView().Invalidate();
+  Report(ItemAction::RowFocus);
 }
 
 void CTreeNodeContainer::OnFocusLost() {

@@ -14,7 +14,7 @@ class CTreeNodeLayout;
 
 // One node of a tree in a vertical list: a header that shows the value between an arrow and an
 // action picture, and indented children that show while the node is expanded. Enter and a click on
-// the action picture report Activate.
+// the action picture report Activate, and the focus RowFocus.
 class CTreeNodeContainer final : public CPanelContainer {
  public:
   static constexpr TypeTag kTypeTag{"CTreeNodeContainer"};

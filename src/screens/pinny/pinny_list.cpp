@@ -1,0 +1,114 @@
+#include "screens/pinny/pinny_list.h"
+
+#include <algorithm>
+
+#include "contracts/setup_variable.h"
+#include "engine/forms/page_set.h"
+#include "screens/rows/form_path.h"
+#include "screens/rows/special_rows.h"
+#include "uefi/variable.h"
+
+namespace vorq::screens {
+namespace {
+
+constexpr uefi::VariableKey kPinny{u"Pinny", kSetupScreensGuid};
+constexpr uefi::VariableKey kDeletedAll{u"CheckFavDelAll", kSetupScreensGuid};
+
+struct DefaultQuestion {
+  StringId prompt_id;  // In the strings of the form's owner.
+  uint16_t form_id;
+
+  bool operator==(const DefaultQuestion&) const = default;
+};
+
+constexpr DefaultQuestion kPinnyDefaultTable[] = {
+    {0x07D6, 10009}, {0x0804, 10009}, {0x0746, 10009}, {0x074A, 10009},
+    {0x0749, 10009}, {0x074D, 10009}, {0x0750, 10009}, {0x07B1, 10009},
+    {0x00C3, 10037}, {0x020F, 10010}, {0x0BD1, 10010}, {0x0026, 10015},
+    {0x099F, 10015}, {0x0024, 10089}, {0x0703, 10089}, {0x04D8, 10015},
+};
+
+bool IsDefaultQuestion(const DefaultQuestion& question) {
+  return std::ranges::count(kPinnyDefaultTable, question) != 0;
+}
+
+void NoteDeletedAll(bool deleted) {
+  const uint8_t flag = deleted ? 1 : 0;
+  uefi::WriteVariable(kDeletedAll, uefi::kStored, BytesOf(flag));
+}
+
+}  // namespace
+
+PinnyRecord PinnyRecordOf(const engine::ControlRecord& question) {
+  const engine::PageRef page = engine::GetPageRecord(question.page_number);
+  return {question.identity, page ? page->form_id : uint16_t{0}};
+}
+
+engine::ControlRef FindPinnyQuestion(const PinnyRecord& record) {
+  const engine::PageRef page = FindPageByFormId(record.form_id);
+  if (!page || page->hii_handle == nullptr) return nullptr;
+  for (const engine::ControlRef& control : page->controls) {
+    if (control->identity == record.identity) return IsSpecialControl(*control) ? nullptr : control;
+  }
+  return nullptr;
+}
+
+void PinnyList::LoadPinnyList() {
+  *this = {};
+  if (const Result<Bytes> stored = uefi::GetVariableCopy(kPinny)) {
+    records_.resize(stored->size() / sizeof(PinnyRecord));
+    CopyBytes(MutableElementBytes(records_), *stored);
+    capacity_ += records_.size();
+  } else if (uefi::ReadVariableAs<uint8_t>(kDeletedAll).ValueOr(0) == 0) {
+    RestoreDefaultPinnyList();
+  }
+}
+
+EFI_STATUS PinnyList::Store() const {
+  const EFI_STATUS status =
+      uefi::WriteVariable(kPinny, uefi::kStoredRuntime, ElementBytes(records_));
+  return records_.empty() && status == EFI_NOT_FOUND ? EFI_SUCCESS : status;
+}
+
+bool PinnyList::AddPinnyRecord(const PinnyRecord& record) {
+  if (!Append(record)) return false;
+  NoteDeletedAll(false);
+  return true;
+}
+
+bool PinnyList::RemovePinnyRecord(const PinnyRecord& record) {
+  const auto found = std::ranges::find(records_, record);
+  if (found == records_.end()) return false;
+  records_.erase(found);
+  return true;
+}
+
+void PinnyList::DeleteAllPinnyRecords() {
+  NoteDeletedAll(true);
+  std::erase_if(records_, FindPinnyQuestion);
+}
+
+void PinnyList::RecoverDefaultPinnyList() {
+  std::erase_if(records_, FindPinnyQuestion);
+  RestoreDefaultPinnyList();
+  NoteDeletedAll(false);
+}
+
+bool PinnyList::Append(const PinnyRecord& record) {
+  if (records_.size() >= capacity_ || std::ranges::count(records_, record) != 0) return false;
+  records_.push_back(record);
+  return true;
+}
+
+void PinnyList::RestoreDefaultPinnyList() {
+  for (const engine::PageRef& page : engine::FormPages()) {
+    if (!CanBeShown(*page)) continue;
+    for (const engine::ControlRef& control : page->controls) {
+      if (IsDefaultQuestion({control->prompt_id, page->form_id}) && !IsSpecialControl(*control)) {
+        Append({control->identity, page->form_id});
+      }
+    }
+  }
+}
+
+}  // namespace vorq::screens

@@ -1,0 +1,17 @@
+#include "screens/pinny/pinny_tab.h"
+
+#include "screens/pinny/pinny_list.h"
+#include "screens/rows/control_rows.h"
+#include "screens/session/session.h"
+
+namespace vorq::screens {
+
+void BuildPinnyTabContent(PageItemNode& body) {
+  for (const PinnyRecord& record : SessionPart<PinnyList>().records()) {
+    if (const engine::ControlRef question = FindPinnyQuestion(record)) {
+      BuildControlRow(body, question);
+    }
+  }
+}
+
+}  // namespace vorq::screens

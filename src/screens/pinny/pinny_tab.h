@@ -1,0 +1,11 @@
+// The favourites as a form of Advanced Mode.
+#pragma once
+
+#include "screens/model/node.h"
+
+namespace vorq::screens {
+
+// Appends a row for each favourite, the same as on the question's own form.
+void BuildPinnyTabContent(PageItemNode& body);
+
+}  // namespace vorq::screens
