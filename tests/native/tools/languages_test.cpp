@@ -33,10 +33,12 @@ void ExpectWhole(const gui::CTextElement& element, gfx::Rect sight) {
                                  .line_scale = style.line_scale,
                                  .line_gap = style.line_gap,
                                  .mode = gui::CTextLayout::Mode::Wrapped});
+  // A button's label grows with its text, beyond the face that holds it.
+  const int height = std::min(box.Height(), element.GetView().GetParent()->GetHeight());
   const bool wraps = style.multi_line && style.word_wrap;
-  EXPECT_TRUE(wraps && layout.GetTextHeight() - style.line_gap <= static_cast<float>(box.Height()))
+  EXPECT_TRUE(wraps && layout.GetTextHeight() - style.line_gap <= static_cast<float>(height))
       << testing::PrintToString(element.GetText()) << " is " << element.GetTextWidth()
-      << " wide, in " << width << " x " << box.Height();
+      << " wide, in " << width << " x " << height;
 }
 
 void ExpectLegible(const gui::CView& view, gfx::Rect sight) {
@@ -74,6 +76,7 @@ class LanguagesTest : public testing::Test, protected test::SetupFixture {
 };
 
 TEST_F(LanguagesTest, NoGlyphIsMissingAndNoLabelIsClipped) {
+  firmware.runner().LimitWaitForAnimations(20);  // Kiv Mode never stands still.
   EnterSetup();
   ASSERT_EQ(engine::LanguageList().size(), 9U);
   for (size_t language = 0; language < engine::LanguageList().size(); ++language) {
@@ -82,6 +85,7 @@ TEST_F(LanguagesTest, NoGlyphIsMissingAndNoLabelIsClipped) {
     Visit("help", SCAN_F1);
     Visit("pinny", SCAN_F3);
     Visit("zuvo", SCAN_F6);
+    Visit("kiv", SCAN_F7, SCAN_F7);
     ASSERT_EQ(engine::CurrentLanguageCode(), engine::LanguageList()[language].code);
     Type(u"+");
   }

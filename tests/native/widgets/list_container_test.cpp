@@ -145,7 +145,7 @@ TEST_F(TreeTest, NodesOpenAndCloseWithKeysAndClicks) {
   EXPECT_EQ(RowsShown(), 5);
   Press(SCAN_LEFT);
   EXPECT_EQ(RowsShown(), 4);
-  EXPECT_THAT(TakeActions(), ElementsAre());
+  EXPECT_THAT(TakeActions(), testing::Each(ItemAction::RowFocus));
 
   WidgetOf(blocks[3])->SetState(WidgetState::Disabled);
   list.GetView().BroadcastNotification(NotifyCode::CollapseAll);
@@ -168,7 +168,7 @@ TEST_F(TreeTest, TheKeysWalkTheNodesAsTheyShow) {
 
 TEST_F(TreeTest, EnterAndTheEndOfTheHeaderActivate) {
   Click({100 + 280 - 23, 110});
-  EXPECT_THAT(TakeActions(), ElementsAre());
+  EXPECT_THAT(TakeActions(), ElementsAre(ItemAction::RowFocus));
   Click({100 + 280 - 22, 101});
   Type(u"\r");
   EXPECT_THAT(TakeActions(), ElementsAre(ItemAction::Activate, ItemAction::Activate));
