@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/languages.h"
+#include "fake/runner.h"
 #include "gui/core/text_element.h"
 #include "gui/core/text_layout.h"
 #include "gui/core/toolkit.h"
