@@ -1,6 +1,5 @@
 #include "screens/advanced/advanced_page.h"
 
-#include "screens/pinny/pinny_editor.h"
 #include "engine/engine.h"
 #include "screens/advanced/advanced_layout.h"
 #include "screens/advanced/faq_panel.h"
@@ -13,6 +12,7 @@
 #include "screens/kiv/kiv_page.h"
 #include "screens/model/page_table.h"
 #include "screens/model/show_page.h"
+#include "screens/pinny/pinny_editor.h"
 #include "screens/rows/control_rows.h"
 #include "screens/rows/form_path.h"
 #include "screens/session/session.h"

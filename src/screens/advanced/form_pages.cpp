@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "screens/pinny/pinny_tab.h"
 #include "engine/engine.h"
 #include "engine/forms/page_set.h"
 #include "gui/core/view_listener.h"
@@ -14,6 +13,7 @@
 #include "screens/dialogs/dialog_frame.h"
 #include "screens/model/item_passes.h"
 #include "screens/model/show_page.h"
+#include "screens/pinny/pinny_tab.h"
 #include "screens/rows/control_rows.h"
 #include "screens/rows/form_path.h"
 #include "screens/rows/special_rows.h"

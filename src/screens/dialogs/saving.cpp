@@ -1,11 +1,11 @@
 #include "screens/dialogs/saving.h"
 
-#include "screens/pinny/pinny_list.h"
 #include "engine/languages.h"
 #include "engine/save.h"
 #include "engine/values.h"
 #include "screens/dialogs/modal_dialogs.h"
 #include "screens/kiv/kiv_page.h"
+#include "screens/pinny/pinny_list.h"
 #include "screens/session/screens.h"
 #include "screens/session/session.h"
 #include "strings/dialogs.h"

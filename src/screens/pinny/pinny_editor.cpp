@@ -68,7 +68,8 @@ void UpdatePinnyTab() {
 void RemoveFavourite(PageItemNode& item, const PinnyRecord& record) {
   if (!List().RemovePinnyRecord(record)) return;
   const CView& view = *item.GetView();
-  CView* neighbour = view.GetPrevSibling() != nullptr ? view.GetPrevSibling() : view.GetNextSibling();
+  CView* neighbour =
+      view.GetPrevSibling() != nullptr ? view.GetPrevSibling() : view.GetNextSibling();
   if (neighbour != nullptr) {
     gui::GetApplication().SetFocus(neighbour);
   } else {

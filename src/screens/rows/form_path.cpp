@@ -1,9 +1,9 @@
 #include "screens/rows/form_path.h"
 
-#include "post/post.h"
 #include "contracts/setup_variable.h"
 #include "engine/forms/page_set.h"
 #include "engine/hii_strings.h"
+#include "post/post.h"
 
 namespace vorq::screens {
 namespace {

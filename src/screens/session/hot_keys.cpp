@@ -1,8 +1,8 @@
 #include "screens/session/hot_keys.h"
 
-#include "screens/pinny/pinny_editor.h"
 #include "screens/dialogs/confirm_dialog.h"
 #include "screens/kiv/kiv_page.h"
+#include "screens/pinny/pinny_editor.h"
 #include "screens/zuvo/zuvo_page.h"
 
 namespace vorq::screens {

@@ -1,6 +1,5 @@
 #include "screens/session/setup_pages.h"
 
-#include "screens/pinny/pinny_list.h"
 #include "engine/defaults.h"
 #include "engine/engine.h"
 #include "engine/forms/callbacks.h"
@@ -17,6 +16,7 @@
 #include "screens/kiv/kiv_page.h"
 #include "screens/model/page_table.h"
 #include "screens/model/show_page.h"
+#include "screens/pinny/pinny_list.h"
 #include "screens/rows/form_path.h"
 #include "screens/session/baseline.h"
 #include "screens/session/screens.h"

@@ -54,13 +54,13 @@ class PinnyTest : public testing::Test, protected test::SetupFixture {
 
 TEST_F(PinnyTest, TheDefaultsAreTheBoardsQuestionsInTheOrderOfTheForms) {
   EnterSetup();
-  EXPECT_THAT(Favourites(),
-              testing::UnorderedElementsAre(
-                  u"Overclock Tuner", u"Base Clock (MHz)", u"CPU Core Ratio", u"Memory Frequency",
-                  u"Performance Bias", u"Automatic Tuning", u"CPU Core Voltage", u"DRAM Voltage",
-                  u"Onboard Devices", u"Power Management", u"Virtualization", u"Fast Boot",
-                  u"Compatibility Support", u"Secure Boot", u"Boot Logo Display",
-                  u"POST Delay Time (s)"));
+  EXPECT_THAT(
+      Favourites(),
+      testing::UnorderedElementsAre(
+          u"Overclock Tuner", u"Base Clock (MHz)", u"CPU Core Ratio", u"Memory Frequency",
+          u"Performance Bias", u"Automatic Tuning", u"CPU Core Voltage", u"DRAM Voltage",
+          u"Onboard Devices", u"Power Management", u"Virtualization", u"Fast Boot",
+          u"Compatibility Support", u"Secure Boot", u"Boot Logo Display", u"POST Delay Time (s)"));
   EXPECT_EQ(Favourites().front(), u"Overclock Tuner");
   Open(u"Pinny List", {u"Power Management"});
   EXPECT_TRUE(Shows(u"Pinny List\\Power Management"));
