@@ -48,12 +48,12 @@ KivTuningChoice PreviousTuningChoice(KivTuningChoice choice) {
   return static_cast<KivTuningChoice>(std::to_underlying(choice) - 1);
 }
 
-KivTuningChoice KivModeSetting::Get() {
+KivTuningChoice KivModeSetting::GetKivModeSetting() {
   const uint8_t* stored = FindStoredChoice();
   return stored != nullptr ? std::min(KivTuningChoice{*stored}, Customized) : Normal;
 }
 
-void KivModeSetting::Set(KivTuningChoice choice) {
+void KivModeSetting::SetKivModeSetting(KivTuningChoice choice) {
   uint8_t* stored = FindStoredChoice();
   const MutableByteView tuning = FindTuningVariable();
   if (stored == nullptr || tuning.empty() || *stored == std::to_underlying(choice)) return;
@@ -65,7 +65,7 @@ void KivModeSetting::Set(KivTuningChoice choice) {
   RememberOcmrSettings();
 }
 
-void KivModeSetting::Sync() {
+void KivModeSetting::SyncKivModeSetting() {
   const std::optional<Settings> settings = ReadSettings();
   uint8_t* stored = FindStoredChoice();
   if (!settings || stored == nullptr) return;

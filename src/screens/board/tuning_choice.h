@@ -16,11 +16,11 @@ KivTuningChoice PreviousTuningChoice(KivTuningChoice choice);
 // One for each session.
 class KivModeSetting {
  public:
-  static KivTuningChoice Get();
+  static KivTuningChoice GetKivModeSetting();
   // A new choice also changes its settings, and asks for a reset.
-  void Set(KivTuningChoice choice);
+  void SetKivModeSetting(KivTuningChoice choice);
   // Makes the choice Customized when its settings were changed elsewhere.
-  void Sync();
+  void SyncKivModeSetting();
   // Takes the settings as they are to be those of the choice.
   void RememberOcmrSettings();
 

@@ -56,18 +56,18 @@ KivLiveValues::KivLiveValues(PageItemNode& page)
 void KivLiveValues::Start() {
   WidgetAs<gui::CLineChart>(page_[Id::TemperatureChart])->StartRefreshTimer(kTicksPerSecond);
   SetKivFanAnimation(true);
-  ShowDecorationFrame(0);
+  AdvanceKivDecorationFrames(0);
   // The first decoration keeps the time for both.
   CAnimatedImage& leader = *WidgetAs<CAnimatedImage>(page_[kDecorations[0].id]);
   leader.SetAnimationMode(CAnimatedImage::Mode::Medium);
-  leader.SetTickCallback([this](uint64_t ticks) { ShowDecorationFrame(ticks); });
+  leader.SetTickCallback([this](uint64_t ticks) { AdvanceKivDecorationFrames(ticks); });
   leader.SetRunning(true);
 }
 
 void KivLiveValues::Stop() {
   SetKivFanAnimation(false);
   WidgetAs<CAnimatedImage>(page_[kDecorations[0].id])->SetRunning(false);
-  ShowDecorationFrame(0);
+  AdvanceKivDecorationFrames(0);
 }
 
 void KivLiveValues::RefreshKivHardwareValues() {
@@ -98,7 +98,7 @@ void KivLiveValues::SetKivFanAnimation(bool run) {
   }
 }
 
-void KivLiveValues::ShowDecorationFrame(uint64_t frame) {
+void KivLiveValues::AdvanceKivDecorationFrames(uint64_t frame) {
   for (const Decoration& decoration : kDecorations) {
     WidgetAs<CAnimatedImage>(page_[decoration.id])
         ->SetStillImageId(decoration.first_frame + frame % kDecorationFrames);

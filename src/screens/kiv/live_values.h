@@ -29,7 +29,7 @@ class KivLiveValues : Pinned {
   void RefreshKivHardwareValues();
   void AddTemperatureSample();
   void SetKivFanAnimation(bool run);
-  void ShowDecorationFrame(uint64_t frame);
+  void AdvanceKivDecorationFrames(uint64_t frame);
 
   PageItemNode& page_;
   std::array<Row, 4> rows_;

@@ -39,7 +39,7 @@ KivMemoryProfile::KivMemoryProfile(PageItemNode& page) : page_(page), options_(L
     return descriptor;
   };
   list.value = [this] { return uint64_t{current_}; };
-  list.on_activate = [this](const gui::Value& option) { Select(NumberOf(option)); };
+  list.on_activate = [this](const gui::Value& option) { SelectMemoryProfile(NumberOf(option)); };
   page[KivId::ProfileName].Own().value = [this] { return GetName(); };
 }
 
@@ -51,7 +51,7 @@ void KivMemoryProfile::Update() {
   current_ = std::min<size_t>(option, DisabledOption());
 }
 
-void KivMemoryProfile::Select(size_t option) {
+void KivMemoryProfile::SelectMemoryProfile(size_t option) {
   Session::Get().current_record = &page_[KivId::ProfileList].Record();
   const MemoryProfileProtocol* provider = FindProvider();
   if (provider != nullptr && option < options_.size() && Succeeded(provider->Apply(option))) {

@@ -16,7 +16,7 @@ class KivMemoryProfile : Pinned {
   void Update();
 
  private:
-  void Select(size_t option);
+  void SelectMemoryProfile(size_t option);
   gui::Value GetName() const;
   size_t DisabledOption() const { return options_.size() - 1; }
 

@@ -35,7 +35,7 @@ const ChoiceLook& LookOf(KivTuningChoice choice) { return kLooks[std::to_underly
 }  // namespace
 
 KivTuningCard::KivTuningCard(PageItemNode& card) : card_(card) {
-  setting_.Sync();
+  setting_.SyncKivModeSetting();
   // A button shows its icon along with its text.
   for (const Id arrow : {Id::PreviousTuning, Id::NextTuning}) {
     card[arrow].Own().value = [] { return String(); };
@@ -43,8 +43,8 @@ KivTuningCard::KivTuningCard(PageItemNode& card) : card_(card) {
 }
 
 void KivTuningCard::Load() {
-  setting_.Sync();
-  choice_ = KivModeSetting::Get();
+  setting_.SyncKivModeSetting();
+  choice_ = KivModeSetting::GetKivModeSetting();
   WidgetAs<CHoverImageButton>(card_[Id::TuningBars])->SetGrowMode(true);
   UpdateKivProfileWidgets();
 }

@@ -13,7 +13,7 @@ class KivTuningCard : Pinned {
 
   // Takes the choice up from the settings. The card must have its widgets.
   void Load();
-  void Store() { setting_.Set(choice_); }
+  void Store() { setting_.SetKivModeSetting(choice_); }
   void OnDefaultsLoaded() { setting_.RememberOcmrSettings(); }
 
   void SelectNext() { Select(NextTuningChoice(choice_)); }

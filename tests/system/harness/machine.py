@@ -407,13 +407,16 @@ class Machine:
         return [(blit.end_time - start, blit.pixels) for blit in blits if blit.end_time > start]
 
     def time_frames(self, count):
-        """Waits for that many transfers of an animation; returns the time that each frame took."""
+        """Waits for that many transfers of an animation; returns each frame's time and pixels."""
         page = self._page
         first = page.blit_count
         self.wait_until(lambda: page.blit_count >= first + count, "the animation's frames")
         blits = (page.blits[number % BLIT_HISTORY] for number in range(first, first + count))
-        ends = {blit.poll_time: blit.end_time for blit in blits}
-        return [end - start for start, end in ends.items()]
+        frames = {}
+        for blit in blits:
+            _, pixels = frames.get(blit.poll_time, (0, 0))
+            frames[blit.poll_time] = blit.end_time - blit.poll_time, pixels + blit.pixels
+        return list(frames.values())
 
     def memory(self):
         """The bytes now free, and the fewest that were free since the last call."""
