@@ -2,12 +2,13 @@
 # make test [ONLY=area]    builds and runs every test, or those of one area
 # make lint                checks formatting, clang-tidy and the direction of includes
 # make bench               measures the figures and writes build/bench.json
-# make fuzz                runs the fuzzers for longer than the tests do
+# make fuzz                runs the fuzzers for longer than the tests do, then `make soak`
+# make soak [EVENTS=n]     eight long random walks and every case of the fault sweeps (hours)
 # Each installs what it lacks.
 
 PYTHON := /usr/bin/python3 -B
 
-.PHONY: firmware native run test lint bench fuzz packages clean
+.PHONY: firmware native run test lint bench fuzz soak packages clean
 
 firmware native: packages
 	@test -f build/$@/build.ninja || cmake --preset $@
@@ -32,6 +33,10 @@ fuzz: packages
 	@test -f build/$@/build.ninja || cmake --preset $@
 	@cmake --build build/$@ --target fuzzers
 	@$(PYTHON) tools/fuzz.py $(if $(FOR),--seconds $(FOR)) $(ONLY)
+	@$(if $(ONLY),,$(MAKE) --no-print-directory soak)
+
+soak: firmware native
+	@VORQ_EVENTS=$(or $(EVENTS),125000) VORQ_SWEEP_STEP=1 $(PYTHON) tools/run_tests.py whole
 
 packages:
 	@tools/install_packages.sh

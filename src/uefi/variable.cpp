@@ -31,8 +31,19 @@ Result<Variable> ReadVariable(const VariableKey& key) {
 Result<Bytes> GetVariableCopy(const VariableKey& key) { return TRY(ReadVariable(key)).data; }
 
 EFI_STATUS WriteVariable(const VariableKey& key, uint32_t attributes, ByteView data) {
-  return RuntimeServices().SetVariable(String(key.name).c_str(), &key.vendor, attributes,
-                                       data.size(), data.data());
+  const String name(key.name);
+  const auto set = [&](uint32_t with, ByteView value) {
+    return RuntimeServices().SetVariable(name.c_str(), &key.vendor, with, value.size(),
+                                         value.data());
+  };
+  const EFI_STATUS status = set(attributes, data);
+  const bool is_volatile = attributes != 0 && (attributes & EFI_VARIABLE_NON_VOLATILE) == 0;
+  if (status != EFI_INVALID_PARAMETER || !is_volatile) return status;
+  // An operating system has planted a lasting namesake, which would be read in place of ours.
+  const Result<Variable> planted = ReadVariable(key);
+  if (!planted || planted->attributes != kStoredRuntime) return status;
+  TRY(set(0, {}));
+  return set(attributes, data);
 }
 
 EFI_STATUS DeleteVariable(const VariableKey& key) { return WriteVariable(key, 0, {}); }

@@ -32,6 +32,8 @@ using engine::VariableIndexSet;
 
 // What an owner gets, in place of a position, when its list is about to be shown.
 constexpr uint16_t kListIsShown = 0xFFFE;
+// A counter that nobody has published may be an operating system's, and hold anything.
+constexpr size_t kMostListEntries = 256;
 
 constexpr VariableIndexSet kBootCounts(engine::kVarIndexBootOptionCount,
                                        engine::kVarIndexBootMenuEntryCount);
@@ -140,7 +142,9 @@ size_t CountEntries(engine::VariableIndex counter) {
   if (counter == engine::kVarIndexOwnerEntries) engine::RefreshCachedVariable(counter);
   const VariableRecord* record = engine::Engine::Get().variables().Find(counter);
   if (record != nullptr && engine::NameOf(*record) == engine::kPlatformLangCodes.name) return 1;
-  return engine::GetVariableNumber(counter, 0, sizeof(uint16_t)).ValueOr(0);
+  const size_t count = engine::GetVariableNumber(counter, 0, sizeof(uint16_t)).ValueOr(0);
+  const bool counts_options = kBootCounts.Contains(counter) || kOrderCounts.Contains(counter);
+  return counts_options ? count : std::min(count, kMostListEntries);
 }
 
 bool IsHiddenOption(const ControlRecord& list, engine::VariableIndex counter, size_t entry) {

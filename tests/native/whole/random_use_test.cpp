@@ -1,0 +1,158 @@
+// A seeded user who presses, clicks, drags and scrolls at random. VORQ_EVENTS sets the length of
+// each walk and VORQ_SEED the first seed; VORQ_SHOW=1 prints every event.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "contracts/boot_platform.h"
+#include "contracts/engine_setup_record.h"
+#include "contracts/setup_services.h"
+#include "fake/keyboard.h"
+#include "fake/pointer.h"
+#include "fake/runner.h"
+#include "fake/variables.h"
+#include "gui/core/toolkit.h"
+#include "gui/core/view.h"
+#include "native/whole/machine.h"
+#include "screens/model/node.h"
+#include "screens/session/session.h"
+#include "uefi/firmware.h"
+
+namespace vorq::test {
+namespace {
+
+constexpr size_t kWalks = 8;
+constexpr size_t kShortWalk = 100;
+constexpr size_t kMostEventsInOneStart = 400;
+
+constexpr uint16_t kMovingKeys[] = {SCAN_UP,    SCAN_DOWN, SCAN_DOWN,  SCAN_DOWN,    SCAN_LEFT,
+                                    SCAN_RIGHT, SCAN_HOME, SCAN_END,   SCAN_PAGE_UP, SCAN_PAGE_DOWN,
+                                    SCAN_ESC,   SCAN_ESC,  SCAN_DELETE};
+constexpr StringView kCharacters = u"\t\t\t\b  ++--0159aZ%é";
+
+// These are stored without a save.
+constexpr StringView kStoredAtOnce[] = {u"PlatformLang", u"SetUpdateCountVar", u"memory_profile",
+                                        kEnterKivUpdateName};
+
+void CollectLeaves(const gui::CView& view, gfx::Rect clip, std::vector<gfx::Rect>& leaves) {
+  const gfx::Rect in_sight = clip.Intersection(view.GetBounds());
+  if (!view.IsVisible()) return;
+  if (view.Children().empty() && !in_sight.IsEmpty()) leaves.push_back(in_sight);
+  for (const auto& child : view.Children()) {
+    CollectLeaves(*child, view.GetClipChildren() ? in_sight : clip, leaves);
+  }
+}
+
+class RandomUseTest : public testing::TestWithParam<size_t>, protected Machine {
+ protected:
+  // Returns the number of events until the machine reset or booted, or the user gave up.
+  size_t UseForOneStart(size_t most_events) {
+    Restart();
+    EnterSetup();
+    const std::vector<fake::Variable> before = Settings();
+    WatchForSave();
+    size_t events = 0;
+    for (; events < most_events && Running() && !HasFailure(); ++events) {
+      Act();
+      ExpectOptionsIntact();
+    }
+    // Agreeing to switch the network on stores that, and resets into the updater.
+    const bool agreed = WasReset() && Stored(kEnterKivUpdateName, kEnterKivUpdateGuid) == Bytes{1};
+    if (!saved_ && !agreed) ExpectUnchanged(before);
+    // Nobody knows a password that was typed at random.
+    firmware.variables().Erase(EngineSetupRecord::kName, EngineSetupRecord::kGuid);
+    return std::max<size_t>(events, 1);
+  }
+
+  const size_t seed_ = Knob("VORQ_SEED", 0) + GetParam();
+
+ private:
+  size_t Below(size_t limit) { return random_() % limit; }
+
+  // Mostly on something that is shown.
+  gfx::Point Somewhere() {
+    gfx::Rect area = gfx::Rect::FromSize(0, 0, 1024, 768);
+    if (InSetup() && screens::Session::Get().current_page_node && Below(8) != 0) {
+      std::vector<gfx::Rect> leaves;
+      if (const gui::CView* page = screens::Session::Get().current_page_node->GetView()) {
+        CollectLeaves(*page, area, leaves);
+      }
+      if (!leaves.empty()) area = leaves[Below(leaves.size())];
+    }
+    return {area.left + static_cast<int>(Below(area.Width())),
+            area.top + static_cast<int>(Below(area.Height()))};
+  }
+
+  void Act() {
+    const size_t kind = Below(100);
+    const gfx::Point place = Somewhere();
+    if (show_) {
+      std::printf("event %zu at %d,%d, focus on \"%s\"\n", kind, place.x, place.y,
+                  Narrow(Focused()).c_str());
+      std::fflush(stdout);
+    }
+    if (kind < 30) return Press(kMovingKeys[Below(std::size(kMovingKeys))]);
+    if (kind < 44) return Enter();
+    if (kind < 56) return Type(kCharacters.substr(Below(kCharacters.size()), 1));
+    if (kind < 58) return firmware.keyboard().Press(u'\t', EFI_LEFT_SHIFT_PRESSED);
+    if (kind < 65) return Press(static_cast<uint16_t>(SCAN_F1 + Below(SCAN_F12 - SCAN_F1 + 1)));
+    if (kind < 85) return Click(place);
+    if (kind < 87) return Click(place, PointerButtonCode::Right);
+    if (kind < 89) return Click(place, PointerButtonCode::WheelUp);
+    if (kind < 92) return Click(place, PointerButtonCode::WheelDown);
+    if (kind < 94) return Advance(static_cast<int>(Below(1500)));
+    MoveTo(place);
+    if (kind < 96) return;
+    firmware.pointer().Press();
+    MoveTo(Somewhere());
+    // The button may stay down while keys are pressed.
+    if (kind < 99) firmware.pointer().Lift();
+  }
+
+  void WatchForSave() {
+    saved_ = false;
+    EFI_EVENT event = nullptr;
+    void* registration = nullptr;
+    const auto note = [](EFI_EVENT, void* saved) { *static_cast<bool*>(saved) = true; };
+    uefi::BootServices().CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, note, &saved_, &event);
+    uefi::BootServices().RegisterProtocolNotify(&kSaveStartedSignal, event, &registration);
+  }
+
+  std::vector<fake::Variable> Settings() {
+    std::vector<fake::Variable> settings = firmware.variables().all();
+    std::erase_if(settings, [](const fake::Variable& variable) {
+      return (variable.attributes & EFI_VARIABLE_NON_VOLATILE) == 0 ||
+             std::ranges::count(kStoredAtOnce, variable.name) != 0;
+    });
+    return settings;
+  }
+
+  void ExpectUnchanged(const std::vector<fake::Variable>& before) {
+    for (const fake::Variable& variable : before) {
+      EXPECT_TRUE(Stored(variable.name, variable.guid) == variable.data)
+          << Narrow(variable.name) << " changed without a save";
+    }
+  }
+
+  std::mt19937_64 random_{seed_};
+  const bool show_ = Knob("VORQ_SHOW", 0) != 0;
+  bool saved_ = false;
+};
+
+TEST_P(RandomUseTest, BreaksNothing) {
+  const size_t length = Knob("VORQ_EVENTS", kShortWalk);
+  // Printed first, for a sanitizer ends the program.
+  std::printf("To replay: VORQ_SEED=%zu VORQ_EVENTS=%zu whole_tests --gtest_filter='*Nothing/0'\n",
+              seed_, length);
+  std::fflush(stdout);
+  for (size_t done = 0; done < length && !HasFailure();) {
+    done += UseForOneStart(std::min(length - done, kMostEventsInOneStart));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomUseTest, testing::Range<size_t>(0, kWalks));
+
+}  // namespace
+}  // namespace vorq::test
