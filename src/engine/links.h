@@ -40,6 +40,8 @@ class ScreensLink {
   virtual void ConfirmSaveAndExit() = 0;
   virtual void ConfirmExitWithoutSaving() = 0;
   virtual void LeaveCurrentForm() = 0;
+  // Tells the user that not all values could be stored.
+  virtual void ReportSaveFailure() = 0;
 
   // The page is about to lose its package; what was built for it must not be shown again.
   virtual void OnFormPageRemoved(const PageRecord& page) = 0;

@@ -91,7 +91,8 @@ EFI_STATUS SubmitControl(const ControlRecord& control, size_t width) {
   const auto field = Slice(MutableByteView(stored), control.var_offset, width);
   if (!field) return EFI_SUCCESS;
   TRY(GetVariableValue(index, control.var_offset, *field));
-  return WriteToStorage(index, stored);
+  const EFI_STATUS status = WriteToStorage(index, stored);
+  return Failed(status) && DiffersFromStored(index, stored) ? status : EFI_SUCCESS;
 }
 
 EFI_STATUS DiscardControl(const ControlRecord& control, size_t width) {

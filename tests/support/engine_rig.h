@@ -16,6 +16,7 @@ struct RecordingScreens : engine::ScreensLink {
   void ConfirmSaveAndExit() override { requests.emplace_back("save and exit?"); }
   void ConfirmExitWithoutSaving() override { requests.emplace_back("exit?"); }
   void LeaveCurrentForm() override { requests.emplace_back("leave"); }
+  void ReportSaveFailure() override { requests.emplace_back("not saved"); }
   void OnFormPageRemoved(const engine::PageRecord& page) override {
     Note("drop", page.page_number);
   }

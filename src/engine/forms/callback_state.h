@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "base/bytes.h"
 #include "base/text.h"
@@ -21,6 +22,12 @@ struct PreviousValue {
   Bytes bytes;
 };
 
+// A string that was added to a package for a callback, and that the next one may use again.
+struct SpareString {
+  EFI_HII_HANDLE hii_handle = nullptr;
+  uint16_t id = 0;
+};
+
 // The first three members are set with a ScopedValue, so that nested calls unwind by themselves.
 struct CallbackState {
   CallbackContext context;
@@ -30,6 +37,7 @@ struct CallbackState {
   bool discard_requested = false;
   std::optional<PreviousValue> previous_value;
   std::optional<String> previous_string;
+  std::vector<SpareString> spare_strings;
 };
 
 }  // namespace vorq::engine

@@ -74,6 +74,40 @@ Answer CallOwner(const EFI_HII_CONFIG_ACCESS_PROTOCOL& owner, EFI_BROWSER_ACTION
   return answer;
 }
 
+// Marks a spare string, for its package may have been replaced and the id given to another text.
+constexpr StringView kSpareText = u"\uFFFC";
+
+bool HoldsSpareText(EFI_HII_HANDLE handle, StringId id) {
+  String text = GetHiiString(handle, id).value_or(String());
+  const bool is_spare = text == kSpareText;
+  Wipe(MutableElementBytes(text));
+  return is_spare;
+}
+
+// HII never frees a string id, so callbacks take turns with them.
+StringId BorrowString(EFI_HII_HANDLE handle, StringView text) {
+  std::vector<SpareString>& spares = State().spare_strings;
+  const auto spare = std::find_if(spares.begin(), spares.end(), [handle](const SpareString& entry) {
+    return entry.hii_handle == handle;
+  });
+  if (spare != spares.end()) {
+    const StringId id = spare->id;
+    spares.erase(spare);
+    if (HoldsSpareText(handle, id)) {
+      SetStringAllLanguages(handle, id, text);
+      if (!HoldsSpareText(handle, id)) return id;
+    }
+  }
+  return NewStringAllLanguages(handle, text);
+}
+
+// This also takes a password out of the database.
+void ReturnString(EFI_HII_HANDLE handle, StringId id) {
+  if (id == kNoString) return;
+  SetStringAllLanguages(handle, id, kSpareText);
+  State().spare_strings.push_back({handle, id});
+}
+
 // One exchange with the owner of a control.
 class ControlCallback : Pinned {
  public:
@@ -174,7 +208,7 @@ class ControlCallback : Pinned {
     const bool is_password = control_.type == ControlType::Password;
     const bool typed = is_password && typed_text_;
     String sent = typed ? *typed_text_ : Utf16FromBytes(value_);
-    const StringId id = NewStringAllLanguages(control_.hii_handle, sent);
+    const StringId id = BorrowString(control_.hii_handle, sent);
     CallbackValue value(EFI_IFR_TYPE_STRING, BytesOf(id));
     EFI_STATUS status = InvokeConfigAccessCallback(ToBrowserAction(kind_), value);
 
@@ -188,7 +222,7 @@ class ControlCallback : Pinned {
     }
     status = Confirm(status, value);
 
-    if (is_password && id != kNoString) SetStringAllLanguages(control_.hii_handle, id, u"");
+    ReturnString(control_.hii_handle, id);
     Wipe(MutableElementBytes(sent));
     if (answered) Wipe(MutableElementBytes(*answered));
     return status;
@@ -217,8 +251,8 @@ class ControlCallback : Pinned {
   bool accepted_ = false;
 };
 
-void OpenConfirmation(void (ScreensLink::*open)()) {
-  if (ScreensLink* screens = Engine::Get().screens) (screens->*open)();
+void CallScreens(void (ScreensLink::*operation)()) {
+  if (ScreensLink* screens = Engine::Get().screens) (screens->*operation)();
 }
 
 }  // namespace
@@ -282,13 +316,17 @@ void HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
   const PageNumber page = Engine::Get().current_page_number;
   switch (request) {
     case EFI_BROWSER_ACTION_REQUEST_RESET:
-      return OpenConfirmation(&ScreensLink::ConfirmResetWithoutSaving);
-    case EFI_BROWSER_ACTION_REQUEST_SUBMIT:
-      return OpenConfirmation(&ScreensLink::ConfirmSaveAndExit);
+      return CallScreens(&ScreensLink::ConfirmResetWithoutSaving);
+    case EFI_BROWSER_ACTION_REQUEST_SUBMIT: return CallScreens(&ScreensLink::ConfirmSaveAndExit);
     case EFI_BROWSER_ACTION_REQUEST_EXIT:
-      return OpenConfirmation(&ScreensLink::ConfirmExitWithoutSaving);
+      return CallScreens(&ScreensLink::ConfirmExitWithoutSaving);
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
-    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SubmitPageTree(page); break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY:
+      // After a failure the form stays open, with its edits.
+      if (GetPageRecord(page) && Failed(SubmitPageTree(page))) {
+        return CallScreens(&ScreensLink::ReportSaveFailure);
+      }
+      break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:
       State().discard_requested = true;
@@ -298,7 +336,7 @@ void HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
   }
   const bool leaves = request == EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT ||
                       request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
-  if (leaves && Engine::Get().screens != nullptr) Engine::Get().screens->LeaveCurrentForm();
+  if (leaves) CallScreens(&ScreensLink::LeaveCurrentForm);
 }
 
 }  // namespace vorq::engine

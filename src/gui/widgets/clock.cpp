@@ -28,6 +28,15 @@ void UpdateText(CTextElement& element, StringView text) {
   if (element.GetText() != text) element.SetText(text);
 }
 
+// The look whose icon the tag puts on the button.
+std::optional<Look> IconLookOf(AttrTag tag) {
+  using enum AttrTag;
+  if (tag == IconPackage || tag == IconId) return Look::Normal;
+  if (tag == IconPackageFocused || tag == IconIdFocused) return Look::Focused;
+  if (tag == IconPackageDisabled || tag == IconIdDisabled) return Look::Hover;
+  return std::nullopt;
+}
+
 void Place(CTextElement& element, gfx::Size size, int x, int middle_y) {
   CView& view = element.GetView();
   view.SetSize(ScaledX(size.width), ScaledY(size.height));
@@ -63,11 +72,9 @@ void CClock::ApplyAttributes(AttrList attributes) {
 }
 
 void CClock::ShowButtonIcon(AttrTag tag) {
-  const bool is_normal = tag == AttrTag::IconPackage || tag == AttrTag::IconId;
-  if (!is_normal && tag != AttrTag::IconPackageFocused && tag != AttrTag::IconIdFocused) return;
-  if (const auto icon = Looks()[is_normal ? Look::Normal : Look::Focused].icon.Get()) {
-    button_.GetView().ShowImage(*icon);
-  }
+  const std::optional<Look> look = IconLookOf(tag);
+  if (!look) return;
+  if (const auto icon = Looks()[*look].icon.Get()) button_.GetView().ShowImage(*icon);
 }
 
 void CClock::PlaceTexts() {

@@ -8,7 +8,8 @@ class CPushButton;
 
 // The real-time clock's date, weekday and time, in 170 x 36 design pixels. It reads the clock
 // itself and ignores its value. A click, Enter or its small button reports Activate; the button
-// shows the last of AttrTag::IconId and AttrTag::IconIdFocused.
+// shows the last of AttrTag::IconId and AttrTag::IconIdFocused; AttrTag::IconIdDisabled gives it
+// the hover icon.
 class CClock final : public Clickable<CControl> {
  public:
   explicit CClock(CView& parent);

@@ -111,6 +111,7 @@ void CItemButton::OnPointerLeave(const PointerEvent& event) {
 
 bool CItemButton::OnKey(KeyAction action) {
   if (action == KeyAction::Enter) return true;
+  if (!IsInteractive()) return CFaceButton::OnKey(action);
   switch (GetKeyScanCode()) {
     case SCAN_F4: ReportAlternateActivate(); return true;
     case SCAN_DELETE: Report(ItemAction::Activate, kTrailingActivation); return true;

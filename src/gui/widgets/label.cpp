@@ -105,7 +105,7 @@ CLinkLabel::CLinkLabel(CView& parent) : CClickLabel(parent, parent.GetWidth()) {
 bool CLinkLabel::OnKey(KeyAction action) {
   if (action == KeyAction::Tab) return false;
   if (action != KeyAction::Enter) return CClickLabel::OnKey(action);
-  Activate();
+  if (IsInteractive()) Activate();
   return true;
 }
 

@@ -207,6 +207,7 @@ void CListBox::TurnPage(int direction) {
 // ---- Events
 
 bool CListBox::OnKey(KeyAction action) {
+  if (GetState() == WidgetState::Disabled) return CWidget::OnKey(action);
   switch (action) {
     case KeyAction::Up: MoveHighlight(highlight_index_ - 1); break;
     case KeyAction::Down: MoveHighlight(highlight_index_ + 1); break;

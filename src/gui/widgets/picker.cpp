@@ -76,6 +76,7 @@ CPicker::CPicker(CView& parent, gfx::Color label_color)
   AddButton(Role::Set);
   AddButton(Role::Cancel);
   ShowPanel(false);
+  panel_.AddListener(ViewEvent::LaidOut, [this] { FitToPanel(); });
 }
 
 void CPicker::AddButton(Role role, size_t field) {
@@ -188,6 +189,13 @@ void CPicker::ShowPanel(bool shown) {
   panel_.SetVisible(shown);
 }
 
+void CPicker::FitToPanel() {
+  const int height = panel_layout_.ContentHeight();
+  if (is_open_ && GetView().GetAutoHeight() && GetView().GetHeight() != height) {
+    GetView().SetHeight(height);
+  }
+}
+
 void CPicker::OpenPanel() {
   is_open_ = true;
   closed_height_ = GetView().GetHeight();
@@ -196,7 +204,7 @@ void CPicker::OpenPanel() {
   edited_ = time != nullptr ? *time : EFI_TIME{};
   ShowFields();
   ShowPanel(true);
-  if (GetView().GetAutoHeight()) GetView().SetHeight(panel_layout_.ContentHeight());
+  FitToPanel();
   InsertFocus(GetView(), FieldViews());
   FocusField(0);
 }
@@ -238,6 +246,7 @@ void CPicker::Set() {
 // ---- Events
 
 void CPicker::OnButtonReport(Role role, size_t field, ItemAction action) {
+  if (action == ItemAction::Cancel && (role == Role::Set || role == Role::Cancel)) ClosePanel();
   if (action != ItemAction::Activate || !is_open_) return;
   switch (role) {
     case Role::Up: return Step(field, 1);
@@ -270,7 +279,11 @@ bool CPicker::OnArrow(KeyAction action) {
   const std::array<CView*, kFieldCount> views = FieldViews();
   const auto field =
       static_cast<size_t>(std::find(views.begin(), views.end(), focused) - views.begin());
-  if (field == kFieldCount) {
+  CView* set = &GetButton(Role::Set).GetView();
+  CView* cancel = &GetButton(Role::Cancel).GetView();
+  if (focused == set || focused == cancel) {
+    GetApplication().SetFocus(focused == set ? cancel : set);
+  } else if (field == kFieldCount) {
     FocusField(0);  // A click on the panel has taken the focus from the fields.
   } else if (action == KeyAction::Up || action == KeyAction::Down) {
     Step(field, action == KeyAction::Up ? 1 : -1);

@@ -57,6 +57,7 @@ class CPicker : public CControl {
   void OpenPanel();
   void ClosePanel();
   void ShowPanel(bool shown);
+  void FitToPanel();
   bool OnArrow(KeyAction action);
   void FocusField(size_t field);
   void Step(size_t field, int direction);

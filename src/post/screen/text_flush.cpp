@@ -81,6 +81,11 @@ Step JudgeRun(Cells live, Cells shown) {
   return whole_run;
 }
 
+// Writing the bottom-right cell would scroll the console.
+size_t WritableWidth(int row) {
+  return TextGrid().columns - (row == TextScreen::Get().last_row() ? 1 : 0);
+}
+
 void FlushRow(ConsoleWriter& writer, int row, Cells live, Cells shown) {
   writer.HideCursor();
   for (size_t column = 0; column < live.size();) {
@@ -105,10 +110,23 @@ void FlushTextScreen() {
     const auto live = screen.LiveRow(row);
     const auto shown = screen.ShadowRow(row);
     if (std::equal(live.begin(), live.end(), shown.begin())) continue;
-    // Writing the bottom-right cell would scroll the console.
-    const size_t width = row == screen.last_row() ? live.size() - 1 : live.size();
+    const size_t width = WritableWidth(row);
     FlushRow(writer, row, live.first(width), shown.first(width));
     std::copy(live.begin(), live.end(), shown.begin());
+  }
+}
+
+void FlushTextScreenRows(int first, int last) {
+  if (!Console()) return;
+  TextScreen& screen = TextScreen::Get();
+  ConsoleWriter writer(Console());
+  for (int row = std::max(first, 0); row <= std::min(last, screen.last_row()); ++row) {
+    const Cells live = screen.LiveRow(row);
+    for (size_t column = 0; column < WritableWidth(row); column += CellsTaken(live[column])) {
+      const size_t cells = std::min(CellsTaken(live[column]), live.size() - column);
+      writer.Write({static_cast<int>(column), row}, live.subspan(column, cells));
+    }
+    std::copy(live.begin(), live.end(), screen.ShadowRow(row).begin());
   }
 }
 

@@ -87,5 +87,7 @@ void RestoreTextScreen(const TextScreenBuffer& saved);
 void MarkRowsDirty(int first, int last);
 void MarkAllRowsDirty();
 void FlushTextScreen();
+// Writes the rows a character at a time, changed or not.
+void FlushTextScreenRows(int first, int last);
 
 }  // namespace vorq::post

@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "engine/hii_strings.h"
-#include "engine/hooks.h"
 #include "post/screen/text_layout.h"
 #include "post/screen/text_screen.h"
 #include "post/text/text_colours.h"
 #include "post/text/tui_action.h"
+#include "post/text/tui_edit_field.h"
 #include "post/text/tui_popup.h"
-#include "post/text/tui_popup_edit.h"
 
 namespace vorq::post {
 namespace {
@@ -27,7 +26,7 @@ class TextEntryBox {
                PostTextEntryFilter filter)
       : fields_(fields), filter_(filter) {
     for (const PostTextEntryField& field : fields) {
-      edits_.push_back(std::make_unique<TuiPopupEdit>(
+      edits_.push_back(std::make_unique<TuiEditField>(
           engine::GetHiiString(strings, field.prompt_string_id).value_or(String()),
           FieldText({field.text, field.max_length}), field.max_length, field.masked != 0));
     }
@@ -89,22 +88,10 @@ class TextEntryBox {
     console->EnableCursor(console, true);
   }
 
-  KeyAction Translate(const TuiAction& action) const {
-    if (const auto* key = std::get_if<KeyCodeRecord>(&action)) {
-      return engine::TranslateKeyToAction(*key);
-    }
-    const auto* pointer = std::get_if<TextPointerEvent>(&action);
-    if (!pointer) return KeyAction::Other;
-    const KeyAction meaning = engine::TranslatePointerToAction(*pointer);
-    const bool clicked = meaning == KeyAction::Enter || meaning == KeyAction::PointerClick;
-    const CellPosition cell = {static_cast<int>(pointer->column), static_cast<int>(pointer->row)};
-    return clicked && !frame_.area().Contains(cell) ? KeyAction::Escape : meaning;
-  }
-
   // The box's result, once the action ends it.
   std::optional<EFI_STATUS> HandleAction(const TuiAction& action) {
     const size_t last = edits_.size() - 1;
-    switch (Translate(action)) {
+    switch (TranslateAction(action, frame_.area())) {
       case KeyAction::Escape: return EFI_ABORTED;
       case KeyAction::Enter:
         if (current_ == last) return StoreTexts();
@@ -148,7 +135,7 @@ class TextEntryBox {
   std::span<const PostTextEntryField> fields_;
   PostTextEntryFilter filter_;
   TuiPopup frame_{TuiPopup::Layout::Panels, PopupColours()};
-  std::vector<std::unique_ptr<TuiPopupEdit>> edits_;
+  std::vector<std::unique_ptr<TuiEditField>> edits_;
   int field_column_ = 0;  // Counted from the frame's left edge.
   size_t current_ = 0;
 };

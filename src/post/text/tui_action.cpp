@@ -1,5 +1,7 @@
 #include "post/text/tui_action.h"
 
+#include "engine/hooks.h"
+
 namespace vorq::post {
 namespace {
 
@@ -29,6 +31,18 @@ Result<KeyCodeRecord> ReadKeyWithTimeout() {
 
 const KeyCodeRecord* KeyOf(const std::optional<TuiAction>& action) {
   return action ? std::get_if<KeyCodeRecord>(&*action) : nullptr;
+}
+
+KeyAction TranslateAction(const TuiAction& action, CellRect box) {
+  if (const auto* key = std::get_if<KeyCodeRecord>(&action)) {
+    return engine::TranslateKeyToAction(*key);
+  }
+  const auto* pointer = std::get_if<TextPointerEvent>(&action);
+  if (!pointer) return KeyAction::Other;
+  const KeyAction meaning = engine::TranslatePointerToAction(*pointer);
+  const bool clicked = meaning == KeyAction::Enter || meaning == KeyAction::PointerClick;
+  const CellPosition cell = {static_cast<int>(pointer->column), static_cast<int>(pointer->row)};
+  return clicked && !box.Contains(cell) ? KeyAction::Escape : meaning;
 }
 
 PostKeyResult ToKeyResult(const KeyCodeRecord& key) {

@@ -7,6 +7,7 @@
 #include "contracts/key_action.h"
 #include "contracts/key_code_input.h"
 #include "contracts/post_manager.h"
+#include "post/screen/cells.h"
 #include "uefi/event.h"
 
 namespace vorq::post {
@@ -38,6 +39,8 @@ Result<KeyCodeRecord> ReadKeyWithTimeout();
 
 // The key of an action, or null for any other action and for none.
 const KeyCodeRecord* KeyOf(const std::optional<TuiAction>& action);
+// A click outside the box means Escape.
+KeyAction TranslateAction(const TuiAction& action, CellRect box);
 PostKeyResult ToKeyResult(const KeyCodeRecord& key);
 
 }  // namespace vorq::post

@@ -24,7 +24,7 @@ bool IsListed(const PostMenuItem& item) {
 }
 
 bool TuiListBox::Entry::IsSelectable() const {
-  return IsListed(item) && item.state != PostMenuItemState::Disabled && !IsSeparator();
+  return IsListed(item) && item.state != PostMenuItemState::Disabled && !is_separator;
 }
 
 bool TuiListBox::Entry::HasHotKey(const KeyCodeRecord& key) const {
@@ -34,11 +34,13 @@ bool TuiListBox::Entry::HasHotKey(const KeyCodeRecord& key) const {
 }
 
 void TuiListBox::SetItems(EFI_HII_HANDLE strings, std::span<const PostMenuItem> items) {
+  SetLayout(Layout::Panels);
   entries_.clear();
   for (size_t i = 0; i < items.size(); ++i) {
     if (!IsListed(items[i])) continue;
     Entry& entry = entries_.emplace_back(Entry{i, items[i], {}});
-    if (entry.IsSeparator()) continue;
+    entry.is_separator = entry.item.string_id == PostMenuItem::kSeparatorStringId;
+    if (entry.is_separator) continue;
     entry.text = engine::GetHiiString(strings, entry.item.string_id).value_or(String());
   }
   listed_ = static_cast<int>(entries_.size());
@@ -49,6 +51,17 @@ void TuiListBox::SetItems(EFI_HII_HANDLE strings, std::span<const PostMenuItem> 
   Resize();
   selected_ = 0;
   if (!IsEmpty() && !entries_.front().IsSelectable()) MoveSelection(1);
+}
+
+void TuiListBox::SetOptions(EFI_HII_HANDLE strings, std::span<const uint16_t> string_ids) {
+  SetLayout(Layout::TitleInBorder);
+  entries_.clear();
+  for (const uint16_t id : string_ids) {
+    entries_.push_back({entries_.size(), {}, engine::GetHiiString(strings, id).value_or(String())});
+  }
+  listed_ = static_cast<int>(entries_.size());
+  Resize();
+  selected_ = 0;
 }
 
 void TuiListBox::Resize() {
@@ -91,10 +104,22 @@ void TuiListBox::MoveSelection(int step) {
   }
 }
 
+// One row of the page before stays in sight.
+void TuiListBox::TurnPage(int direction) {
+  selected_ = std::clamp(selected_ + direction * (VisibleRows() - 1), 0, listed_ - 1);
+}
+
 std::optional<size_t> TuiListBox::HandleKey(const KeyCodeRecord& key) {
-  switch (engine::TranslateKeyToAction(key)) {
+  if (IsEmpty()) return std::nullopt;
+  const KeyAction action = engine::TranslateKeyToAction(key);
+  switch (action) {
     case KeyAction::Up: MoveSelection(-1); break;
     case KeyAction::Down: MoveSelection(1); break;
+    case KeyAction::PageUp:
+    case KeyAction::PageDown:
+      if (IsMenu()) return ChooseByHotKey(key);
+      TurnPage(action == KeyAction::PageUp ? -1 : 1);
+      break;
     case KeyAction::Enter:
       if (entries_[selected_].IsSelectable()) return selection();
       break;
@@ -124,6 +149,7 @@ void TuiListBox::Draw() {
 // A step past the window's end scrolls by one row; a jump shows the item at the top if it can.
 void TuiListBox::ScrollToSelection() {
   const int window_end = first_visible_ + VisibleRows();
+  if (IsEmpty()) return;
   if (selected_ < first_visible_) {
     first_visible_ = selected_;
   } else if (selected_ >= window_end) {
@@ -136,7 +162,7 @@ void TuiListBox::DrawEntry(int position) const {
   const Entry& entry = entries_[position];
   const int row = area().row + 1 + position - first_visible_;
   const int scroll_bar = IsScrolling() ? 1 : 0;
-  if (entry.IsSeparator()) {
+  if (entry.is_separator) {
     return DrawTextBoxDivider({area().column, row}, area().width - 2 * scroll_bar, !IsScrolling());
   }
   TextAttribute attribute = position == selected_ ? kWhiteOnBlack : colours();

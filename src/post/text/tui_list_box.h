@@ -12,13 +12,16 @@
 namespace vorq::post {
 
 // A popup list of menu items, with separators, disabled items, hot keys and a scroll bar. Every
-// index that goes in or out is one into the array given to SetItems.
+// index that goes in or out is one into the array given to SetItems or SetOptions.
 class TuiListBox : public TuiPopup {
  public:
   TuiListBox() : TuiPopup(Layout::Panels, PopupColours()) {}
 
   // Sizes the box for the items, the title and the legend, and selects the first selectable item.
   void SetItems(EFI_HII_HANDLE strings, std::span<const PostMenuItem> items);
+  // The same for a plain list of strings, which has its title in the border and turns pages with
+  // Page Up and Page Down.
+  void SetOptions(EFI_HII_HANDLE strings, std::span<const uint16_t> string_ids);
   bool IsEmpty() const { return listed_ == 0; }
 
   // Needs a list that is not empty.
@@ -34,18 +37,20 @@ class TuiListBox : public TuiPopup {
 
  private:
   struct Entry {
-    bool IsSeparator() const { return item.string_id == PostMenuItem::kSeparatorStringId; }
     bool IsSelectable() const;
     bool HasHotKey(const KeyCodeRecord& key) const;
 
     size_t index;
     PostMenuItem item;
     String text;
+    bool is_separator = false;
   };
 
   int VisibleRows() const { return area().height - kFrameCells; }
   bool IsScrolling() const { return listed_ > VisibleRows(); }
+  bool IsMenu() const { return layout() == Layout::Panels; }
   void Resize();
+  void TurnPage(int direction);
   void MoveSelection(int step);
   std::optional<size_t> ChooseByHotKey(const KeyCodeRecord& key);
   void ScrollToSelection();

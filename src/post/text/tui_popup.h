@@ -25,6 +25,8 @@ class TuiPopup : public TuiControl {
   void Draw() override;
 
  protected:
+  Layout layout() const { return layout_; }
+  void SetLayout(Layout layout) { layout_ = layout; }
   const String& title() const { return title_; }
   const String& legend() const { return legend_; }
 

@@ -1,81 +1,65 @@
 #include "post/text/tui_popup_edit.h"
 
-#include "engine/hooks.h"
+#include "engine/hii_strings.h"
+#include "engine/ifr/readers.h"
 #include "post/screen/text_drawing.h"
 #include "post/screen/text_layout.h"
-#include "post/screen/text_screen.h"
 #include "post/text/text_colours.h"
 
 namespace vorq::post {
 namespace {
 
-constexpr char16_t kMaskCharacter = u'*';
-constexpr char16_t kLastPrintableAscii = u'~';
-constexpr int kPromptGap = 2;
-
-// Positions in the UEFI keyboard layout.
-constexpr uint32_t kCapsLockKey = 31;
-constexpr uint32_t kNumLockKey = 85;
-constexpr uint32_t kScrollLockKey = 103;
-
-bool OnlyChangesState(const KeyCodeRecord& key) {
-  return key.key_position == kCapsLockKey || key.key_position == kNumLockKey ||
-         key.key_position == kScrollLockKey || (key.scan_code == 0 && key.character == 0);
-}
+constexpr int kTextIndent = 2;     // The frame and a blank cell.
+constexpr int kSpareColumns = 10;  // What the grid keeps free beside the widest popup.
 
 }  // namespace
 
-TuiPopupEdit::TuiPopupEdit(StringView prompt, StringView text, int max_length, bool masked)
-    : TuiControl(PopupColours()), prompt_(prompt), masked_(masked) {
-  SetDimensions(max_length, 1);
-  text_.reserve(max_length);  // Growing later would leave copies behind.
-  text_ = text.substr(0, max_length);
+TuiPopupEdit::TuiPopupEdit(engine::ControlRecord control, StringView text, bool masked)
+    : TuiPopup(Layout::TitleInBorder, PopupColours()),
+      control_(std::move(control)),
+      field_({}, text, static_cast<int>(engine::GetIfrMaximum(control_.question)), masked) {
+  backup_.reserve(field_.max_length());  // Growing later would leave copies behind.
+  backup_ = field_.text();
+  SetTitle(engine::GetHiiString(control_.hii_handle, control_.prompt_id).value_or(String()));
+  Resize();
 }
 
 TuiPopupEdit::~TuiPopupEdit() {
-  text_.resize(text_.capacity());
-  Wipe(MutableElementBytes(text_));
+  WipeText(backup_);
+  RestoreTextScreen(covered_);
 }
 
-String TuiPopupEdit::ShownText() const {
-  return masked_ ? String(text_.size(), kMaskCharacter) : String(CutToCells(text_, max_length()));
-}
-
-std::optional<CellPosition> TuiPopupEdit::Caret() const {
-  const int used = WidthInCells(ShownText());
-  if (used >= max_length()) return std::nullopt;
-  return CellPosition{area().column + 1 + used, area().row};
+void TuiPopupEdit::Resize() {
+  const int wanted = std::max(WidthInCells(title()), field_.max_length()) + 2 * kTextIndent;
+  const int widest = std::max(TextGrid().columns - kSpareColumns, 1);
+  const int width = std::min(wanted, widest);
+  const int rows = (wanted + widest - 1) / widest + field_.max_length() / width;
+  SetDimensions(width, rows + kFrameCells);
 }
 
 void TuiPopupEdit::Draw() {
-  const auto [column, row, width, height] = area();
-  const TextAttribute around = highlighted_ ? WithForeground(EFI_WHITE) : colours();
-  const TextAttribute inside = highlighted_ ? colours() & kForegroundMask : colours();
-  PrintTextAt({column - WidthInCells(prompt_) - kPromptGap, row}, prompt_, around);
-  PrintTextAt({column, row}, u"[", around);
-  FillTextRectangle({column + 1, row, width, height}, inside);
-  PrintTextAt({column + 1, row}, ShownText(), inside);
-  PrintTextAt({column + 1 + width, row}, u"]", around);
-  MarkRowsDirty(row, row);
+  TuiPopup::Draw();
+  const CellRect input = {area().column + kTextIndent, area().row + 1,
+                          area().width - 2 * kTextIndent, area().height - kFrameCells};
+  const TextAttribute attribute = colours() & kForegroundMask;
+  FillTextRectangle(input, attribute);
+  PrintTextWrapped(input, field_.ShownText(), attribute);
 }
 
-bool TuiPopupEdit::Takes(char16_t character) const {
-  return IsPrintable(character) && (!masked_ || character <= kLastPrintableAscii) &&
-         static_cast<int>(text_.size()) < max_length();
-}
-
-void TuiPopupEdit::HandleKey(const KeyCodeRecord& key) {
-  switch (engine::TranslateKeyToAction(key)) {
-    case KeyAction::Left:
-    case KeyAction::Right: return;
-    case KeyAction::Backspace:
-      if (!text_.empty()) text_.pop_back();
-      return;
+TuiPopupEdit::Outcome TuiPopupEdit::HandleAction(const TuiAction& action) {
+  switch (TranslateAction(action, area())) {
+    case KeyAction::Up:
+    case KeyAction::Down:
+    case KeyAction::Tab: break;
+    case KeyAction::Enter:
+      backup_ = text();
+      return Entered{control_.variable_index, control_.var_offset,
+                     engine::GetIfrStorageWidth(control_.question), text()};
+    case KeyAction::Escape: field_.SetText(backup_); return Cancelled{};
     default:
-      if (OnlyChangesState(key)) return;
-      if (!Takes(key.character)) return engine::CallHook(engine::HookId::HookInvalidKey);
-      text_ += key.character;
+      if (const auto* key = std::get_if<KeyCodeRecord>(&action)) field_.HandleKey(*key);
   }
+  return {};
 }
 
 }  // namespace vorq::post

@@ -1,41 +1,44 @@
 #pragma once
 
-#include <optional>
+#include <variant>
 
-#include "base/text.h"
-#include "contracts/key_code_input.h"
-#include "post/text/tui_control.h"
+#include "engine/forms/records.h"
+#include "post/screen/text_screen.h"
+#include "post/text/tui_action.h"
+#include "post/text/tui_edit_field.h"
+#include "post/text/tui_popup.h"
 
 namespace vorq::post {
 
-// One line of a text-entry box: "prompt  [text   ]". Its position is that of the opening bracket.
-class TuiPopupEdit : public TuiControl {
+// A popup that edits the text of one question, under its prompt. It puts back what it covered.
+class TuiPopupEdit : public TuiPopup {
  public:
-  TuiPopupEdit(StringView prompt, StringView text, int max_length, bool masked);
-  // The text may be a password, so its memory is wiped.
+  // The text, valid until the next action, and where the question keeps it.
+  struct Entered {
+    uint32_t variable_index;
+    uint16_t offset;
+    size_t width;
+    StringView text;
+  };
+  struct Cancelled {};
+  using Outcome = std::variant<std::monostate, Entered, Cancelled>;
+
+  TuiPopupEdit(engine::ControlRecord control, StringView text, bool masked);
   ~TuiPopupEdit() override;
 
-  const String& prompt() const { return prompt_; }
-  const String& text() const { return text_; }
-  int max_length() const { return area().width; }
-  void SetHighlighted(bool highlighted) { highlighted_ = highlighted; }
-  // Where the next character would appear; nothing when the field is full.
-  std::optional<CellPosition> Caret() const;
+  const String& text() const { return field_.text(); }
 
   void Draw() override;
-  // Backspace removes and characters append. A key that the field cannot take fires HookInvalidKey.
-  void HandleKey(const KeyCodeRecord& key);
+  // Escape, or a click outside, undoes what was typed since the last Enter.
+  Outcome HandleAction(const TuiAction& action);
 
  private:
-  bool Takes(char16_t character) const;
-  String ShownText() const;
+  void Resize();
 
-  String prompt_;
-  String text_;
-  bool masked_;
-  bool highlighted_ = false;
+  const engine::ControlRecord control_;
+  TuiEditField field_;
+  String backup_;
+  TextScreenBuffer covered_ = SaveTextScreen();
 };
-
-constexpr bool IsPrintable(char16_t character) { return character >= u' '; }
 
 }  // namespace vorq::post

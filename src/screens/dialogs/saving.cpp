@@ -24,9 +24,11 @@ bool SaveSettings() {
   const bool favourites_stored = favourites == nullptr || favourites->Store() == EFI_SUCCESS;
   if (status == EFI_SUCCESS && favourites_stored) return true;
   engine::Values::Get().saved_flag = true;
-  ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed);
+  ReportSaveFailure();
   return false;
 }
+
+void ReportSaveFailure() { ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed); }
 
 void EndSessionWithReset() {
   engine::Values::Get().reset_needed_flag = true;

@@ -6,6 +6,7 @@ namespace vorq::screens {
 // Stores the cached values, and with them what the screens keep in variables of their own. False,
 // after a message, when a form refused the save or a value could not be stored: setup then goes on.
 [[nodiscard]] bool SaveSettings();
+void ReportSaveFailure();
 
 // Ends the session, and resets the machine after it.
 void EndSessionWithReset();

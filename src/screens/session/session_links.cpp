@@ -7,6 +7,7 @@
 #include "screens/advanced/form_pages.h"
 #include "screens/dialogs/confirm_dialog.h"
 #include "screens/dialogs/modal_dialogs.h"
+#include "screens/dialogs/saving.h"
 #include "screens/model/item_passes.h"
 #include "screens/model/show_page.h"
 #include "screens/rows/control_rows.h"
@@ -68,6 +69,7 @@ void SessionLinks::ConfirmResetWithoutSaving() { screens::ConfirmResetWithoutSav
 void SessionLinks::ConfirmSaveAndExit() { screens::ConfirmSaveAndExit(); }
 void SessionLinks::ConfirmExitWithoutSaving() { screens::ConfirmExitWithoutSaving(); }
 void SessionLinks::LeaveCurrentForm() { screens::LeaveCurrentForm(); }
+void SessionLinks::ReportSaveFailure() { screens::ReportSaveFailure(); }
 void SessionLinks::OnFormPageRemoved(const engine::PageRecord& page) { RemoveFormPage(page); }
 void SessionLinks::ShowFormPage(engine::PageNumber page) { screens::ShowFormPage(page); }
 

@@ -29,6 +29,7 @@ class SessionLinks final : public gui::ToolkitHost, public engine::ScreensLink, 
   void ConfirmSaveAndExit() override;
   void ConfirmExitWithoutSaving() override;
   void LeaveCurrentForm() override;
+  void ReportSaveFailure() override;
   void OnFormPageRemoved(const engine::PageRecord& page) override;
   void BuildFormPage(engine::PageNumber page) override;
   void ShowFormPage(engine::PageNumber page) override;

@@ -13,10 +13,10 @@ constexpr uint8_t kParameterRequestListOption = 55;
 constexpr int kLeaseWaitSeconds = 10;
 constexpr size_t kLeasePollMilliseconds = 500;
 
-constexpr OpenFailureTraces kOpenTraces = {
-    .locate = "Cable_Init create service child fail -%r!\n",
-    .create = "Cable_Init create service child fail -%r!\n",
-    .open = "Cable_Init open protocol fail -%r!\n",
+constexpr ChildTraces kChildTraces = {
+    .locate = {.failure = "Cable_Init create service child fail -%r!\n"},
+    .create = {.failure = "Cable_Init create service child fail -%r!\n"},
+    .open = {.failure = "Cable_Init open protocol fail -%r!\n"},
 };
 
 Result<EFI_DHCP4_MODE_DATA> ModeOf(EFI_DHCP4_PROTOCOL& dhcp) {
@@ -63,7 +63,7 @@ Result<std::vector<EFI_HANDLE>> LocateCableDevices() {
 Result<IpConfig> StartCable(EFI_HANDLE card) {
   Completion lease;
   ServiceChild<EFI_DHCP4_PROTOCOL> dhcp;
-  TRY(dhcp.Open(card, kOpenTraces));
+  TRY(dhcp.Open(card, kChildTraces));
   EFI_DHCP4_MODE_DATA mode = TRY(ModeOf(*dhcp));
   if (mode.State == Dhcp4Bound) {
     NetDebugPrint("Cable_Init DHCP already complete!\n");

@@ -35,7 +35,9 @@ EFI_STATUS HttpContext::Disconnect() {
 }
 
 Result<IdxRecord> HttpContext::GetIdx(std::string_view host, std::string_view path) {
-  TRY(Traced(Get(host, path), "HTTP_GET cmd fail\n"));
+  const EFI_STATUS requested = Get(host, path);
+  NetDebugPrint("GET_Idx Status = %r\n", requested);
+  TRY(Traced(requested, "HTTP_GET cmd fail\n"));
   const Buffer index =
       TRY(Traced(ReceiveFile(kLargestIndex, {}), "HTTP_RecieveFile end, Status = %r\n"));
   NetDebugPrint("contentBufferSize = %d\n", index.size());

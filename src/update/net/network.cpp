@@ -139,14 +139,14 @@ EFI_STATUS Network::Resolve(EFI_HANDLE card, const IpConfig& local,
     dns_server_address_ = *dns_server;
     dns_ = std::make_unique<DnsContext>(local.address, local.subnet_mask, *dns_server);
     TRY(dns_->Connect(card, local.routes));
-    status = GetIPbyName(*dns_, ServerHost());
+    status = KeepAnswer(dns_->GetIPbyName(ServerHost()));
   }
   return status;
 }
 
 // An answer that is of no use leaves the address that was resolved before.
-EFI_STATUS Network::GetIPbyName(DnsContext& dns, std::string_view host) {
-  const std::optional<Ipv4Address> address = TRY(dns.GetIPbyName(host));
+EFI_STATUS Network::KeepAnswer(Result<std::optional<Ipv4Address>> answer) {
+  const std::optional<Ipv4Address> address = TRY(answer);
   if (!address) return kDnsAnswerUnusable;
   remote_ip_ = *address;
   return EFI_SUCCESS;

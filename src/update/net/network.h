@@ -59,7 +59,7 @@ class Network : public Instance<Network> {
   EFI_STATUS ReachServer(size_t nic_index, const IpConfig& local,
                          std::optional<Ipv4Address> dns_server);
   EFI_STATUS Resolve(EFI_HANDLE card, const IpConfig& local, std::optional<Ipv4Address> dns_server);
-  EFI_STATUS GetIPbyName(DnsContext& dns, std::string_view host);
+  EFI_STATUS KeepAnswer(Result<std::optional<Ipv4Address>> answer);
   std::string_view ServerHost() const;
   void SetConnected(bool connected);
 

@@ -94,11 +94,12 @@ VorqDnsProtocol NetworkInterfaces::DnsTable() {
   table.GetIPbyName = [](auto*, DnsContext* context, const char* host) {
     if (host == nullptr) return EFI_INVALID_PARAMETER;
     Network& network = Network::Get();
-    return network.GetIPbyName(*TRY(Current(network.dns_, context)), host);
+    return network.KeepAnswer(TRY(Current(network.dns_, context))->GetIPbyName(host));
   };
   table.GetIdxIPbyName = [](auto*, DnsContext* context) {
     Network& network = Network::Get();
-    return network.GetIPbyName(*TRY(Current(network.dns_, context)), network.servers_.update_host);
+    DnsContext* dns = TRY(Current(network.dns_, context));
+    return network.KeepAnswer(dns->GetIdxIPbyName(network.servers_.update_host));
   };
   return table;
 }

@@ -9,11 +9,20 @@
 
 namespace vorq::net {
 
-// What is traced when each step of opening a child fails.
-struct OpenFailureTraces {
-  std::string_view locate;
-  std::string_view create;
-  std::string_view open;
+// What is traced before a step, and when it fails. An empty line is left out.
+struct StepTraces {
+  std::string_view before;
+  std::string_view failure;
+};
+
+struct ChildTraces {
+  StepTraces locate;
+  StepTraces create;
+  StepTraces open;
+  StepTraces close;
+  StepTraces destroy;
+  std::string_view created;  // May hold a %x for the handle.
+  std::string_view destroyed;
 };
 
 class ChildHandle : Pinned {
@@ -21,13 +30,14 @@ class ChildHandle : Pinned {
   ~ChildHandle() { Close(); }
 
   Result<void*> Open(EFI_HANDLE card, const EFI_GUID& binding, const EFI_GUID& protocol,
-                     const OpenFailureTraces& traces);
+                     const ChildTraces& traces);
   EFI_STATUS Close();
 
  private:
   EFI_SERVICE_BINDING_PROTOCOL* binding_ = nullptr;
   EFI_HANDLE child_ = nullptr;
   std::optional<EFI_GUID> opened_;
+  ChildTraces traces_;
 };
 
 // Closing it ends every request that the driver still holds, so declare it after their tokens,
@@ -35,7 +45,7 @@ class ChildHandle : Pinned {
 template <typename Protocol>
 class ServiceChild {
  public:
-  EFI_STATUS Open(EFI_HANDLE card, const OpenFailureTraces& traces) {
+  EFI_STATUS Open(EFI_HANDLE card, const ChildTraces& traces) {
     Close();
     protocol_ = static_cast<Protocol*>(
         TRY(handle_.Open(card, Protocol::kBindingGuid, Protocol::kGuid, traces)));
@@ -47,11 +57,16 @@ class ServiceChild {
   }
 
   // Leaves out the routes without a gateway, and stops at the first failure.
-  EFI_STATUS AddRoutes(const Routes& routes) const {
-    for (EFI_IP4_ROUTE_TABLE route : routes) {
+  EFI_STATUS AddRoutes(const Routes& routes,
+                       void (*trace)(size_t index, const EFI_IP4_ROUTE_TABLE&) = nullptr) const {
+    for (size_t i = 0; i < routes.size(); ++i) {
+      EFI_IP4_ROUTE_TABLE route = routes[i];
       if (route.GatewayAddress == kNoAddress) continue;
-      TRY(protocol_->Routes(protocol_, /*DeleteRoute=*/false, &route.SubnetAddress,
-                            &route.SubnetMask, &route.GatewayAddress));
+      const EFI_STATUS status =
+          protocol_->Routes(protocol_, /*DeleteRoute=*/false, &route.SubnetAddress,
+                            &route.SubnetMask, &route.GatewayAddress);
+      if (trace != nullptr) trace(i, route);
+      TRY(status);
     }
     return EFI_SUCCESS;
   }

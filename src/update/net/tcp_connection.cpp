@@ -22,21 +22,27 @@ constexpr EFI_TCP4_OPTION kOptions = {
     .EnableNagle = true,
 };
 
-constexpr OpenFailureTraces kOpenTraces = {
-    .locate = "Locate Tcp4 Binding Protocol Fail\n",
-    .create = "Create Tcp Instance Fail\n",
-    .open = "Open Tcp Protocol Fail\n",
+constexpr ChildTraces kChildTraces = {
+    .locate = {.failure = "Locate Tcp4 Binding Protocol Fail\n"},
+    .create = {.failure = "Create Tcp Instance Fail\n"},
+    .open = {.failure = "Open Tcp Protocol Fail\n"},
+    .close = {.failure = "gBS->CloseProtocol(Tcp4) = %r\n"},
+    .destroy = {.failure = "TcpSb->DestroyChild() = %r\n"},
 };
+
+EFI_STATUS TracedUnlessClosed(EFI_STATUS status, std::string_view format) {
+  return status == EFI_CONNECTION_FIN ? status : Traced(status, format);
+}
 
 }  // namespace
 
 EFI_STATUS TcpConnection::Connect(EFI_HANDLE card, const IpConfig& local, const Ipv4Address& remote,
                                   uint16_t port) {
-  TRY(Traced(tcp_.Open(card, kOpenTraces), "Open Tcp4 Protocol Fail\n"));
+  TRY(Traced(tcp_.Open(card, kChildTraces), "Open Tcp4 Protocol Fail\n"));
   ScopeExit abandon([this] { tcp_.Close(); });
   TRY(Traced(completion_.Create(), "InitializeInstanceData() error, close events\n"));
   TRY(Traced(Configure(local, remote, port), "TCP Configure Fail\n"));
-  TRY(Traced(Traced(tcp_.AddRoutes(local.routes), "TCP Add Route Fail, Status = %r\n"),
+  TRY(Traced(tcp_.AddRoutes(local.routes), "TCP Add Route Fail, Status = %r\n",
              "HTTP add route table fail\n"));
   EFI_TCP4_CONNECTION_TOKEN token = {{completion_.Arm(), EFI_NOT_READY}};
   TRY(Traced(tcp_->Connect(tcp_.Get(), &token), "Connect to Server Fail\n"));
@@ -78,15 +84,15 @@ Result<size_t> TcpConnection::Receive(MutableByteView into) {
   EFI_TCP4_RECEIVE_DATA data = {
       .DataLength = size, .FragmentCount = 1, .FragmentTable = {{size, into.data()}}};
   EFI_TCP4_IO_TOKEN token = {{completion_.Arm(), EFI_NOT_READY}, {.RxData = &data}};
-  TRY(tcp_->Receive(tcp_.Get(), &token));
-  TRY(Finish(token.CompletionToken));
+  TRY(TracedUnlessClosed(tcp_->Receive(tcp_.Get(), &token), "Fail1\n"));
+  TRY(TracedUnlessClosed(Finish(token.CompletionToken), "Fail6\n"));
   if (data.DataLength == 0) return EFI_CONNECTION_FIN;
   return data.DataLength;
 }
 
 EFI_STATUS TcpConnection::Disconnect() {
   if (!tcp_) return EFI_NOT_STARTED;
-  ScopeExit release([this] { Traced(tcp_.Close(), "TcpSb->DestroyChild() = %r\n"); });
+  ScopeExit release([this] { tcp_.Close(); });
   EFI_TCP4_CLOSE_TOKEN token = {{completion_.Arm(), EFI_NOT_READY}, /*AbortOnClose=*/false};
   TRY(tcp_->Close(tcp_.Get(), &token));
   return Finish(token.CompletionToken);

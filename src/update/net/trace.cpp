@@ -12,6 +12,7 @@ constexpr std::string_view kOverflowNotice = "... DEBUG BUFFER OVERFLOW!!!\n";
 }  // namespace
 
 EFI_STATUS ReportTraceLine(std::string line) {
+  if (line.empty()) return EFI_SUCCESS;
   if (line.size() > kLongestLine) line.replace(kOverflowNoticeOffset, line.size(), kOverflowNotice);
   using Record = EFI_STATUS_CODE_STRING_DATA;
   const Record record = {

@@ -5,7 +5,7 @@
 
 namespace vorq::net {
 
-// A line of more than 2006 characters is cut, and says so.
+// A line of more than 2006 characters is cut, and says so. An empty one is not reported.
 EFI_STATUS ReportTraceLine(std::string line);
 
 template <typename... Arguments>
@@ -18,10 +18,10 @@ void NetDebugPrint(std::string_view format, const Arguments&... arguments) {
   ReportTraceLine(TraceLine(format, arguments...));
 }
 
-// Passes a status or a result on. A failure is traced with `format`, which may hold one %r.
-template <typename Outcome>
-Outcome Traced(Outcome outcome, std::string_view format) {
-  if (Failed(StatusOf(outcome))) NetDebugPrint(format, StatusOf(outcome));
+// Passes a status or a result on. A failure is traced with each format, which may hold one %r.
+template <typename Outcome, typename... Formats>
+Outcome Traced(Outcome outcome, const Formats&... formats) {
+  if (Failed(StatusOf(outcome))) (NetDebugPrint(formats, StatusOf(outcome)), ...);
   return outcome;
 }
 

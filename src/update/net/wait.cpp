@@ -1,6 +1,7 @@
 #include "update/net/wait.h"
 
 #include "uefi/firmware.h"
+#include "update/net/trace.h"
 
 namespace vorq::net {
 namespace {
@@ -13,7 +14,8 @@ constexpr size_t kLongestStall = 2000;
 
 EFI_STATUS WaitUntil(const std::function<bool()>& done, uint64_t limit) {
   if (done()) return EFI_SUCCESS;
-  const uefi::Event deadline = TRY(uefi::CreateTimerEvent(TimerRelative, limit));
+  const uefi::Event deadline =
+      TRY(Traced(uefi::CreateTimerEvent(TimerRelative, limit), "Create Time Event fail = %r\n"));
   for (size_t stall = kFirstStall; !done(); stall = std::min(2 * stall, kLongestStall)) {
     if (deadline.Check()) return EFI_TIMEOUT;
     uefi::BootServices().Stall(stall);

@@ -1,6 +1,9 @@
 #include "base/format.h"
 #include "fake/hii.h"
 #include "post/post.h"
+#include "post/text/tui_list_box.h"
+#include "post/text/tui_popup_edit.h"
+#include "post/text/tui_static_text.h"
 #include "screen_fixture.h"
 #include "strings/post_screen.h"
 #include "uefi/event.h"
@@ -393,6 +396,65 @@ TEST_F(EntryTest, Refusals) {
   String wide(81, u'\0');
   OpenEntry({{ItemId(0), 81, {}, false, wide.data()}});
   EXPECT_EQ(status_, EFI_UNSUPPORTED);
+}
+
+KeyCodeRecord Key(uint16_t scan_code, char16_t character = 0) {
+  return {.scan_code = scan_code, .character = character};
+}
+
+TEST_F(BoxTest, APlainListTurnsPagesUpToItsEnds) {
+  std::vector<uint16_t> ids;
+  for (int i = 0; i < 30; ++i) ids.push_back(ItemId(i));
+  TuiListBox list;
+  list.SetOptions(strings_, ids);
+  const std::pair<uint16_t, int> steps[] = {{SCAN_PAGE_DOWN, 18},
+                                            {SCAN_PAGE_DOWN, 29},
+                                            {SCAN_PAGE_UP, 11},
+                                            {SCAN_PAGE_UP, 0},
+                                            {SCAN_UP, 29}};
+  for (const auto& [scan_code, item] : steps) {
+    list.HandleKey(Key(scan_code));
+    list.Draw();
+    FlushTextScreen();
+    EXPECT_EQ(AttributeOf(Format(u"item %d", item)), kWhiteOnBlack);
+    EXPECT_EQ(list.HandleKey(Key(0, u'\r')), item);
+  }
+}
+
+TEST_F(BoxTest, OnlyAHelpFrameScrollsAndNotPastItsText) {
+  TuiStaticText text(u"one\ntwo\nthree", TextAlignment::Left, kWhiteOnBlue);
+  text.SetPosition({0, 1});
+  text.SetDimensions(10, 2);
+  EXPECT_FALSE(text.HandleAction(Key(0, u'm')));
+  text.MakeHelpFrame();
+  EXPECT_FALSE(text.HandleAction(Key(0, u'k')));
+  EXPECT_TRUE(text.HandleAction(Key(0, u'm')));
+  EXPECT_FALSE(text.HandleAction(Key(0, u'm')));
+  text.Draw();
+  FlushTextScreen();
+  EXPECT_EQ(Box(), "\ntwo\nthree\n");
+}
+
+TEST_F(BoxTest, APopupEditUndoesWhatWasTypedSinceEnterAndUncoversTheScreen) {
+  constexpr uint8_t kFourCharacters[16] = {
+      EFI_IFR_STRING_OP, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4};
+  {
+    TuiPopupEdit edit({.hii_handle = strings_,
+                       .prompt_id = kTitle,
+                       .var_offset = 6,
+                       .question = engine::Opcode(kFourCharacters)},
+                      u"ab", false);
+    for (const char16_t key : StringView(u"cde")) edit.HandleAction(Key(0, key));
+    const auto entered = std::get<TuiPopupEdit::Entered>(edit.HandleAction(Key(0, u'\r')));
+    EXPECT_EQ(std::tuple(entered.text, entered.offset, entered.width), std::tuple(u"abcd", 6, 8));
+    for (const char16_t key : StringView(u"\b\bx")) edit.HandleAction(Key(0, key));
+    edit.Draw();
+    FlushTextScreen();
+    EXPECT_THAT(Box(), HasSubstr("┌ Title ┐\n│ abx   │"));
+    EXPECT_TRUE(std::holds_alternative<TuiPopupEdit::Cancelled>(edit.HandleAction(Key(SCAN_ESC))));
+    EXPECT_EQ(edit.text(), u"abcd");
+  }
+  EXPECT_EQ(Box(), "\n");
 }
 
 }  // namespace

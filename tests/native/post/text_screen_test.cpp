@@ -139,5 +139,16 @@ TEST_P(ConsoleModeTest, MessagesScrollInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Consoles, ConsoleModeTest, testing::Values(0, 2));
 
+TEST_F(TextScreenTest, RowsCanBeWrittenWhetherChangedOrNot) {
+  StartDriver();
+  Flush();
+  PrintTextAt({98, 29}, u"abcd", kWhiteOnBlue);
+  console().written.clear();
+  FlushTextScreenRows(29, 99);
+  EXPECT_EQ(console().written, String(98, u' ') + u"abcd" + String(97, u' '));
+  EXPECT_EQ(AttributeOf(u"cd"), kWhiteOnBlue);
+  EXPECT_EQ(Flush(), u"");
+}
+
 }  // namespace
 }  // namespace vorq::post

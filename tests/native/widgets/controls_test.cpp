@@ -5,6 +5,7 @@
 #include "gui/widgets/hover_image_button.h"
 #include "gui/widgets/item_button.h"
 #include "gui/widgets/label.h"
+#include "gui/widgets/list_box.h"
 #include "gui/widgets/progress_bar.h"
 #include "gui/widgets/push_button.h"
 #include "gui/widgets/state_image.h"
@@ -73,6 +74,23 @@ TEST_F(ControlTest, AButtonDisabledUnderThePointerIsDeadAndComesBackPlain) {
   button.SetState(WidgetState::Normal);
   EXPECT_THAT(reports, IsEmpty());
   EXPECT_EQ(button.GetLook(), Look::Focused);
+}
+
+TEST_F(ControlTest, AControlDisabledWhileItHasTheFocusTakesNoKeys) {
+  auto& list = AddAt<CListBox>(kBox);
+  list.SetDisplayFormat(DisplayFormat::OptionList);
+  list.SetDescriptor(OptionListDescriptor{.options = {u"a", u"b"}});
+  CWidget* const widgets[] = {&AddAt<CLinkLabel>(kBox), &AddAt<CItemButton>(kBox), &list};
+  for (CWidget* widget : widgets) {
+    for (const WidgetState state : {WidgetState::Normal, WidgetState::Disabled}) {
+      widget->SetState(state);
+      if (state == WidgetState::Normal) Focus(*widget);
+      reports.clear();
+      Type(u"\r");
+      Press(SCAN_DELETE);
+      EXPECT_EQ(reports.empty(), state == WidgetState::Disabled);
+    }
+  }
 }
 
 TEST_F(ControlTest, AButtonIsLaidOutAroundItsIconAndText) {

@@ -9,6 +9,15 @@ constexpr uint8_t kAddressOption = 3;
 constexpr uint8_t kPrimaryDnsOption = 129;
 constexpr uint8_t kSecondaryDnsOption = 131;
 
+void TraceUnknownReject(const PppOption& option, size_t index, size_t total) {
+  NetDebugPrint("*(PacketBuffer + Index) = %x\n", option.type);
+  NetDebugPrint(
+      "[NCP_IP_Configure_Reject_Check] default, IP = %a, Index = %x, NCPData->Length = %x, "
+      "ALLTypeLength = %x\n",
+      AddressText(ReadAt<Ipv4Address>(option.value).ValueOr(kNoAddress)), index,
+      option.whole.size(), total);
+}
+
 }  // namespace
 
 IpcpService::IpcpService(PppLink& link, Negotiation& lcp, const Ipv4Address& primary_dns,
@@ -74,20 +83,36 @@ bool IpcpService::CheckNak(const ControlPacket& packet, const PppOptions& option
   return unknown.empty() || state() == PppState::Opened;
 }
 
-void IpcpService::OnConfigureReject(const PppOptions& options) {
+bool IpcpService::CheckReject(const ControlPacket& packet, const PppOptions& options) {
+  const size_t total = packet.data().size();
   NetDebugPrint("NCP_IP_Configure_Reject_Check\n");
+  NetDebugPrint("(LCP_PACKET *)PacketBuffer)->Identifier = %x\n", packet.identifier());
+  NetDebugPrint("LCPService->ReceiveIdentifier = %x\n", packet.identifier());
+  NetDebugPrint("[NCP_IP_Configure_Reject_Check] ALLTypeLength = %x\n", total);
   bool address_refused = false;
   for (const PppOption& option : options) {
+    const size_t index = option.whole.data() - packet.data().data();
     AddressOption* own = Find(option.type);
-    if (own == nullptr) continue;
-    NetDebugPrint("[NCP_IP_Configure_Reject_Check] %a\n", own->name);
+    if (own == nullptr) {
+      TraceUnknownReject(option, index, total);
+      continue;
+    }
+    NetDebugPrint("[NCP_IP_Configure_Reject_Check] %a, Index = %x, ALLTypeLength = %x\n", own->name,
+                  index, total);
     if (own == &address_) {
       address_refused = true;
     } else {
       own->wanted = false;
     }
   }
+  NetDebugPrint("[NCP_IP_Configure_Reject_Check] Status = %x\n",
+                address_refused ? EFI_UNSUPPORTED : EFI_SUCCESS);
+  return address_refused;
+}
 
+void IpcpService::OnConfigureReject(const ControlPacket& packet, const PppOptions& options) {
+  const bool address_refused = CheckReject(packet, options);
+  TraceStep("NCP_IP_Configure_Reject_Check", !address_refused);
   if (IsTerminating()) {
     if (!address_refused) Finish(PppState::Stopped);
   } else if (state() != PppState::Opened) {

@@ -27,10 +27,12 @@ class IpcpService final : public Negotiation {
   Bytes NextRequest() override;
   Objections CheckRequest(const PppOptions& options) override;
   bool CheckNak(const ControlPacket& packet, const PppOptions& options) override;
-  void OnConfigureReject(const PppOptions& options) override;
+  void OnConfigureReject(const ControlPacket& packet, const PppOptions& options) override;
   bool OnOtherCode(const ControlPacket& packet) override;
   void Finish(PppState state) override;
 
+  // Gives up the name servers that the peer refuses. True when it refuses our address.
+  bool CheckReject(const ControlPacket& packet, const PppOptions& options);
   AddressOption* Find(uint8_t type);
 
   Negotiation& lcp_;

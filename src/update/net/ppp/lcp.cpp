@@ -94,7 +94,7 @@ bool LcpService::CheckNak(const ControlPacket& packet, const PppOptions& options
   return naked.empty() || state() == PppState::ReqSent;
 }
 
-void LcpService::OnConfigureReject(const PppOptions& options) {
+void LcpService::OnConfigureReject(const ControlPacket& /*packet*/, const PppOptions& options) {
   if (IsTerminating()) return;
   // In the other states our request has been acknowledged, so this cannot be the answer to it.
   if (state() == PppState::ReqSent || state() == PppState::AckSent) {

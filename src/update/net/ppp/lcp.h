@@ -22,7 +22,7 @@ class LcpService final : public Negotiation {
   Bytes NextRequest() override;
   Objections CheckRequest(const PppOptions& options) override;
   bool CheckNak(const ControlPacket& packet, const PppOptions& options) override;
-  void OnConfigureReject(const PppOptions& options) override;
+  void OnConfigureReject(const ControlPacket& packet, const PppOptions& options) override;
   bool OnOtherCode(const ControlPacket& packet) override;
 
   void CheckAuthentication(const PppOption& option, Bytes& naked);

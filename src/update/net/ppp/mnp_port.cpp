@@ -3,10 +3,10 @@
 namespace vorq::net {
 namespace {
 
-constexpr OpenFailureTraces kOpenTraces = {
-    .locate = "Locate Mnp Service Binding Fail = %r\n",
-    .create = "Create Mnp Child Fail= %r\n",
-    .open = "Open Mnp Protocol Fail= %r\n",
+constexpr ChildTraces kChildTraces = {
+    .locate = {.failure = "Locate Mnp Service Binding Fail = %r\n"},
+    .create = {"Create Mnp Child Handle\n", "Create Mnp Child Fail= %r\n"},
+    .open = {.failure = "Open Mnp Protocol Fail= %r\n"},
 };
 
 // Copies the frame, and gives the driver its buffer back.
@@ -20,7 +20,7 @@ Bytes TakeFrame(const EFI_MANAGED_NETWORK_RECEIVE_DATA& data) {
 }  // namespace
 
 EFI_STATUS MnpPort::Open(EFI_HANDLE card) {
-  TRY(mnp_.Open(card, kOpenTraces));
+  TRY(mnp_.Open(card, kChildTraces));
   TRY(Traced(Listen(EtherType::Discovery), "Include Mnp Configuration Table Fail = %r\n"));
   const auto mode = std::make_unique<EFI_SIMPLE_NETWORK_MODE>();
   TRY(Traced(mnp_->GetModeData(mnp_.Get(), nullptr, mode.get()),
@@ -74,9 +74,11 @@ EFI_STATUS MnpPort::ArmReceive() {
 
 void MnpPort::OnFrameReceived() {
   NetDebugPrint("~~PPPOE Frame Received~~\n");
+  if (receive_token_.Status == EFI_ABORTED) NetDebugPrint("Frame Status Fail\n");
   if (Failed(receive_token_.Status) || receive_token_.Packet.RxData == nullptr) {
     return NetDebugPrint("Mnp error, Status=%r.\n", receive_token_.Status);
   }
+  NetDebugPrint("PPPOE Input Frame\n");
   on_frame_(TakeFrame(*std::exchange(receive_token_.Packet.RxData, nullptr)));
   ArmReceive();
 }

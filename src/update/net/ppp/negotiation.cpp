@@ -32,6 +32,11 @@ void Negotiation::RequestAgain() {
 
 void Negotiation::FinishTermination() { Finish(state_ == Closing ? Closed : Stopped); }
 
+void Negotiation::TraceStep(std::string_view step, bool succeeded) const {
+  if (protocol_ != PppProtocol::Ipcp || state_ != AckSent) return;
+  NetDebugPrint("%a Status = %x\n", step, succeeded ? EFI_SUCCESS : EFI_UNSUPPORTED);
+}
+
 void Negotiation::Interpret(const ControlPacket& packet) {
   if (state_ == Initial || IsDown()) return;
   switch (packet.code()) {
@@ -51,17 +56,21 @@ void Negotiation::OnConfigurePacket(const ControlPacket& packet) {
   const auto valid = [this](const PppOption& option) { return HasValidLength(option); };
   if (!options || !std::ranges::all_of(*options, valid)) return;
 
-  if (packet.code() == ConfigureReject) return OnConfigureReject(*options);
+  if (packet.code() == ConfigureReject) return OnConfigureReject(packet, *options);
   if (IsTerminating()) return;
   if (packet.code() == ConfigureRequest) return OnConfigureRequest(packet, *options);
   if (packet.code() == ConfigureAck) return OnConfigureAck();
-  if (CheckNak(packet, *options)) RequestAgain();
+  const bool request_is_due = CheckNak(packet, *options);
+  TraceStep("NCP_Configure_Nak_Check", request_is_due);
+  if (request_is_due) RequestAgain();
 }
 
 void Negotiation::OnConfigureRequest(const ControlPacket& packet, const PppOptions& options) {
   if (state_ == Opened) RequestAgain();
   const Objections objections = CheckRequest(options);
-  if (objections.naked.empty() && objections.rejected.empty()) {
+  const bool acceptable = objections.naked.empty() && objections.rejected.empty();
+  TraceStep("PPP_LCP_Configure_Request", acceptable);
+  if (acceptable) {
     NetDebugPrint("LCP Send ACK Message\n");
     Reply(packet, ConfigureAck, packet.data());
     state_ = state_ == AckRcvd ? Opened : AckSent;
@@ -88,6 +97,7 @@ void Negotiation::OnConfigureAck() {
 
 void Negotiation::OnTerminateRequest(const ControlPacket& packet) {
   Reply(packet, TerminateAck, packet.data());
+  TraceStep("LCP_Send_Terminate_Ack", true);
   if (state_ == Stopping) {
     Finish(Starting);
   } else if (state_ == Opened) {

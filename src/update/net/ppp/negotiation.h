@@ -51,7 +51,7 @@ class Negotiation : Pinned {
   virtual Objections CheckRequest(const PppOptions& options) = 0;
   // Whether a new request is due.
   virtual bool CheckNak(const ControlPacket& packet, const PppOptions& options) = 0;
-  virtual void OnConfigureReject(const PppOptions& options) = 0;
+  virtual void OnConfigureReject(const ControlPacket& packet, const PppOptions& options) = 0;
   // Gets the codes from Code-Reject on. False has the packet answered with a Code-Reject.
   virtual bool OnOtherCode(const ControlPacket& packet) = 0;
   // The end of a termination, in one of the states that are down.
@@ -63,6 +63,8 @@ class Negotiation : Pinned {
   // Sends a new request, which takes back an acknowledgement of the last one.
   void RequestAgain();
   void FinishTermination();
+  // Only IPCP traces how a step went, and only after it has sent an acknowledgement.
+  void TraceStep(std::string_view step, bool succeeded) const;
 
  private:
   void OnConfigurePacket(const ControlPacket& packet);

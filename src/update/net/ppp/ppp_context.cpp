@@ -7,6 +7,41 @@ namespace vorq::net {
 namespace {
 
 constexpr uint8_t kCompressedIpProtocol = 0x21;
+constexpr std::string_view kOutputTrace = "Check PPP Output\n";
+
+void TraceLcpState(PppState state, ControlCode code) {
+  switch (state) {
+    case PppState::Closing: return NetDebugPrint("LCP Closing State\n");
+    case PppState::Stopping: return NetDebugPrint("LCP Stopping State\n");
+    case PppState::ReqSent: return NetDebugPrint("LCP Req Sent State\n");
+    case PppState::AckRcvd: return NetDebugPrint("LCP Ack Rcvd State\n");
+    case PppState::AckSent: return NetDebugPrint("LCP Ack Sent State\n");
+    case PppState::Opened:
+      NetDebugPrint("LCP Open State\n");
+      return NetDebugPrint("received LCP code is %d\n", code);
+    default: return;
+  }
+}
+
+std::string_view IpcpStepOf(ControlCode code) {
+  switch (code) {
+    case ControlCode::ConfigureRequest: return "before NCP_Configure_Req_Check";
+    case ControlCode::ConfigureNak: return "before NCP_Configure_Nak_Check";
+    case ControlCode::ConfigureReject: return "before NCP_IP_Configure_Reject_Check";
+    case ControlCode::TerminateRequest: return "before LCP_Send_Terminate_Ack";
+    case ControlCode::TerminateAck: return "PPP_LCP_Terminate_Ack";
+    default: return "before LCP_Send_Code_Reject";
+  }
+}
+
+void TraceIpcpState(PppState state, ControlCode code) {
+  if (state == PppState::ReqSent) NetDebugPrint("NCP_IP_Req_Sent_State\n");
+  if (state != PppState::AckSent) return;
+  NetDebugPrint("NCP_IP_Ack_Sent_State\n");
+  NetDebugPrint("NCP_IP_Ack_Sent_State before switch\n");
+  if (code != ControlCode::ConfigureAck)
+    NetDebugPrint("PPP_LCP_Configure_Request %a\n", IpcpStepOf(code));
+}
 
 }  // namespace
 
@@ -26,6 +61,7 @@ void PppContext::Start() {
   if (phase_ != PppPhase::NotStarted) return;
   NetDebugPrint("!!PPP LCP Configure Request!!\n");
   phase_ = PppPhase::Lcp;
+  NetDebugPrint(kOutputTrace);
   lcp_.SendConfigureRequest();
   Advance();
 }
@@ -46,8 +82,13 @@ void PppContext::Dispatch(PppProtocol protocol, const ControlPacket& packet) {
       return;
     case PppProtocol::Lcp:
       NetDebugPrint("LCPCurrentState = %x\n", lcp_.state());
+      NetDebugPrint("PPP_LCP_Interpret\n");
+      TraceLcpState(lcp_.state(), packet.code());
       return lcp_.Interpret(packet);
-    case PppProtocol::Ipcp: NetDebugPrint("PPP NCP IP Interpret\n"); return ipcp_.Interpret(packet);
+    case PppProtocol::Ipcp:
+      NetDebugPrint("PPP NCP IP Interpret\n");
+      TraceIpcpState(ipcp_.state(), packet.code());
+      return ipcp_.Interpret(packet);
     case PppProtocol::Pap: return TakeVerdict(PppPhase::Pap, Authentication::InterpretPap(packet));
     case PppProtocol::Chap:
       if (lcp_.state() != PppState::Opened) return;
@@ -79,6 +120,7 @@ void PppContext::StartAuthentication() {
     case NegotiatedAuth::Pap:
       NetDebugPrint("!!PPP PAP Configure Request!!\n");
       phase_ = PppPhase::Pap;
+      NetDebugPrint(kOutputTrace);
       return authentication_.SendPapRequest();
   }
 }
@@ -88,6 +130,7 @@ void PppContext::TakeVerdict(PppPhase phase, Verdict verdict) {
   if (verdict == Verdict::Refused) return GiveUp();
   NetDebugPrint("Authentication Success\n");
   ipcp_.SetState(phase == PppPhase::Pap ? PppState::ReqSent : PppState::AckRcvd);
+  if (phase == PppPhase::Pap) NetDebugPrint("IPCP CurrentState set to REQ_SENT\n");
   phase_ = PppPhase::AwaitingPeersIpcp;
 }
 
@@ -95,6 +138,7 @@ void PppContext::StartIpcp(PppState state) {
   NetDebugPrint("!!PPP IPCP Configure Request!!\n");
   phase_ = PppPhase::Ipcp;
   ipcp_.SetState(state);
+  NetDebugPrint(kOutputTrace);
   ipcp_.SendConfigureRequest();
 }
 

@@ -104,7 +104,7 @@ void PppoeClient::OnFrame(ByteView bytes) {
   frame->Trace("Receive_PPPOE_Frame");
   const std::string refusal =
       frame->ether_type == EtherType::Discovery ? ReceiveDiscovery(*frame) : ReceiveSession(*frame);
-  if (!refusal.empty()) ReportTraceLine(refusal);
+  ReportTraceLine(refusal);
 }
 
 std::string PppoeClient::StateError() const { return TraceLine("State Error: %d\n", state_); }
@@ -134,7 +134,11 @@ std::string PppoeClient::ReceivePado(const PppoeFrame& frame, const DiscoveryTag
                      host_uniq_);
   }
   if (!tags.Offers(service_name_)) return "CheckPassFlag = 0\n";
-  if (!KeepOrMatch(ac_name_, *tags.ac_name)) return "AC Name different with earlier record\n";
+  if (!KeepOrMatch(ac_name_, *tags.ac_name)) {
+    NetDebugPrint("ConfigData->ACName is %a\n", AsciiFromBytes(ac_name_));
+    NetDebugPrint("Received ACName is %a\n", AsciiFromBytes(*tags.ac_name));
+    return "AC Name different with earlier record\n";
+  }
   if (!KeepOrMatch(ac_cookie_, tags.ac_cookie)) return "AC Cookie different with earlier record\n";
 
   address_.server = frame.source;
@@ -150,7 +154,10 @@ std::string PppoeClient::ReceivePads(const PppoeFrame& frame, const DiscoveryTag
   NetDebugPrint("PPPOE Receive PADS\n");
   if (!tags.host_uniq || tags.service_names.empty()) return {};
   const ByteView service_name = tags.service_names.back();
-  NetDebugPrint("ServiceName = %a\n", AsciiFromBytes(service_name));
+  for (const ByteView name : tags.service_names) {
+    NetDebugPrint("ServiceName = %a\n", AsciiFromBytes(name));
+  }
+  if (tags.service_names.size() > 1) NetDebugPrint("more than one service name received\n");
   if (tags.host_uniq != host_uniq_) return TraceLine("wrong Host-Uniq: 0x%x\n", *tags.host_uniq);
   if (!tags.error_name.empty()) return TraceLine("ErrorType: %a\n", tags.error_name);
   if (!service_name_.empty() && !SameBytes(service_name, service_name_)) {

@@ -10,6 +10,7 @@
 namespace vorq::net {
 namespace {
 
+constexpr size_t kHeadersSize = 20;  // Of Ethernet and of PPPoE.
 constexpr size_t kTagHeaderSize = 4;
 constexpr size_t kLongestTags = 1484;
 constexpr size_t kDumpedBytes = 30;
@@ -47,6 +48,8 @@ EFI_STATUS TakeTag(DiscoveryTags& tags, TagType type, ByteView value) {
 }  // namespace
 
 Result<PppoeFrame> PppoeFrame::Parse(ByteView bytes) {
+  if (bytes.size() < kHeadersSize)
+    return Traced(EFI_ABORTED, "Receive Discovery Packet Size Error\n");
   ByteReader reader(bytes);
   PppoeFrame frame;
   frame.destination = TRY(reader.Read<MacAddress>());
@@ -58,7 +61,9 @@ Result<PppoeFrame> PppoeFrame::Parse(ByteView bytes) {
   }
   frame.code = TRY(reader.Read<PppoeCode>());
   frame.session_id = TRY(reader.BigEndianU16());
-  frame.payload = TRY(reader.Bytes(TRY(reader.BigEndianU16())));
+  const uint16_t length = TRY(reader.BigEndianU16());
+  if (kHeadersSize + length > bytes.size()) NetDebugPrint("Wrong Length: %d\n", length);
+  frame.payload = TRY(reader.Bytes(length));
   return frame;
 }
 

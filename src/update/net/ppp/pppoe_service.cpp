@@ -12,10 +12,10 @@ constexpr uint64_t kTimerPeriod = uefi::Milliseconds(500);
 // For discovery and for each phase of PPP, however much the peer sends meanwhile.
 constexpr uint64_t kStepLimit = uefi::Seconds(15);
 
-constexpr OpenFailureTraces kIpOpenTraces = {
-    .locate = "Locate Ip Service Binding Protocol Fail= %r\n",
-    .create = "Create Ip Child Handle Fail = %r\n",
-    .open = "Open Ip Protocol Fail= %r\n",
+constexpr ChildTraces kIpChildTraces = {
+    .locate = {.failure = "Locate Ip Service Binding Protocol Fail= %r\n"},
+    .create = {.failure = "Create Ip Child Handle Fail = %r\n"},
+    .open = {.failure = "Open Ip Protocol Fail= %r\n"},
 };
 
 // The client belongs to the notifications of the timer and the card. This keeps them out.
@@ -73,10 +73,11 @@ Result<std::unique_ptr<PppoeService>> PppoeService::Create(EFI_HANDLE card,
   if (card == nullptr) return EFI_ABORTED;
   auto service = std::make_unique<PppoeService>();
   TRY(Traced(service->InitEnvironment(card, config), "PPPOE Environment Init Fail = %r\n"));
+  NetDebugPrint("Init Event Start\n");
   PppoeClient* client = &*service->client_;
   service->timer_ = TRY(
       Traced(uefi::CreateTimerEvent(TimerPeriodic, kTimerPeriod, [client] { client->OnTimer(); }),
-             "Init create Callback event = %r\n"));
+             "CreateEvent() = %r\n", "Init create Callback event = %r\n"));
   NetDebugPrint("PPPOE Environment Success\n");
   return service;
 }
@@ -86,9 +87,12 @@ PppoeService::~PppoeService() { Stop(); }
 EFI_STATUS PppoeService::InitEnvironment(EFI_HANDLE card, const PppoeConfig& config) {
   NetDebugPrint("PPPOE Environment Init\n");
   TRY(port_.Open(card));
-  TRY(ip_.Open(card, kIpOpenTraces));
+  TRY(ip_.Open(card, kIpChildTraces));
+  NetDebugPrint("Init PPPOE Configuratrion Table\n");
   NetDebugPrint("ConfigPtr->Login_Name = %a\n", LoginText(config.Login_Name));
+  NetDebugPrint("Init PPPOE Address\n");
   client_.emplace(port_, port_.own_address(), config, GetTimeRandom);
+  NetDebugPrint("End init environment\n");
   return EFI_SUCCESS;
 }
 
@@ -106,6 +110,7 @@ EFI_STATUS PppoeService::Discovery() {
   if (!timer_) return EFI_NOT_STARTED;
   const EFI_STATUS receiving = Guarded([this] {
     client_->StartDiscovery();
+    NetDebugPrint("PPPOE Pre Receive\n");
     return port_.StartReceiving([this](ByteView frame) { client_->OnFrame(frame); });
   });
   const auto in_session = [this] { return client_->state() == PppoeDiscoveryState::Session; };
