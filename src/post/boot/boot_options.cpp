@@ -60,9 +60,22 @@ void LoadVariable(const String& name) {
   }
 }
 
+// An error ends the walk over the names early; what it missed would be struck from the orders.
+void LoadAllVariables() {
+  for (const String& name : uefi::ListVariables(EFI_GLOBAL_VARIABLE)) LoadVariable(name);
+  for (const uint16_t number : ReadStoredOrder(kBootOrder)) {
+    if (FindBootOption(number) == nullptr) LoadVariable(BootOptionName(number));
+  }
+  for (const uint16_t number : ReadStoredOrder(kDriverOrder)) {
+    if (FindDriverOption(number) == nullptr) LoadVariable(DriverOptionName(number));
+  }
+}
+
 EFI_STATUS StoreCompleteOrder(const OptionList& list, const uefi::VariableKey& key) {
-  return uefi::WriteVariable(key, uefi::kStoredRuntime,
-                             ElementBytes(list.CompleteOrder(ReadStoredOrder(key))));
+  const Result<Bytes> stored = uefi::GetVariableCopy(key);
+  if (!stored && stored.Status() != EFI_NOT_FOUND) return stored.Status();
+  const OptionOrder order = list.CompleteOrder(ToElements<uint16_t>(stored.ValueOr({})));
+  return uefi::WriteVariable(key, uefi::kStoredRuntime, ElementBytes(order));
 }
 
 // False when there was nothing to remove.
@@ -97,7 +110,7 @@ EFI_STATUS LoadBootOptions() {
   // A boot without setup needs only the option it will start, and must not store that short list.
   const bool first_only = ReadBootFlowVariable() == BootFlow::NoSetup;
   if (!first_only) {
-    for (const String& name : uefi::ListVariables(EFI_GLOBAL_VARIABLE)) LoadVariable(name);
+    LoadAllVariables();
   } else if (const OptionOrder order = CachedBootOrder(); !order.empty()) {
     LoadVariable(BootOptionName(order.front()));
   }

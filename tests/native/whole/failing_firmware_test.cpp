@@ -110,6 +110,15 @@ TEST_P(FailingFirmwareTest, TheMachineBootsOrReachesSetup) {
       });
 }
 
+TEST(FailingListingTest, StrikesNoOptionFromTheOrder) {
+  Machine machine;
+  machine.Restart();
+  machine.firmware.faults().FailFrom("GetNextVariableName", EFI_DEVICE_ERROR);
+  machine.StartPost();
+  EXPECT_TRUE(machine.firmware.runner().RunUntil([&] { return !machine.booted.empty(); }));
+  machine.ExpectOptionsIntact();
+}
+
 TEST_P(FailingFirmwareTest, NothingPassesForSavedThatWasNot) {
   Sweep(4, PrepareSave, SaveOrBeTold);
 }

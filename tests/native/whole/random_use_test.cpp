@@ -34,7 +34,7 @@ constexpr StringView kCharacters = u"\t\t\t\b  ++--0159aZ%é";
 
 // These are stored without a save.
 constexpr StringView kStoredAtOnce[] = {u"PlatformLang", u"SetUpdateCountVar", u"memory_profile",
-                                        kEnterKivUpdateName};
+                                        u"BiosEventLog", u"FanCalibrateFlag",  kEnterKivUpdateName};
 
 void CollectLeaves(const gui::CView& view, gfx::Rect clip, std::vector<gfx::Rect>& leaves) {
   const gfx::Rect in_sight = clip.Intersection(view.GetBounds());
