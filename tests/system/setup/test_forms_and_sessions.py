@@ -5,12 +5,18 @@ import struct
 
 from emulator import ISOLATED_NETWORK
 from harness import Variable
-from harness.boot_variables import boot_option, next_report, start_with_options, timeout, words
+from harness.boot_variables import (
+    SETUP_ENTERED,
+    boot_option,
+    next_report,
+    start_with_options,
+    timeout,
+    words,
+)
+from harness.places import DIALOG, FORM
 
-FORM = (0, 126, 840, 592)
 PATH = (40, 132, 840, 168)
 HELP = (0, 598, 840, 688)
-DIALOG = (192, 168, 840, 610)
 VALUE_COLUMN = 700
 
 TUNING_TAB = ["right"]
@@ -202,3 +208,12 @@ def test_a_device_is_repaired_from_its_health_row(boot):
     machine.press("enter")
     machine.wait_for_log("^drive array: repaired$")
     machine.wait_for_label("Healthy", FORM)
+
+
+def test_without_a_pointer_driver_setup_is_passed_over(boot):
+    machine = start_with_options(
+        boot, lambda disk: [timeout(), boot_option(1, disk)], without=["pointer"]
+    )
+    machine.press("del")
+    assert next_report(machine)[0] == 1
+    assert SETUP_ENTERED not in machine.log
