@@ -5,14 +5,14 @@
 namespace vorq::gfx {
 namespace {
 
-constexpr uint16_t kDepth = 24;
-constexpr size_t kBytesPerPixel = 3;
+constexpr size_t kBitsPerByte = 8;
 constexpr size_t kRowAlignment = 4;
 
 }  // namespace
 
-Result<Buffer> EncodeBmp(const Bitmap& bitmap) {
-  const size_t row_size = AlignUp(bitmap.Width() * kBytesPerPixel, kRowAlignment);
+Result<Buffer> EncodeBmp(const Bitmap& bitmap, BmpDepth depth) {
+  const size_t pixel_size = static_cast<size_t>(depth) / kBitsPerByte;
+  const size_t row_size = AlignUp(bitmap.Width() * pixel_size, kRowAlignment);
   const size_t pixel_data_size = row_size * bitmap.Height();
   Buffer file = TRY(Buffer::Allocate(sizeof(BmpHeader) + pixel_data_size));
   const BmpHeader header = {.signature = BmpHeader::kSignature,
@@ -22,7 +22,7 @@ Result<Buffer> EncodeBmp(const Bitmap& bitmap) {
                             .width = bitmap.Width(),
                             .height = bitmap.Height(),
                             .planes = 1,
-                            .depth = kDepth,
+                            .depth = static_cast<uint16_t>(depth),
                             .compression = BmpCompression::None,
                             .pixel_data_size = static_cast<uint32_t>(pixel_data_size)};
   CopyBytes(file, BytesOf(header));
@@ -33,6 +33,7 @@ Result<Buffer> EncodeBmp(const Bitmap& bitmap) {
       *out++ = BlueOf(pixel);
       *out++ = GreenOf(pixel);
       *out++ = RedOf(pixel);
+      if (depth == BmpDepth::WithAlpha) *out++ = AlphaOf(pixel);
     }
   }
   return file;

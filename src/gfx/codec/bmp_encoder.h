@@ -5,7 +5,10 @@
 
 namespace vorq::gfx {
 
-// An uncompressed, bottom-up BMP file of 24 bits per pixel. Alpha is dropped.
-Result<Buffer> EncodeBmp(const Bitmap& bitmap);
+// The values are bits per pixel.
+enum class BmpDepth : uint8_t { Rgb = 24, WithAlpha = 32 };
+
+// An uncompressed, bottom-up BMP file.
+Result<Buffer> EncodeBmp(const Bitmap& bitmap, BmpDepth depth = BmpDepth::Rgb);
 
 }  // namespace vorq::gfx

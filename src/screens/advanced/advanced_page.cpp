@@ -16,6 +16,8 @@
 #include "screens/rows/control_rows.h"
 #include "screens/rows/form_path.h"
 #include "screens/session/session.h"
+#include "screens/tools/date_time_dialog.h"
+#include "screens/tools/language_popup.h"
 #include "screens/zuvo/zuvo_page.h"
 #include "strings/advanced.h"
 #include "strings/common.h"
@@ -48,7 +50,7 @@ constexpr PageTableRow kFrame[] = {
     {Id::PinnyButton, Id::Shortcuts, PushButton, strings::kPinnyButton},
     {Id::ZuvoButton, Id::Shortcuts, PushButton, strings::kZuvoButton},
     {Id::HotKeysButton, Id::Shortcuts, PushButton, strings::kHotKeysButton, HandleKeyF1},
-    {Id::Clock, Id::Header, Clock},
+    {Id::Clock, Id::Header, Clock, kNoString, OpenDateTimeDialog},
 
     {Id::RightColumn, Id::Root, PageContainer},
 
@@ -73,8 +75,7 @@ struct AdvancedMode {
 };
 
 void BindShortcuts(PageItemNode& page) {
-  page[Id::LanguageButton].Own().on_hover =
-      HintOnHover(strings::kLanguageHint, HintAtEdge::LeaveOut);
+  BindLanguageButton(page[Id::LanguageButton].Own());
   page[Id::HotKeysButton].Own().on_hover = HintOnHover(strings::kHotKeysHint);
   BindZuvoButton(page[Id::ZuvoButton].Own());
   BindPinnyButton(page[Id::PinnyButton].Own());

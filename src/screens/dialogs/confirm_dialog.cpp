@@ -10,6 +10,7 @@
 #include "screens/dialogs/modal_dialogs.h"
 #include "screens/dialogs/save_dialog.h"
 #include "screens/dialogs/saving.h"
+#include "screens/front/front_page.h"
 #include "screens/kiv/kiv_page.h"
 #include "screens/model/show_page.h"
 #include "screens/session/screens.h"
@@ -60,7 +61,7 @@ void ExitWithoutSaving() {
 void DiscardChanges() {
   DropEdits();
   DiscardSessionBuffers();
-  EndSession();
+  ShowFrontPage();
 }
 
 void ResetWithoutSaving() {

@@ -1,4 +1,5 @@
 #include "screens/dialogs/saving.h"
+#include "screens/front/front_page.h"
 
 #include "engine/languages.h"
 #include "engine/save.h"
@@ -17,6 +18,7 @@ bool SaveSettings() {
   StoreKivEdits();
   const EFI_STATUS status = engine::SaveChangesNoPrompt();
   if (status == engine::kSaveRefused) return false;
+  SaveFrontPageLayout();
 
   // Even after a failure the other values have been stored.
   Screens::Get().saved_language_code = engine::CurrentLanguageCode();

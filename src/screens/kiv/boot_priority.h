@@ -1,9 +1,8 @@
 // The card on which the user drags the boot options into their order.
 #pragma once
 
-#include <optional>
-
 #include "base/scope.h"
+#include "screens/board/boot_order_list.h"
 #include "screens/model/node.h"
 
 namespace vorq::screens {
@@ -21,8 +20,7 @@ class KivBootPriority : Pinned {
 
  private:
   PageItemNode& page_;
-  gui::IdList listed_;
-  std::optional<gui::IdList> edited_order_;
+  BootOrderList list_;
   bool expanded_ = false;
 };
 

@@ -7,7 +7,6 @@
 #include "screens/advanced/advanced_page.h"
 #include "screens/advanced/faq_panel.h"
 #include "screens/dialogs/confirm_dialog.h"
-#include "screens/dialogs/hint.h"
 #include "screens/kiv/boot_priority.h"
 #include "screens/kiv/information.h"
 #include "screens/kiv/kiv_layout.h"
@@ -18,10 +17,12 @@
 #include "screens/model/item_passes.h"
 #include "screens/model/show_page.h"
 #include "screens/session/session.h"
+#include "screens/tools/date_time_dialog.h"
+#include "screens/tools/gui_boot_menu.h"
+#include "screens/tools/language_popup.h"
 #include "screens/zuvo/fan_tables.h"
 #include "screens/zuvo/fan_units.h"
 #include "screens/zuvo/zuvo_page.h"
-#include "strings/advanced.h"
 
 namespace vorq::screens {
 namespace {
@@ -65,13 +66,14 @@ void BindButtons(KivMode& kiv) {
   }
   Bind(page[Id::PreviousTuning], [&kiv] { kiv.tuning.SelectPrevious(); });
   Bind(page[Id::SwitchAllButton], [&kiv] { kiv.boot_priority.SwitchAll(); });
+  Bind(page[Id::Clock], OpenDateTimeDialog);
+  Bind(page[Id::BootMenuButton], OpenGuiBootMenu);
   Bind(page[Id::DefaultButton], HandleKeyF5);
   Bind(page[Id::SaveButton], HandleKeyF10);
   Bind(page[Id::AdvancedButton], LeaveKivModePage);
   BindFaqButton(page[Id::FaqButton].Own());
   BindZuvoButton(page[Id::ZuvoButton].Own());
-  page[Id::LanguageButton].Own().on_hover =
-      HintOnHover(strings::kLanguageHint, HintAtEdge::LeaveOut);
+  BindLanguageButton(page[Id::LanguageButton].Own());
 }
 
 bool IsKivTheCurrentScreen() {

@@ -3,7 +3,9 @@
 #include "gui/core/application.h"
 #include "gui/core/display.h"
 #include "gui/core/toolkit.h"
+#include "post/boot/boot_menu.h"
 #include "post/screen/post_display.h"
+#include "screens/model/show_page.h"
 
 namespace vorq::screens {
 
@@ -16,6 +18,14 @@ BootAttempt::~BootAttempt() {
   if (gui::CPointerDevice* pointer = gui::GetApplication().GetPointerDevice()) pointer->Resume();
   post::SetClosestGraphicsMode(gui::GetDisplay().GetSize());
   gui::GetDisplay().RestoreScreen();
+}
+
+void BootEntryFromSetup(size_t entry) {
+  {
+    const BootAttempt attempt;
+    static_cast<void>(post::BootBootMenuEntry(entry));
+  }
+  ShowCurrentScreen();
 }
 
 }  // namespace vorq::screens

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "base/scope.h"
 
 namespace vorq::screens {
@@ -11,5 +13,9 @@ class BootAttempt : Pinned {
   BootAttempt();
   ~BootAttempt();
 };
+
+// Boots an entry of the boot menu, counted in list order. If that returns, so does the current
+// screen.
+void BootEntryFromSetup(size_t entry);
 
 }  // namespace vorq::screens

@@ -3,6 +3,8 @@
 #include "screens/dialogs/confirm_dialog.h"
 #include "screens/kiv/kiv_page.h"
 #include "screens/pinny/pinny_editor.h"
+#include "screens/tools/gui_boot_menu.h"
+#include "screens/tools/screen_capture.h"
 #include "screens/zuvo/zuvo_page.h"
 
 namespace vorq::screens {
@@ -20,7 +22,9 @@ constexpr SetupHotKeyRow kSetupHotKeyTable[] = {
     {SCAN_F5, HandleKeyF5},    // Optimized defaults.
     {SCAN_F6, HandleKeyF6},    // Fan control.
     {SCAN_F7, HandleKeyF7},    // Kiv Mode and back.
+    {SCAN_F8, HandleKeyF8},    // Boot menu.
     {SCAN_F10, HandleKeyF10},  // Save.
+    {SCAN_F12, HandleKeyF12},  // Screen capture.
     {SCAN_ESC, HandleKeyEsc},  // Leave.
 };
 

@@ -1,0 +1,127 @@
+#include "screens/front/boot_popups.h"
+
+#include "engine/variable_cache.h"
+#include "post/boot/boot_menu.h"
+#include "post/post.h"
+#include "screens/board/boot_order_list.h"
+#include "screens/dialogs/confirmation.h"
+#include "screens/dialogs/dialog_frame.h"
+#include "screens/dialogs/modal_dialogs.h"
+#include "screens/model/item_passes.h"
+#include "screens/model/show_page.h"
+#include "screens/session/boot_attempt.h"
+#include "screens/session/session.h"
+#include "screens/theme.h"
+#include "strings/dialogs.h"
+#include "strings/tools.h"
+
+namespace vorq::screens {
+namespace {
+
+using enum gui::AttrTag;
+using enum gui::WidgetType;
+
+enum class Id { Root, Side, Close, Title, Topic, List, OrderEntry, MenuEntry };
+
+constexpr Style kEntry[] = {
+    Sized(530, 50),
+    theme::kQuietButton,
+    {FontSize, theme::kFieldSize},
+    {BackgroundColor, theme::kPanel},
+    {BackgroundHover, theme::kHover},
+};
+
+constexpr LayoutRow kLayout[] = {
+    {Id::Root, {theme::kPage}},
+    {Id::Side, {Box(0, 0, 320, 768), {BackgroundColor, theme::kPanel}}},
+    {Id::Close, {Box(40, 80, 48, 48), theme::kQuietButton, {IconId, pictures::kBackButton}}},
+    {Id::Title, {Box(100, 80, 212, 48), theme::kTitleText, {FontSize, 24}, theme::kMiddle}},
+    {Id::Topic,
+     {Box(100, 140, 212, 48), theme::kHeadingText, {FontSize, theme::kTitleSize}, theme::kMiddle}},
+    {Id::List, {Box(340, 130, 580, 568), {Orientation, 0}, {Spacing, 8}}},
+    {Id::OrderEntry, {kEntry, {IconMode, 1}, {IconSize, 40}}},
+    {Id::MenuEntry, {kEntry, theme::kMiddle, {LabelX, 16}}},
+};
+
+// The list comes before the close button, so that it gets the focus.
+NodeRef BuildPopup(StringId title, StringId topic, gui::WidgetType list, void (*close)()) {
+  const PageTableRow rows[] = {
+      {Id::Root, kNoParent, PageContainer}, {Id::Side, Id::Root, StateImage},
+      {Id::List, Id::Root, list},           {Id::Close, Id::Root, PushButton, kNoString, close},
+      {Id::Title, Id::Root, Label, title},  {Id::Topic, Id::Root, Label, topic},
+  };
+  NodeRef page = BuildItemTree(rows, kLayout);
+  page->Own().on_cancel = close;
+  AddPageTrait(*page, PageTrait::ShowsBootList);
+  return page;
+}
+
+void AskToClose(PageItemNode& popup, void (*on_ok)()) {
+  Confirm({strings::kSaveAndExitTitle, strings::kSaveAndExitQuestion, on_ok,
+           [popup = NodeRef(&popup)] { ShowPage(*popup); }});
+}
+
+void CloseBootOrderPopup();
+
+struct BootOrderPopup {
+  NodeRef page = BuildPopup(strings::kBootPopupTitle, strings::kBootOrderTitle, DragListContainer,
+                            CloseBootOrderPopup);
+  BootOrderList list{(*page)[Id::List], Id::OrderEntry, BootOrderList::Hidden::Listed};
+};
+
+// The cached order follows, or the next save would bring the old one back.
+void StoreEditedBootOrder() {
+  const std::optional<Bytes> order =
+      SessionPart<BootOrderPopup>().list.TakeEditedOrder(post::ReadStoredOrder(post::kBootOrder));
+  if (!order) return;
+  if (Failed(uefi::WriteVariable(post::kBootOrder, uefi::kStoredRuntime, *order))) {
+    ShowCurrentScreen();
+    ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed);
+    return;
+  }
+  engine::RefreshCachedVariable(engine::kVarIndexBootOrder);
+  RefreshBootScreens();
+}
+
+void CloseBootOrderPopup() {
+  AskToClose(*SessionPart<BootOrderPopup>().page, StoreEditedBootOrder);
+}
+
+struct BbsPopup {
+  NodeRef page;
+};
+
+void CloseBbsBootPopup() { AskToClose(*SessionPart<BbsPopup>().page, ShowCurrentScreen); }
+
+NodeRef BuildBbsBootPopup() {
+  NodeRef page =
+      BuildPopup(strings::kBbsMenuTitle, kNoString, VerticalListContainer, CloseBbsBootPopup);
+  const std::vector<String> names = post::PrepareBootOverrideList().ValueOr({});
+  for (size_t entry = 0; entry < names.size(); ++entry) {
+    PageItemNode& button = AppendChildItem((*page)[Id::List], Id::MenuEntry, PushButton);
+    ApplyLayoutTable(button);
+    SetItemText(button, names[entry]);
+    button.Own().on_activate = [entry](const gui::Value&) {
+      post::Post::Get().selected_boot_menu_entry = entry;
+      BootEntryFromSetup(entry);
+    };
+  }
+  return page;
+}
+
+}  // namespace
+
+void ShowBootOrderPopup() {
+  BootOrderPopup& popup = SessionPart<BootOrderPopup>();
+  DetachItemWidgets(*popup.page);
+  popup.list.Fill(post::ReadStoredOrder(post::kBootOrder));
+  ShowDialog(*popup.page);
+}
+
+void ShowBbsBootPopup() {
+  NodeRef& page = SessionPart<BbsPopup>().page;
+  page = BuildBbsBootPopup();
+  ShowDialog(*page);
+}
+
+}  // namespace vorq::screens

@@ -1,0 +1,40 @@
+#include "screens/tools/gui_boot_menu.h"
+
+#include "contracts/board_item_control.h"
+#include "pictures/ids.h"
+#include "post/boot/boot_menu.h"
+#include "screens/dialogs/modal_dialogs.h"
+#include "screens/kiv/kiv_page.h"
+#include "screens/model/show_page.h"
+#include "screens/session/boot_attempt.h"
+#include "screens/tools/choice_dialog.h"
+#include "strings/tools.h"
+
+namespace vorq::screens {
+
+void OpenGuiBootMenu() {
+  std::vector<size_t> entries;
+  std::vector<String> names;
+  const size_t count = post::CountBootMenuEntries();
+  for (size_t entry = 0; entry < count; ++entry) {
+    if (post::IsBootMenuEntryDisabled(entry)) continue;
+    entries.push_back(entry);
+    names.push_back(post::GetBootMenuEntryName(entry).value_or(String()));
+  }
+  if (entries.empty()) {
+    ShowMessageBoxIds(strings::kGuiBootMenu, strings::kNothingToBoot);
+    return;
+  }
+
+  const std::optional<size_t> row =
+      RunChoiceDialog(pictures::kDialogBoot, strings::kGuiBootMenu, std::move(names));
+  if (!row) return;
+  BootEntryFromSetup(entries[*row]);
+}
+
+void HandleKeyF8() {
+  const bool allowed = ReadBoardItemControl().ValueOr({}).boot_menu_in_setup != 0;
+  if (allowed && IsCurrentPage(KivModePage())) OpenGuiBootMenu();
+}
+
+}  // namespace vorq::screens

@@ -1,0 +1,110 @@
+#include "screens/tools/language_popup.h"
+
+#include <algorithm>
+
+#include "engine/languages.h"
+#include "engine/variable_cache.h"
+#include "gui/core/view.h"
+#include "screens/advanced/advanced_page.h"
+#include "screens/dialogs/dialog_frame.h"
+#include "screens/dialogs/hint.h"
+#include "screens/model/restyle.h"
+#include "screens/model/show_page.h"
+#include "screens/session/session.h"
+#include "screens/theme.h"
+#include "strings/advanced.h"
+
+namespace vorq::screens {
+namespace {
+
+using enum gui::AttrTag;
+using enum gui::WidgetType;
+
+enum class Id { Root, List };
+
+constexpr int kRowHeight = 28;
+constexpr int kFrameHeight = 8;
+constexpr int kMaxRowsInSight = 12;
+constexpr int kGapBelowButton = 3;
+
+// The root covers the screen, so that the page beneath takes no clicks.
+constexpr PageTableRow kPopup[] = {
+    {Id::Root, kNoParent, PageContainer},
+    {Id::List, Id::Root, ListBox},
+};
+constexpr LayoutRow kLayout[] = {
+    {Id::Root, {theme::kFullScreen}},
+    {Id::List, {{Width, 200}, theme::kListBox, {MinHeight, kRowHeight}}},
+};
+
+struct LanguagePopup {
+  NodeRef page;
+};
+
+gui::Descriptor LanguageNames() {
+  gui::OptionListDescriptor names;
+  for (const engine::LanguageEntry& entry : engine::LanguageList()) {
+    names.options.push_back(entry.name);
+  }
+  return names;
+}
+
+gui::Value CurrentLanguageRow() {
+  const Bytes code = engine::GetCachedVariableCopy(engine::kVarIndexLanguage);
+  const std::span<const engine::LanguageEntry> languages = engine::LanguageList();
+  const auto row = std::ranges::find(languages, AsciiFromBytes(code), &engine::LanguageEntry::code);
+  return static_cast<uint64_t>(row != languages.end() ? row - languages.begin() : 0);
+}
+
+void CloseLanguagePopup() {
+  SessionPart<LanguagePopup>().page = nullptr;
+  ShowCurrentScreen();
+}
+
+void OnLanguageSelect(const gui::Value& choice) {
+  const auto row = static_cast<uint16_t>(NumberOf(choice));
+  // When the language cannot be stored, it still holds for this session.
+  static_cast<void>(engine::SetVariableValue(engine::kVarIndexLanguage, 0, BytesOf(row)));
+  if (Failed(engine::SetVariableValueQuiet(engine::kVarIndexLanguage, 0, BytesOf(row)))) {
+    return CloseLanguagePopup();
+  }
+  engine::SetCurrentLanguageCode(engine::LanguageList()[row].code);
+  RefreshBootScreens();
+  CloseLanguagePopup();
+  if (IsCurrentPage(AdvancedModePage())) ShowAdvancedModePage();
+}
+
+NodeRef BuildLanguagePopup() {
+  NodeRef page = BuildItemTree(kPopup, kLayout);
+  const int rows = std::min(static_cast<int>(engine::LanguageList().size()), kMaxRowsInSight);
+  AddStyles((*page)[Id::List], {{Height, rows * kRowHeight + kFrameHeight}});
+  OwnItem& list = (*page)[Id::List].Own();
+  list.descriptor = LanguageNames;
+  list.value = CurrentLanguageRow;
+  list.on_activate = OnLanguageSelect;
+  list.on_cancel = CloseLanguagePopup;
+  page->Own().on_cancel = CloseLanguagePopup;
+  return page;
+}
+
+void OpenLanguagePopup(const gui::CView& button) {
+  const int x = button.GetAbsoluteX();
+  const int y = button.GetAbsoluteY() + button.GetHeight() + kGapBelowButton;
+  const NodeRef page = BuildLanguagePopup();
+  SessionPart<LanguagePopup>().page = page;
+  ShowDialog(*page);
+  gui::CView& list = *(*page)[Id::List].GetView();
+  list.SetPosition(std::min(x, page->GetView()->GetWidth() - list.GetWidth()), y);
+}
+
+}  // namespace
+
+void BindLanguageButton(OwnItem& button) {
+  button.on_hover = HintOnHover(strings::kLanguageHint, HintAtEdge::LeaveOut);
+  button.on_activate = [&button](const gui::Value&) {
+    Session::Get().current_record = &button;
+    OpenLanguagePopup(*button.node->GetView());
+  };
+}
+
+}  // namespace vorq::screens

@@ -1,0 +1,76 @@
+#include "screens/tools/screen_capture.h"
+
+#include "base/format.h"
+#include "base/scope.h"
+#include "engine/hii_strings.h"
+#include "gfx/codec/bmp_encoder.h"
+#include "gui/core/paint_manager.h"
+#include "gui/core/toolkit.h"
+#include "pictures/ids.h"
+#include "screens/dialogs/modal_dialogs.h"
+#include "screens/session/session.h"
+#include "screens/tools/choice_dialog.h"
+#include "storage/volume_table.h"
+#include "strings/tools.h"
+#include "uefi/firmware.h"
+
+namespace vorq::screens {
+namespace {
+
+constexpr int kYearsPerCentury = 100;
+
+struct Capture {
+  bool busy = false;
+};
+
+void ShowFailure(StringId reason) { ShowMessageBoxIds(strings::kCaptureFailed, reason); }
+
+Result<Buffer> EncodeScreen() {
+  const gfx::Bitmap* screen = gui::GetPaintManager().GetScreenBitmap();
+  if (screen == nullptr) return EFI_OUT_OF_RESOURCES;
+  return gfx::EncodeBmp(*screen, gfx::BmpDepth::WithAlpha);
+}
+
+String CapturePath(const storage::Volume& volume) {
+  const EFI_TIME now = uefi::GetTime().ValueOr({});
+  return Format(u"%s%02d%02d%02d%02d%02d%02d.BMP", volume.name, now.Year % kYearsPerCentury,
+                now.Month, now.Day, now.Hour, now.Minute, now.Second);
+}
+
+// Half a picture is of no use, and would only take the last of the drive's room.
+EFI_STATUS WriteBmpFile(uefi::File file, ByteView bmp) {
+  const EFI_STATUS status = file.ReplaceContent(bmp);
+  if (Failed(status)) static_cast<void>(std::move(file).Delete());
+  return status;
+}
+
+void CaptureScreenToFile(const storage::VolumeTable& volumes, const String& path, ByteView bmp) {
+  Result<uefi::File> file = volumes.OpenVolumeFile(path, uefi::File::kCreate);
+  if (!file) return ShowFailure(strings::kCaptureNotWritable);
+  if (Failed(WriteBmpFile(*std::move(file), bmp))) return ShowFailure(strings::kCaptureNoRoom);
+  ShowMessageBoxText(strings::kCaptureDone,
+                     Format(u"%s %s", engine::GetOwnString(strings::kCaptureSavedIn), path));
+}
+
+}  // namespace
+
+void HandleKeyF12() {
+  Capture& capture = SessionPart<Capture>();
+  if (capture.busy) return;
+  const ScopedValue busy(capture.busy, true);
+
+  storage::VolumeTable volumes;
+  if (Failed(volumes.RefreshVolumeTable()) || volumes.UsbVolumes().empty()) {
+    return ShowFailure(strings::kCaptureNoDrive);
+  }
+  const Result<Buffer> bmp = EncodeScreen();
+  if (!bmp) return ShowFailure(strings::kCaptureNoRoom);
+
+  std::vector<String> labels;
+  for (const storage::Volume& volume : volumes.UsbVolumes()) labels.push_back(volume.usb_label);
+  const std::optional<size_t> drive =
+      RunChoiceDialog(pictures::kDialogCapture, strings::kCaptureChooseDrive, std::move(labels));
+  if (drive) CaptureScreenToFile(volumes, CapturePath(volumes.UsbVolumes()[*drive]), *bmp);
+}
+
+}  // namespace vorq::screens

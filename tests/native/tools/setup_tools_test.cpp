@@ -1,0 +1,129 @@
+// The language popup, the clock's dialog, the screen capture, the boot menu and the front page.
+#include <gtest/gtest.h>
+
+#include "fake/disk.h"
+#include "fake/faults.h"
+#include "fake/pointer.h"
+#include "fake/runner.h"
+#include "fake/variables.h"
+#include "support/setup_fixture.h"
+#include "uefi/firmware.h"
+
+namespace vorq::screens {
+namespace {
+
+constexpr EFI_GUID kLayoutVendor = "4DB88A62-6721-47A0-9082-280B00323594"_guid;
+constexpr gfx::Point kClock = {920, 40};
+
+class SetupToolsTest : public testing::Test, protected test::SetupFixture {
+ protected:
+  SetupToolsTest() {
+    AddBootOption(u"First");
+    AddBootOption(u"Inactive", 0);
+    AddBootOption(u"Third");
+    EFI_TIME time = {.Year = 2024, .Month = 2, .Day = 29, .Hour = 23, .Minute = 5};
+    uefi::RuntimeServices().SetTime(&time);
+  }
+
+  void GoToFrontPage() {
+    EnterSetup();
+    Open(u"Exit", {u"Front Page"});
+    Enter();
+    ASSERT_TRUE(Shows(u"Start"));
+  }
+};
+
+TEST_F(SetupToolsTest, ALanguageIsShownAndStoredAtOnce) {
+  EnterSetup();
+  Click(u"English");
+  SaveScreenshot("language_popup");
+  Click(u"Français");
+  EXPECT_EQ(AsciiFromBytes(Stored(u"PlatformLang")), "fr-FR");
+  EXPECT_TRUE(Shows(u"Français"));
+  EXPECT_FALSE(Shows(u"Exit"));
+}
+
+TEST_F(SetupToolsTest, ANewYearLowersTheDayAndAFailedSaveKeepsTheDialog) {
+  EnterSetup();
+  Click(kClock);
+  SaveScreenshot("date_time");
+  Type(u"\t\t2023\r");
+  firmware.faults().Fail("SetTime", EFI_DEVICE_ERROR);
+  Click(u"Save");
+  EXPECT_TRUE(Shows(u"The clock could not be set."));
+  Enter();
+  EXPECT_EQ(uefi::GetTime()->Year, 2024);
+  Click(u"Save");
+  EXPECT_EQ(uefi::GetTime()->Year, 2023);
+  EXPECT_EQ(uefi::GetTime()->Day, 28);
+}
+
+TEST_F(SetupToolsTest, ACaptureIsWholeOrFailsAndLeavesTheDialogUnderIt) {
+  fake::Disk& stick = firmware.AddDisk(fake::Bus::Usb);
+  EnterSetup();
+  Press(SCAN_F5);
+  firmware.faults().Fail("File.Write", EFI_VOLUME_FULL);
+  Press(SCAN_F12);
+  SaveScreenshot("capture");
+  Enter();
+  EXPECT_TRUE(Shows(u"Screen Capture Failed"));
+  EXPECT_TRUE(stick.List().empty());
+  Enter();
+
+  Press(SCAN_F12);
+  Enter();
+  EXPECT_TRUE(Shows(u"Screen Capture Successfully"));
+  ASSERT_EQ(stick.List().size(), 1U);
+  EXPECT_TRUE(stick.List()[0].starts_with(u"24022923"));
+  EXPECT_EQ(stick.Content(stick.List()[0])->size(), 3145782U);
+  Enter();
+  EXPECT_TRUE(Shows(u"Load Optimized Defaults?"));
+  Enter();
+  EXPECT_FALSE(Shows(u"Load Optimized Defaults?"));
+}
+
+TEST_F(SetupToolsTest, TheBootMenuSkipsDisabledEntries) {
+  firmware.runner().LimitWaitForAnimations(20);
+  EnterSetup();
+  Press(SCAN_F8);
+  EXPECT_FALSE(Shows(u"Boot Menu"));
+  Press(SCAN_F7);
+  Press(SCAN_F8);
+  EXPECT_FALSE(Shows(u"Inactive"));
+  Press(SCAN_DOWN);
+  Enter();
+  EXPECT_EQ(booted, std::vector<String>{u"Third"});
+}
+
+TEST_F(SetupToolsTest, TheTilesKeepTheirStoredOrder) {
+  firmware.variables().Put(u"FPLayoutOrder", kLayoutVendor, Bytes{9, 0, 8, 0, 7, 0, 6, 0, 5, 0});
+  GoToFrontPage();
+  SaveScreenshot("front_page");
+  EXPECT_LT(Locate(u"Boot Menu").x, Locate(u"Enter Setup").x);
+  Click(u"Boot Menu");
+  SaveScreenshot("bbs_popup");
+  Click(u"Third");
+  EXPECT_EQ(booted, std::vector<String>{u"Third"});
+}
+
+TEST_F(SetupToolsTest, ADraggedBootOrderSurvivesTheNextSave) {
+  GoToFrontPage();
+  Click(u"Boot Order");
+  SaveScreenshot("boot_order_popup");
+  const gfx::Point from = Locate(u"Third");
+  const int distance = Locate(u"First").y - from.y;
+  MoveTo(from);
+  firmware.pointer().Press();
+  for (int step = 1; step <= 10; ++step) MoveTo({from.x, from.y + distance * step / 10});
+  firmware.pointer().Lift();
+  Press(SCAN_ESC);
+  Enter();
+  Click(u"Enter Setup");
+  Press(SCAN_F10);
+  Enter();
+  EXPECT_EQ(Stored(u"BootOrder").front(), 2);
+  EXPECT_EQ(Stored(u"FPLayoutOrder", kLayoutVendor), (Bytes{5, 0, 6, 0, 7, 0, 8, 0, 9, 0}));
+}
+
+}  // namespace
+}  // namespace vorq::screens
