@@ -1,6 +1,7 @@
 // The language popup, the clock's dialog, the screen capture, the boot menu and the front page.
 #include <gtest/gtest.h>
 
+#include "contracts/board_item_control.h"
 #include "fake/disk.h"
 #include "fake/faults.h"
 #include "fake/pointer.h"
@@ -56,6 +57,40 @@ TEST_F(SetupToolsTest, ANewYearLowersTheDayAndAFailedSaveKeepsTheDialog) {
   Click(u"Save");
   EXPECT_EQ(uefi::GetTime()->Year, 2023);
   EXPECT_EQ(uefi::GetTime()->Day, 28);
+}
+
+TEST_F(SetupToolsTest, TheSecondsRunUntilAnEditWhichCancelDrops) {
+  EnterSetup();
+  Click(kClock);
+  const std::vector<String> at_first = Texts();
+  Advance(3000);
+  EXPECT_NE(Texts(), at_first);
+  Type(u"1\r");
+  const std::vector<String> edited = Texts();
+  Advance(3000);
+  EXPECT_EQ(Texts(), edited);
+  Click(u"Cancel");
+  EXPECT_EQ(uefi::GetTime()->Month, 2);
+}
+
+TEST_F(SetupToolsTest, ACaptureWithoutAStickFails) {
+  EnterSetup();
+  Press(SCAN_F12);
+  EXPECT_TRUE(Shows(u"Screen Capture Failed"));
+}
+
+TEST_F(SetupToolsTest, ABoardCanSwitchOffTheBootMenusKeyButNotItsButton) {
+  firmware.runner().LimitWaitForAnimations(20);
+  PowerOn();
+  const uefi::VariableKey key = BoardItemControl::kKey;
+  firmware.variables().Put(key.name, key.vendor, Bytes(sizeof(BoardItemControl)));
+  EnterSetup();
+  Press(SCAN_F7);
+  Press(SCAN_F1);  // Kiv Mode has no help either.
+  Press(SCAN_F8);
+  Click(u"Boot Menu(F8)");
+  Enter();
+  EXPECT_EQ(booted, std::vector<String>{u"First"});
 }
 
 TEST_F(SetupToolsTest, ACaptureIsWholeOrFailsAndLeavesTheDialogUnderIt) {
