@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "uefi/abi/hii.h"
 #include "uefi/firmware.h"
 
 namespace vorq::board {
@@ -9,6 +10,8 @@ namespace {
 
 // These choose narrow or wide glyphs, and take no cell.
 constexpr char16_t kFirstWidthMark = 0xFFF0;
+// From here on, the glyphs of the console font take two cells.
+constexpr char16_t kFirstAsianCharacter = 0x2E80;
 
 }  // namespace
 
@@ -55,6 +58,7 @@ void TextTrace::Record(const EFI_SIMPLE_TEXT_OUTPUT_MODE& start, const char16_t*
       if (column > 0) grid[row][--column] = {};
     } else if (*text < kFirstWidthMark) {
       grid[row][column] = {*text, static_cast<uint16_t>(start.Attribute)};
+      if (*text >= kFirstAsianCharacter && column + 1 < columns) grid[row][++column] = {WIDE_CHAR};
       column = (column + 1) % columns;
       if (column == 0) ++row;
     }

@@ -22,6 +22,7 @@ from .qmp import Qmp
 from .service import BLIT_HISTORY, BOARD_SETTINGS, GLOBAL, Operation, Service, Variable
 
 BUILD = Path(__file__).resolve().parents[3] / "build/firmware"
+SECOND_CELL = "\ufff1"  # Of a wide glyph on the text console.
 TIMEOUT = 45  # Seconds on an idle host. Only a failing scene waits this long.
 POLL_INTERVAL = 0.005
 QUIET_TIME = 0.15
@@ -354,7 +355,7 @@ class Machine:
 
     def text(self):
         """What has been written to the text console since it was last cleared."""
-        return "\n".join(self._service.text_rows()).rstrip()
+        return "\n".join(self._service.text_rows()).replace(SECOND_CELL, "").rstrip()
 
     def text_attribute(self, text):
         """The colour attribute of the first character of `text` on the text console."""
