@@ -31,6 +31,8 @@ PERFORMANCE_BIAS = 8
 MEMORY_TRAINING = 40
 HIDDEN = 8
 BOOT_URI = "http://192.0.2.1/a.efi"
+SAVE_ENDED = "d84beff0-159a-4b60-9ab9-ac5c474bd3b1"
+ORDER_CHANGED = "1b6bc809-c986-4937-934f-1ea58622fe50"
 
 
 def enter_setup(machine, *keys):
@@ -217,3 +219,17 @@ def test_without_a_pointer_driver_setup_is_passed_over(boot):
     machine.press("del")
     assert next_report(machine)[0] == 1
     assert SETUP_ENTERED not in machine.log
+
+
+def test_a_new_boot_order_is_stored_and_announced_once(boot):
+    machine = start_with_options(boot, three_options, settings={"disk_options": 0})
+    enter_setup(machine, *BOOT_TAB, *["down"] * 4)
+    machine.press("enter", "down", "enter")  # The first two change places.
+    machine.press("down", "down", "enter", "end", "enter")  # The third is disabled.
+    machine.press("right", "right", *["down"] * 4)
+    for _ in range(2):
+        machine.press("enter", "enter")  # Save Changes.
+        machine.wait_for_signal(SAVE_ENDED)
+    assert machine.variable("BootOrder") == words(2, 1, 3)
+    assert machine.variable("Boot0003")[0] & 1 == 0
+    assert machine.log.count(ORDER_CHANGED) == 1
