@@ -54,11 +54,9 @@ std::optional<EFI_STATUS> EnterSetup() {
   return status;
 }
 
-// It is deleted before it is used, so that an option that hangs the machine does so only once.
-std::optional<uint16_t> TakeBootNext() {
+std::optional<uint16_t> ReadBootNext() {
   const Result<Bytes> value = uefi::GetVariableCopy(kBootNext);
   if (!value || value->size() != sizeof(uint16_t)) return std::nullopt;
-  uefi::DeleteVariable(kBootNext);
   return *ReadAt<uint16_t>(*value);
 }
 
@@ -185,8 +183,12 @@ MainFlow::Next MainFlow::BootPass() {
   post_.status = PostStatus::Booting;
   CallHook(HookId::HookBeforeBoot);
 
-  if (const std::optional<uint16_t> next = TakeBootNext()) {
+  if (const std::optional<uint16_t> next = ReadBootNext()) {
+    // That boot has loaded only the first option of BootOrder; the firmware's own boot sequence,
+    // which it returns to, is left the one-time choice.
     if (in_no_setup_flow()) return Next::BackToFirmware;
+    // Deleted before it is used, so that an option that hangs the machine does so only once.
+    uefi::DeleteVariable(kBootNext);
     result_ = BootOptionByNumber(*next);
   }
   const OptionOrder candidates = ReadBootCandidates();

@@ -29,10 +29,10 @@ constexpr uint64_t kRsdpSize = 36;
 constexpr uint64_t kSmbiosEntryPointSize = 31;
 constexpr char kEfiBootMark[] = "IFE$";
 
-// Runs at the start of a save, on the values about to be written.
+// Runs at the start of every save of the session, on the values about to be written, so that the
+// launch choice follows each change of the CSM choice.
 void ApplyCsmPolicy() {
-  CsmState& state = CsmState::Get();
-  state.save_watch = {};
+  const CsmState& state = CsmState::Get();
   const MutableByteView setup =
       engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
   if (!uefi::LocateProtocol<SetupServicesProtocol>() || setup.size() < SetupVariable::kSize) return;

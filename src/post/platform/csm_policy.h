@@ -14,7 +14,7 @@ struct CsmState : Instance<CsmState> {
   LegacyClearRegion clear_region = {};
 };
 
-// Has the next save derive the launch setting from the CSM and Secure Boot settings.
+// Has each later save derive the launch setting from the CSM and Secure Boot settings.
 void InitCsmPolicy();
 
 // Before a UEFI boot the board copies the ACPI and SMBIOS anchors to the legacy region. Before a

@@ -180,6 +180,18 @@ TEST_F(NoSetupFlowTest, ThePlatformLaunchesTheFirstOptionAndTheNextCallIsOrdinar
   EXPECT_THAT(started_, ElementsAre(2, 1));
 }
 
+TEST_F(NoSetupFlowTest, BootNextIsLeftToTheFirmware) {
+  static int launches = 0;
+  launcher_.Launch = [] {
+    ++launches;
+    return EFI_NO_MEDIA;
+  };
+  Put({u"BootNext"}, uint16_t{1});
+  RunMain();
+  EXPECT_EQ(launches, 0);
+  EXPECT_THAT(Words({u"BootNext"}), ElementsAre(1));
+}
+
 TEST_F(NoSetupFlowTest, AKeyEndsIt) {
   firmware_.keyboard().Press(SCAN_DELETE);
   EXPECT_EQ(RunMain(), EFI_UNSUPPORTED);

@@ -174,6 +174,13 @@ TEST_F(SetupRecordTest, SecureBootKeepsTheCsmOffUnlessItIsForced) {
   EXPECT_EQ(setup[SetupVariable::kLaunchCsm], 2);
   EXPECT_THAT(ToVector(setup.subspan(442, 5)), ElementsAre(0, 5, 5, 2, 5));
   EXPECT_TRUE(Exists(kDefaultBootOrder));
+  setup[SetupVariable::kCsmChoice] = 1;  // Changed and saved again in the same session.
+  uefi::BroadcastProtocolGuid(kSaveStartedSignal);
+  EXPECT_EQ(setup[SetupVariable::kLaunchCsm], 1);
+  setup[SetupVariable::kCsmChoice] = 0;
+  setup[SetupVariable::kBootDeviceControl] = 9;
+  uefi::BroadcastProtocolGuid(kSaveStartedSignal);
+  EXPECT_EQ(setup[SetupVariable::kBootDeviceControl], 0);
 
   Put({u"ForceCsmEnable", SetupVariable::kGuid}, uint8_t{0});
   setup = EnterWith(2);
