@@ -146,6 +146,27 @@ TEST_F(LaunchTest, SearchesGoOnQuietlyUntilAnImageSucceeds) {
   EXPECT_THAT(firmware_.log().error_codes, IsEmpty());
 }
 
+TEST_F(LaunchTest, AShellThatAnImageStartsGetsACleanConsoleOnce) {
+  static constexpr EFI_GUID kShellProtocol = "6302D008-7F9B-4F30-87AC-60C9FEF5DA4E"_guid;
+  static constexpr EFI_GUID kShellInterface = "47C7B223-C42A-11D2-8E57-00A0C969723B"_guid;
+  fake::TextScreen& console = firmware_.text_screen();
+  const auto start_shell = [&console](const EFI_GUID& shell) {
+    console.EnableCursor(false);
+    console.OutputString(u"loader");
+    fake::Firmware::Get().handles().Install(shell, nullptr);
+    return !console.Shows(u"loader") && console.mode().CursorVisible;
+  };
+  firmware_.images().Define(kLoader, [&](EFI_HANDLE) {
+    EXPECT_TRUE(start_shell(kShellProtocol));
+    EXPECT_FALSE(start_shell(kShellInterface));  // The watch ended with the first shell.
+    return EFI_SUCCESS;
+  });
+  const fake::Disk& disk = AddDisk(fake::Bus::Sata, u"\\os.efi");
+  EXPECT_EQ(Launch(ShortForm(disk, u"\\os.efi")), EFI_SUCCESS);
+  ASSERT_EQ(launches().size(), 1);
+  EXPECT_FALSE(start_shell(kShellProtocol));  // Nor is anything watched after the launch.
+}
+
 TEST_F(LaunchTest, TheRecoveryBootManagerStartsOnlyFromInternalDisksWhereItLoads) {
   constexpr StringView kFile = u"EFI\\Vendor\\Boot\\bootmgfw.efi";
   AddDisk(fake::Bus::Usb, kFile);

@@ -1,10 +1,12 @@
 #include <numeric>
 
 #include "contracts/board_item_control.h"
+#include "contracts/boot_platform.h"
 #include "contracts/post_pictures.h"
 #include "engine/hooks.h"
 #include "gfx/codec/bmp_encoder.h"
 #include "gfx/codec/logo_decoder.h"
+#include "post/boot/boot_flow.h"
 #include "post/screen/bgrt.h"
 #include "post/screen/post_display.h"
 #include "post/screen/post_screen.h"
@@ -254,6 +256,37 @@ TEST_F(LogoTest, APromptPutsTheLogoBackInItsResolution) {
   display().SetMode(0);
   RestoreGraphicsScreen(copy);
   EXPECT_EQ(AreaOf(kLogoColour), Rect::FromSize(412, 243, 200, 100));
+}
+
+// The flow that shows another driver's picture draws it where that driver says and lets it finish.
+TEST_F(LogoTest, TheImageFlowDrawsTheProvidersPicture) {
+  struct Provider : BootFlowImageProtocol {
+    Bytes picture = Picture(20, 10);
+    int finished = 0;
+  } provider;
+  provider.GetImage = [](BootFlowImageProtocol* self, uint64_t* x, uint64_t* y, uint8_t** bmp) {
+    std::tie(*x, *y, *bmp) = std::tuple(50, 60, static_cast<Provider*>(self)->picture.data());
+    return EFI_SUCCESS;
+  };
+  provider.Finish = [](BootFlowImageProtocol* self) {
+    ++static_cast<Provider*>(self)->finished;
+    return EFI_WRITE_PROTECTED;
+  };
+  StartDriver(LogoMode::Logo);
+  firmware_.variables().Put(u"BootFlow", kBootFlowGuid, ToVector(BytesOf(BootFlow::ShowImage)),
+                            uefi::kVolatile);
+  EXPECT_EQ(ProcessBootFlow().status, EFI_NOT_FOUND);
+
+  Install<BootFlowImageProtocol>(provider);
+  EXPECT_EQ(ProcessBootFlow().status, EFI_WRITE_PROTECTED);
+  EXPECT_EQ(AreaOf(kLogoColour), Rect::FromSize(50, 60, 20, 10));
+  EXPECT_EQ(provider.finished, 1);
+
+  provider.picture[0] = 'X';  // Not a picture: nothing is drawn, and the provider still finishes.
+  ClearGraphicsScreen();
+  ProcessBootFlow();
+  EXPECT_TRUE(AreaOf(kLogoColour).IsEmpty());
+  EXPECT_EQ(provider.finished, 2);
 }
 
 TEST(ImageLayout, Placements) {

@@ -7,6 +7,7 @@
 #include "engine/setup_services.h"
 #include "fake/console.h"
 #include "fake/hardware.h"
+#include "fake/tables.h"
 #include "post/platform/csm_policy.h"
 #include "post/platform/hook_members.h"
 #include "post/security/passwords.h"
@@ -14,6 +15,7 @@
 #include "post/security/signature_list.h"
 #include "post/ui_provider.h"
 #include "support/boot_fixture.h"
+#include "uefi/abi/acpi.h"
 #include "uefi/abi/hash.h"
 #include "uefi/abi/signature_list.h"
 #include "uefi/protocol.h"
@@ -199,6 +201,44 @@ TEST_F(SetupRecordTest, TheLegacyRegionIsClearedAndItsProtectionComesBack) {
   ClearMemoryBeforeLegacyBoot();
   EXPECT_EQ(region, Bytes(64));
   EXPECT_EQ(msrs, before);
+}
+
+TEST_F(SetupRecordTest, TheAnchorsAreCopiedBelowOneMegabyteUnlessTheBoardHasDoneSo) {
+  struct Placed {
+    const void* table;
+    uint64_t alignment;
+    uint64_t size;
+    bool fills_region;
+    bool operator==(const Placed&) const = default;
+  };
+  static std::vector<Placed> placed;
+  LegacyTableProtocol tables = {};
+  tables.Place = [](const void* table, uint64_t alignment, uint64_t size,
+                    LegacyClearRegion* region) {
+    placed.push_back({table, alignment, size, region != nullptr});
+    if (region != nullptr) *region = {0xE0000, 0x1000};
+    return EFI_SUCCESS;
+  };
+  firmware_.handles().Install(tables);
+  uint8_t rsdp[36] = {};
+  uint8_t smbios[31] = {};
+  PrepareExitFlagRegion();  // No ACPI tables yet.
+  EXPECT_THAT(placed, IsEmpty());
+
+  firmware_.tables().InstallConfigurationTable(&ACPI_10_TABLE_GUID, rsdp);
+  firmware_.tables().InstallConfigurationTable(&SMBIOS_TABLE_GUID, smbios);
+  PrepareExitFlagRegion();
+  ASSERT_EQ(placed.size(), 3);
+  EXPECT_EQ(placed[0], (Placed{rsdp, 16, 36, true}));
+  EXPECT_THAT(ToVector(ViewOf(placed[1].table, 5)), ElementsAre('I', 'F', 'E', '$', 0));
+  EXPECT_EQ(placed[1], (Placed{placed[1].table, 16, 5, false}));
+  EXPECT_EQ(placed[2], (Placed{smbios, 16, 31, false}));
+  EXPECT_EQ(CsmState::Get().clear_region.base, 0xE0000);
+
+  placed.clear();
+  Put({u"Exitflag", LegacyTableProtocol::kGuid}, uint8_t{1});
+  PrepareExitFlagRegion();
+  EXPECT_THAT(placed, IsEmpty());
 }
 
 TEST_F(SetupRecordTest, TheTpmsFactsReturnAfterDefaults) {
