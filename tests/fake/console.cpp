@@ -9,7 +9,7 @@
 namespace vorq::fake {
 namespace {
 
-constexpr CellPosition kModeSizes[] = {{80, 25}, {0, 0}, {100, 31}};
+constexpr CellPosition kModeSizes[] = {{80, 25}, {80, 50}, {100, 31}};
 constexpr size_t kHighestAttribute = 0xFF;
 
 bool IsMode(size_t mode) { return mode < std::size(kModeSizes) && kModeSizes[mode].row != 0; }

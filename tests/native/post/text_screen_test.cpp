@@ -64,6 +64,19 @@ TEST_F(TextScreenTest, ALongTextEndsWithTheGridAndNeverScrollsTheConsole) {
   EXPECT_EQ(console().Row(30), std::string(99, '#'));
 }
 
+// A console narrower but taller than the grid takes its width and keeps the grid's rows.
+TEST_F(TextScreenTest, ANarrowTallConsoleNarrowsTheGridAlone) {
+  constexpr size_t kMode80x50 = 1;
+  console().SetMode(kMode80x50);
+  StartDriver();
+  EXPECT_EQ(TextGrid(), (GridSize{80, 31}));
+  EXPECT_EQ(console().mode().Mode, kMode80x50);
+  PrintTextAt({0, 30}, String(100, u'#'), kGreyOnBlack);
+  Flush();
+  EXPECT_EQ(console().Row(30), std::string(79, '#'));  // The grid's bottom-right cell stays.
+  EXPECT_EQ(console().Row(31), "");
+}
+
 TEST_F(TextScreenTest, EscapesColourTheTextAndTakeNoRoom) {
   StartDriver();
   PrintTextAligned(0, 7, 0, TextAlignment::Centre, u"a\x1b[1;34;47mb\x1b[41mc", kGreyOnBlack);
