@@ -265,5 +265,53 @@ TEST_F(PlatformTest, AFailedReadOfThePlatformCodeIsAnError) {
   EXPECT_EQ(ReadPlatformStatusNibble().Status(), EFI_DEVICE_ERROR);
 }
 
+// The small members of the hook points tell the platform's drivers of keys, boots and saves.
+TEST_F(PlatformTest, ThePlatformHearsOfKeyPollsBootsAndSaves) {
+  using engine::HookId;
+  static int polls = 0;
+  static int boots = 0;
+  static int returns = 0;
+  PlatformKeyProtocol keys = {.Poll = [](auto, uint64_t) {
+    ++polls;
+    return EFI_SUCCESS;
+  }};
+  BootNotifyProtocol notify = {[] { ++boots; }, [] { ++returns; }};
+  firmware_.handles().Install(keys);
+  firmware_.handles().Install(notify);
+  Start();
+  engine::CallPollPostKeysHook();
+  EXPECT_EQ(polls, 1);
+  engine::CallHook(HookId::HookBeforeEfiBoot);
+  engine::CallHook(HookId::HookAfterEfiBoot);
+  EXPECT_EQ(std::pair(boots, returns), std::pair(1, 1));
+
+  const uefi::VariableKey count = {u"SetUpdateCountVar", "81C76078-BFDE-4368-9790-570914C01A65"_guid};
+  engine::CallHook(HookId::HookAfterSave);
+  engine::CallHook(HookId::HookAfterSave);
+  EXPECT_EQ(uefi::ReadVariableAs<uint32_t>(count).ValueOr(0), 2);
+
+  Put({u"LastBoot", kBootMarkerGuid}, uint8_t{1});
+  engine::CallHook(HookId::HookAfterLegacyBoot);
+  EXPECT_FALSE(Exists({u"LastBoot", kBootMarkerGuid}));
+}
+
+// Listeners of the group learn of the console input once it is there, also when it comes late.
+TEST_F(PlatformTest, ConsoleInputIsAnnouncedWhenItArrives) {
+  int announced = 0;
+  EFI_EVENT listener = nullptr;
+  uefi::BootServices().CreateEventEx(
+      EVT_NOTIFY_SIGNAL, TPL_CALLBACK, [](EFI_EVENT, void* count) { ++*static_cast<int*>(count); },
+      &announced, &kConsoleInReadyGroup, &listener);
+  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input = std::exchange(uefi::SystemTable().ConIn, nullptr);
+  RegisterConsoleInNotify();
+  EXPECT_EQ(announced, 0);
+  uefi::SystemTable().ConIn = input;
+  firmware_.handles().Install(*input);
+  EXPECT_EQ(announced, 1);
+  RegisterConsoleInNotify();
+  EXPECT_EQ(announced, 2);
+  uefi::BootServices().CloseEvent(listener);
+}
+
 }  // namespace
 }  // namespace vorq::post
