@@ -48,6 +48,8 @@ EFI_STATUS LaunchThroughPlatform(bool legacy) {
   std::optional<ShellWatch> shell_watch;
   if (legacy) {
     PrepareLegacyBoot();
+    // The platform starts the legacy boot itself, so its drivers hear of it as of any image.
+    uefi::BroadcastProtocolGuid(boot_signal::kImageStarts);
   } else {
     PrepareEfiBoot();
     shell_watch.emplace();

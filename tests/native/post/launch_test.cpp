@@ -185,6 +185,23 @@ TEST_F(LaunchTest, TheRecoveryBootManagerStartsOnlyFromInternalDisksWhereItLoads
   EXPECT_EQ(firmware_.handles().TimesSignalled(boot_signal::kImageStarts), 1);
 }
 
+// In the boot without setup the platform starts the image, legacy or not, and both are announced.
+TEST_F(LaunchTest, ThePlatformLaunchesEveryKindOfImageWithoutSetup) {
+  static int launched = 0;
+  FastBootLauncherProtocol launcher = {[] {
+    ++launched;
+    return EFI_SUCCESS;
+  }};
+  firmware_.handles().Install(launcher);
+  post_.boot_flow = BootFlow::NoSetup;
+  const Bytes bbs_hard_disk = {2, 0, 0, 0, 0};
+  EXPECT_EQ(Launch(Path(fake::PathNode(BBS_DEVICE_PATH, BBS_BBS_DP, bbs_hard_disk))), EFI_SUCCESS);
+  EXPECT_EQ(Launch(Path(fake::FileNode(u"\\os.efi"))), EFI_SUCCESS);
+  EXPECT_EQ(launched, 2);
+  EXPECT_THAT(launches(), IsEmpty());
+  EXPECT_EQ(firmware_.handles().TimesSignalled(boot_signal::kImageStarts), 2);
+}
+
 // A whole disk behind a PCI controller, with one partition.
 class DriveNamesTest : public LaunchTest {
  protected:
