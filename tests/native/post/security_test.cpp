@@ -285,7 +285,8 @@ TEST_F(PlatformTest, ThePlatformHearsOfKeyPollsBootsAndSaves) {
   engine::CallHook(HookId::HookAfterEfiBoot);
   EXPECT_EQ(std::pair(boots, returns), std::pair(1, 1));
 
-  const uefi::VariableKey count = {u"SetUpdateCountVar", "81C76078-BFDE-4368-9790-570914C01A65"_guid};
+  const uefi::VariableKey count = {u"SetUpdateCountVar",
+                                   "81C76078-BFDE-4368-9790-570914C01A65"_guid};
   engine::CallHook(HookId::HookAfterSave);
   engine::CallHook(HookId::HookAfterSave);
   EXPECT_EQ(uefi::ReadVariableAs<uint32_t>(count).ValueOr(0), 2);
