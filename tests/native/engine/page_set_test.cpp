@@ -121,6 +121,16 @@ TEST_F(PageSetTest, TheThreeHundredthVariableIsReportedAndStillUsable) {
   EXPECT_EQ(start + ToElements<uint32_t>(offsets).back(), BytesOf(Variables()[299]).data());
 }
 
+TEST_F(PageSetTest, APageOfTooManyControlsIsReportedAndStillShown) {
+  Code texts;
+  for (size_t i = 1; i < 0xFFFE; ++i) texts += Text();
+  EnterForm(texts + Checkbox({1, kStore, 0}));
+  EXPECT_THAT(boxes.shown,
+              ElementsAre(u" Unrecoverable Error: Reached RVX Maximum supported Controls"));
+  EXPECT_EQ(Page(1).controls.size(), 0xFFFEU);
+  EXPECT_EQ(Edit(1, 1), EFI_SUCCESS);
+}
+
 TEST_F(PageSetTest, LinksFindFormsOfOtherFormsetsAndDrivers) {
   const auto far_ref = [](uint16_t id, uint16_t form, const EFI_GUID& formset, auto... path) {
     return QuestionOp(EFI_IFR_REF_OP, {id}, form, uint16_t{20}, formset, path...);
