@@ -1,6 +1,7 @@
 // Gives the forms of a parsed formset their places in the page set.
 #include <algorithm>
 #include <limits>
+#include <map>
 
 #include "engine/engine.h"
 #include "engine/forms/formset_parser.h"
@@ -23,6 +24,34 @@ bool IsKnownFormset(const EFI_GUID& guid) {
   return std::any_of(pages.begin(), pages.end(), [&](const DatabasePage& page) {
     return page.record.formset.formset_guid == guid;
   });
+}
+
+// The access attribute lives only in the database's records. A question keeps it when its formset
+// is parsed instead: after its driver published the formset again, or a changed version of it.
+// Question ids are unique within a formset, so they name the question across versions.
+std::map<uint16_t, uint32_t> GetStoredAccess(const EFI_GUID& formset) {
+  std::map<uint16_t, uint32_t> access;
+  for (const DatabasePage& page : Engine::Get().database().pages) {
+    if (page.record.formset.formset_guid != formset) continue;
+    for (const DatabaseControl& stored : page.controls) {
+      const ControlRecord& control = stored.record;
+      if (control.question_id == 0 || control.type == ControlType::Rule || control.is_check())
+        continue;
+      if (control.access() != ControlAccess::ByConditions)
+        access[control.question_id] = control.flags & kControlAccessMask;
+    }
+  }
+  return access;
+}
+
+void RestoreAccess(std::span<const ControlRef> controls,
+                   const std::map<uint16_t, uint32_t>& access) {
+  for (const ControlRef& control : controls) {
+    if (!IsQuestion(control->question)) continue;
+    const auto stored = access.find(control->question_id);
+    if (stored != access.end())
+      control->flags = (control->flags & ~kControlAccessMask) | stored->second;
+  }
 }
 
 // A form takes the number of a removed page with its id and as many controls, else a new one.
@@ -74,6 +103,7 @@ EFI_STATUS PlaceForms(PageSet& set, FormsetEntry& entry, ParsedFormset& parsed) 
 
   VariableBinder variables(entry.handle, parsed.id.formset_guid, parsed.varstores, entry.scratch);
   const bool known = IsKnownFormset(parsed.id.formset_guid);
+  const std::map<uint16_t, uint32_t> access = GetStoredAccess(parsed.id.formset_guid);
   EFI_STATUS status = EFI_SUCCESS;
   for (size_t i = 0; i < numbers.size(); ++i) {
     auto& [page, parent] = parsed.forms[i];
@@ -86,6 +116,7 @@ EFI_STATUS PlaceForms(PageSet& set, FormsetEntry& entry, ParsedFormset& parsed) 
       page.title_id = GetIfrTitleId(GetFormsetOpcode(*entry.package));
       status = PlaceTopLevelForm(page);
     }
+    RestoreAccess(page.controls, access);
     for (const ControlRef& control : page.controls) {
       variables.Bind(*control);
       if (control->type != ControlType::Ref) continue;

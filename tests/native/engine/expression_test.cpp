@@ -1,7 +1,10 @@
 #include "engine/expression/machine.h"
 #include "engine/forms/control_host.h"
+#include "engine/forms/hii_packages.h"
 #include "engine/variable_cache.h"
+#include "fake/handles.h"
 #include "forms_test.h"
+#include "uefi/pool.h"
 
 namespace vorq::engine {
 namespace {
@@ -155,6 +158,43 @@ TEST_F(ExpressionTest, ValueExpressionsComputeOrAreUndefined) {
 
   ValueOf(Op(EFI_IFR_THIS_OP) + Op(EFI_IFR_SET_OP, kStore, uint16_t{1}, EFI_IFR_TYPE_NUM_SIZE_8));
   EXPECT_EQ(Value(2), 0x1207U);
+}
+
+// Question 2 of another driver's formset holds 0x55 and is found by that driver's device path.
+TEST_F(FormsTest, QuestionsOfAnotherFormsetAreFoundByDevicePath) {
+  EFI_DEVICE_PATH_TO_TEXT_PROTOCOL converter{.ConvertDevicePathToText = [](auto* path, bool, bool) {
+    return (*uefi::CopyToPool(FormatDevicePathText(uefi::DevicePath::Copy(path)))).release();
+  }};
+  firmware.handles().Install(converter);
+  firmware.variables().Put(u"Other", kStoreGuid, Bytes(kStoreSize, 0x55));
+  const test::FormOwner& other =
+      Publish(Formset(kOtherFormset, EfiVarStore(kStore, kStoreGuid, "Other", kStoreSize) +
+                                         Form(1, Numeric({2, kStore, 0}))));
+  PutStore({7});
+  EnterForm(Numeric({1, kStore, 0}) + Numeric({3, kStore, 1}),
+            {u"Formset", GetDevicePathText(other.handle()).value(), u"Pci(0x99,0x9)"});
+
+  const auto remote = [](uint16_t question, auto... where) {
+    return Number(question) + Op(EFI_IFR_QUESTION_REF3_OP, where...);
+  };
+  const std::pair<Code, std::optional<uint64_t>> cases[] = {
+      {remote(2, uint16_t{2}), 0x55},
+      {remote(2, uint16_t{2}, EFI_GUID{}), 0x55},
+      {remote(1, uint16_t{0}, kOtherFormset), 0},
+      {remote(1, uint16_t{2}), 0},
+      // A path that no driver has, or none at all, leaves the question in its own page.
+      {remote(1, uint16_t{3}), 7},
+      {remote(1, uint16_t{0}), 7},
+      {remote(1), 7},
+      // A path string that is missing gives no value.
+      {remote(1, uint16_t{40}), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const Code code = SuppressIf(c.first + Number(0) + Op(EFI_IFR_ADD_OP), Text());
+    ControlHost host(Control(1));
+    const Result<IfrValue> value = EvaluateIfrExpression(Opcode(code.bytes), host);
+    EXPECT_EQ(value ? std::optional(value->number) : std::nullopt, c.second) << &c - cases;
+  }
 }
 
 }  // namespace

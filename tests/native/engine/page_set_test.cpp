@@ -2,6 +2,7 @@
 #include "contracts/setup_variable.h"
 #include "engine/forms/conditions.h"
 #include "engine/forms/hii_packages.h"
+#include "engine/forms/package_changes.h"
 #include "engine/forms/variable_table.h"
 #include "engine/save.h"
 #include "engine/values.h"
@@ -121,6 +122,16 @@ TEST_F(PageSetTest, TheThreeHundredthVariableIsReportedAndStillUsable) {
   EXPECT_EQ(start + ToElements<uint32_t>(offsets).back(), BytesOf(Variables()[299]).data());
 }
 
+TEST_F(PageSetTest, APageOfTooManyControlsIsReportedAndStillShown) {
+  Code texts;
+  for (size_t i = 1; i < 0xFFFE; ++i) texts += Text();
+  EnterForm(texts + Checkbox({1, kStore, 0}));
+  EXPECT_THAT(boxes.shown,
+              ElementsAre(u" Unrecoverable Error: Reached RVX Maximum supported Controls"));
+  EXPECT_EQ(Page(1).controls.size(), 0xFFFEU);
+  EXPECT_EQ(Edit(1, 1), EFI_SUCCESS);
+}
+
 TEST_F(PageSetTest, LinksFindFormsOfOtherFormsetsAndDrivers) {
   const auto far_ref = [](uint16_t id, uint16_t form, const EFI_GUID& formset, auto... path) {
     return QuestionOp(EFI_IFR_REF_OP, {id}, form, uint16_t{20}, formset, path...);
@@ -161,7 +172,8 @@ class DatabasePagesTest : public PageSetTest {
       return DatabaseControl{{.type = ControlType::Ref, .destination_page = page}};
     };
     const uint64_t question = FormsPackage(setup_).size() - 6 - Checkbox({}).bytes.size();
-    const DatabaseControl checkbox{{.type = ControlType::Checkbox, .question_id = 7}, question, -4};
+    const DatabaseControl checkbox{
+        {.type = ControlType::Checkbox, .flags = checkbox_flags_, .question_id = 7}, question, -4};
     database.pages = {{},
                       {{.formset = other, .form_id = 1}},
                       {{.formset = other, .form_id = 2, .parent_page = 1}},
@@ -171,6 +183,7 @@ class DatabasePagesTest : public PageSetTest {
     ASSERT_EQ(BuildDynamicPages(), EFI_SUCCESS);
   }
 
+  uint32_t checkbox_flags_ = kControlVisible;
   const Code setup_ = Formset(kSetupFormsetGuid,
                               Form(10001) + Form(10004, GrayOutIf(True(), Checkbox({7, 0, 33}))));
 };
@@ -203,6 +216,21 @@ TEST_F(DatabasePagesTest, OfAChangedFormsetAreParsedInsteadAndTheLaterOnesRenumb
   EXPECT_EQ(Page(10004).parent_page, Page(10001).page_number);
   EXPECT_EQ(Page(10001).controls[0]->destination_page, Control(7).page_number);
   EXPECT_EQ(Page(10001).controls[1]->destination_page, Control(8).page_number);
+}
+
+TEST_F(DatabasePagesTest, KeepTheirAccessWhenTheFormsetIsParsedInstead) {
+  constexpr auto kHidden = static_cast<uint32_t>(ControlAccess::Hidden) << kControlAccessShift;
+  checkbox_flags_ = kControlVisible | kHidden;
+  post.user_access = true;
+  test::FormOwner& owner = Publish(setup_);
+  StartWithDatabase(0);
+  ASSERT_EQ(EvaluateControlCondition(Control(7)), ConditionResult::Suppress);
+
+  owner.Replace(
+      Formset(kSetupFormsetGuid, Form(10001) + Form(10004, Text() + Checkbox({7, 0, 33}))));
+  ProcessPackageNotifications();
+  EXPECT_EQ(Control(7).access(), ControlAccess::Hidden);
+  EXPECT_EQ(EvaluateControlCondition(Control(7)), ConditionResult::Suppress);
 }
 
 }  // namespace
