@@ -33,6 +33,11 @@ constexpr PageTableRow kRows[] = {
     {Part::Ok, Part::Root, PushButton, strings::kBoxOk},
     {Part::Cancel, Part::Root, PushButton, strings::kBoxCancel},
 };
+constexpr PageTableRow kRowsWithoutOk[] = {
+    {Part::Message, Part::Root, Label},
+    {Id::List, Part::Root, ListBox},
+    {Part::Cancel, Part::Root, PushButton, strings::kBoxCancel},
+};
 
 constexpr LayoutRow kLayout[] = {
 
@@ -48,8 +53,8 @@ NodeRef BuildPopupListPage(const PopupListRequest& request) {
   const int list_top = kDialogMessageTop + help_height + kGapAboveList;
   const int bottom = list_top + kListHeight + kButtonAreaHeight;
   NodeRef page =
-      BuildDialog({.picture = pictures::kDialogList, .height = bottom - kDialogTop, .left = kLeft},
-                  kRows, kLayout);
+      BuildDialog({.picture = request.picture, .height = bottom - kDialogTop, .left = kLeft},
+                  request.offers_ok ? PageTable(kRows) : PageTable(kRowsWithoutOk), kLayout);
   AddStyles((*page)[Id::List], {{Y, list_top}});
   SetItemText((*page)[Part::Title], request.title);
   SetItemText((*page)[Part::Message], request.help);
@@ -78,15 +83,15 @@ Result<size_t> RunPopupList(const PopupListRequest& request) {
   OwnItem& list = dialog[Id::List].Own();
   list.on_cancel = [&] { dialog.Close(); };
   list.on_activate = [&](const gui::Value& index) {
-    choice = static_cast<size_t>(NumberOf(index));
+    if (NumberOf(index) < request.items.size()) choice = static_cast<size_t>(NumberOf(index));
     dialog.Close();
   };
-  for (const Part button : {Part::Ok, Part::Cancel}) {
-    dialog[button].Own().on_activate = [&](const gui::Value&) {
-      choice = EFI_UNSUPPORTED;
-      dialog.Close();
-    };
-  }
+  const auto on_button = [&](const gui::Value&) {
+    choice = EFI_UNSUPPORTED;
+    dialog.Close();
+  };
+  dialog[Part::Cancel].Own().on_activate = on_button;
+  if (request.offers_ok) dialog[Part::Ok].Own().on_activate = on_button;
   dialog.Run();
   return choice;
 }
