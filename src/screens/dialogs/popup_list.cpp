@@ -19,13 +19,23 @@ using Part = DialogPart;
 
 enum class Id { List };
 
+// The column that the texts and the list keep to; the list's frame stands out of it on both sides.
 constexpr int kLeft = 256;
 constexpr int kWidth = 512;
-constexpr int kListHeight = 300;
-constexpr int kButtonAreaHeight = 60;
+constexpr int kListFrame = 3;
 constexpr int kLineHeight = 18;
 constexpr int kMaxHelpLines = 3;
+constexpr int kHelpPadding = 4;
+// From the top of the list down: the list, a gap, and the band's row of buttons.
 constexpr int kGapAboveList = 16;
+constexpr int kListHeight = 292;
+constexpr int kGapBelowList = 8;
+constexpr int kButtonAreaHeight = 60;
+// The buttons end where the column does.
+constexpr int kButtonWidth = 130;
+constexpr int kButtonGap = 12;
+constexpr int kCancelX = kLeft + kWidth - kButtonWidth;
+constexpr int kOkX = kCancelX - kButtonGap - kButtonWidth;
 
 constexpr PageTableRow kRows[] = {
     {Part::Message, Part::Root, Label},
@@ -40,18 +50,18 @@ constexpr PageTableRow kRowsWithoutOk[] = {
 };
 
 constexpr LayoutRow kLayout[] = {
-
     {Part::Title, {{Width, kWidth}}},
-    {Part::Message, {Sized(kWidth, kMaxHelpLines* kLineHeight + 4)}},
-    {Id::List, {{X, kLeft - 3}, Sized(kWidth + 6, kListHeight - 8), theme::kListBox}},
-    {Part::Ok, {{X, kLeft + 240}}},
-    {Part::Cancel, {{X, kLeft + kWidth - 130}}},
+    {Part::Message, {Sized(kWidth, (kMaxHelpLines * kLineHeight) + kHelpPadding)}},
+    {Id::List,
+     {{X, kLeft - kListFrame}, Sized(kWidth + (2 * kListFrame), kListHeight), theme::kListBox}},
+    {Part::Ok, {{X, kOkX}}},
+    {Part::Cancel, {{X, kCancelX}}},
 };
 
 NodeRef BuildPopupListPage(const PopupListRequest& request) {
   const int help_height = request.help.empty() ? 0 : kMaxHelpLines * kLineHeight;
   const int list_top = kDialogMessageTop + help_height + kGapAboveList;
-  const int bottom = list_top + kListHeight + kButtonAreaHeight;
+  const int bottom = list_top + kListHeight + kGapBelowList + kButtonAreaHeight;
   NodeRef page =
       BuildDialog({.picture = request.picture, .height = bottom - kDialogTop, .left = kLeft},
                   request.offers_ok ? PageTable(kRows) : PageTable(kRowsWithoutOk), kLayout);

@@ -27,9 +27,9 @@ void OpenGuiBootMenu() {
   }
 
   const Result<size_t> row = RunPopupList({.title = engine::GetOwnString(strings::kGuiBootMenu),
-                                            .items = std::move(names),
-                                            .picture = pictures::kDialogBoot,
-                                            .offers_ok = false});
+                                           .items = std::move(names),
+                                           .picture = pictures::kDialogBoot,
+                                           .offers_ok = false});
   if (row) BootEntryFromSetup(entries[*row]);
 }
 
