@@ -38,8 +38,7 @@ EFI_STATUS KeyCodeInput::ReadKey(KeyCodeInputProtocol* /*self*/, KeyCodeRecord* 
   }
   EFI_KEY_DATA data = {};
   TRY(driver.keyboard_->ReadKeyStrokeEx(driver.keyboard_, &data));
-  *key = {data.Key.ScanCode, data.Key.UnicodeChar, data.KeyState.KeyShiftState,
-          data.KeyState.KeyToggleState};
+  *key = KeyCodeRecordOf(data);
   return EFI_SUCCESS;
 }
 

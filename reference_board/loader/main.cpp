@@ -40,6 +40,7 @@ uint32_t ReadConfig(uint32_t slot, uint32_t offset) {
 Result<uint8_t*> MapSharedMemory(uint32_t slot) {
   if (ReadConfig(slot, kIdRegister) != kSharedMemoryDeviceId) return EFI_NOT_FOUND;
   const uint32_t command = ReadConfig(slot, kCommandRegister);
+  // The data port still reaches the command register, which the read above addressed.
   uefi::Hardware::Get().WritePort16(kConfigDataPort, command | kDecodeMemory);
   const uint64_t address = uint64_t{ReadConfig(slot, kAddressRegisterHigh)} << 32 |
                            (ReadConfig(slot, kAddressRegisterLow) & ~kAddressFlags);

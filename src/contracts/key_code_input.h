@@ -22,6 +22,14 @@ struct KeyCodeRecord {
 };
 static_assert(sizeof(KeyCodeRecord) == 20 && offsetof(KeyCodeRecord, key_position) == 12);
 
+// A key of the extended text input, which does not say where on the keyboard the key lies.
+constexpr KeyCodeRecord KeyCodeRecordOf(const EFI_KEY_DATA& key) {
+  return {.scan_code = key.Key.ScanCode,
+          .character = key.Key.UnicodeChar,
+          .shift_state = key.KeyState.KeyShiftState,
+          .toggle_state = key.KeyState.KeyToggleState};
+}
+
 struct KeyCodeInputProtocol {
   static constexpr EFI_GUID kGuid = "0ADFB62D-FF74-484C-8944-F85C4BEA87A8"_guid;
 

@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/page_set.h"
-#include "engine/hii_context.h"
+#include "engine/hii_font.h"
 #include "engine/variable_cache.h"
 #include "uefi/abi/console.h"
 #include "uefi/firmware.h"
@@ -17,7 +17,7 @@ void SetupEngineCleanup() {
     FreeVariableCache();
     ResetPageTables();
   }
-  HiiContext::Get().glyph_widths.clear();
+  FreeGlyphWidthCache();
   if (auto* console = uefi::SystemTable().ConOut) {
     console->Reset(console, /*ExtendedVerification=*/false);
     console->ClearScreen(console);

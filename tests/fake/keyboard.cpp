@@ -92,8 +92,7 @@ EFI_STATUS Keyboard::ReadKeyStrokeEx(EFI_KEY_DATA* key) {
 EFI_STATUS Keyboard::ReadKey(KeyCodeRecord* key) {
   EFI_KEY_DATA data{};
   TRY(ReadKeyStrokeEx(&data));
-  *key = {data.Key.ScanCode, data.Key.UnicodeChar, data.KeyState.KeyShiftState,
-          data.KeyState.KeyToggleState};
+  *key = KeyCodeRecordOf(data);
   return EFI_SUCCESS;
 }
 

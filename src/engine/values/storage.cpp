@@ -10,8 +10,15 @@
 namespace vorq::engine {
 namespace {
 
+// Besides the engine's own variables and those of the driver options, a range of what the setup
+// database lists is read and written directly.
+constexpr VariableIndex kFirstKeptDatabaseIndex = 47;
+constexpr VariableIndex kLastKeptDatabaseIndex = 54;
 constexpr VariableIndexSet kEngineKeptIndices =
-    VariableIndexSet().WithRange(1, 15).WithRange(22, 25).WithRange(47, 54);
+    VariableIndexSet()
+        .WithRange(kVarIndexLanguage, kVarIndexLegacyGroupDeviceCount)
+        .WithRange(kVarIndexDriverOptionCount, kVarIndexDeleteDriverOption)
+        .WithRange(kFirstKeptDatabaseIndex, kLastKeptDatabaseIndex);
 constexpr uint32_t kResetNeededVarstoreId = 0xF017;
 
 uefi::VariableKey KeyOf(const VariableRecord& record) {

@@ -20,10 +20,7 @@ std::optional<KeyCodeRecord> KeyReader::Read() {
   if (text_input_ == nullptr || !Succeeded(text_input_->ReadKeyStrokeEx(text_input_, &key))) {
     return std::nullopt;
   }
-  return KeyCodeRecord{.scan_code = key.Key.ScanCode,
-                       .character = key.Key.UnicodeChar,
-                       .shift_state = key.KeyState.KeyShiftState,
-                       .toggle_state = key.KeyState.KeyToggleState};
+  return KeyCodeRecordOf(key);
 }
 
 }  // namespace vorq::gui

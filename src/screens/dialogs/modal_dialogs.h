@@ -8,6 +8,7 @@
 #include "base/result.h"
 #include "base/text.h"
 #include "contracts/post_manager.h"
+#include "pictures/ids.h"
 
 namespace vorq::screens {
 
@@ -35,6 +36,8 @@ struct PopupListRequest {
   String title;
   String help;  // Up to three lines.
   std::vector<String> items;
+  uint16_t picture = pictures::kDialogList;
+  bool offers_ok = true;  // Besides Cancel.
 };
 
 // The position of the chosen item. EFI_ABORTED after Escape and EFI_UNSUPPORTED after a button;

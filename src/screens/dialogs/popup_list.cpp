@@ -19,13 +19,23 @@ using Part = DialogPart;
 
 enum class Id { List };
 
+// The column that the texts and the list keep to; the list's frame stands out of it on both sides.
 constexpr int kLeft = 256;
 constexpr int kWidth = 512;
-constexpr int kListHeight = 300;
-constexpr int kButtonAreaHeight = 60;
+constexpr int kListFrame = 3;
 constexpr int kLineHeight = 18;
 constexpr int kMaxHelpLines = 3;
+constexpr int kHelpPadding = 4;
+// From the top of the list down: the list, a gap, and the band's row of buttons.
 constexpr int kGapAboveList = 16;
+constexpr int kListHeight = 292;
+constexpr int kGapBelowList = 8;
+constexpr int kButtonAreaHeight = 60;
+// The buttons end where the column does.
+constexpr int kButtonWidth = 130;
+constexpr int kButtonGap = 12;
+constexpr int kCancelX = kLeft + kWidth - kButtonWidth;
+constexpr int kOkX = kCancelX - kButtonGap - kButtonWidth;
 
 constexpr PageTableRow kRows[] = {
     {Part::Message, Part::Root, Label},
@@ -33,23 +43,28 @@ constexpr PageTableRow kRows[] = {
     {Part::Ok, Part::Root, PushButton, strings::kBoxOk},
     {Part::Cancel, Part::Root, PushButton, strings::kBoxCancel},
 };
+constexpr PageTableRow kRowsWithoutOk[] = {
+    {Part::Message, Part::Root, Label},
+    {Id::List, Part::Root, ListBox},
+    {Part::Cancel, Part::Root, PushButton, strings::kBoxCancel},
+};
 
 constexpr LayoutRow kLayout[] = {
-
     {Part::Title, {{Width, kWidth}}},
-    {Part::Message, {Sized(kWidth, kMaxHelpLines* kLineHeight + 4)}},
-    {Id::List, {{X, kLeft - 3}, Sized(kWidth + 6, kListHeight - 8), theme::kListBox}},
-    {Part::Ok, {{X, kLeft + 240}}},
-    {Part::Cancel, {{X, kLeft + kWidth - 130}}},
+    {Part::Message, {Sized(kWidth, (kMaxHelpLines * kLineHeight) + kHelpPadding)}},
+    {Id::List,
+     {{X, kLeft - kListFrame}, Sized(kWidth + (2 * kListFrame), kListHeight), theme::kListBox}},
+    {Part::Ok, {{X, kOkX}}},
+    {Part::Cancel, {{X, kCancelX}}},
 };
 
 NodeRef BuildPopupListPage(const PopupListRequest& request) {
   const int help_height = request.help.empty() ? 0 : kMaxHelpLines * kLineHeight;
   const int list_top = kDialogMessageTop + help_height + kGapAboveList;
-  const int bottom = list_top + kListHeight + kButtonAreaHeight;
+  const int bottom = list_top + kListHeight + kGapBelowList + kButtonAreaHeight;
   NodeRef page =
-      BuildDialog({.picture = pictures::kDialogList, .height = bottom - kDialogTop, .left = kLeft},
-                  kRows, kLayout);
+      BuildDialog({.picture = request.picture, .height = bottom - kDialogTop, .left = kLeft},
+                  request.offers_ok ? PageTable(kRows) : PageTable(kRowsWithoutOk), kLayout);
   AddStyles((*page)[Id::List], {{Y, list_top}});
   SetItemText((*page)[Part::Title], request.title);
   SetItemText((*page)[Part::Message], request.help);
@@ -78,15 +93,15 @@ Result<size_t> RunPopupList(const PopupListRequest& request) {
   OwnItem& list = dialog[Id::List].Own();
   list.on_cancel = [&] { dialog.Close(); };
   list.on_activate = [&](const gui::Value& index) {
-    choice = static_cast<size_t>(NumberOf(index));
+    if (NumberOf(index) < request.items.size()) choice = static_cast<size_t>(NumberOf(index));
     dialog.Close();
   };
-  for (const Part button : {Part::Ok, Part::Cancel}) {
-    dialog[button].Own().on_activate = [&](const gui::Value&) {
-      choice = EFI_UNSUPPORTED;
-      dialog.Close();
-    };
-  }
+  const auto on_button = [&](const gui::Value&) {
+    choice = EFI_UNSUPPORTED;
+    dialog.Close();
+  };
+  dialog[Part::Cancel].Own().on_activate = on_button;
+  if (request.offers_ok) dialog[Part::Ok].Own().on_activate = on_button;
   dialog.Run();
   return choice;
 }

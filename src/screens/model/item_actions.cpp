@@ -9,6 +9,8 @@ namespace {
 
 using gui::ItemAction;
 
+// A key that no widget used comes under its KeyAction's number. Of the numbers below FocusIn, those
+// that ItemAction names are reports of their own.
 bool IsKey(ItemAction action) {
   return action != ItemAction::RowFocus && action != ItemAction::Activate &&
          action != ItemAction::Cancel && action != ItemAction::Refresh &&

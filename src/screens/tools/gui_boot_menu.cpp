@@ -1,13 +1,13 @@
 #include "screens/tools/gui_boot_menu.h"
 
 #include "contracts/board_item_control.h"
+#include "engine/hii_strings.h"
 #include "pictures/ids.h"
 #include "post/boot/boot_menu.h"
 #include "screens/dialogs/modal_dialogs.h"
 #include "screens/kiv/kiv_page.h"
 #include "screens/model/show_page.h"
 #include "screens/session/boot_attempt.h"
-#include "screens/tools/choice_dialog.h"
 #include "strings/tools.h"
 
 namespace vorq::screens {
@@ -26,10 +26,11 @@ void OpenGuiBootMenu() {
     return;
   }
 
-  const std::optional<size_t> row =
-      RunChoiceDialog(pictures::kDialogBoot, strings::kGuiBootMenu, std::move(names));
-  if (!row) return;
-  BootEntryFromSetup(entries[*row]);
+  const Result<size_t> row = RunPopupList({.title = engine::GetOwnString(strings::kGuiBootMenu),
+                                           .items = std::move(names),
+                                           .picture = pictures::kDialogBoot,
+                                           .offers_ok = false});
+  if (row) BootEntryFromSetup(entries[*row]);
 }
 
 void HandleKeyF8() {

@@ -9,7 +9,6 @@
 #include "pictures/ids.h"
 #include "screens/dialogs/modal_dialogs.h"
 #include "screens/session/session.h"
-#include "screens/tools/choice_dialog.h"
 #include "storage/volume_table.h"
 #include "strings/tools.h"
 #include "uefi/firmware.h"
@@ -68,8 +67,11 @@ void HandleKeyF12() {
 
   std::vector<String> labels;
   for (const storage::Volume& volume : volumes.UsbVolumes()) labels.push_back(volume.usb_label);
-  const std::optional<size_t> drive =
-      RunChoiceDialog(pictures::kDialogCapture, strings::kCaptureChooseDrive, std::move(labels));
+  const Result<size_t> drive =
+      RunPopupList({.title = engine::GetOwnString(strings::kCaptureChooseDrive),
+                    .items = std::move(labels),
+                    .picture = pictures::kDialogCapture,
+                    .offers_ok = false});
   if (drive) CaptureScreenToFile(volumes, CapturePath(volumes.UsbVolumes()[*drive]), *bmp);
 }
 

@@ -20,6 +20,8 @@ def test_the_screen_is_captured_and_the_language_changed(boot):
 
     machine.click_label("English")
     machine.press("down", "enter")
+    # A key counts as taken when it is read, before its handler has written anything.
+    machine.wait_for_idle()
     assert machine.variable("PlatformLang").startswith(b"fr-FR")
 
 
