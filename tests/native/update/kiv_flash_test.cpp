@@ -140,6 +140,23 @@ TEST_F(KivFlashTest, FlashesWithoutTakingInputAndResetsByItself) {
   EXPECT_TRUE(WasReset());
 }
 
+TEST_F(KivFlashTest, ResetsByItselfWithoutTheFirmwaresTimer) {
+  stick.Put(u"X.CAP", capsule);
+  incoming.flash = [&](FlashUpdateProtocol::Progress) {
+    firmware.faults().Fail("CreateEvent", EFI_OUT_OF_RESOURCES);
+    return 0;
+  };
+  OpenUpdater();
+  Read();
+  Click(u"Yes");
+  EXPECT_EQ(firmware.faults().struck(), "CreateEvent");
+  EXPECT_TRUE(Shows(u"Update successfully! System will be reset!"));
+  Advance(4500);
+  EXPECT_FALSE(WasReset());
+  Advance(600);
+  EXPECT_TRUE(WasReset());
+}
+
 TEST_F(KivFlashTest, RunsNothingThatTheRunningFirmwareHasNotAccepted) {
   stick.Put(u"X.CAP", capsule);
   OpenUpdater();
