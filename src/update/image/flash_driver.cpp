@@ -91,8 +91,9 @@ EFI_STATUS ImageFlashDriver::LoadFlashDriverFromImage() {
   return EFI_SUCCESS;
 }
 
+// A driver that stayed would answer in place of the image's own.
 EFI_STATUS ImageFlashDriver::DisplaceRunningDriver() {
-  for (EFI_HANDLE handle : uefi::LocateHandles(kFlashGuid)) {
+  for (EFI_HANDLE handle : TRY(uefi::SearchHandles(kFlashGuid))) {
     auto placeholder = TRY(uefi::InstalledProtocol::Install(kPlaceholderGuid, nullptr, handle));
     void* interface = TRY(UninstallFlashInterface(handle));
     displaced_.push_back({handle, interface, std::move(placeholder)});

@@ -7,12 +7,12 @@
 #include "contracts/flash_update.h"
 #include "fake/disk.h"
 #include "fake/faults.h"
-#include "fake/images.h"
 #include "fake/runner.h"
 #include "fake/variables.h"
 #include "forms/setup.h"
 #include "native/whole/machine.h"
 #include "support/firmware_image.h"
+#include "support/scripted_flash_driver.h"
 #include "uefi/abi/hob.h"
 #include "uefi/firmware.h"
 #include "uefi/protocol.h"
@@ -143,48 +143,13 @@ TEST_P(FailingFirmwareTest, NothingPassesForSavedThatWasNot) {
 
 constexpr StringView kUpdaterTitle = u"VORQ Kiv Flash 3 Utility v03.00";
 
-// A flash driver that takes any image. The one that is running stands for the copy that each image
-// brings along, which the updater loads in its place.
-struct ScriptedFlashDriver : FlashUpdateProtocol {
-  ScriptedFlashDriver() : FlashUpdateProtocol{0, &facts, Write, Check} {
-    facts.version_major = "11";
-    facts.version_minor = "00";
-    facts.build_date = "02/03/2027";
-    facts.mode = &mode;
-    facts.remaining_work = &remaining;
-    facts.model = "K220M-MARLIN";
-    facts.error_text = "The flash chip could not be written.";
-  }
-
-  static uint32_t Check(const void*, Progress, uint32_t, FlashUpdateProtocol*) { return kSuccess; }
-  // Only a driver that an image brought is asked to write.
-  static uint32_t Write(const void*, Progress progress, uint32_t) {
-    ScriptedFlashDriver& driver = *loaded;
-    driver.remaining = 0;
-    progress();
-    ++driver.written;
-    return kSuccess;
-  }
-
-  FlashImageInfo facts = {};
-  uint32_t mode = 0;
-  uint32_t remaining = 1;
-  int written = 0;
-  static inline ScriptedFlashDriver* loaded = nullptr;
-};
-
 // A board whose stick holds a capsule, and whose earlier boot phase may have staged it.
 class UpdatingMachine : public Machine {
  public:
   UpdatingMachine() { stick.Put(u"X.CAP", capsule_); }
 
   void FitFlashDriver() {
-    ScriptedFlashDriver::loaded = nullptr;
-    firmware.images().Define(code_, [this](EFI_HANDLE image) {
-      ScriptedFlashDriver::loaded = &incoming;
-      return uefi::BootServices().InstallProtocolInterface(&image, &FlashUpdateProtocol::kGuid,
-                                                           EFI_NATIVE_INTERFACE, &incoming);
-    });
+    incoming.DefineImage(firmware, code_);
     running_ = *uefi::InstalledProtocol::Install<FlashUpdateProtocol>(running);
   }
 
@@ -229,8 +194,8 @@ class UpdatingMachine : public Machine {
   }
 
   fake::Disk& stick = firmware.AddDisk(fake::Bus::Usb);
-  ScriptedFlashDriver running;
-  ScriptedFlashDriver incoming;
+  ScriptedFlashDriver running{"10"};
+  ScriptedFlashDriver incoming{"11"};
 
  private:
   static constexpr int kResetMilliseconds = 5100;
