@@ -128,6 +128,14 @@ TEST_F(KivFlashTest, FlashesOnlyWithTheDriverOfTheImage) {
   ExpectRefusal(kNotUefi);
   EXPECT_EQ(firmware.faults().struck(), "LocateHandleBuffer");
   EXPECT_EQ(running.checks, 1);
+
+  // Nor may the image's driver stay when it is not to flash.
+  incoming.accepts = false;
+  firmware.faults().Fail("LocateHandleBuffer", EFI_OUT_OF_RESOURCES, 2);
+  Read();
+  EXPECT_TRUE(Shows(kNotUefi) || Shows(kImproper));
+  Click(u"Ok");
+  ExpectRunningDriverBack();
 }
 
 TEST_F(KivFlashTest, RunsNothingThatTheRunningFirmwareHasNotAccepted) {
