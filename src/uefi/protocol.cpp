@@ -6,14 +6,14 @@
 namespace vorq::uefi {
 namespace {
 
-std::vector<EFI_HANDLE> SearchHandles(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* guid) {
+Result<std::vector<EFI_HANDLE>> SearchHandles(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* guid) {
   PoolPtr<EFI_HANDLE> handles;
   size_t count = 0;
   const EFI_STATUS status =
       BootServices().LocateHandleBuffer(type, guid, nullptr, &count, OutPtr(handles));
-  if (Failed(status)) return {};
-  std::vector<EFI_HANDLE> found(handles.get(), handles.get() + count);
-  return found;
+  if (status == EFI_NOT_FOUND) return std::vector<EFI_HANDLE>();
+  TRY(status);
+  return std::vector<EFI_HANDLE>(handles.get(), handles.get() + count);
 }
 
 }  // namespace
@@ -30,11 +30,17 @@ Result<void*> HandleProtocol(EFI_HANDLE handle, const EFI_GUID& guid) {
   return interface;
 }
 
-std::vector<EFI_HANDLE> LocateHandles(const EFI_GUID& guid) {
+Result<std::vector<EFI_HANDLE>> SearchHandles(const EFI_GUID& guid) {
   return SearchHandles(ByProtocol, &guid);
 }
 
-std::vector<EFI_HANDLE> LocateAllHandles() { return SearchHandles(AllHandles, nullptr); }
+std::vector<EFI_HANDLE> LocateHandles(const EFI_GUID& guid) {
+  return SearchHandles(guid).ValueOr({});
+}
+
+std::vector<EFI_HANDLE> LocateAllHandles() {
+  return SearchHandles(AllHandles, nullptr).ValueOr({});
+}
 
 InstalledProtocol& InstalledProtocol::operator=(InstalledProtocol other) noexcept {
   Swap(other);

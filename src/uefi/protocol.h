@@ -14,6 +14,8 @@ Result<void*> HandleProtocol(EFI_HANDLE handle, const EFI_GUID& guid);
 
 // The handles that carry the protocol; none when the search fails.
 std::vector<EFI_HANDLE> LocateHandles(const EFI_GUID& guid);
+// The same for a caller that must tell a failed search from one that found nothing.
+Result<std::vector<EFI_HANDLE>> SearchHandles(const EFI_GUID& guid);
 std::vector<EFI_HANDLE> LocateAllHandles();
 
 // The typed look-ups never give a null interface.

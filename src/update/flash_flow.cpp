@@ -4,6 +4,8 @@
 #include "base/format.h"
 #include "engine/hii_strings.h"
 #include "gui/core/application.h"
+#include "gui/core/time_base.h"
+#include "gui/core/timers.h"
 #include "gui/core/toolkit.h"
 #include "screens/dialogs/modal_dialogs.h"
 #include "screens/dialogs/saving.h"
@@ -24,7 +26,9 @@ using engine::GetOwnString;
 constexpr size_t kQuestionCapacity = 100;
 constexpr size_t kErrorTextCapacity = 256;
 constexpr size_t kSettleMilliseconds = 500;
-constexpr uint64_t kResetDelay = uefi::Seconds(5);
+constexpr uint64_t kResetDelayMilliseconds = 5000;
+constexpr uint64_t kResetDelay = uefi::Milliseconds(kResetDelayMilliseconds);
+constexpr int kEveryTick = 1;
 constexpr uint16_t kPostCodePort = 0x80;
 constexpr uint8_t kResetFailedCode = 0x55;
 
@@ -81,6 +85,15 @@ void TakeInputAgain() {
 [[noreturn]] void AnnounceAndReset() {
   const Result<uefi::Event> timer =
       uefi::CreateTimerEvent(TimerRelative, kResetDelay, screens::ResetSystemNow, TPL_NOTIFY);
+  // Nobody may be there to answer; without the firmware's timer, the session's clock ends the box.
+  // Its timers catch up on the ticks that flashing missed, so the time is read, not counted.
+  gui::Timer fallback;
+  if (!timer) {
+    const uint64_t deadline = gui::GetTimeBase().NowMilliseconds() + kResetDelayMilliseconds;
+    fallback.Start(kEveryTick, [deadline] {
+      if (gui::GetTimeBase().NowMilliseconds() >= deadline) screens::ResetSystemNow();
+    });
+  }
   TakeInputAgain();
   screens::RunMessageBox({}, GetOwnString(strings::kUpdateSucceeded));
   screens::ResetSystemNow();

@@ -18,6 +18,11 @@ void Faults::CutPowerAt(std::string_view service, size_t nth) {
   rules_.push_back({std::string(service), calls(service) + nth, false, std::nullopt});
 }
 
+void Faults::Before(std::string_view service, std::function<void()> action, size_t nth) {
+  rules_.push_back(
+      {std::string(service), calls(service) + nth, false, std::nullopt, std::move(action)});
+}
+
 void Faults::Clear() {
   rules_.clear();
   struck_.clear();
@@ -40,6 +45,10 @@ std::optional<EFI_STATUS> Faults::Check(std::string_view service) {
     const size_t call = calls(rule.service);
     if (call < rule.first_call || (call > rule.first_call && !rule.lasting)) continue;
     struck_ = service;
+    if (rule.action) {
+      rule.action();
+      continue;
+    }
     if (!rule.status) throw Reset{EfiResetShutdown};
     return rule.status;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ class Faults {
   void FailFrom(std::string_view service, EFI_STATUS status, size_t nth = 1);
   // Throws Reset in place of the nth call from now.
   void CutPowerAt(std::string_view service, size_t nth = 1);
+  // Does `action` before the nth call from now, which then goes on; say, a drive is pulled out.
+  void Before(std::string_view service, std::function<void()> action, size_t nth = 1);
   void Clear();
 
   size_t calls(std::string_view service) const;
@@ -38,7 +41,8 @@ class Faults {
     std::string service;
     size_t first_call;
     bool lasting;
-    std::optional<EFI_STATUS> status;  // Nothing cuts the power.
+    std::optional<EFI_STATUS> status;  // Nothing cuts the power, unless there is an action.
+    std::function<void()> action;
   };
 
   std::vector<Rule> rules_;

@@ -41,9 +41,9 @@ ImageFlashDriver::~ImageFlashDriver() {
   if (started_ != nullptr) {
     // A driver that cannot be unloaded stays in memory, but without its interface.
     services.UnloadImage(started_);
-    for (EFI_HANDLE handle : uefi::LocateHandles(kFlashGuid)) {
-      static_cast<void>(UninstallFlashInterface(handle));
-    }
+    const std::vector<EFI_HANDLE> handles =
+        started_handles_.empty() ? uefi::LocateHandles(kFlashGuid) : started_handles_;
+    for (EFI_HANDLE handle : handles) static_cast<void>(UninstallFlashInterface(handle));
   }
   for (Displaced& old : displaced_) {
     services.InstallProtocolInterface(&old.handle, &kFlashGuid, EFI_NATIVE_INTERFACE,
@@ -88,11 +88,14 @@ EFI_STATUS ImageFlashDriver::LoadFlashDriverFromImage() {
   // The firmware unloads a driver that fails to start.
   if (Failed(services.StartImage(handle, nullptr, nullptr))) return EFI_LOAD_ERROR;
   started_ = handle;
+  // Listed while no other driver carries the interface, so that it can be taken away again.
+  started_handles_ = TRY(uefi::SearchHandles(kFlashGuid));
   return EFI_SUCCESS;
 }
 
+// A driver that stayed would answer in place of the image's own.
 EFI_STATUS ImageFlashDriver::DisplaceRunningDriver() {
-  for (EFI_HANDLE handle : uefi::LocateHandles(kFlashGuid)) {
+  for (EFI_HANDLE handle : TRY(uefi::SearchHandles(kFlashGuid))) {
     auto placeholder = TRY(uefi::InstalledProtocol::Install(kPlaceholderGuid, nullptr, handle));
     void* interface = TRY(UninstallFlashInterface(handle));
     displaced_.push_back({handle, interface, std::move(placeholder)});

@@ -45,6 +45,8 @@ class ImageFlashDriver : Pinned {
   ByteView image_;
   std::vector<Displaced> displaced_;
   EFI_HANDLE started_ = nullptr;
+  // Where the started driver put its interface.
+  std::vector<EFI_HANDLE> started_handles_;
   FlashUpdateProtocol* flash_ = nullptr;
 };
 

@@ -8,6 +8,7 @@ namespace vorq::update {
 namespace {
 
 constexpr uint64_t kDrawPeriod = uefi::Milliseconds(100);
+constexpr uint64_t kWholePercent = 100;
 
 }  // namespace
 
@@ -23,7 +24,7 @@ DownloadProgressBox::~DownloadProgressBox() { Request(PostProgressRequest::Close
 
 void DownloadProgressBox::Update(uint64_t received, uint64_t total) {
   if (!timer_ || !timer_.Check()) return;
-  if (total != 0) percent_ = received * 100 / total;
+  if (total != 0) percent_ = received * kWholePercent / total;
   Request(PostProgressRequest::Update);
   // Counted from now, so that a slow screen cannot take all the time from the download.
   timer_.SetTimer(TimerRelative, kDrawPeriod);

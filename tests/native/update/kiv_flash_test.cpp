@@ -12,6 +12,7 @@
 #include "fake/keyboard.h"
 #include "fake/pointer.h"
 #include "support/firmware_image.h"
+#include "support/scripted_flash_driver.h"
 #include "support/setup_fixture.h"
 #include "uefi/firmware.h"
 #include "uefi/protocol.h"
@@ -27,48 +28,10 @@ constexpr StringView kImproper = u"Selected file is not a proper BIOS!";
 constexpr StringView kNotUefi = u"Selected file is not a UEFI BIOS!";
 constexpr StringView kUpdateQuestion = u"Do you really want to update BIOS?";
 
-struct ScriptedDriver : FlashUpdateProtocol {
-  explicit ScriptedDriver(const char* version) : FlashUpdateProtocol{0, &facts, Write, Check} {
-    facts.version_major = version;
-    facts.version_minor = "05";
-    facts.build_date = "02/03/2027";
-    facts.mode = &mode;
-    facts.remaining_work = &remaining;
-    facts.model = "MODEL";
-    facts.error_text = "Block 7 is stuck";
-  }
-
-  static uint32_t Check(const void*, Progress progress, uint32_t flags, FlashUpdateProtocol* self) {
-    auto& driver = static_cast<ScriptedDriver&>(*self);
-    EXPECT_EQ(std::exchange(driver.mode, 0), 0x40101U);
-    EXPECT_EQ(flags, 16U);
-    progress();
-    ++driver.checks;
-    return driver.accepts ? 0 : 1;
-  }
-  static uint32_t Write(const void*, Progress progress, uint32_t) {
-    auto& driver = static_cast<ScriptedDriver&>(*uefi::FindProtocol<FlashUpdateProtocol>());
-    EXPECT_EQ(driver.mode, 0x40101U);
-    return driver.flash(progress);
-  }
-
-  FlashImageInfo facts = {};
-  uint32_t mode = 0;
-  uint32_t remaining = 1000;
-  bool accepts = true;
-  int checks = 0;
-  std::function<uint32_t(Progress)> flash = [](Progress) { return 0; };
-};
-
 class KivFlashTest : public testing::Test, protected SetupFixture {
  protected:
-  KivFlashTest() {
-    // It has no Unload, so the updater must take its interface away.
-    firmware.images().Define(code, [this](EFI_HANDLE image) {
-      return uefi::BootServices().InstallProtocolInterface(&image, &FlashUpdateProtocol::kGuid,
-                                                           EFI_NATIVE_INTERFACE, &incoming);
-    });
-  }
+  // It has no Unload, so the updater must take its interface away.
+  KivFlashTest() { incoming.DefineImage(firmware, code); }
 
   void OpenUpdater() {
     PowerOn();
@@ -100,8 +63,8 @@ class KivFlashTest : public testing::Test, protected SetupFixture {
   const Bytes volume =
       Volume({File(kFlashDriverFile, EFI_FV_FILETYPE_DRIVER, {Section(EFI_SECTION_PE32, code)})});
   const Bytes capsule = Capsule(volume);
-  ScriptedDriver running{"10"};
-  ScriptedDriver incoming{"12"};
+  ScriptedFlashDriver running{"10"};
+  ScriptedFlashDriver incoming{"12"};
   uefi::InstalledProtocol resident =
       *uefi::InstalledProtocol::Install<FlashUpdateProtocol>(running);
 };
@@ -138,6 +101,41 @@ TEST_F(KivFlashTest, FlashesWithoutTakingInputAndResetsByItself) {
   EXPECT_FALSE(WasReset());
   Advance(600);
   EXPECT_TRUE(WasReset());
+}
+
+TEST_F(KivFlashTest, ResetsByItselfWithoutTheFirmwaresTimer) {
+  stick.Put(u"X.CAP", capsule);
+  incoming.flash = [&](FlashUpdateProtocol::Progress) {
+    firmware.faults().Fail("CreateEvent", EFI_OUT_OF_RESOURCES);
+    return 0;
+  };
+  OpenUpdater();
+  Read();
+  Click(u"Yes");
+  EXPECT_EQ(firmware.faults().struck(), "CreateEvent");
+  EXPECT_TRUE(Shows(u"Update successfully! System will be reset!"));
+  Advance(4500);
+  EXPECT_FALSE(WasReset());
+  Advance(600);
+  EXPECT_TRUE(WasReset());
+}
+
+TEST_F(KivFlashTest, FlashesOnlyWithTheDriverOfTheImage) {
+  stick.Put(u"X.CAP", capsule);
+  OpenUpdater();
+  // Were the running driver not found, it would stay and answer for the image.
+  firmware.faults().Fail("LocateHandleBuffer", EFI_OUT_OF_RESOURCES);
+  ExpectRefusal(kNotUefi);
+  EXPECT_EQ(firmware.faults().struck(), "LocateHandleBuffer");
+  EXPECT_EQ(running.checks, 1);
+
+  // Nor may the image's driver stay when it is not to flash.
+  incoming.accepts = false;
+  firmware.faults().Fail("LocateHandleBuffer", EFI_OUT_OF_RESOURCES, 2);
+  Read();
+  EXPECT_TRUE(Shows(kNotUefi) || Shows(kImproper));
+  Click(u"Ok");
+  ExpectRunningDriverBack();
 }
 
 TEST_F(KivFlashTest, RunsNothingThatTheRunningFirmwareHasNotAccepted) {

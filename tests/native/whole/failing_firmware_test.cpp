@@ -1,11 +1,21 @@
-// Each firmware call on the roads of boot and save fails in turn, and the power is cut in a save.
+// Each firmware call on the roads of boot, save and update fails in turn, and the power is cut in a
+// save.
 #include <gmock/gmock.h>
 
+#include "base/byte_writer.h"
+#include "contracts/board_item_control.h"
+#include "contracts/flash_update.h"
+#include "fake/disk.h"
 #include "fake/faults.h"
 #include "fake/runner.h"
 #include "fake/variables.h"
 #include "forms/setup.h"
 #include "native/whole/machine.h"
+#include "support/firmware_image.h"
+#include "support/scripted_flash_driver.h"
+#include "uefi/abi/hob.h"
+#include "uefi/firmware.h"
+#include "uefi/protocol.h"
 
 namespace vorq::test {
 namespace {
@@ -37,7 +47,12 @@ constexpr std::string_view kServices[] = {"GetVariable",
                                           "RegisterProtocolNotify",
                                           "LoadImage",
                                           "StartImage",
-                                          "GetTime"};
+                                          "GetTime",
+                                          "File.OpenVolume",
+                                          "File.Open",
+                                          "File.GetInfo",
+                                          "File.SetPosition",
+                                          "File.Read"};
 
 struct Call {
   std::string_view service;
@@ -47,13 +62,15 @@ struct Call {
 class FailingFirmwareTest : public testing::TestWithParam<size_t> {
  protected:
   // Takes the road once to count its calls, then on a new machine for each of them.
-  static void Sweep(size_t sample, void (*approach)(Machine&), void (*road)(Machine&)) {
+  template <typename Board = Machine>
+  static void Sweep(size_t sample, std::type_identity_t<void (*)(Board&)> approach,
+                    std::type_identity_t<void (*)(Board&)> road) {
     const std::vector<Call> calls = CallsOf(approach, road);
     std::printf("The road has %zu calls\n", calls.size());
     for (const size_t index : CasesOf(calls.size(), sample, GetParam(), kParts)) {
       const auto [service, nth] = calls[index];
       SCOPED_TRACE(testing::Message() << "call " << nth << " of " << service << " fails");
-      Machine machine;
+      Board machine;
       approach(machine);
       machine.firmware.faults().Fail(service, kErrors[index % std::size(kErrors)], nth);
       EXPECT_NO_THROW(road(machine));
@@ -62,8 +79,9 @@ class FailingFirmwareTest : public testing::TestWithParam<size_t> {
   }
 
  private:
-  static std::vector<Call> CallsOf(void (*approach)(Machine&), void (*road)(Machine&)) {
-    Machine machine;
+  template <typename Board>
+  static std::vector<Call> CallsOf(void (*approach)(Board&), void (*road)(Board&)) {
+    Board machine;
     approach(machine);
     const fake::Faults before = machine.firmware.faults();
     road(machine);
@@ -121,6 +139,141 @@ TEST(FailingListingTest, StrikesNoOptionFromTheOrder) {
 
 TEST_P(FailingFirmwareTest, NothingPassesForSavedThatWasNot) {
   Sweep(4, PrepareSave, SaveOrBeTold);
+}
+
+constexpr StringView kUpdaterTitle = u"VORQ Kiv Flash 3 Utility v03.00";
+
+// A board whose stick holds a capsule, and whose earlier boot phase may have staged it.
+class UpdatingMachine : public Machine {
+ public:
+  UpdatingMachine() { stick.Put(u"X.CAP", capsule_); }
+
+  void FitFlashDriver() {
+    incoming.DefineImage(firmware, code_);
+    running_ = *uefi::InstalledProtocol::Install<FlashUpdateProtocol>(running);
+  }
+
+  // In flash-update boot mode, with the capsule in memory inside an outer one.
+  void StageCapsule() {
+    staged_ =
+        Joined({BytesOf(CapsuleHeader{kOuterCapsuleGuid, sizeof(CapsuleHeader), 0, 0}), capsule_});
+    EFI_HOB_HANDOFF_INFO_TABLE handoff = {};
+    handoff.Header = {EFI_HOB_TYPE_HANDOFF, sizeof(handoff), 0};
+    handoff.BootMode = BOOT_ON_FLASH_UPDATE;
+    hobs_ = ByteWriter()
+                .Write(handoff)
+                .Write(EFI_HOB_UEFI_CAPSULE{
+                    {EFI_HOB_TYPE_UEFI_CAPSULE, sizeof(EFI_HOB_UEFI_CAPSULE), 0},
+                    reinterpret_cast<uintptr_t>(staged_.data()),
+                    staged_.size()})
+                .Write(EFI_HOB_GENERIC_HEADER{EFI_HOB_TYPE_END_OF_HOB_LIST,
+                                              sizeof(EFI_HOB_GENERIC_HEADER), 0})
+                .Take();
+    uefi::BootServices().InstallConfigurationTable(&EFI_HOB_LIST_GUID, hobs_.data());
+    uefi::WriteVariable({u"BootFlow", kBootFlowGuid}, uefi::kVolatile,
+                        BytesOf(BootFlow::FirmwareUpdate));
+  }
+
+  // Flashed, or the user was told why not; and setup goes on after a refusal.
+  void ExpectFlashedOrTold() {
+    if (incoming.written != 0) {
+      EXPECT_EQ(incoming.written, 1);
+      if (!WasReset()) {
+        EXPECT_TRUE(Shows(u"Update successfully! System will be reset!"));
+        Advance(kResetMilliseconds);
+      }
+      EXPECT_TRUE(WasReset());
+      return;
+    }
+    EXPECT_FALSE(Shows(u"Update successfully! System will be reset!"));
+    EXPECT_FALSE(WasReset());
+    const bool told = std::ranges::any_of(kRefusals, [](StringView text) { return Shows(text); });
+    EXPECT_TRUE(told) << "The screen shows " << testing::PrintToString(Texts());
+    if (told) Click(u"Ok");
+    EXPECT_TRUE(Shows(kUpdaterTitle));
+  }
+
+  fake::Disk& stick = firmware.AddDisk(fake::Bus::Usb);
+  ScriptedFlashDriver running{"10"};
+  ScriptedFlashDriver incoming{"11"};
+
+ private:
+  static constexpr int kResetMilliseconds = 5100;
+  static constexpr StringView kRefusals[] = {
+      u"Reading failed!", u"Selected file is not a UEFI BIOS!",
+      u"Selected file is not a proper BIOS!", u"BIOS update failed!", u"Update failed!"};
+
+  const Bytes code_ = Bytes(64, 'f');
+  const Bytes capsule_ = Capsule(
+      Volume({File(kFlashDriverFile, EFI_FV_FILETYPE_DRIVER, {Section(EFI_SECTION_PE32, code_)})}));
+  Bytes staged_;
+  Bytes hobs_;
+  uefi::InstalledProtocol running_;
+};
+
+// Opens the updater, with the capsule's entry in the file list highlighted.
+void PrepareUpdate(UpdatingMachine& machine) {
+  machine.Restart();
+  machine.FitFlashDriver();
+  // Without the internet update, the updater opens on its own page.
+  uefi::WriteVariable(BoardItemControl::kKey, uefi::kStored, BytesOf(BoardItemControl{}));
+  machine.EnterSetup();
+  machine.Open(u"Tools", {u"Kiv Flash 3"});
+  machine.Enter();
+  machine.Press(SCAN_END);
+}
+
+void ReadAndFlash(UpdatingMachine& machine) {
+  machine.Enter();
+  for (const StringView question : {u"Important Notice!!!", u"Do you want to read this file?",
+                                    u"Do you really want to update BIOS?"}) {
+    if (machine.Shows(question)) machine.Click(u"Yes");
+  }
+  machine.ExpectFlashedOrTold();
+}
+
+TEST_P(FailingFirmwareTest, NothingPassesForFlashedThatWasNot) {
+  Sweep<UpdatingMachine>(8, PrepareUpdate, ReadAndFlash);
+}
+
+TEST_P(FailingFirmwareTest, AStagedCapsuleIsFlashedOrSetupIsReached) {
+  Sweep<UpdatingMachine>(
+      8,
+      [](UpdatingMachine& machine) {
+        machine.Restart();
+        machine.FitFlashDriver();
+        machine.StageCapsule();
+      },
+      [](UpdatingMachine& machine) {
+        machine.StartPost();
+        machine.firmware.runner().RunUntil([&] {
+          return !machine.booted.empty() || machine.WasReset() || machine.Shows(kUpdaterTitle);
+        });
+        machine.firmware.runner().RunUntilIdle();
+        // Without the flow that the board asked for, the start is an ordinary one.
+        if (!machine.booted.empty()) {
+          EXPECT_EQ(machine.incoming.written, 0);
+          return;
+        }
+        machine.ExpectFlashedOrTold();
+        if (machine.WasReset()) return;
+        machine.Press(SCAN_ESC);
+        machine.Click(u"Yes");
+        EXPECT_TRUE(machine.InSetup() && !machine.Shows(kUpdaterTitle));
+      });
+}
+
+TEST(FailingUpdateTest, AStickPulledOutWhileTheCapsuleIsReadIsTold) {
+  UpdatingMachine machine;
+  PrepareUpdate(machine);
+  machine.firmware.faults().Before("File.Read", [&] { machine.stick.Unplug(); });
+  ReadAndFlash(machine);
+  // The list still shows the file of the drive that has gone.
+  ReadAndFlash(machine);
+  machine.Press(SCAN_ESC);
+  machine.Click(u"Yes");
+  EXPECT_TRUE(machine.InSetup());
+  machine.ExpectNextStartBoots();
 }
 
 TEST_P(FailingFirmwareTest, APowerCutInASaveLosesNoOption) {

@@ -101,3 +101,19 @@ def test_leaving_the_recovery_mode_resets(boot):
     machine.press("esc")
     answer(machine, "Do you want to leave Kiv Flash 3?")
     machine.wait_for_start()
+
+
+def test_under_secure_boot_an_unsigned_flash_driver_is_not_run(boot):
+    signed = capsule()
+    machine = boot(
+        variables=[ENTER_UPDATER, NO_INTERNET_UPDATE, timeout()],
+        usb=[{"X.CAP": signed}],
+        secure_boot=True,
+    )
+    machine.wait_for_label("File Path: fs0:\\", HEADER)
+    old = machine.flash_image()
+    read_file(machine)
+    answer(machine, "is not a proper BIOS!")
+    # The running driver took the capsule; the firmware would not start the one inside it.
+    assert "signature is not valid" not in machine.log
+    assert "driver 1100" not in machine.log and machine.flash_image() == old
