@@ -3,10 +3,12 @@
 
 #include "contracts/board_item_control.h"
 #include "fake/disk.h"
+#include "fake/display.h"
 #include "fake/faults.h"
 #include "fake/pointer.h"
 #include "fake/runner.h"
 #include "fake/variables.h"
+#include "gui/core/toolkit.h"
 #include "support/setup_fixture.h"
 #include "uefi/firmware.h"
 
@@ -15,6 +17,30 @@ namespace {
 
 constexpr EFI_GUID kLayoutVendor = "4DB88A62-6721-47A0-9082-280B00323594"_guid;
 constexpr gfx::Point kClock = {920, 40};
+
+constexpr size_t kBmpHeaderSize = 54;
+constexpr size_t kBmpPixelSize = 4;
+constexpr uint32_t kColourMask = 0xFFFFFF;
+
+std::vector<uint32_t> ColoursOf(std::vector<uint32_t> pixels) {
+  for (uint32_t& pixel : pixels) pixel &= kColourMask;
+  return pixels;
+}
+
+// A 1024 x 768 file of four bytes to a pixel, blue first, bottom row first, read as 0xRRGGBB.
+std::vector<uint32_t> CapturedPixels(ByteView bmp) {
+  constexpr size_t kWidth = gui::kDesignWidth;
+  constexpr size_t kHeight = gui::kDesignHeight;
+  std::vector<uint32_t> pixels(kWidth * kHeight);
+  for (size_t y = 0; y < kHeight; ++y) {
+    for (size_t x = 0; x < kWidth; ++x) {
+      const uint8_t* pixel =
+          &bmp[kBmpHeaderSize + ((kHeight - 1 - y) * kWidth + x) * kBmpPixelSize];
+      pixels[y * kWidth + x] = pixel[2] << 16 | pixel[1] << 8 | pixel[0];
+    }
+  }
+  return pixels;
+}
 
 class SetupToolsTest : public testing::Test, protected test::SetupFixture {
  protected:
@@ -105,12 +131,15 @@ TEST_F(SetupToolsTest, ACaptureIsWholeOrFailsAndLeavesTheDialogUnderIt) {
   EXPECT_TRUE(stick.List().empty());
   Enter();
 
+  const std::vector<uint32_t> screen = firmware.display().pixels();
   Press(SCAN_F12);
   Enter();
   EXPECT_TRUE(Shows(u"Screen Capture Successfully"));
   ASSERT_EQ(stick.List().size(), 1U);
   EXPECT_TRUE(stick.List()[0].starts_with(u"24022923"));
-  EXPECT_EQ(stick.Content(stick.List()[0])->size(), 3145782U);
+  const Bytes bmp = stick.Content(stick.List()[0]).value();
+  ASSERT_EQ(bmp.size(), 3145782U);
+  EXPECT_EQ(CapturedPixels(bmp), ColoursOf(screen));
   Enter();
   EXPECT_TRUE(Shows(u"Load Optimized Defaults?"));
   Enter();
