@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "contracts/board_item_control.h"
+#include "contracts/boot_platform.h"
 #include "fake/disk.h"
 #include "fake/display.h"
 #include "fake/faults.h"
+#include "fake/images.h"
 #include "fake/pointer.h"
 #include "fake/runner.h"
 #include "fake/variables.h"
+#include "fake/volume.h"
 #include "gui/core/toolkit.h"
 #include "support/setup_fixture.h"
 #include "uefi/firmware.h"
@@ -50,6 +53,17 @@ class SetupToolsTest : public testing::Test, protected test::SetupFixture {
     AddBootOption(u"Third");
     EFI_TIME time = {.Year = 2024, .Month = 2, .Day = 29, .Hour = 23, .Minute = 5};
     uefi::RuntimeServices().SetTime(&time);
+  }
+
+  void Drag(StringView item, StringView onto) {
+    const gfx::Point from = Locate(item);
+    const gfx::Point to = Locate(onto);
+    MoveTo(from);
+    firmware.pointer().Press();
+    for (int step = 1; step <= 10; ++step) {
+      MoveTo({from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10});
+    }
+    firmware.pointer().Lift();
   }
 
   void GoToFrontPage() {
@@ -170,23 +184,38 @@ TEST_F(SetupToolsTest, TheTilesKeepTheirStoredOrder) {
   EXPECT_EQ(booted, std::vector<String>{u"Third"});
 }
 
-TEST_F(SetupToolsTest, ADraggedBootOrderSurvivesTheNextSave) {
+TEST_F(SetupToolsTest, TheShellTileComesBackToTheFrontPageAndTheExitTileBootsOn) {
+  const Bytes shell = {'s', 'h', 'e', 'l', 'l'};
+  int shells = 0;
+  firmware.images().Define(shell, [&shells](EFI_HANDLE) {
+    ++shells;
+    return EFI_SUCCESS;
+  });
+  firmware.AddVolume().AddSection(kBuiltInShellFile, EFI_SECTION_PE32, shell);
+  GoToFrontPage();
+  Click(u"EFI Shell");
+  EXPECT_EQ(shells, 1);
+  EXPECT_TRUE(Shows(u"Start"));
+  Click(u"Exit");
+  firmware.runner().RunUntil([this] { return !booted.empty(); });
+  EXPECT_EQ(booted, std::vector<String>{u"First"});
+  EXPECT_FALSE(WasReset());
+}
+
+TEST_F(SetupToolsTest, DraggedBootOrderAndTilesSurviveTheNextSave) {
   GoToFrontPage();
   Click(u"Boot Order");
   SaveScreenshot("boot_order_popup");
-  const gfx::Point from = Locate(u"Third");
-  const int distance = Locate(u"First").y - from.y;
-  MoveTo(from);
-  firmware.pointer().Press();
-  for (int step = 1; step <= 10; ++step) MoveTo({from.x, from.y + distance * step / 10});
-  firmware.pointer().Lift();
+  Drag(u"Third", u"First");
   Press(SCAN_ESC);
   Enter();
+  Drag(u"Boot Menu", u"Enter Setup");
+  EXPECT_LT(Locate(u"Boot Menu").x, Locate(u"Enter Setup").x);
   Click(u"Enter Setup");
   Press(SCAN_F10);
   Enter();
   EXPECT_EQ(Stored(u"BootOrder").front(), 2);
-  EXPECT_EQ(Stored(u"FPLayoutOrder", kLayoutVendor), (Bytes{5, 0, 6, 0, 7, 0, 8, 0, 9, 0}));
+  EXPECT_EQ(Stored(u"FPLayoutOrder", kLayoutVendor), (Bytes{9, 0, 5, 0, 6, 0, 7, 0, 8, 0}));
 }
 
 }  // namespace
