@@ -10,15 +10,21 @@ namespace {
 using gui::AttrRecord;
 using enum gui::AttrTag;
 
+// A line one design pixel wide would scale to nothing on a screen smaller than the design, so a
+// length that is there keeps at least one pixel.
+int KeptLength(int design, int scaled) { return design > 0 ? std::max(scaled, 1) : scaled; }
+
 AttrRecord Scaled(const AttrRecord& record) {
   switch (record.Tag()) {
-    case X:
     case Width:
+    case LayoutWidth: return {record.Tag(), KeptLength(record.Int(), gui::ScaledX(record.Int()))};
+    case Height:
+    case MinHeight: return {record.Tag(), KeptLength(record.Int(), gui::ScaledY(record.Int()))};
+    case X:
     case InsetX:
     case LabelX:
     case LabelRightMargin:
     case IconSize:
-    case LayoutWidth:
     case CurveWidth:
     case CurveHeight:
     case CurveOffsetX:
@@ -28,8 +34,6 @@ AttrRecord Scaled(const AttrRecord& record) {
     case DropButtonWidth:
     case PickerFieldWidth: return {record.Tag(), gui::ScaledX(record.Int())};
     case Y:
-    case Height:
-    case MinHeight:
     case InsetY:
     case FontSize:
     case DropButtonHeight:
@@ -54,7 +58,7 @@ void Style::AppendTo(std::vector<AttrRecord>& list) const {
     const gfx::Rect& room = picture->box;
     const float scale = std::min(gui::ScaleX(), gui::ScaleY());
     const auto scaled = [scale](int length) {
-      return static_cast<int>(static_cast<float>(length) * scale);
+      return KeptLength(length, static_cast<int>(static_cast<float>(length) * scale));
     };
     const gfx::Size fitted{scaled(room.Width()), scaled(room.Height())};
     list.insert(list.end(),

@@ -17,6 +17,7 @@ namespace {
 using enum gui::AttrTag;
 using enum gui::WidgetType;
 using testing::ElementsAre;
+using testing::Pair;
 
 enum class Id { Root, Panel, First, Second, Note };
 enum class OtherId { Root, Panel };
@@ -61,6 +62,17 @@ TEST_F(ItemModelTest, LengthsFollowTheScreenAndColoursDoNot) {
   EXPECT_EQ(page[Id::Second].GetView()->GetWidth(), 375);
   EXPECT_EQ(page[Id::Second].widget->GetFontSize(), 22);
   EXPECT_EQ(page[Id::Note].GetView()->GetForegroundColor(), 0xFF2B2C2D);
+}
+
+TEST_F(ItemModelTest, AHairlineOnASmallerScreenStaysOnePixel) {
+  firmware.display().SetModes({{800, 600}});
+  EnterSetup();
+  std::vector<std::pair<gui::AttrTag, int>> rule;
+  for (const gui::AttrRecord& record : BuildAttrList({Box(24, 29, 796, 1), {Width, 0}})) {
+    rule.emplace_back(record.Tag(), record.Int());
+  }
+  EXPECT_THAT(rule, ElementsAre(Pair(X, 18), Pair(Y, 22), Pair(Width, 621), Pair(Height, 1),
+                                Pair(Width, 0)));
 }
 
 TEST_F(ItemModelTest, AnOmittedRowTakesItsChildrenAlongAndIdsKeepToTheirEnumeration) {

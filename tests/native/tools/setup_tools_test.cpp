@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "contracts/board_item_control.h"
+#include "contracts/boot_platform.h"
 #include "fake/disk.h"
+#include "fake/display.h"
 #include "fake/faults.h"
+#include "fake/images.h"
 #include "fake/pointer.h"
 #include "fake/runner.h"
 #include "fake/variables.h"
+#include "fake/volume.h"
+#include "gui/core/toolkit.h"
 #include "support/setup_fixture.h"
 #include "uefi/firmware.h"
 
@@ -16,6 +21,30 @@ namespace {
 constexpr EFI_GUID kLayoutVendor = "4DB88A62-6721-47A0-9082-280B00323594"_guid;
 constexpr gfx::Point kClock = {920, 40};
 
+constexpr size_t kBmpHeaderSize = 54;
+constexpr size_t kBmpPixelSize = 4;
+constexpr uint32_t kColourMask = 0xFFFFFF;
+
+std::vector<uint32_t> ColoursOf(std::vector<uint32_t> pixels) {
+  for (uint32_t& pixel : pixels) pixel &= kColourMask;
+  return pixels;
+}
+
+// A 1024 x 768 file of four bytes to a pixel, blue first, bottom row first, read as 0xRRGGBB.
+std::vector<uint32_t> CapturedPixels(ByteView bmp) {
+  constexpr size_t kWidth = gui::kDesignWidth;
+  constexpr size_t kHeight = gui::kDesignHeight;
+  std::vector<uint32_t> pixels(kWidth * kHeight);
+  for (size_t y = 0; y < kHeight; ++y) {
+    for (size_t x = 0; x < kWidth; ++x) {
+      const uint8_t* pixel =
+          &bmp[kBmpHeaderSize + ((kHeight - 1 - y) * kWidth + x) * kBmpPixelSize];
+      pixels[y * kWidth + x] = pixel[2] << 16 | pixel[1] << 8 | pixel[0];
+    }
+  }
+  return pixels;
+}
+
 class SetupToolsTest : public testing::Test, protected test::SetupFixture {
  protected:
   SetupToolsTest() {
@@ -24,6 +53,17 @@ class SetupToolsTest : public testing::Test, protected test::SetupFixture {
     AddBootOption(u"Third");
     EFI_TIME time = {.Year = 2024, .Month = 2, .Day = 29, .Hour = 23, .Minute = 5};
     uefi::RuntimeServices().SetTime(&time);
+  }
+
+  void Drag(StringView item, StringView onto) {
+    const gfx::Point from = Locate(item);
+    const gfx::Point to = Locate(onto);
+    MoveTo(from);
+    firmware.pointer().Press();
+    for (int step = 1; step <= 10; ++step) {
+      MoveTo({from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10});
+    }
+    firmware.pointer().Lift();
   }
 
   void GoToFrontPage() {
@@ -105,12 +145,15 @@ TEST_F(SetupToolsTest, ACaptureIsWholeOrFailsAndLeavesTheDialogUnderIt) {
   EXPECT_TRUE(stick.List().empty());
   Enter();
 
+  const std::vector<uint32_t> screen = firmware.display().pixels();
   Press(SCAN_F12);
   Enter();
   EXPECT_TRUE(Shows(u"Screen Capture Successfully"));
   ASSERT_EQ(stick.List().size(), 1U);
   EXPECT_TRUE(stick.List()[0].starts_with(u"24022923"));
-  EXPECT_EQ(stick.Content(stick.List()[0])->size(), 3145782U);
+  const Bytes bmp = stick.Content(stick.List()[0]).value();
+  ASSERT_EQ(bmp.size(), 3145782U);
+  EXPECT_EQ(CapturedPixels(bmp), ColoursOf(screen));
   Enter();
   EXPECT_TRUE(Shows(u"Load Optimized Defaults?"));
   Enter();
@@ -141,23 +184,38 @@ TEST_F(SetupToolsTest, TheTilesKeepTheirStoredOrder) {
   EXPECT_EQ(booted, std::vector<String>{u"Third"});
 }
 
-TEST_F(SetupToolsTest, ADraggedBootOrderSurvivesTheNextSave) {
+TEST_F(SetupToolsTest, TheShellTileComesBackToTheFrontPageAndTheExitTileBootsOn) {
+  const Bytes shell = {'s', 'h', 'e', 'l', 'l'};
+  int shells = 0;
+  firmware.images().Define(shell, [&shells](EFI_HANDLE) {
+    ++shells;
+    return EFI_SUCCESS;
+  });
+  firmware.AddVolume().AddSection(kBuiltInShellFile, EFI_SECTION_PE32, shell);
+  GoToFrontPage();
+  Click(u"EFI Shell");
+  EXPECT_EQ(shells, 1);
+  EXPECT_TRUE(Shows(u"Start"));
+  Click(u"Exit");
+  firmware.runner().RunUntil([this] { return !booted.empty(); });
+  EXPECT_EQ(booted, std::vector<String>{u"First"});
+  EXPECT_FALSE(WasReset());
+}
+
+TEST_F(SetupToolsTest, DraggedBootOrderAndTilesSurviveTheNextSave) {
   GoToFrontPage();
   Click(u"Boot Order");
   SaveScreenshot("boot_order_popup");
-  const gfx::Point from = Locate(u"Third");
-  const int distance = Locate(u"First").y - from.y;
-  MoveTo(from);
-  firmware.pointer().Press();
-  for (int step = 1; step <= 10; ++step) MoveTo({from.x, from.y + distance * step / 10});
-  firmware.pointer().Lift();
+  Drag(u"Third", u"First");
   Press(SCAN_ESC);
   Enter();
+  Drag(u"Boot Menu", u"Enter Setup");
+  EXPECT_LT(Locate(u"Boot Menu").x, Locate(u"Enter Setup").x);
   Click(u"Enter Setup");
   Press(SCAN_F10);
   Enter();
   EXPECT_EQ(Stored(u"BootOrder").front(), 2);
-  EXPECT_EQ(Stored(u"FPLayoutOrder", kLayoutVendor), (Bytes{5, 0, 6, 0, 7, 0, 8, 0, 9, 0}));
+  EXPECT_EQ(Stored(u"FPLayoutOrder", kLayoutVendor), (Bytes{9, 0, 5, 0, 6, 0, 7, 0, 8, 0}));
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ constexpr uint16_t kMovingKeys[] = {SCAN_UP,    SCAN_DOWN, SCAN_DOWN,  SCAN_DOWN
 constexpr StringView kCharacters = u"\t\t\t\b  ++--0159aZ%é";
 
 // These are stored without a save.
-constexpr StringView kStoredAtOnce[] = {u"PlatformLang", u"SetUpdateCountVar", u"memory_profile",
-                                        u"BiosEventLog", u"FanCalibrateFlag",  kEnterKivUpdateName};
+constexpr StringView kStoredAtOnce[] = {u"PlatformLang",    u"SetUpdateCountVar", u"memory_profile",
+                                        u"BiosEventLog",    u"FanCalibrateFlag",  u"CheckFavDelAll",
+                                        kEnterKivUpdateName};
 
 void CollectLeaves(const gui::CView& view, gfx::Rect clip, std::vector<gfx::Rect>& leaves) {
   const gfx::Rect in_sight = clip.Intersection(view.GetBounds());
