@@ -1,5 +1,9 @@
-// Each firmware call on the roads of boot and save fails in turn, and the power is cut in a save.
+// Each firmware call on the roads of boot, setup and save fails in turn, the variable store fills
+// up, and the power is cut in a save.
 #include <gmock/gmock.h>
+
+#include <ranges>
+#include <span>
 
 #include "fake/faults.h"
 #include "fake/runner.h"
@@ -39,6 +43,28 @@ constexpr std::string_view kServices[] = {"GetVariable",
                                           "StartImage",
                                           "GetTime"};
 
+// The protocol members that a road calls, by device and name, but for those that poll or draw.
+constexpr std::string_view kMembers[] = {"Display.QueryMode",
+                                         "Display.SetMode",
+                                         "TextScreen.Reset",
+                                         "TextScreen.ClearScreen",
+                                         "TextScreen.EnableCursor",
+                                         "Keyboard.Reset",
+                                         "Volume.ReadSection",
+                                         "Hii.ListPackageLists",
+                                         "Hii.ExportPackageLists",
+                                         "Hii.RegisterPackageNotify",
+                                         "Hii.GetPackageListHandle",
+                                         "Hii.NewString",
+                                         "Hii.GetString",
+                                         "Hii.SetString",
+                                         "Hii.GetLanguages",
+                                         "Hii.ExtractConfig",
+                                         "Hii.RouteConfig",
+                                         "Hii.BlockToConfig"};
+
+constexpr std::span<const std::string_view> kFailing[] = {kServices, kMembers};
+
 struct Call {
   std::string_view service;
   size_t nth;
@@ -68,7 +94,7 @@ class FailingFirmwareTest : public testing::TestWithParam<size_t> {
     const fake::Faults before = machine.firmware.faults();
     road(machine);
     std::vector<Call> calls;
-    for (const std::string_view service : kServices) {
+    for (const std::string_view service : std::views::join(kFailing)) {
       const size_t count = machine.firmware.faults().calls(service) - before.calls(service);
       for (size_t nth = 1; nth <= std::min(count, kMostCalls); ++nth)
         calls.push_back({service, nth});
@@ -110,6 +136,18 @@ TEST_P(FailingFirmwareTest, TheMachineBootsOrReachesSetup) {
       });
 }
 
+TEST_P(FailingFirmwareTest, SetupOpensOrTheMachineBoots) {
+  Sweep(
+      12, [](Machine& machine) { machine.Restart(); },
+      [](Machine& machine) {
+        machine.StartPost();
+        machine.Press(SCAN_DELETE);
+        EXPECT_TRUE(machine.firmware.runner().RunUntil(
+            [&] { return !machine.booted.empty() || machine.InSetup(); }));
+        machine.firmware.runner().RunUntilIdle();
+      });
+}
+
 TEST(FailingListingTest, StrikesNoOptionFromTheOrder) {
   Machine machine;
   machine.Restart();
@@ -121,6 +159,36 @@ TEST(FailingListingTest, StrikesNoOptionFromTheOrder) {
 
 TEST_P(FailingFirmwareTest, NothingPassesForSavedThatWasNot) {
   Sweep(4, PrepareSave, SaveOrBeTold);
+}
+
+// A store with no room for what changed, or with room for the boot order but not the settings.
+TEST(FullStoreTest, TheUserIsTold) {
+  constexpr size_t kRoomForTheOrder = 100;
+  for (const size_t room : {size_t{0}, kRoomForTheOrder}) {
+    SCOPED_TRACE(testing::Message() << room << " bytes of room");
+    Machine machine;
+    PrepareSave(machine);
+    machine.firmware.variables().LeaveRoom(room);
+    machine.Enter();
+    EXPECT_FALSE(machine.WasReset());
+    EXPECT_TRUE(machine.Shows(u"Not all settings could be saved."));
+    EXPECT_EQ(machine.Stored(field::kVirtualization), 0U);
+    machine.ExpectNextStartBoots();
+  }
+}
+
+// The store fills up at each write of a save in turn.
+TEST_P(FailingFirmwareTest, AStoreThatFillsInASaveIsReported) {
+  const size_t step = Knob("VORQ_SWEEP_STEP", 7);
+  for (size_t nth = 1 + GetParam() * step;; nth += kParts * step) {
+    SCOPED_TRACE(testing::Message() << "full from write " << nth);
+    Machine machine;
+    PrepareSave(machine);
+    machine.firmware.faults().FailFrom("SetVariable", EFI_OUT_OF_RESOURCES, nth);
+    SaveOrBeTold(machine);
+    if (machine.firmware.faults().struck().empty()) break;
+    machine.ExpectNextStartBoots();
+  }
 }
 
 TEST_P(FailingFirmwareTest, APowerCutInASaveLosesNoOption) {
