@@ -5,6 +5,7 @@
 #include <ranges>
 #include <span>
 
+#include "contracts/setup_variable.h"
 #include "fake/faults.h"
 #include "fake/runner.h"
 #include "fake/variables.h"
@@ -161,49 +162,54 @@ TEST_P(FailingFirmwareTest, NothingPassesForSavedThatWasNot) {
   Sweep(4, PrepareSave, SaveOrBeTold);
 }
 
-// A store with no room for what changed, or with room for the boot order but not the settings.
+// A store with no room for what changed, or with room for all but the settings, whose variable
+// needs room for its name too.
 TEST(FullStoreTest, TheUserIsTold) {
-  constexpr size_t kRoomForTheOrder = 100;
-  for (const size_t room : {size_t{0}, kRoomForTheOrder}) {
-    SCOPED_TRACE(testing::Message() << room << " bytes of room");
+  for (const bool room_for_the_rest : {false, true}) {
+    SCOPED_TRACE(room_for_the_rest ? "room for all but the settings" : "no room");
     Machine machine;
     PrepareSave(machine);
-    machine.firmware.variables().LeaveRoom(room);
+    const Bytes settings = machine.Stored(SetupVariable::kName, SetupVariable::kGuid);
+    machine.firmware.variables().LeaveRoom(room_for_the_rest ? settings.size() : 0);
     machine.Enter();
     EXPECT_FALSE(machine.WasReset());
     EXPECT_TRUE(machine.Shows(u"Not all settings could be saved."));
-    EXPECT_EQ(machine.Stored(field::kVirtualization), 0U);
+    EXPECT_EQ(machine.Stored(SetupVariable::kName, SetupVariable::kGuid), settings);
     machine.ExpectNextStartBoots();
   }
 }
 
-// The store fills up at each write of a save in turn.
-TEST_P(FailingFirmwareTest, AStoreThatFillsInASaveIsReported) {
+// Strikes write nth of a save on a new machine, for each nth of this part, until none is struck.
+void StrikeEachWrite(size_t part, void (*strike)(fake::Faults&, size_t nth),
+                     void (*save)(Machine&)) {
   const size_t step = Knob("VORQ_SWEEP_STEP", 7);
-  for (size_t nth = 1 + GetParam() * step;; nth += kParts * step) {
-    SCOPED_TRACE(testing::Message() << "full from write " << nth);
+  for (size_t nth = 1 + part * step;; nth += kParts * step) {
+    SCOPED_TRACE(testing::Message() << "write " << nth << " is struck");
     Machine machine;
     PrepareSave(machine);
-    machine.firmware.faults().FailFrom("SetVariable", EFI_OUT_OF_RESOURCES, nth);
-    SaveOrBeTold(machine);
+    strike(machine.firmware.faults(), nth);
+    save(machine);
     if (machine.firmware.faults().struck().empty()) break;
     machine.ExpectNextStartBoots();
   }
+}
+
+TEST_P(FailingFirmwareTest, AStoreThatFillsInASaveIsReported) {
+  StrikeEachWrite(
+      GetParam(),
+      [](fake::Faults& faults, size_t nth) {
+        faults.FailFrom("SetVariable", EFI_OUT_OF_RESOURCES, nth);
+      },
+      SaveOrBeTold);
 }
 
 TEST_P(FailingFirmwareTest, APowerCutInASaveLosesNoOption) {
-  const size_t step = Knob("VORQ_SWEEP_STEP", 7);
-  for (size_t nth = 1 + GetParam() * step;; nth += kParts * step) {
-    SCOPED_TRACE(testing::Message() << "cut before write " << nth);
-    Machine machine;
-    PrepareSave(machine);
-    machine.firmware.faults().CutPowerAt("SetVariable", nth);
-    machine.Enter();
-    ASSERT_TRUE(machine.WasReset());
-    if (machine.firmware.faults().struck().empty()) break;
-    std::printf("Cut before write %zu\n", nth);
-    machine.ExpectNextStartBoots();
-  }
+  StrikeEachWrite(
+      GetParam(), [](fake::Faults& faults, size_t nth) { faults.CutPowerAt("SetVariable", nth); },
+      [](Machine& machine) {
+        machine.Enter();
+        EXPECT_TRUE(machine.WasReset());
+      });
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, FailingFirmwareTest, testing::Range<size_t>(0, kParts));
