@@ -77,12 +77,16 @@ class FailingFirmwareTest : public testing::TestWithParam<size_t> {
   static void Sweep(size_t sample, void (*approach)(Machine&), void (*road)(Machine&)) {
     const std::vector<Call> calls = CallsOf(approach, road);
     std::printf("The road has %zu calls\n", calls.size());
-    for (const size_t index : CasesOf(calls.size(), sample, GetParam(), kParts)) {
-      const auto [service, nth] = calls[index];
-      SCOPED_TRACE(testing::Message() << "call " << nth << " of " << service << " fails");
+    const std::vector<size_t> cases = CasesOf(calls.size(), sample, GetParam(), kParts);
+    for (size_t ordinal = 0; ordinal < cases.size(); ++ordinal) {
+      const auto [service, nth] = calls[cases[ordinal]];
+      // The cases of a part, evenly spaced in the road, take the errors in turn.
+      const EFI_STATUS error = kErrors[(GetParam() + ordinal) % std::size(kErrors)];
+      SCOPED_TRACE(testing::Message()
+                   << "call " << nth << " of " << service << " fails with 0x" << std::hex << error);
       Machine machine;
       approach(machine);
-      machine.firmware.faults().Fail(service, kErrors[index % std::size(kErrors)], nth);
+      machine.firmware.faults().Fail(service, error, nth);
       EXPECT_NO_THROW(road(machine));
       machine.ExpectNextStartBoots();
     }
