@@ -1,10 +1,14 @@
-// Each firmware call on the roads of boot, save and update fails in turn, and the power is cut in a
-// save.
+// Each firmware call (a service, or a protocol member) on the roads of boot, setup, save and
+// update fails in turn, the variable store fills up, and the power is cut in a save.
 #include <gmock/gmock.h>
+
+#include <ranges>
+#include <span>
 
 #include "base/byte_writer.h"
 #include "contracts/board_item_control.h"
 #include "contracts/flash_update.h"
+#include "contracts/setup_variable.h"
 #include "fake/disk.h"
 #include "fake/faults.h"
 #include "fake/runner.h"
@@ -54,6 +58,28 @@ constexpr std::string_view kServices[] = {"GetVariable",
                                           "File.SetPosition",
                                           "File.Read"};
 
+// The protocol members that a road calls, by device and name, but for those that poll or draw.
+constexpr std::string_view kMembers[] = {"Display.QueryMode",
+                                         "Display.SetMode",
+                                         "TextScreen.Reset",
+                                         "TextScreen.ClearScreen",
+                                         "TextScreen.EnableCursor",
+                                         "Keyboard.Reset",
+                                         "Volume.ReadSection",
+                                         "Hii.ListPackageLists",
+                                         "Hii.ExportPackageLists",
+                                         "Hii.RegisterPackageNotify",
+                                         "Hii.GetPackageListHandle",
+                                         "Hii.NewString",
+                                         "Hii.GetString",
+                                         "Hii.SetString",
+                                         "Hii.GetLanguages",
+                                         "Hii.ExtractConfig",
+                                         "Hii.RouteConfig",
+                                         "Hii.BlockToConfig"};
+
+constexpr std::span<const std::string_view> kFailing[] = {kServices, kMembers};
+
 struct Call {
   std::string_view service;
   size_t nth;
@@ -67,12 +93,16 @@ class FailingFirmwareTest : public testing::TestWithParam<size_t> {
                     std::type_identity_t<void (*)(Board&)> road) {
     const std::vector<Call> calls = CallsOf(approach, road);
     std::printf("The road has %zu calls\n", calls.size());
-    for (const size_t index : CasesOf(calls.size(), sample, GetParam(), kParts)) {
-      const auto [service, nth] = calls[index];
-      SCOPED_TRACE(testing::Message() << "call " << nth << " of " << service << " fails");
+    const std::vector<size_t> cases = CasesOf(calls.size(), sample, GetParam(), kParts);
+    for (size_t ordinal = 0; ordinal < cases.size(); ++ordinal) {
+      const auto [service, nth] = calls[cases[ordinal]];
+      // The cases of a part, evenly spaced in the road, take the errors in turn.
+      const EFI_STATUS error = kErrors[(GetParam() + ordinal) % std::size(kErrors)];
+      SCOPED_TRACE(testing::Message()
+                   << "call " << nth << " of " << service << " fails with 0x" << std::hex << error);
       Board machine;
       approach(machine);
-      machine.firmware.faults().Fail(service, kErrors[index % std::size(kErrors)], nth);
+      machine.firmware.faults().Fail(service, error, nth);
       EXPECT_NO_THROW(road(machine));
       machine.ExpectNextStartBoots();
     }
@@ -86,7 +116,7 @@ class FailingFirmwareTest : public testing::TestWithParam<size_t> {
     const fake::Faults before = machine.firmware.faults();
     road(machine);
     std::vector<Call> calls;
-    for (const std::string_view service : kServices) {
+    for (const std::string_view service : std::views::join(kFailing)) {
       const size_t count = machine.firmware.faults().calls(service) - before.calls(service);
       for (size_t nth = 1; nth <= std::min(count, kMostCalls); ++nth)
         calls.push_back({service, nth});
@@ -125,6 +155,18 @@ TEST_P(FailingFirmwareTest, TheMachineBootsOrReachesSetup) {
         machine.StartPost();
         EXPECT_TRUE(machine.firmware.runner().RunUntil(
             [&] { return !machine.booted.empty() || machine.InSetup(); }));
+      });
+}
+
+TEST_P(FailingFirmwareTest, SetupOpensOrTheMachineBoots) {
+  Sweep(
+      12, [](Machine& machine) { machine.Restart(); },
+      [](Machine& machine) {
+        machine.StartPost();
+        machine.Press(SCAN_DELETE);
+        EXPECT_TRUE(machine.firmware.runner().RunUntil(
+            [&] { return !machine.booted.empty() || machine.InSetup(); }));
+        machine.firmware.runner().RunUntilIdle();
       });
 }
 
@@ -276,19 +318,54 @@ TEST(FailingUpdateTest, AStickPulledOutWhileTheCapsuleIsReadIsTold) {
   machine.ExpectNextStartBoots();
 }
 
-TEST_P(FailingFirmwareTest, APowerCutInASaveLosesNoOption) {
-  const size_t step = Knob("VORQ_SWEEP_STEP", 7);
-  for (size_t nth = 1 + GetParam() * step;; nth += kParts * step) {
-    SCOPED_TRACE(testing::Message() << "cut before write " << nth);
+// A store with no room for what changed, or with room for all but the settings, whose variable
+// needs room for its name too.
+TEST(FullStoreTest, TheUserIsTold) {
+  for (const bool room_for_the_rest : {false, true}) {
+    SCOPED_TRACE(room_for_the_rest ? "room for all but the settings" : "no room");
     Machine machine;
     PrepareSave(machine);
-    machine.firmware.faults().CutPowerAt("SetVariable", nth);
+    const Bytes settings = machine.Stored(SetupVariable::kName, SetupVariable::kGuid);
+    machine.firmware.variables().LeaveRoom(room_for_the_rest ? settings.size() : 0);
     machine.Enter();
-    ASSERT_TRUE(machine.WasReset());
-    if (machine.firmware.faults().struck().empty()) break;
-    std::printf("Cut before write %zu\n", nth);
+    EXPECT_FALSE(machine.WasReset());
+    EXPECT_TRUE(machine.Shows(u"Not all settings could be saved."));
+    EXPECT_EQ(machine.Stored(SetupVariable::kName, SetupVariable::kGuid), settings);
     machine.ExpectNextStartBoots();
   }
+}
+
+// Strikes write nth of a save on a new machine, for each nth of this part, until none is struck.
+void StrikeEachWrite(size_t part, void (*strike)(fake::Faults&, size_t nth),
+                     void (*save)(Machine&)) {
+  const size_t step = Knob("VORQ_SWEEP_STEP", 7);
+  for (size_t nth = 1 + part * step;; nth += kParts * step) {
+    SCOPED_TRACE(testing::Message() << "write " << nth << " is struck");
+    Machine machine;
+    PrepareSave(machine);
+    strike(machine.firmware.faults(), nth);
+    save(machine);
+    if (machine.firmware.faults().struck().empty()) break;
+    machine.ExpectNextStartBoots();
+  }
+}
+
+TEST_P(FailingFirmwareTest, AStoreThatFillsInASaveIsReported) {
+  StrikeEachWrite(
+      GetParam(),
+      [](fake::Faults& faults, size_t nth) {
+        faults.FailFrom("SetVariable", EFI_OUT_OF_RESOURCES, nth);
+      },
+      SaveOrBeTold);
+}
+
+TEST_P(FailingFirmwareTest, APowerCutInASaveLosesNoOption) {
+  StrikeEachWrite(
+      GetParam(), [](fake::Faults& faults, size_t nth) { faults.CutPowerAt("SetVariable", nth); },
+      [](Machine& machine) {
+        machine.Enter();
+        EXPECT_TRUE(machine.WasReset());
+      });
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, FailingFirmwareTest, testing::Range<size_t>(0, kParts));
