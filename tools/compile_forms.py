@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Compiles a form source (see docs/forms.md).
+"""Compiles a form source (see "Writing the forms" in docs/porting.md).
 
 For NAME.forms it writes NAME.h, the list of the files that it read as NAME.d, and, when the source
 gives its variables indices, the setup database as NAME.database.

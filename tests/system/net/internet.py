@@ -18,8 +18,10 @@ INDEX_PATH = "/firmware/index/main/K220M-MARLIN.idx"
 PEERS = Path(__file__).parent / "peers"
 SEARCH_PATH = f"{os.environ['PATH']}:/usr/sbin:/sbin"
 
+# Run as root, nginx hands its folders to the user of its workers. Without a master it has no
+# workers, and in a namespace of an ordinary user only root is mapped, so that user is root.
 NGINX_CONFIGURATION = """
-daemon off; master_process off; pid nginx.pid; error_log stderr notice;
+daemon off; master_process off; user root; pid nginx.pid; error_log stderr notice;
 events {{}}
 http {{
   access_log off; keepalive_timeout 1h; root www;
