@@ -1,6 +1,7 @@
 #include "base/format.h"
 #include "fake/hii.h"
 #include "post/post.h"
+#include "post/text/tui_action.h"
 #include "post/text/tui_list_box.h"
 #include "post/text/tui_popup_edit.h"
 #include "post/text/tui_static_text.h"
@@ -455,6 +456,26 @@ TEST_F(BoxTest, APopupEditUndoesWhatWasTypedSinceEnterAndUncoversTheScreen) {
     EXPECT_EQ(edit.text(), u"abcd");
   }
   EXPECT_EQ(Box(), "\n");
+}
+
+TEST_F(BoxTest, TicksComeFirstAndABurstGivesItsFirstRealKey) {
+  TuiActionSource source;
+  firmware_.clock().Advance(250 * fake::kMillisecond);
+  EFI_KEY_DATA state_only{};
+  state_only.KeyState.KeyToggleState = EFI_TOGGLE_STATE_VALID | EFI_KEY_STATE_EXPOSED;
+  keyboard().Press(state_only);
+  keyboard().Press(u'a');
+  keyboard().Press(u'b');
+
+  const auto ticks = source.GetAction();
+  ASSERT_TRUE(ticks && std::holds_alternative<TuiTicks>(*ticks));
+  EXPECT_EQ(std::get<TuiTicks>(*ticks).count, 2U);
+  const auto action = source.GetAction();
+  const KeyCodeRecord* key = KeyOf(action);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->character, u'a');
+  EXPECT_EQ(keyboard().waiting(), 0U);
+  EXPECT_EQ(KeyOf(source.GetAction()), nullptr);
 }
 
 }  // namespace
