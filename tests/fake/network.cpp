@@ -222,6 +222,10 @@ void NetworkCard::OfferMnp() {
 }
 
 EFI_STATUS NetworkCard::PollMnp() {
+  if (mnp_receive_ != nullptr && Failed(frame_receive_error)) {
+    return Complete(std::exchange(mnp_receive_, nullptr),
+                    std::exchange(frame_receive_error, EFI_SUCCESS));
+  }
   if (mnp_receive_ == nullptr || incoming_frames.empty()) return EFI_NOT_READY;
   Bytes frame = std::move(incoming_frames.front());
   incoming_frames.pop_front();

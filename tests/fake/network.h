@@ -43,6 +43,8 @@ class NetworkCard : Pinned {
 
   std::function<void(ByteView)> on_frame;
   std::deque<Bytes> incoming_frames;
+  // The next frame receive completes with it, once.
+  EFI_STATUS frame_receive_error = EFI_SUCCESS;
 
  private:
   struct Binding : EFI_SERVICE_BINDING_PROTOCOL {

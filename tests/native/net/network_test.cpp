@@ -228,6 +228,13 @@ TEST_F(NetworkTest, AnotherDriverCanGoTheWholeWayThroughTheInterfaces) {
   Ipv4Address local, primary_dns;
   ASSERT_EQ(pppoe->PPPOEInit(pppoe, *card, &service, &login), EFI_SUCCESS);
   EXPECT_EQ(pppoe->Session(pppoe, service, &local, &primary_dns), EFI_NOT_READY);
+  // A discovery that failed, here after the card failed a receive, leaves the next one to
+  // receive again. That asks for no particular service; six PADIs went out before.
+  peer_.erase("09");
+  card_.frame_receive_error = EFI_DEVICE_ERROR;
+  EXPECT_EQ(pppoe->Discovery(pppoe, service), EFI_UNSUPPORTED);
+  peer_["09"] = {test::DiscoveryFrame(0x07, "0102 0002 4143 0101 0000 0103 0004 07000000")};
+  peer_["19"] = {test::DiscoveryFrame(0x65, "0101 0000 0103 0004 08000000", 7)};
   EXPECT_EQ(pppoe->Discovery(pppoe, service), EFI_SUCCESS);
   EXPECT_EQ(pppoe->Session(pppoe, service, &local, &primary_dns), EFI_SUCCESS);
   EXPECT_EQ(local, (Ipv4Address{10, 0, 0, 2}));

@@ -217,6 +217,9 @@ TEST_F(Ppp, LcpAnswersWhileItWaitsForItsFirstReply) {
       {"C021 0905 0009 01020304 21", "C021 0A05 0009 AA000002 21"},
       {"C021 0805 0006 8021", "C021 0705 000A 0805 0006 8021"},
       {"8057 0105 0004", "C021 0805 000A 8057 0105 0004"},
+      // A protocol that is not known goes back as far as the frame holds it.
+      {"8057 0105 0500", "C021 0805 000A 8057 0105 0500"},
+      {"0281 0001 02", "C021 0801 0009 0281 0001 02"},
       // Nothing to answer, and lengths that are wrong.
       {"C021 0B05 0004", ""},
       {"8021 0105 0004", ""},
@@ -228,7 +231,6 @@ TEST_F(Ppp, LcpAnswersWhileItWaitsForItsFirstReply) {
       {"C021 0105 0006 0703", ""},
       {"C021 0105 0007 0503 00", ""},
       {"C021 0105 0006 0302", ""},
-      {"8057 0105 0500", ""},
       {"C0", ""},
   };
   for (const auto& [packet, answer] : cases) {

@@ -132,9 +132,12 @@ void LcpService::SendEchoReply(const ControlPacket& request) const {
         ByteWriter().BigEndianU32(magic_number_).Append(data.Rest()).View());
 }
 
-void LcpService::SendProtocolReject(PppProtocol protocol, const ControlPacket& packet) const {
-  Reply(packet, ControlCode::ProtocolReject,
-        ByteWriter().BigEndianU16(std::to_underlying(protocol)).Append(packet.whole()).View());
+void LcpService::SendProtocolReject(ByteView rejected) const {
+  const ByteView carried = rejected.subspan(sizeof(PppProtocol));
+  const Result<ControlPacket> packet = ControlPacket::Parse(carried);
+  const ByteView information = packet ? packet->whole() : carried;
+  link().Send(PppProtocol::Lcp, ControlCode::ProtocolReject, ReadAt<uint8_t>(carried, 1).ValueOr(0),
+              ByteWriter().Append(rejected.first(sizeof(PppProtocol))).Append(information).View());
 }
 
 }  // namespace vorq::net

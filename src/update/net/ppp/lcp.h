@@ -15,7 +15,9 @@ class LcpService final : public Negotiation {
   // How the peer wants us to authenticate ourselves.
   NegotiatedAuth negotiated_auth() const { return negotiated_auth_; }
 
-  void SendProtocolReject(PppProtocol protocol, const ControlPacket& packet) const;
+  // Takes the protocol field and what follows it. A control packet goes back up to its Length,
+  // anything else whole.
+  void SendProtocolReject(ByteView rejected) const;
 
  private:
   bool HasValidLength(const PppOption& option) const override;

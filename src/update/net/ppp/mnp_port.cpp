@@ -58,10 +58,13 @@ EFI_STATUS MnpPort::Transmit(Transmission& transmission) {
   return mnp_->Transmit(mnp_.Get(), &transmission.token);
 }
 
+// After a receive error the next start arms the receive again.
 EFI_STATUS MnpPort::StartReceiving(std::function<void(ByteView)> on_frame) {
-  if (received_) return Traced(EFI_ALREADY_STARTED, "EFI ALREADY STARTED\n");
+  if (armed_) return Traced(EFI_ALREADY_STARTED, "EFI ALREADY STARTED\n");
   on_frame_ = std::move(on_frame);
-  received_ = TRY(uefi::Event::Create(EVT_NOTIFY_SIGNAL, [this] { OnFrameReceived(); }));
+  if (!received_) {
+    received_ = TRY(uefi::Event::Create(EVT_NOTIFY_SIGNAL, [this] { OnFrameReceived(); }));
+  }
   const EFI_STATUS status = ArmReceive();
   if (Failed(status)) received_ = {};
   return status;
@@ -69,10 +72,13 @@ EFI_STATUS MnpPort::StartReceiving(std::function<void(ByteView)> on_frame) {
 
 EFI_STATUS MnpPort::ArmReceive() {
   receive_token_ = {received_.Get(), EFI_NOT_READY};
-  return mnp_->Receive(mnp_.Get(), &receive_token_);
+  const EFI_STATUS status = mnp_->Receive(mnp_.Get(), &receive_token_);
+  armed_ = Succeeded(status);
+  return status;
 }
 
 void MnpPort::OnFrameReceived() {
+  armed_ = false;
   NetDebugPrint("~~PPPOE Frame Received~~\n");
   if (receive_token_.Status == EFI_ABORTED) NetDebugPrint("Frame Status Fail\n");
   if (Failed(receive_token_.Status) || receive_token_.Packet.RxData == nullptr) {
@@ -87,6 +93,7 @@ void MnpPort::StopReceiving() {
   if (!received_) return;
   mnp_->Cancel(mnp_.Get(), &receive_token_);
   received_ = {};
+  armed_ = false;
   // A frame may have come whose notification will now never run.
   if (Succeeded(receive_token_.Status) && receive_token_.Packet.RxData != nullptr) {
     TakeFrame(*receive_token_.Packet.RxData);

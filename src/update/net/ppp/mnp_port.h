@@ -19,7 +19,8 @@ class MnpPort final : public FramePort, Pinned {
   void Send(Bytes frame) override;
   EFI_STATUS Listen(EtherType type) override;
 
-  // Reception goes on until it is stopped or the driver reports an error.
+  // Reception goes on until it is stopped or the driver reports an error. EFI_ALREADY_STARTED
+  // while it goes on.
   EFI_STATUS StartReceiving(std::function<void(ByteView)> on_frame);
   void StopReceiving();
   // Fetches a frame without waiting for the driver's own timer.
@@ -43,6 +44,7 @@ class MnpPort final : public FramePort, Pinned {
   std::function<void(ByteView)> on_frame_;
   EFI_MANAGED_NETWORK_COMPLETION_TOKEN receive_token_ = {};
   uefi::Event received_;
+  bool armed_ = false;  // The driver holds the receive token.
   ServiceChild<EFI_MANAGED_NETWORK_PROTOCOL> mnp_;
 };
 

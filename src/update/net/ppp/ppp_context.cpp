@@ -9,6 +9,17 @@ namespace {
 constexpr uint8_t kCompressedIpProtocol = 0x21;
 constexpr std::string_view kOutputTrace = "Check PPP Output\n";
 
+bool IsKnown(PppProtocol protocol) {
+  switch (protocol) {
+    case PppProtocol::Ip:
+    case PppProtocol::Ipcp:
+    case PppProtocol::Lcp:
+    case PppProtocol::Pap:
+    case PppProtocol::Chap: return true;
+  }
+  return false;
+}
+
 void TraceLcpState(PppState state, ControlCode code) {
   switch (state) {
     case PppState::Closing: return NetDebugPrint("LCP Closing State\n");
@@ -68,10 +79,13 @@ void PppContext::Start() {
 
 void PppContext::Interpret(ByteView payload) {
   ByteReader reader(payload);
-  const Result<uint16_t> protocol = reader.BigEndianU16();
-  if (!protocol || payload.front() == kCompressedIpProtocol) return;
+  const Result<uint16_t> field = reader.BigEndianU16();
+  if (!field || payload.front() == kCompressedIpProtocol) return;
+  const auto protocol = static_cast<PppProtocol>(*field);
+  // Whatever that protocol carries, the peer must hear that it goes nowhere.
+  if (!IsKnown(protocol)) return lcp_.SendProtocolReject(payload);
   if (const Result<ControlPacket> packet = ControlPacket::Parse(reader.Rest())) {
-    Dispatch(static_cast<PppProtocol>(*protocol), *packet);
+    Dispatch(protocol, *packet);
     Advance();
   }
 }
@@ -94,7 +108,6 @@ void PppContext::Dispatch(PppProtocol protocol, const ControlPacket& packet) {
       if (lcp_.state() != PppState::Opened) return;
       return TakeVerdict(PppPhase::Chap, authentication_.InterpretChap(packet));
   }
-  lcp_.SendProtocolReject(protocol, packet);
 }
 
 void PppContext::Advance() {

@@ -108,14 +108,15 @@ EFI_STATUS PppoeService::Await(const std::function<bool()>& done) {
 EFI_STATUS PppoeService::Discovery() {
   NetDebugPrint("PPPOE Discovery Phase\n");
   if (!timer_) return EFI_NOT_STARTED;
-  const EFI_STATUS receiving = Guarded([this] {
+  // A receive that goes on from an earlier discovery serves this one too.
+  Guarded([this] {
     client_->StartDiscovery();
     NetDebugPrint("PPPOE Pre Receive\n");
-    return port_.StartReceiving([this](ByteView frame) { client_->OnFrame(frame); });
+    port_.StartReceiving([this](ByteView frame) { client_->OnFrame(frame); });
   });
   const auto in_session = [this] { return client_->state() == PppoeDiscoveryState::Session; };
   Await(in_session);
-  return Guarded(in_session) ? receiving : ReportFailure(PppoeFailCode::Discovery);
+  return Guarded(in_session) ? EFI_SUCCESS : ReportFailure(PppoeFailCode::Discovery);
 }
 
 Result<SessionAddresses> PppoeService::Session(PublishedSession& published) {
