@@ -33,8 +33,9 @@ constexpr uint16_t kMovingKeys[] = {SCAN_UP,    SCAN_DOWN, SCAN_DOWN,  SCAN_DOWN
 constexpr StringView kCharacters = u"\t\t\t\b  ++--0159aZ%é";
 
 // These are stored without a save.
-constexpr StringView kStoredAtOnce[] = {u"PlatformLang", u"SetUpdateCountVar", u"memory_profile",
-                                        u"BiosEventLog", u"FanCalibrateFlag",  kEnterKivUpdateName};
+constexpr StringView kStoredAtOnce[] = {
+    u"PlatformLang",   u"SetUpdateCountVar", u"memory_profile",  u"BiosEventLog",
+    u"CheckFavDelAll", u"FanCalibrateFlag",  kEnterKivUpdateName};
 
 void CollectLeaves(const gui::CView& view, gfx::Rect clip, std::vector<gfx::Rect>& leaves) {
   const gfx::Rect in_sight = clip.Intersection(view.GetBounds());
@@ -133,6 +134,13 @@ class RandomUseTest : public testing::TestWithParam<size_t>, protected Machine {
     for (const fake::Variable& variable : before) {
       EXPECT_TRUE(Stored(variable.name, variable.guid) == variable.data)
           << Narrow(variable.name) << " changed without a save";
+    }
+    for (const fake::Variable& variable : Settings()) {
+      const auto same = [&variable](const fake::Variable& earlier) {
+        return earlier.name == variable.name && earlier.guid == variable.guid;
+      };
+      EXPECT_TRUE(std::ranges::any_of(before, same))
+          << Narrow(variable.name) << " appeared without a save";
     }
   }
 
