@@ -32,10 +32,12 @@ constexpr uint16_t kMovingKeys[] = {SCAN_UP,    SCAN_DOWN, SCAN_DOWN,  SCAN_DOWN
                                     SCAN_ESC,   SCAN_ESC,  SCAN_DELETE};
 constexpr StringView kCharacters = u"\t\t\t\b  ++--0159aZ%é";
 
-// These are stored without a save.
-constexpr StringView kStoredAtOnce[] = {
-    u"PlatformLang",   u"SetUpdateCountVar", u"memory_profile",  u"BiosEventLog",
-    u"CheckFavDelAll", u"FanCalibrateFlag",  kEnterKivUpdateName};
+// These are stored without a save: the language, the board's memory profile, what a fan
+// calibration finds, what the board's maintenance tasks delete, the favourites' flag and the
+// updater's request.
+constexpr StringView kStoredAtOnce[] = {u"PlatformLang",     u"memory_profile", u"FanCalibrateData",
+                                        u"FanCalibrateFlag", u"BiosEventLog",   u"CheckFavDelAll",
+                                        kEnterKivUpdateName};
 
 void CollectLeaves(const gui::CView& view, gfx::Rect clip, std::vector<gfx::Rect>& leaves) {
   const gfx::Rect in_sight = clip.Intersection(view.GetBounds());
@@ -46,7 +48,24 @@ void CollectLeaves(const gui::CView& view, gfx::Rect clip, std::vector<gfx::Rect
   }
 }
 
-class RandomUseTest : public testing::TestWithParam<size_t>, protected Machine {
+// A walk of VORQ_EVENTS from the seed plus VORQ_SEED, or one replayed as it stands.
+struct Walk {
+  size_t seed;
+  size_t events = 0;
+};
+
+// Walks that once found a fault, each at the length that reached it.
+constexpr Walk kReplays[] = {
+    {5, 400},  // The favourites' flag, stored at once, was taken for a setting.
+};
+
+std::vector<Walk> Seeds() {
+  std::vector<Walk> walks;
+  for (size_t seed = 0; seed < kWalks; ++seed) walks.push_back({seed});
+  return walks;
+}
+
+class RandomUseTest : public testing::TestWithParam<Walk>, protected Machine {
  protected:
   // Returns the number of events until the machine reset or booted, or the user gave up.
   size_t UseForOneStart(size_t most_events) {
@@ -67,7 +86,7 @@ class RandomUseTest : public testing::TestWithParam<size_t>, protected Machine {
     return std::max<size_t>(events, 1);
   }
 
-  const size_t seed_ = Knob("VORQ_SEED", 0) + GetParam();
+  const size_t seed_ = GetParam().seed + (GetParam().events != 0 ? 0 : Knob("VORQ_SEED", 0));
 
  private:
   size_t Below(size_t limit) { return random_() % limit; }
@@ -150,9 +169,10 @@ class RandomUseTest : public testing::TestWithParam<size_t>, protected Machine {
 };
 
 TEST_P(RandomUseTest, BreaksNothing) {
-  const size_t length = Knob("VORQ_EVENTS", kShortWalk);
+  const size_t length =
+      GetParam().events != 0 ? GetParam().events : Knob("VORQ_EVENTS", kShortWalk);
   // Printed first, for a sanitizer ends the program.
-  std::printf("To replay: VORQ_SEED=%zu VORQ_EVENTS=%zu whole_tests --gtest_filter='*Nothing/0'\n",
+  std::printf("To replay: VORQ_SEED=%zu VORQ_EVENTS=%zu whole_tests --gtest_filter='Seeds/*/0'\n",
               seed_, length);
   std::fflush(stdout);
   for (size_t done = 0; done < length && !HasFailure();) {
@@ -160,7 +180,8 @@ TEST_P(RandomUseTest, BreaksNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomUseTest, testing::Range<size_t>(0, kWalks));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomUseTest, testing::ValuesIn(Seeds()));
+INSTANTIATE_TEST_SUITE_P(Replays, RandomUseTest, testing::ValuesIn(kReplays));
 
 }  // namespace
 }  // namespace vorq::test
