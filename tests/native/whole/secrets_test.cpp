@@ -90,6 +90,7 @@ class SecretsTest : public testing::Test, protected Machine {
   void ExpectNoTrace() {
     EXPECT_FALSE(HoldsSecret(ElementBytes(firmware.log().trace)));
     EXPECT_FALSE(Shows(kSecret));
+    EXPECT_FALSE(firmware.text_screen().Shows(kSecret));
     for (const fake::Variable& write : firmware.variables().writes) {
       EXPECT_FALSE(HoldsSecret(write.data)) << Narrow(write.name);
     }
