@@ -11,9 +11,13 @@ SAVED_BOX = (200, 229, 1024, 400)
 
 def test_stack(boot):
     machine = boot(variables=[timeout()], usb=[{}])
-    machine.press("del", "right")
+    machine.press("del")
+    # The largest form, scrolled to its end.
+    machine.click_label("Monitor", TABS)
+    machine.press("end")
     machine.settle()
-    # The largest form, under its list and the question that the list's last row asks.
+    # A list over a form, and the question that the list's last row asks.
+    machine.click_label("Tuning", TABS)
     machine.click_label("DRAM Timing Control", FORM)
     machine.press("end", "enter", "down", "enter")
     machine.wait_for_label("Save configuration and exit?", DIALOG)
