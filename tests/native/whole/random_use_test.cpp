@@ -32,12 +32,12 @@ constexpr uint16_t kMovingKeys[] = {SCAN_UP,    SCAN_DOWN, SCAN_DOWN,  SCAN_DOWN
                                     SCAN_ESC,   SCAN_ESC,  SCAN_DELETE};
 constexpr StringView kCharacters = u"\t\t\t\b  ++--0159aZ%é";
 
-// These are stored without a save: the language, the board's memory profile, what a fan
-// calibration finds, what the board's maintenance tasks delete, the favourites' flag and the
-// updater's request.
-constexpr StringView kStoredAtOnce[] = {u"PlatformLang",     u"memory_profile", u"FanCalibrateData",
-                                        u"FanCalibrateFlag", u"BiosEventLog",   u"CheckFavDelAll",
-                                        kEnterKivUpdateName};
+// These are stored without a save: the language, the user's own defaults, the board's memory
+// profile, what a fan calibration finds, what the board's maintenance tasks delete, the
+// favourites' flag and the updater's request.
+constexpr StringView kStoredAtOnce[] = {u"PlatformLang",     u"UserDefaults",     u"memory_profile",
+                                        u"FanCalibrateData", u"FanCalibrateFlag", u"BiosEventLog",
+                                        u"CheckFavDelAll",   kEnterKivUpdateName};
 
 void CollectLeaves(const gui::CView& view, gfx::Rect clip, std::vector<gfx::Rect>& leaves) {
   const gfx::Rect in_sight = clip.Intersection(view.GetBounds());
