@@ -74,13 +74,18 @@ class RandomUseTest : public testing::TestWithParam<Walk>, protected Machine {
     const std::vector<fake::Variable> before = Settings();
     WatchForSave();
     size_t events = 0;
+    bool order_stored = false;
     for (; events < most_events && Running() && !HasFailure(); ++events) {
+      // The front page's boot order popup stores the order itself, once this is answered.
+      const bool asked = Shows(u"Save configuration and exit?");
+      const Bytes order = asked ? Stored(u"BootOrder") : Bytes();
       Act();
+      order_stored = order_stored || (asked && Stored(u"BootOrder") != order);
       ExpectOptionsIntact();
     }
     // Agreeing to switch the network on stores that, and resets into the updater.
     const bool agreed = WasReset() && Stored(kEnterKivUpdateName, kEnterKivUpdateGuid) == Bytes{1};
-    if (!saved_ && !agreed) ExpectUnchanged(before);
+    if (!saved_ && !agreed) ExpectUnchanged(before, order_stored);
     // Nobody knows a password that was typed at random.
     firmware.variables().Erase(EngineSetupRecord::kName, EngineSetupRecord::kGuid);
     return std::max<size_t>(events, 1);
@@ -149,8 +154,9 @@ class RandomUseTest : public testing::TestWithParam<Walk>, protected Machine {
     return settings;
   }
 
-  void ExpectUnchanged(const std::vector<fake::Variable>& before) {
+  void ExpectUnchanged(const std::vector<fake::Variable>& before, bool order_stored) {
     for (const fake::Variable& variable : before) {
+      if (order_stored && variable.name == u"BootOrder") continue;
       EXPECT_TRUE(Stored(variable.name, variable.guid) == variable.data)
           << Narrow(variable.name) << " changed without a save";
     }
