@@ -15,6 +15,7 @@ enum class ServiceOperation : uint32_t {
   ListVariables,     // Answers lines of "vendor name", in UTF-16.
   MeasureFrameUnit,  // Answers a count of time-stamp ticks.
   MeasureMemory,     // Answers the free bytes now, and the fewest since the last such request.
+  MeasureStack,      // Answers the size of the drivers' stack, and the most of it used so far.
 };
 
 struct ServiceRequest {

@@ -35,6 +35,8 @@ String DescribeVariables() {
 
 EFI_STATUS Service::Start() {
   page_ = TRY(uefi::LocateProtocol<ServicePage>());
+  // Before the drivers that come after, and everything that they call.
+  if (Result<StackGauge> stack = StackGauge::Paint()) stack_ = *stack;
   TRY(keys_.emplace(*page_).Start());
   text_.emplace(*page_);
   // Above TPL_CALLBACK, at which the POST password prompt waits.
@@ -75,6 +77,9 @@ EFI_STATUS Service::Serve(ServiceRequest& request) {
     case ServiceOperation::MeasureMemory:
       if (!memory_) memory_.emplace();
       return Answer(request, BytesOf(memory_->Read()));
+    case ServiceOperation::MeasureStack:
+      if (!stack_) return EFI_NOT_FOUND;
+      return Answer(request, BytesOf(stack_->Read()));
   }
   return EFI_UNSUPPORTED;
 }

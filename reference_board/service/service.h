@@ -5,6 +5,7 @@
 
 #include "reference_board/service/key_trace.h"
 #include "reference_board/service/memory_gauge.h"
+#include "reference_board/service/stack_gauge.h"
 #include "reference_board/service/text_trace.h"
 
 namespace vorq::board {
@@ -23,6 +24,7 @@ class Service : Pinned {
   std::optional<KeyTrace> keys_;
   std::optional<TextTrace> text_;
   std::optional<MemoryGauge> memory_;
+  std::optional<StackGauge> stack_;
   uefi::Event timer_;
 };
 

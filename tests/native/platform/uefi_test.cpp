@@ -71,6 +71,18 @@ TEST(Hob, WalkFindsEachCapsuleAndEndsWithTheList) {
   EXPECT_EQ(FindNextCapsuleHob(list[2].Header).Status(), EFI_NOT_FOUND);
 }
 
+TEST(Hob, AMemoryAllocationIsFoundByItsName) {
+  constexpr EFI_GUID kOther = "00000000-0000-0000-0000-000000000001"_guid;
+  constexpr uint16_t kSize = sizeof(EFI_HOB_MEMORY_ALLOCATION);
+  const EFI_HOB_MEMORY_ALLOCATION list[] = {
+      {{EFI_HOB_TYPE_MEMORY_ALLOCATION, kSize}, kOther, 1},
+      {{EFI_HOB_TYPE_MEMORY_ALLOCATION, kSize}, EFI_HOB_MEMORY_ALLOC_STACK_GUID, 2},
+      {{EFI_HOB_TYPE_END_OF_HOB_LIST, kSize}, EFI_HOB_MEMORY_ALLOC_STACK_GUID, 3},
+  };
+  EXPECT_EQ(*FindMemoryAllocationHob(list[0].Header, EFI_HOB_MEMORY_ALLOC_STACK_GUID), &list[1]);
+  EXPECT_EQ(FindMemoryAllocationHob(list[1].Header, kOther).Status(), EFI_NOT_FOUND);
+}
+
 TEST(Chipset, TellsItsOwnSataControllerFromAddedOnes) {
   fake::Firmware firmware;
   EFI_PCI_IO_PROTOCOL pci = {};

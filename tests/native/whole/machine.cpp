@@ -59,6 +59,7 @@ void Machine::Restart() {
   Add<board::Inventory>();
   Add<board::AdapterForms>();
   Add<board::DriveArray>();
+  FitMore();
   PowerOn();
   post_manager_ = uefi::FindProtocol<PostManagerProtocol>();
 }

@@ -19,6 +19,7 @@ std::vector<size_t> CasesOf(size_t count, size_t sample, size_t part = 0, size_t
 class Machine : public SetupFixture {
  public:
   Machine();
+  virtual ~Machine() = default;
 
   // Reboots, fits the board's drivers and loads ours. POST has not begun.
   void Restart();
@@ -30,6 +31,10 @@ class Machine : public SetupFixture {
   // BootOrder names each option once, and each is still what it was, but for being active.
   void ExpectOptionsIntact();
   void ExpectNextStartBoots();
+
+ protected:
+  // What a fixture fits to the board besides, before ours is loaded.
+  virtual void FitMore() {}
 
  private:
   std::vector<Bytes> options_;

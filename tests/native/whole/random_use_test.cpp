@@ -32,10 +32,12 @@ constexpr uint16_t kMovingKeys[] = {SCAN_UP,    SCAN_DOWN, SCAN_DOWN,  SCAN_DOWN
                                     SCAN_ESC,   SCAN_ESC,  SCAN_DELETE};
 constexpr StringView kCharacters = u"\t\t\t\b  ++--0159aZ%é";
 
-// These are stored without a save.
-constexpr StringView kStoredAtOnce[] = {u"PlatformLang",    u"SetUpdateCountVar", u"memory_profile",
-                                        u"BiosEventLog",    u"FanCalibrateFlag",  u"CheckFavDelAll",
-                                        kEnterKivUpdateName};
+// These are stored without a save: the language, the user's own defaults, the board's memory
+// profile, what a fan calibration finds, what the board's maintenance tasks delete, the
+// favourites' flag and the updater's request.
+constexpr StringView kStoredAtOnce[] = {u"PlatformLang",     u"UserDefaults",     u"memory_profile",
+                                        u"FanCalibrateData", u"FanCalibrateFlag", u"BiosEventLog",
+                                        u"CheckFavDelAll",   kEnterKivUpdateName};
 
 void CollectLeaves(const gui::CView& view, gfx::Rect clip, std::vector<gfx::Rect>& leaves) {
   const gfx::Rect in_sight = clip.Intersection(view.GetBounds());
@@ -46,7 +48,24 @@ void CollectLeaves(const gui::CView& view, gfx::Rect clip, std::vector<gfx::Rect
   }
 }
 
-class RandomUseTest : public testing::TestWithParam<size_t>, protected Machine {
+// A walk of VORQ_EVENTS from the seed plus VORQ_SEED, or one replayed as it stands.
+struct Walk {
+  size_t seed;
+  size_t events = 0;
+};
+
+// Walks that once found a fault, each at the length that reached it.
+constexpr Walk kReplays[] = {
+    {5, 400},  // The favourites' flag, stored at once, was taken for a setting.
+};
+
+std::vector<Walk> Seeds() {
+  std::vector<Walk> walks;
+  for (size_t seed = 0; seed < kWalks; ++seed) walks.push_back({seed});
+  return walks;
+}
+
+class RandomUseTest : public testing::TestWithParam<Walk>, protected Machine {
  protected:
   // Returns the number of events until the machine reset or booted, or the user gave up.
   size_t UseForOneStart(size_t most_events) {
@@ -55,19 +74,24 @@ class RandomUseTest : public testing::TestWithParam<size_t>, protected Machine {
     const std::vector<fake::Variable> before = Settings();
     WatchForSave();
     size_t events = 0;
+    bool order_stored = false;
     for (; events < most_events && Running() && !HasFailure(); ++events) {
+      // The front page's boot order popup stores the order itself, once this is answered.
+      const bool asked = Shows(u"Save configuration and exit?");
+      const Bytes order = asked ? Stored(u"BootOrder") : Bytes();
       Act();
+      order_stored = order_stored || (asked && Stored(u"BootOrder") != order);
       ExpectOptionsIntact();
     }
     // Agreeing to switch the network on stores that, and resets into the updater.
     const bool agreed = WasReset() && Stored(kEnterKivUpdateName, kEnterKivUpdateGuid) == Bytes{1};
-    if (!saved_ && !agreed) ExpectUnchanged(before);
+    if (!saved_ && !agreed) ExpectUnchanged(before, order_stored);
     // Nobody knows a password that was typed at random.
     firmware.variables().Erase(EngineSetupRecord::kName, EngineSetupRecord::kGuid);
     return std::max<size_t>(events, 1);
   }
 
-  const size_t seed_ = Knob("VORQ_SEED", 0) + GetParam();
+  const size_t seed_ = GetParam().seed + (GetParam().events != 0 ? 0 : Knob("VORQ_SEED", 0));
 
  private:
   size_t Below(size_t limit) { return random_() % limit; }
@@ -130,10 +154,18 @@ class RandomUseTest : public testing::TestWithParam<size_t>, protected Machine {
     return settings;
   }
 
-  void ExpectUnchanged(const std::vector<fake::Variable>& before) {
+  void ExpectUnchanged(const std::vector<fake::Variable>& before, bool order_stored) {
     for (const fake::Variable& variable : before) {
+      if (order_stored && variable.name == u"BootOrder") continue;
       EXPECT_TRUE(Stored(variable.name, variable.guid) == variable.data)
           << Narrow(variable.name) << " changed without a save";
+    }
+    for (const fake::Variable& variable : Settings()) {
+      const auto same = [&variable](const fake::Variable& earlier) {
+        return earlier.name == variable.name && earlier.guid == variable.guid;
+      };
+      EXPECT_TRUE(std::ranges::any_of(before, same))
+          << Narrow(variable.name) << " appeared without a save";
     }
   }
 
@@ -143,9 +175,10 @@ class RandomUseTest : public testing::TestWithParam<size_t>, protected Machine {
 };
 
 TEST_P(RandomUseTest, BreaksNothing) {
-  const size_t length = Knob("VORQ_EVENTS", kShortWalk);
+  const size_t length =
+      GetParam().events != 0 ? GetParam().events : Knob("VORQ_EVENTS", kShortWalk);
   // Printed first, for a sanitizer ends the program.
-  std::printf("To replay: VORQ_SEED=%zu VORQ_EVENTS=%zu whole_tests --gtest_filter='*Nothing/0'\n",
+  std::printf("To replay: VORQ_SEED=%zu VORQ_EVENTS=%zu whole_tests --gtest_filter='Seeds/*/0'\n",
               seed_, length);
   std::fflush(stdout);
   for (size_t done = 0; done < length && !HasFailure();) {
@@ -153,7 +186,8 @@ TEST_P(RandomUseTest, BreaksNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomUseTest, testing::Range<size_t>(0, kWalks));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomUseTest, testing::ValuesIn(Seeds()));
+INSTANTIATE_TEST_SUITE_P(Replays, RandomUseTest, testing::ValuesIn(kReplays));
 
 }  // namespace
 }  // namespace vorq::test

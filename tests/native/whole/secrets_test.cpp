@@ -4,11 +4,17 @@
 #include <algorithm>
 
 #include "contracts/boot_platform.h"
+#include "contracts/hdd_security.h"
+#include "fake/console.h"
+#include "fake/device_path.h"
+#include "fake/disk.h"
+#include "fake/handles.h"
 #include "fake/hii.h"
 #include "fake/network.h"
 #include "fake/runner.h"
 #include "fake/variables.h"
 #include "native/whole/machine.h"
+#include "support/form_owner.h"
 #include "support/update_server.h"
 #include "uefi/variable.h"
 #include "update/net/network.h"
@@ -26,12 +32,65 @@ bool HoldsSecret(ByteView data) {
          !std::ranges::search(data, ElementBytes(narrow)).empty();
 }
 
+// A drive that keeps its user password in its own hidden sectors, where nothing else reads it.
+struct Drive : HddSecurityProtocol {
+  Drive() : HddSecurityProtocol{.bus = HddBus::Other, .model = "Vault"} {
+    GetStatus = [](Self* self, uint16_t* status) {
+      const Drive& drive = Of(self);
+      *status = kSupported | (drive.password[0] != 0 ? kEnabled : 0) | (drive.locked ? kLocked : 0);
+      return EFI_SUCCESS;
+    };
+    GetPasswordFlags = [](Self* self, uint32_t* flags) {
+      *flags = Of(self).password[0] != 0 ? kUserInstalled : 0;
+      return EFI_SUCCESS;
+    };
+    SetPassword = [](Self* self, HddPasswordKind kind, const char* text, uint16_t) {
+      if (kind != HddPasswordKind::User) return EFI_UNSUPPORTED;
+      std::ranges::copy_n(text, kLongestHddPassword, Of(self).password.begin());
+      return EFI_SUCCESS;
+    };
+    Unlock = [](Self* self, HddPasswordKind kind, const char* text) {
+      Drive& drive = Of(self);
+      if (kind != HddPasswordKind::User || drive.password.data() != std::string_view(text)) {
+        return EFI_DEVICE_ERROR;
+      }
+      drive.locked = false;
+      return EFI_SUCCESS;
+    };
+    FreezeLock = [](Self*) { return EFI_SUCCESS; };
+  }
+  static Drive& Of(Self* self) { return static_cast<Drive&>(*self); }
+
+  // Each start is a power-on, which locks a drive that has a password.
+  void Fit(fake::Handles& handles) {
+    locked = password[0] != 0;
+    handles.Install<HddSecurityProtocol>(*this, handles.InstallPath(fake::PciNodes(2)));
+    handles.Install(kHddSecurityReadyGuid, nullptr);
+  }
+
+  HddPassword password = {};
+  bool locked = false;
+};
+
 class SecretsTest : public testing::Test, protected Machine {
  protected:
-  // The change log is one of the variables.
+  // An add-in card whose settings are exported: those of the pages below its first.
+  void FitMore() override {
+    using namespace ifr;
+    constexpr EFI_GUID kCard = "2F6A4C1E-93B7-4D58-A0E2-7C15B8D96F34"_guid;
+    enum Id : uint16_t { kSpeed = 3, kSlow, kFast };
+    uefi::WriteVariable({u"Card", kCard}, uefi::kStored, Bytes{1});
+    Add<FormOwner>(Formset(kCard, EfiVarStore(1, kCard, "Card", 1) + Form(1, Ref(2)) +
+                                      Form(2, OneOf({1, 1, 0, 0, kSpeed},
+                                                    Option(kSlow, 1) + Option(kFast, 2)))),
+                   std::vector<String>{u"Card", u"Form", u"Speed", u"Slow", u"Fast"});
+  }
+
+  // The change log is one of the variables. The settings are exported from setup.
   void ExpectNoTrace() {
     EXPECT_FALSE(HoldsSecret(ElementBytes(firmware.log().trace)));
     EXPECT_FALSE(Shows(kSecret));
+    EXPECT_FALSE(firmware.text_screen().Shows(kSecret));
     for (const fake::Variable& write : firmware.variables().writes) {
       EXPECT_FALSE(HoldsSecret(write.data)) << Narrow(write.name);
     }
@@ -47,6 +106,23 @@ class SecretsTest : public testing::Test, protected Machine {
     Type(kSecret);
     Enter();
   }
+
+  // What Kesto Profile writes for a person to read.
+  void ExpectNoTraceInExportedSettings() {
+    Open(u"Tools", {u"Kesto Profile"});
+    Press(SCAN_F2, EFI_LEFT_CONTROL_PRESSED);
+    Type(u"all\r");
+    const std::optional<Bytes> text = stick_.Content(u"all_setting.txt");
+    ASSERT_TRUE(text.has_value());
+    ASSERT_NE(Utf16FromBytes(*text).find(u"Speed [Slow]"), String::npos);
+    EXPECT_FALSE(HoldsSecret(*text));
+    Enter();
+    Press(SCAN_ESC);
+    Enter();
+  }
+
+  fake::Disk& stick_ = firmware.AddDisk(fake::Bus::Usb);
+  Drive drive_;
 };
 
 TEST_F(SecretsTest, TheSetupPassword) {
@@ -56,6 +132,7 @@ TEST_F(SecretsTest, TheSetupPassword) {
   EnterSecret();
   EnterSecret();
   Enter();
+  ExpectNoTraceInExportedSettings();
   Press(SCAN_F10);
   Enter();
   ASSERT_TRUE(WasReset());
@@ -68,6 +145,28 @@ TEST_F(SecretsTest, TheSetupPassword) {
   ASSERT_FALSE(Shows(u"Main"));
   EnterSecret();
   ASSERT_TRUE(firmware.runner().RunUntil([] { return Shows(u"Main"); }));
+  ExpectNoTrace();
+}
+
+TEST_F(SecretsTest, TheDrivePassword) {
+  Restart();
+  drive_.Fit(firmware.handles());
+  EnterAdvancedMode();
+  Open(u"Main", {u"Security", u"Vault", u"Set User Password"});
+  EnterSecret();
+  EnterSecret();
+  Enter();
+  // The drive takes it at once.
+  ASSERT_EQ(drive_.password.data(), Narrow(kSecret));
+  ExpectNoTraceInExportedSettings();
+  ExpectNoTrace();
+
+  // Its storage driver comes after ours, and the prompt waits for the password.
+  Restart();
+  firmware.runner().Start([this] { drive_.Fit(firmware.handles()); });
+  ASSERT_TRUE(firmware.text_screen().Shows(u"Enter User password:"));
+  EnterSecret();
+  EXPECT_FALSE(drive_.locked);
   ExpectNoTrace();
 }
 
@@ -90,6 +189,13 @@ TEST_F(SecretsTest, ThePppoePassword) {
   Advance(4000);
   ASSERT_NE(firmware.log().trace.find("Login_Name = name"), std::string::npos);
   ExpectNoTrace();
+
+  // Back in setup, through the updater's door.
+  Click(u"OK");
+  Press(SCAN_ESC);
+  Click(u"Yes");
+  if (!Shows(u"Main")) Press(SCAN_F7);
+  ExpectNoTraceInExportedSettings();
 }
 
 }  // namespace

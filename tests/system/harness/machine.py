@@ -423,6 +423,10 @@ class Machine:
         """The bytes now free, and the fewest that were free since the last call."""
         return struct.unpack("<QQ", self._service.request(Operation.MEASURE_MEMORY))
 
+    def stack(self):
+        """The bytes of the stack that the drivers run on, and the most of them used so far."""
+        return struct.unpack("<QQ", self._service.request(Operation.MEASURE_STACK))
+
     def save_evidence(self, folder):
         folder.mkdir(parents=True, exist_ok=True)
         (folder / "board.log").write_text(self.log)

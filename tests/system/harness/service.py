@@ -37,6 +37,7 @@ class Operation(enum.IntEnum):
     LIST_VARIABLES = 3
     MEASURE_FRAME_UNIT = 4
     MEASURE_MEMORY = 5
+    MEASURE_STACK = 6
 
 
 class Blit(ctypes.Structure):
