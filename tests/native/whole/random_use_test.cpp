@@ -9,6 +9,7 @@
 #include "contracts/boot_platform.h"
 #include "contracts/engine_setup_record.h"
 #include "contracts/setup_services.h"
+#include "engine/hii_strings.h"
 #include "fake/keyboard.h"
 #include "fake/pointer.h"
 #include "fake/runner.h"
@@ -18,6 +19,7 @@
 #include "native/whole/machine.h"
 #include "screens/model/node.h"
 #include "screens/session/session.h"
+#include "strings/dialogs.h"
 #include "uefi/firmware.h"
 
 namespace vorq::test {
@@ -76,8 +78,9 @@ class RandomUseTest : public testing::TestWithParam<Walk>, protected Machine {
     size_t events = 0;
     bool order_stored = false;
     for (; events < most_events && Running() && !HasFailure(); ++events) {
-      // The front page's boot order popup stores the order itself, once this is answered.
-      const bool asked = Shows(u"Save configuration and exit?");
+      // The front page's boot order popup stores the order itself, once this is answered, in
+      // whichever language the walk has chosen.
+      const bool asked = Shows(engine::GetOwnString(strings::kSaveAndExitQuestion));
       const Bytes order = asked ? Stored(u"BootOrder") : Bytes();
       Act();
       order_stored = order_stored || (asked && Stored(u"BootOrder") != order);
