@@ -16,6 +16,8 @@ constexpr uint8_t kMagicNumberOption = 5;
 constexpr uint8_t kProtocolCompressionOption = 7;
 constexpr uint8_t kAddressCompressionOption = 8;
 constexpr uint8_t kFcsAlternativesOption = 9;
+// Of a rejected packet, which may be no control packet: the byte after its code.
+constexpr size_t kIdentifierOffset = 1;
 
 template <typename Number>
 void AppendNumberOption(Bytes& options, uint8_t type, Number value) {
@@ -136,7 +138,8 @@ void LcpService::SendProtocolReject(ByteView rejected) const {
   const ByteView carried = rejected.subspan(sizeof(PppProtocol));
   const Result<ControlPacket> packet = ControlPacket::Parse(carried);
   const ByteView information = packet ? packet->whole() : carried;
-  link().Send(PppProtocol::Lcp, ControlCode::ProtocolReject, ReadAt<uint8_t>(carried, 1).ValueOr(0),
+  link().Send(PppProtocol::Lcp, ControlCode::ProtocolReject,
+              ReadAt<uint8_t>(carried, kIdentifierOffset).ValueOr(0),
               ByteWriter().Append(rejected.first(sizeof(PppProtocol))).Append(information).View());
 }
 
