@@ -73,12 +73,26 @@ Result<Bitmap> ReadPixels(ByteView file, const BmpHeader& header, const PixelFor
   return bitmap;
 }
 
+// The colour table follows the information header, whose size the file declares. The longer
+// headers keep their channel masks where the 40-byte one ends.
+size_t PaletteOffset(const BmpHeader& header) {
+  return BmpHeader::kFileHeaderSize + size_t{header.info_size};
+}
+
 Result<BmpHeader> ReadHeader(ByteView file) {
   const BmpHeader header = TRY(ReadAt<BmpHeader>(file));
   constexpr std::array<uint16_t, 6> kDepths = {1, 4, 8, 16, 24, 32};
   const bool known_depth = std::count(kDepths.begin(), kDepths.end(), uint16_t{header.depth}) != 0;
-  if (header.signature != BmpHeader::kSignature || !known_depth) return EFI_UNSUPPORTED;
+  const size_t palette_offset = PaletteOffset(header);
+  if (header.signature != BmpHeader::kSignature || !known_depth ||
+      palette_offset < sizeof(BmpHeader) || palette_offset > file.size()) {
+    return EFI_UNSUPPORTED;
+  }
   return header;
+}
+
+PixelFormat PlainFormat(ByteView file, const BmpHeader& header) {
+  return {.depth = header.depth, .palette = file.subspan(PaletteOffset(header))};
 }
 
 Result<ChannelMasks> ReadChannelMasks(ByteView file, const BmpHeader& header) {
@@ -92,9 +106,7 @@ Result<ChannelMasks> ReadChannelMasks(ByteView file, const BmpHeader& header) {
 
 Result<Bitmap> ReadAnyBmp(ByteView file) {
   const BmpHeader header = TRY(ReadHeader(file));
-  const size_t palette_offset = BmpHeader::kFileHeaderSize + header.info_size;
-  if (palette_offset < sizeof(BmpHeader) || palette_offset > file.size()) return EFI_UNSUPPORTED;
-  PixelFormat format{.depth = header.depth, .palette = file.subspan(palette_offset)};
+  PixelFormat format = PlainFormat(file, header);
   if (header.compression == BmpCompression::BitFields) {
     format.masks = TRY(ReadChannelMasks(file, header));
   } else if (header.compression != BmpCompression::None) {
@@ -110,8 +122,7 @@ Result<Bitmap> ReadLogoBmp(ByteView file) {
   if (header.compression != BmpCompression::None || header.depth == 16 || header.height < 0) {
     return EFI_UNSUPPORTED;
   }
-  return ReadPixels(file, header,
-                    {.depth = header.depth, .palette = file.subspan(sizeof(BmpHeader))});
+  return ReadPixels(file, header, PlainFormat(file, header));
 }
 
 }  // namespace

@@ -135,6 +135,34 @@ TEST(BmpAndPng, DecodeExactlyAndRefuseTruncatedFiles) {
   }
 }
 
+std::string Magick(const std::string& steps, const std::string& format) {
+  return "/usr/bin/convert rose: " + steps + " " + format + ":-";
+}
+
+// ImageMagick writes a 108- or 124-byte information header unless told "bmp3".
+TEST(Bmp, ImageMagickFilesDecodeExactly) {
+  for (const std::string steps : {"-monochrome", "-colors 16 -type Palette",
+                                  "-colors 200 -type Palette -compress none", "-type TrueColor"}) {
+    for (const std::string format : {"bmp", "bmp3"}) {
+      const Bytes file = OutputOf(Magick(steps, format));
+      const Bytes expected =
+          OutputOf(Magick(steps, format) + " | /usr/bin/convert - -depth 8 ppm:-");
+      for (const auto decode : {DecodeBmpToBlt, DecodeImage}) {
+        const Result<Bitmap> image = decode(file);
+        ASSERT_TRUE(image) << steps << " " << format;
+        EXPECT_EQ(Deviation(*image, expected), 0) << steps << " " << format;
+      }
+    }
+  }
+  // Its defaults for 8 bits (RLE) and for 32 bits (channel masks) are not for the POST screen.
+  const Bytes run_lengths = OutputOf(Magick("-colors 200 -type Palette", "bmp"));
+  const Bytes masked = OutputOf(Magick("-type TrueColorAlpha", "bmp"));
+  EXPECT_EQ(DecodeBmpToBlt(run_lengths).Status(), EFI_UNSUPPORTED);
+  EXPECT_EQ(DecodeImage(run_lengths).Status(), EFI_UNSUPPORTED);
+  EXPECT_EQ(DecodeBmpToBlt(masked).Status(), EFI_UNSUPPORTED);
+  EXPECT_EQ(Deviation(*DecodeImage(masked), OutputOf(Magick("", "ppm"))), 0);
+}
+
 TEST(BmpAndPng, OnlyPngAlphaCounts) {
   const Result<Bitmap> png = DecodeImage(OutputOf(Sample("", "PNG")));
   EXPECT_FALSE(png->IsOpaque());
