@@ -12,6 +12,10 @@ namespace {
 
 constexpr int kBlockSide = 8;
 constexpr int kLevelShift = 128;
+constexpr int kLargestSample = 255;
+// The coefficients enter the transform with these fraction bits, so that the truncations of its
+// two passes cost less than a level.
+constexpr int kExtraBits = 3;
 constexpr int kByteBits = 8;
 constexpr uint16_t kEndOfBlock = 0x00;
 
@@ -115,7 +119,8 @@ class ScanDecoder {
 
   EFI_STATUS DecodeJpegBlock(const JpegTables& tables, int16_t& predictor, Block& block) {
     const auto store = [&](size_t position, int value) {
-      block[kNaturalIndex[position]] = static_cast<int16_t>(value * tables.quantization[position]);
+      block[kNaturalIndex[position]] =
+          static_cast<int16_t>(value * tables.quantization[position] * (1 << kExtraBits));
     };
     block.fill(0);
     predictor = static_cast<int16_t>(predictor + reader_.DecodeHuffmanCode(tables.dc).value);
@@ -133,6 +138,11 @@ class ScanDecoder {
     for (size_t row = 0; row < kBlockSide; ++row) InverseDct8x8(&block[row * kBlockSide], 1);
     for (size_t column = 0; column < kBlockSide; ++column)
       InverseDct8x8(&block[column], kBlockSide);
+    // Samples are rounded, and kept in their range before the colours are mixed from them.
+    for (int16_t& value : block) {
+      const int sample = (value + (1 << (kExtraBits - 1))) >> kExtraBits;
+      value = static_cast<int16_t>(std::clamp(sample, -kLevelShift, kLargestSample - kLevelShift));
+    }
     return reader_.HasFailed() ? EFI_UNSUPPORTED : EFI_SUCCESS;
   }
 

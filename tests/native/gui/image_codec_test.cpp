@@ -1,4 +1,4 @@
-// The decoders, judged against files that Debian's cjpeg, djpeg and Pillow write.
+// The decoders, judged against files that Debian's cjpeg, djpeg, ImageMagick and Pillow write.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,9 @@ namespace vorq::gfx {
 namespace {
 
 using test::OutputOf;
+
+// How far any channel may be from what djpeg makes of the same file.
+constexpr int kLevelsFromDjpeg = 8;
 
 // Writes a picture with edges, ramps and a size that fills no block, after `steps` in Pillow.
 std::string Sample(const std::string& steps, const std::string& format) {
@@ -54,7 +57,35 @@ TEST(Jpeg, DecodesToWithinAFewLevelsOfDjpeg) {
       ASSERT_TRUE(image) << options;
       ASSERT_EQ(image->GetSize(), (Size{37, 21}));
       EXPECT_TRUE(image->IsOpaque());
-      EXPECT_LE(Deviation(*image, expected), 10) << options;
+      EXPECT_LE(Deviation(*image, expected), kLevelsFromDjpeg) << options;
+    }
+  }
+}
+
+// Photographs, sharp coloured edges and flat colours, at low and high quality.
+TEST(Jpeg, ImageMagickFilesDecodeToWithinAFewLevelsOfDjpeg) {
+  const std::string sources[] = {
+      "-size 100x50 -seed 3 plasma:fractal",
+      "rose:",
+      "-size 100x50 xc:white -fill '#E01010' -draw 'rectangle 8,8 40,30' -fill '#1030F0'"
+      " -draw 'circle 70,25 70,45' -stroke black -draw 'line 0,49 99,0'",
+      "netscape:",
+      "-size 40x24 xc:'#3060C0'",
+  };
+  for (const std::string& source : sources) {
+    for (const char* quality : {"50", "75", "100"}) {
+      for (const char* sampling : {"1x1", "2x2"}) {
+        const std::string make = "/usr/bin/convert " + source + " -quality " + quality +
+                                 " -sampling-factor " + sampling + " jpg:-";
+        const Bytes file = OutputOf(make);
+        const Bytes expected = OutputOf(make + " | djpeg -nosmooth");
+        const std::string name = source + " at " + quality + ", " + sampling;
+        for (const auto decode : {DecodeImage, DecodeJpegToBlt}) {
+          const Result<Bitmap> image = decode(file);
+          ASSERT_TRUE(image) << name;
+          EXPECT_LE(Deviation(*image, expected), kLevelsFromDjpeg) << name;
+        }
+      }
     }
   }
 }
