@@ -119,9 +119,8 @@ void SwitchToTextPostScreen() {
   ClearConsole();
   if (past_post) return ClearBgrtDisplayedStatus();
 
-  const int logo_rows = DrawTextScreenLogo();
-  ClearConsole();
-  PostMessages::Get().SetPostMessageTop(logo_rows);
+  // After the console's last clear, which would wipe it off a graphics console.
+  PostMessages::Get().SetPostMessageTop(DrawTextScreenLogo());
   engine::CallHook(engine::HookId::HookTextPostScreenShown);
 }
 

@@ -3,7 +3,7 @@
 import io
 import struct
 
-from harness import Variable, image
+from harness import BUILD, Variable, image
 from harness.pixels import area_of
 from PIL import Image
 
@@ -47,6 +47,24 @@ def test_tab_turns_the_logo_into_the_post_messages(boot):
     machine.wait_for_log("^POST status 1$")
     assert "Processor" in machine.text()
     assert area_of(LOGO_COLOUR, machine.screenshot(settle=False)) is None
+
+
+def test_the_text_screen_shows_the_small_logo_above_the_messages(boot):
+    machine = boot(
+        variables=[logo_mode(0)],
+        settings={"display_modes": "1024x768"},
+        drivers=["post_status_watch"],
+    )
+    machine.wait_for_log("^POST status 1$")
+    machine.wait_for_text("Processor")
+    with Image.open(BUILD / "reference_board/post_pictures/text_logo.bmp") as logo:
+        expected = logo.convert("RGB")
+    # At the corner of the 100 x 31 cells of 8 x 19 pixels, and above the rows that it covers.
+    left, top = (1024 - 100 * 8) // 2, (768 - 31 * 19) // 2
+    box = (left, top, left + expected.width, top + expected.height)
+    assert machine.screenshot(settle=False).crop(box).tobytes() == expected.tobytes()
+    rows = -(-expected.height // 19)
+    assert rows > 0 and machine.text().split("\n")[:rows] == [""] * rows
 
 
 def test_a_native_resolution_logo_is_scaled_and_published(boot):
