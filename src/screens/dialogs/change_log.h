@@ -12,9 +12,11 @@ namespace vorq::screens {
 struct ChangeLog {
   EFI_TIME time{};
   std::vector<String> lines;  // "Prompt [old]->[new]", each once.
+  // The same for the forms of other drivers, which are listed before a save but not logged.
+  std::vector<String> unlogged_lines;
 };
 
-// Compares the visible questions of the platform's forms with the baseline.
+// Compares the visible questions with the baseline.
 ChangeLog BuildChangeLog();
 
 // Replaces the stored log, unless nothing has changed.
