@@ -41,7 +41,7 @@ bool IsLogged(const engine::PageRecord& page) {
          (!page.Has(kPageUnderDefaultParent) || page.form_id == kLoggedAddInForm);
 }
 
-bool IsOtherDriversForm(const engine::PageRecord& page) {
+bool IsInUnloggedFormset(const engine::PageRecord& page) {
   return page.hii_handle != nullptr && !Contains(kLoggedFormsets, page.formset.formset_guid);
 }
 
@@ -111,11 +111,11 @@ ChangeLog BuildChangeLog() {
   if (const Result<EFI_TIME> now = uefi::GetTime()) log.time = *now;
   for (const engine::PageRef& page : engine::FormPages()) {
     const bool logged = IsLogged(*page);
-    // An owner may change what it only shows, and that is no change of the user's.
-    const bool unlogged = !logged && IsOtherDriversForm(*page);
+    const bool unlogged = !logged && IsInUnloggedFormset(*page);
     if (!logged && !unlogged) continue;
     std::vector<String>& lines = logged ? log.lines : log.unlogged_lines;
     for (const engine::ControlRef& control : page->controls) {
+      // Another driver may change what it only shows, and that is no change of the user's.
       if (!HoldsSetting(*control) || (unlogged && control->read_only())) continue;
       std::optional<String> line = DescribeChange(*control);
       if (line && !Contains(lines, *line)) lines.push_back(std::move(*line));

@@ -12,7 +12,8 @@ namespace vorq::screens {
 struct ChangeLog {
   EFI_TIME time{};
   std::vector<String> lines;  // "Prompt [old]->[new]", each once.
-  // The same for the forms of other drivers, which are listed before a save but not logged.
+  // The same for the formsets that the log leaves out, such as other drivers': they are listed
+  // before a save but not logged.
   std::vector<String> unlogged_lines;
 };
 
