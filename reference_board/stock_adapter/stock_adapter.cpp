@@ -16,11 +16,15 @@ namespace {
 constexpr EFI_GUID kStandInVendor = "4E8D62B1-F07C-4395-A6D4-1B3C9E75A08F"_guid;
 constexpr uefi::VariableKey kLanguageCodes = {u"PlatformLangCodes"};
 constexpr uefi::VariableKey kLanguage = {u"PlatformLang"};
+// The three-letter list that the stock firmware maps Lang through, row for row with ours.
+constexpr uefi::VariableKey kOldLanguageCodes = {u"LangCodes"};
 constexpr uefi::VariableKey kBootOrder = {u"BootOrder"};
-constexpr std::array<StringView, 5> kStandIns = {kLanguageCodes.name, kLanguage.name, u"Timeout",
-                                                 u"BootOptionSupport", u"OsIndicationsSupported"};
+constexpr std::array<StringView, 6> kStandIns = {kLanguageCodes.name,    kLanguage.name,
+                                                 kOldLanguageCodes.name, u"Timeout",
+                                                 u"BootOptionSupport",   u"OsIndicationsSupported"};
 
 constexpr char kLanguages[] = "en-US;fr-FR;zh-cht;chs;ja-JP;de-DE;es-ES;ru-RU;ko-KR";
+constexpr char kOldLanguages[] = "engfrazhozhojpndeusparuskor";
 constexpr char kFactoryLanguage[] = "en-US";
 
 const EFI_GUID* VendorFor(const char16_t* name, const EFI_GUID* vendor) {
@@ -94,6 +98,7 @@ EFI_STATUS StockAdapter::Start() {
       EVT_SIGNAL_EXIT_BOOT_SERVICES, [this] { RestoreServices(); }, TPL_NOTIFY));
   RedirectServices();
   TRY(uefi::WriteVariable(kLanguageCodes, uefi::kVolatileRuntime, ElementBytes(kLanguages)));
+  TRY(uefi::WriteVariable(kOldLanguageCodes, uefi::kVolatileRuntime, ElementBytes(kOldLanguages)));
   if (!uefi::ReadVariable(kLanguage)) {
     TRY(uefi::WriteVariable(kLanguage, uefi::kStoredRuntime, ElementBytes(kFactoryLanguage)));
   }

@@ -9,7 +9,8 @@ namespace vorq::board {
 
 // The stock firmware write-protects three global variables and overwrites two more at each start.
 // This driver keeps stand-ins for the five under a vendor of its own, until the operating system
-// takes over. It also takes the stock firmware's own menu out of the boot options and hot keys,
+// takes over, and one for LangCodes, through which the stock firmware keeps Lang in step with
+// PlatformLang. It also takes the stock firmware's own menu out of the boot options and hot keys,
 // and its logo out of the ACPI tables.
 class StockAdapter : public Instance<StockAdapter> {
  public:

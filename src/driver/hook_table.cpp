@@ -71,6 +71,7 @@ constexpr engine::HookTable::Row kRows[] = {
 
     {HookTextPostScreenShown, post::RegisterConsoleInNotify},
 
+    {HookSetupEntryDone, post::ComputeSecureBootKeyStates},
     {HookSetupEntryDone, post::InitCsmPolicy},
     {HookSetupEntryDone, engine::InstallSetupServicesProtocol},
 };

@@ -38,7 +38,7 @@ EFI_STATUS RefuseNestedSendForm() {
 
 EFI_STATUS RunSetupOn(SendFormRequest request) {
   const ScopedValue showing(Values::Get().send_form, std::move(request));
-  if (!HasVariableCache()) TRY(LoadVariableCache());
+  TRY(LoadVariableCache());
   const uefi::ScopedTpl application_level(TPL_APPLICATION);
   PatchBuildYearStrings();
   if (auto* input = uefi::SystemTable().ConIn) input->Reset(input, false);

@@ -29,19 +29,24 @@ constexpr VariableIndexSet kUntouchedByDefaults(kVarIndexLanguage, kVarIndexUser
                                                 kVarIndexAddDriverOption,
                                                 kVarIndexDeleteDriverOption);
 
+ByteView LoadedValue(VariableIndex index) { return Values::Get().nvram_snapshot[index]; }
+
 bool DiffersFromStored(VariableIndex index, ByteView value) {
   const Bytes stored = ReadVariableByIndex(index);
-  return !SameBytes(value, stored.empty() ? Values::Get().nvram_snapshot[index] : stored);
+  return !SameBytes(value, stored.empty() ? LoadedValue(index) : stored);
 }
 
-// Many owners refuse every write of a store that is only shown; that loses nothing.
+// Many owners refuse every write of a store that is only shown; that loses nothing. Some keep a
+// refused value and hand it back when asked, so an edit since the cache was loaded is lost whatever
+// storage answers.
 EFI_STATUS SaveVariable(VariableIndex index) {
   if (const std::optional<OptionList> list = OptionListOf(index)) return SaveOptionOrder(*list);
   if (index == kVarIndexLegacyDevOrder) return SaveLegacyDevOrder();
   const Bytes value = GetCachedVariableCopy(index);
   if (value.empty()) return EFI_SUCCESS;
   const EFI_STATUS status = WriteVariableByIndex(index, value);
-  return Failed(status) && DiffersFromStored(index, value) ? status : EFI_SUCCESS;
+  const bool lost = !SameBytes(value, LoadedValue(index)) || DiffersFromStored(index, value);
+  return Failed(status) && lost ? status : EFI_SUCCESS;
 }
 
 void UpdateLegacyDeviceCount() {
@@ -92,7 +97,9 @@ EFI_STATUS SubmitControl(const ControlRecord& control, size_t width) {
   if (!field) return EFI_SUCCESS;
   TRY(GetVariableValue(index, control.var_offset, *field));
   const EFI_STATUS status = WriteToStorage(index, stored);
-  return Failed(status) && DiffersFromStored(index, stored) ? status : EFI_SUCCESS;
+  const Result<ByteView> loaded = Slice(LoadedValue(index), control.var_offset, width);
+  const bool lost = !loaded || !SameBytes(*field, *loaded) || DiffersFromStored(index, stored);
+  return Failed(status) && lost ? status : EFI_SUCCESS;
 }
 
 EFI_STATUS DiscardControl(const ControlRecord& control, size_t width) {

@@ -122,7 +122,8 @@ void MainFlow::TakeOverFromPostScreen() {
   }
   CallHook(HookId::HookPostMainStart);
   if (!PostScreen::Get().started) StartPostScreen();
-  if (!engine::HasVariableCache()) engine::LoadVariableCache();
+  // Other drivers may have rewritten variables, BootOrder among them, since the driver started.
+  engine::LoadVariableCache();
   StopPostTimer();
   if (!post_.enter_setup_requested && ReadBootFlowVariable() == BootFlow::NoSetup) {
     GiveWaitingKeyASecond();

@@ -41,6 +41,10 @@ bool IsLogged(const engine::PageRecord& page) {
          (!page.Has(kPageUnderDefaultParent) || page.form_id == kLoggedAddInForm);
 }
 
+bool IsInUnloggedFormset(const engine::PageRecord& page) {
+  return page.hii_handle != nullptr && !Contains(kLoggedFormsets, page.formset.formset_guid);
+}
+
 bool HasOptions(const ControlRecord& control) {
   return control.type == ControlType::OneOf || IsCheckbox(control);
 }
@@ -106,11 +110,15 @@ ChangeLog BuildChangeLog() {
   ChangeLog log;
   if (const Result<EFI_TIME> now = uefi::GetTime()) log.time = *now;
   for (const engine::PageRef& page : engine::FormPages()) {
-    if (!IsLogged(*page)) continue;
+    const bool logged = IsLogged(*page);
+    const bool unlogged = !logged && IsInUnloggedFormset(*page);
+    if (!logged && !unlogged) continue;
+    std::vector<String>& lines = logged ? log.lines : log.unlogged_lines;
     for (const engine::ControlRef& control : page->controls) {
-      if (!HoldsSetting(*control)) continue;
+      // Another driver may change what it only shows, and that is no change of the user's.
+      if (!HoldsSetting(*control) || (unlogged && control->read_only())) continue;
       std::optional<String> line = DescribeChange(*control);
-      if (line && !Contains(log.lines, *line)) log.lines.push_back(std::move(*line));
+      if (line && !Contains(lines, *line)) lines.push_back(std::move(*line));
     }
   }
   return log;

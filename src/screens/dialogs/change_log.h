@@ -12,9 +12,12 @@ namespace vorq::screens {
 struct ChangeLog {
   EFI_TIME time{};
   std::vector<String> lines;  // "Prompt [old]->[new]", each once.
+  // The same for the formsets that the log leaves out, such as other drivers': they are listed
+  // before a save but not logged.
+  std::vector<String> unlogged_lines;
 };
 
-// Compares the visible questions of the platform's forms with the baseline.
+// Compares the visible questions with the baseline.
 ChangeLog BuildChangeLog();
 
 // Replaces the stored log, unless nothing has changed.

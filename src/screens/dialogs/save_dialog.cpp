@@ -83,8 +83,10 @@ void OpenSaveDialog() {
   FinishPendingEdit();
   ChangeLog& log = SessionPart<ChangesDialog>().log;
   log = BuildChangeLog();
-  PageItemNode& page =
-      BuildChangesDialog(pictures::kDialogSave, strings::kSaveAndResetTitle, kSaveRows, log.lines);
+  std::vector<String> lines = log.lines;
+  lines.insert(lines.end(), log.unlogged_lines.begin(), log.unlogged_lines.end());
+  PageItemNode& page = BuildChangesDialog(pictures::kDialogSave, strings::kSaveAndResetTitle,
+                                          kSaveRows, std::move(lines));
   ShowDialog(page, &page[Part::Ok].Record());
 }
 

@@ -1,11 +1,15 @@
 #include "screens/session/baseline.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/engine.h"
+#include "engine/forms/options.h"
+#include "engine/forms/page_set.h"
 #include "engine/forms/variable_table.h"
 #include "engine/variable_cache.h"
 #include "screens/session/screens.h"
+#include "screens/session/session.h"
 
 namespace vorq::screens {
 namespace {
@@ -30,27 +34,59 @@ struct ChangeLogBaseline {
   std::vector<Entry> entries;
 };
 
+// Scratch values have no name and are never stored, so they are compared with what this session
+// began with. A password question without a varstore may leave typed text there: no copy keeps it.
+struct ScratchBaseline {
+  std::map<engine::VariableIndex, Bytes> values;
+};
+
+bool IsScratch(const VariableRecord& record) { return (record.flags & kVariableScratch) != 0; }
+
+Bytes CopyWithoutPasswords(engine::VariableIndex index) {
+  Bytes value = engine::GetCachedVariableCopy(index);
+  for (const engine::PageRef& page : engine::FormPages()) {
+    for (const engine::ControlRef& control : page->controls) {
+      if (control->type != ControlType::Password || control->variable_index != index) continue;
+      const size_t start = std::min<size_t>(control->var_offset, value.size());
+      const size_t end = std::min(start + engine::GetControlStorageWidth(*control), value.size());
+      std::fill(value.begin() + start, value.begin() + end, 0);
+    }
+  }
+  return value;
+}
+
 }  // namespace
 
 void ExtendChangeLogBaseline() {
   auto& baseline = BootPart<ChangeLogBaseline>();
+  auto& scratch = SessionPart<ScratchBaseline>().values;
   engine::VariableTable& variables = engine::Engine::Get().variables();
   for (engine::VariableIndex index = 0; index < variables.size(); ++index) {
     const VariableRecord& record = variables[index];
-    // Scratch values are never saved, and may be typed passwords.
-    if ((record.flags & kVariableScratch) != 0 || baseline.Find(record) != nullptr) continue;
-    baseline.entries.push_back({record.vendor_guid, String(engine::NameOf(record)),
-                                record.name_string_id, engine::GetCachedVariableCopy(index)});
+    if (IsScratch(record)) {
+      if (!scratch.contains(index)) scratch.emplace(index, CopyWithoutPasswords(index));
+    } else if (baseline.Find(record) == nullptr) {
+      baseline.entries.push_back({record.vendor_guid, String(engine::NameOf(record)),
+                                  record.name_string_id, engine::GetCachedVariableCopy(index)});
+    }
   }
 }
 
 Bytes ReadChangeLogBaseline(engine::VariableIndex index, size_t offset, size_t width) {
   Bytes bytes(width);
   const VariableRecord* record = engine::Engine::Get().variables().Find(index);
-  const auto* entry = record != nullptr ? BootPart<ChangeLogBaseline>().Find(*record) : nullptr;
-  if (entry != nullptr && offset < entry->value.size()) {
-    CopyBytes(bytes, ByteView(entry->value).subspan(offset));
+  const Bytes* value = nullptr;
+  if (record != nullptr && IsScratch(*record)) {
+    auto& scratch = SessionPart<ScratchBaseline>().values;
+    auto found = scratch.find(index);
+    if (found == scratch.end()) found = scratch.emplace(index, CopyWithoutPasswords(index)).first;
+    value = &found->second;
+  } else if (record != nullptr) {
+    const auto* entry = BootPart<ChangeLogBaseline>().Find(*record);
+    if (entry != nullptr) value = &entry->value;
   }
+  if (value != nullptr && offset < value->size())
+    CopyBytes(bytes, ByteView(*value).subspan(offset));
   return bytes;
 }
 

@@ -1,4 +1,5 @@
-// Every variable as setup first saw it in this boot: what the change log compares with.
+// Every variable as setup first saw it in this boot, and a scratch value as this session first saw
+// it: what the change log compares with.
 #pragma once
 
 #include "base/bytes.h"
@@ -9,7 +10,8 @@ namespace vorq::screens {
 // Copies the cached variables that have no baseline yet.
 void ExtendChangeLogBaseline();
 
-// Exactly `width` bytes, with zeros beyond the variable's end.
+// Exactly `width` bytes, with zeros beyond the variable's end. A scratch value seen for the first
+// time is its own baseline.
 Bytes ReadChangeLogBaseline(engine::VariableIndex index, size_t offset, size_t width);
 
 }  // namespace vorq::screens

@@ -93,6 +93,28 @@ TEST_F(PageSetTest, EachNameOfANameValueStoreIsAVariable) {
   EXPECT_EQ(Control(4).variable_index, Control(2).variable_index);
 }
 
+TEST_F(PageSetTest, AWriteThatIsRefusedFailsTheSaveOfAnEditEvenWhenTheOwnerEchoesIt) {
+  test::FormOwner& owner =
+      Publish(StoredFormset(Form(1, NameValueStore(2, kStoreGuid) + Numeric({1, 2, 2}, 1) +
+                                        Numeric({2, 2, 3}, 1))),
+              {u"Formset", u"Speed", u"Delay"});
+  owner.named_values = {{u"Speed", 1}, {u"Delay", 4}};
+  owner.writable = false;
+  EnterSetup();
+  ASSERT_EQ(Value(1), 1u);
+  EXPECT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS) << "nothing was edited";
+  EXPECT_EQ(SubmitPageTree(Page(1).page_number), EFI_SUCCESS);
+
+  Edit(1, 3);
+  EXPECT_EQ(SaveChangesNoPrompt(), EFI_PROTOCOL_ERROR);
+  EXPECT_EQ(owner.named_values[u"Speed"], 3u);
+  EXPECT_EQ(SubmitPageTree(Page(1).page_number), EFI_PROTOCOL_ERROR);
+  owner.writable = true;
+  EXPECT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  owner.writable = false;
+  EXPECT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS) << "what was stored is no edit";
+}
+
 TEST_F(PageSetTest, AVarstoreTakesOverTheDatabasesRecordButNotItsProtection) {
   SetupDatabase database = test::MakeBareDatabase();
   database.variables[11].flags = kVariableNeverWritten | kVariableCacheOnly;

@@ -180,6 +180,13 @@ TEST_F(SetupValues, SendFormRunsSetupAtApplicationLevelOnItsHandles) {
   EXPECT_EQ(uefi::CurrentTpl(), TPL_CALLBACK);
   EXPECT_FALSE(Values::Get().send_form);
 
+  // An existing cache is read again, for other drivers may have changed their variables since.
+  Bytes setup = Stored(variable::kSetup);
+  setup[field::kUsbTimeout.offset] = 7;
+  firmware.variables().Put(variable::kSetup.name, variable::kSetup.guid, setup);
+  boot.run_setup = [] { return Value(kUsbTimeout) == 7 ? EFI_SUCCESS : EFI_ABORTED; };
+  EXPECT_EQ(SendForm(owner.hii_handle()), EFI_SUCCESS);
+
   EXPECT_EQ(SendForm(EngineHiiHandle()), EFI_NOT_FOUND);
   boot.session_active = true;
   EXPECT_EQ(SendForm(owner.hii_handle()), EFI_UNSUPPORTED);

@@ -180,6 +180,18 @@ TEST_F(NoSetupFlowTest, ThePlatformLaunchesTheFirstOptionAndTheNextCallIsOrdinar
   EXPECT_THAT(started_, ElementsAre(2, 1));
 }
 
+TEST_F(NoSetupFlowTest, AnOrderThatAnotherDriverRewroteAfterTheStartIsBooted) {
+  Start();
+  PutWords(kBootOrder, {1, 2});
+  static std::vector<uint16_t> current;
+  launcher_.Launch = [] {
+    current = Words(kBootCurrent);
+    return EFI_NO_MEDIA;
+  };
+  RunMain();
+  EXPECT_THAT(current, ElementsAre(1));
+}
+
 TEST_F(NoSetupFlowTest, BootNextIsLeftToTheFirmware) {
   static int launches = 0;
   launcher_.Launch = [] {

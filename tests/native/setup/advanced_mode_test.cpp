@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/byte_writer.h"
 #include "contracts/board_sensors.h"
 #include "engine/languages.h"
 #include "fake/handles.h"
 #include "fake/pointer.h"
+#include "fake/variables.h"
 #include "forms/setup.h"
 #include "gui/core/hint_box.h"
 #include "gui/core/screen_root.h"
@@ -13,6 +15,7 @@
 #include "screens/model/item_passes.h"
 #include "screens/session/session.h"
 #include "support/setup_fixture.h"
+#include "uefi/abi/signature_list.h"
 
 namespace vorq::screens {
 namespace {
@@ -53,6 +56,28 @@ TEST_F(AdvancedModeTest, EveryTabIsInSightInEveryLanguage) {
     EXPECT_TRUE(bar.GetView()->GetBounds().Contains(bar.children.back()->GetView()->GetBounds()))
         << engine::CurrentLanguageCode();
   }
+}
+
+TEST_F(AdvancedModeTest, TheSecureBootPageKnowsTheKeysFromItsFirstFrame) {
+  constexpr size_t kDigestSize = 32;
+  const auto put = [this](const char16_t* name, const EFI_GUID& vendor, uint8_t fill) {
+    constexpr auto kSize = static_cast<uint32_t>(sizeof(EFI_GUID) + kDigestSize);
+    const EFI_SIGNATURE_LIST header{EFI_CERT_SHA256_GUID, kSize + sizeof(EFI_SIGNATURE_LIST), 0,
+                                    kSize};
+    const Bytes list =
+        ByteWriter().Write(header).Zeros(sizeof(EFI_GUID)).Append(Bytes(kDigestSize, fill)).Take();
+    firmware.variables().Put(name, vendor, list);
+  };
+  put(u"PK", EFI_GLOBAL_VARIABLE, 1);
+  put(u"KEK", EFI_GLOBAL_VARIABLE, 2);
+  put(u"KEKDefault", EFI_GLOBAL_VARIABLE, 2);
+  put(u"db", EFI_IMAGE_SECURITY_DATABASE_GUID, 3);
+  EnterSetup();
+  Open(u"Boot", {u"Secure Boot"});
+  EXPECT_EQ(ValueOf(u"Platform Key (PK)"), u"Custom");
+  EXPECT_EQ(ValueOf(u"Key Exchange Keys (KEK)"), u"Default");
+  EXPECT_EQ(ValueOf(u"Allowed Signatures (db)"), u"Custom");
+  EXPECT_EQ(ValueOf(u"Forbidden Signatures (dbx)"), u"None Known");
 }
 
 TEST_F(AdvancedModeTest, ArrowsGoRoundTheTabsAlsoThroughAFormWithNothingToFocus) {

@@ -7,6 +7,7 @@
 #include "fake/variables.h"
 #include "forms/setup.h"
 #include "screens/dialogs/change_log.h"
+#include "support/form_owner.h"
 #include "support/setup_fixture.h"
 
 namespace vorq::screens {
@@ -122,6 +123,42 @@ TEST_F(SavingTest, ASettingThatCannotBeStoredIsReportedAndNotLogged) {
   EXPECT_TRUE(Shows(u"Not all settings could be saved."));
   Enter();
   EXPECT_EQ(Focused(), u"Virtualization | Enabled");
+  EXPECT_THAT(ReadChangeLog(), IsEmpty());
+}
+
+TEST_F(SavingTest, AnyFormsEditIsListedAndAStoreThatRefusesItFailsTheSave) {
+  enum Text : uint16_t { kSpeed = 3, kSlow, kFast };
+  constexpr uint16_t kLoggedAddInForm = 0x7000;
+  const auto speed = [](const ifr::Question& question) {
+    return ifr::OneOf(question,
+                      ifr::Option(kSlow, 1) + ifr::Option(kFast, 2, EFI_IFR_OPTION_DEFAULT));
+  };
+  // A question without a varstore in a form that is logged, and a card's form that is not.
+  Add<test::FormOwner>(
+      ifr::Formset("B04535E3-3004-4946-9EB7-149428983053"_guid,
+                   ifr::Form(kLoggedAddInForm, speed({.id = 1, .prompt = kSpeed}))),
+      std::vector<String>{u"Wake", u"Wake Settings", u"Wake Speed", u"Slow", u"Fast"});
+  constexpr EFI_GUID kCardGuid = "5E2A9C14-7B3D-4F60-8A91-C4D07E3B2F68"_guid;
+  auto& card = Add<test::FormOwner>(
+      ifr::Formset(
+          kCardGuid,
+          ifr::NameValueStore(1, kCardGuid) +
+              ifr::Form(1, speed({.id = 1, .store = 1, .offset = kSpeed, .prompt = kSpeed}))),
+      std::vector<String>{u"Card", u"Card Settings", u"Speed", u"Slow", u"Fast"});
+  card.named_values = {{u"Speed", 1}};
+  card.writable = false;
+  EnterSetup();
+  Press(SCAN_F10);
+  EXPECT_TRUE(Shows(kNoChanges));
+  Click(u"Cancel");
+
+  Open(u"Advanced", {u"Card"});
+  Choose(u"Speed", u"Fast");
+  Press(SCAN_F10);
+  EXPECT_TRUE(Shows(u"Speed [Slow]->[Fast]"));
+  EXPECT_FALSE(Shows(kNoChanges));
+  Enter();
+  EXPECT_TRUE(Shows(u"Not all settings could be saved."));
   EXPECT_THAT(ReadChangeLog(), IsEmpty());
 }
 

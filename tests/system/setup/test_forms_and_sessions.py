@@ -25,6 +25,9 @@ BOOT_TAB = ["right"] * 4
 EXIT_TAB = ["right"] * 6
 BOARD_ROWS_OF_ADVANCED = 8
 
+# A card whose option ROM publishes forms of its own (Debian's ipxe-qemu).
+IPXE_CARD = ["-device", "virtio-net-pci,romfile=/usr/lib/ipxe/qemu/efi-virtio.rom"]
+
 LEGACY_USB = 80
 USB_DEVICES_AT_START = 83
 PERFORMANCE_BIAS = 8
@@ -147,6 +150,19 @@ def test_the_stock_drivers_forms_open_and_one_of_their_settings_is_kept(boot):
     machine.wait_for_idle()
     (number,) = struct.unpack("<H", machine.variable("BootOrder"))
     assert BOOT_URI.encode() in machine.variable(f"Boot{number:04X}")
+
+
+def test_an_edit_in_a_cards_own_form_is_listed_and_its_refusal_is_reported(boot):
+    machine = enter_setup(boot(variables=[timeout()], qemu_options=IPXE_CARD), *ADVANCED_TAB, "end")
+    machine.click_label("iPXE", FORM)
+    machine.click_label("MTU", FORM)
+    machine.type("1400")
+    machine.press("enter", "f10")
+    machine.wait_for_label("MTU []->[1400]", DIALOG)
+    assert not machine.find_label("You have not made any changes", DIALOG)
+    machine.press("enter")
+    machine.wait_for_label("Not all settings could be saved.", DIALOG)
+    assert not machine.has_restarted
 
 
 def test_send_form_opens_setup_three_times_and_the_page_follows_replaced_forms(boot):
