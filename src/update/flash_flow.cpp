@@ -153,6 +153,8 @@ void UpdateFirmware(ByteView image, ImageSource source) {
 }
 
 void FlashStagedCapsule() {
+  // What an operating system left in memory is not read before a judge is there.
+  if (RunningFlashDriver() == nullptr) return ReportStagedFailure();
   if (const std::optional<ByteView> capsule = FindStagedCapsule()) {
     UpdateFirmware(*capsule, ImageSource::Staged);
   } else {

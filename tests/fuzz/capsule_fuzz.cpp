@@ -1,4 +1,5 @@
-// Without a flash driver in the running firmware, any file on a stick is searched for one.
+// Only an image that the running firmware's flash driver has accepted is searched, and without that
+// driver nothing is; a signed image may still be malformed, so every input is searched here.
 #include "contracts/flash_update.h"
 #include "fake/firmware.h"
 #include "fuzz/fuzz.h"

@@ -15,7 +15,7 @@ constexpr uint32_t kRefused = 1;
 }  // namespace
 
 ScriptedFlashDriver::ScriptedFlashDriver(const char* version)
-    : FlashUpdateProtocol{0, &facts, Write, Check} {
+    : FlashUpdateProtocol{0, &facts, Refuse, Check} {
   facts.version_major = version;
   facts.version_minor = "05";
   facts.build_date = "02/03/2027";
@@ -27,6 +27,7 @@ ScriptedFlashDriver::ScriptedFlashDriver(const char* version)
 
 void ScriptedFlashDriver::DefineImage(fake::Firmware& firmware, ByteView code) {
   started_ = nullptr;
+  Flash = Write;
   firmware.images().Define(code, [this](EFI_HANDLE image) {
     started_ = this;
     return uefi::BootServices().InstallProtocolInterface(&image, &FlashUpdateProtocol::kGuid,
@@ -53,6 +54,11 @@ uint32_t ScriptedFlashDriver::Write(const void*, Progress progress, uint32_t fla
   const uint32_t answer = driver.flash(progress);
   if (answer == kSuccess) ++driver.written;
   return answer;
+}
+
+uint32_t ScriptedFlashDriver::Refuse(const void*, Progress, uint32_t) {
+  ADD_FAILURE() << "the running firmware's flash driver was asked to write";
+  return kRefused;
 }
 
 }  // namespace vorq::test

@@ -28,8 +28,10 @@ struct ScriptedFlashDriver : FlashUpdateProtocol {
   static uint32_t Check(const void* image, Progress progress, uint32_t flags,
                         FlashUpdateProtocol* self);
   static uint32_t Write(const void* image, Progress progress, uint32_t flags);
+  // The running firmware's driver: it judges, but is never asked to write.
+  static uint32_t Refuse(const void* image, Progress progress, uint32_t flags);
 
-  // Only a driver that an image brought is asked to write.
+  // Flash is not told its interface, so the driver that an image brought is found here.
   static inline ScriptedFlashDriver* started_ = nullptr;
 };
 

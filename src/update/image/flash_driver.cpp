@@ -1,5 +1,7 @@
 #include "update/image/flash_driver.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "uefi/firmware.h"
 #include "update/image/capsule.h"
@@ -36,13 +38,15 @@ EFI_STATUS VerifyBiosImage(ByteView image, FlashUpdateProtocol& flash) {
   return answer == FlashUpdateProtocol::kSuccess ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
+FlashUpdateProtocol* RunningFlashDriver() { return uefi::FindProtocol<FlashUpdateProtocol>(); }
+
 ImageFlashDriver::~ImageFlashDriver() {
   EFI_BOOT_SERVICES& services = uefi::BootServices();
   if (started_ != nullptr) {
     // A driver that cannot be unloaded stays in memory, but without its interface.
     services.UnloadImage(started_);
     const std::vector<EFI_HANDLE> handles =
-        started_handles_.empty() ? uefi::LocateHandles(kFlashGuid) : started_handles_;
+        started_handles_.empty() ? SearchStartedHandles().ValueOr({}) : started_handles_;
     for (EFI_HANDLE handle : handles) static_cast<void>(UninstallFlashInterface(handle));
   }
   for (Displaced& old : displaced_) {
@@ -52,15 +56,15 @@ ImageFlashDriver::~ImageFlashDriver() {
 }
 
 EFI_STATUS ImageFlashDriver::Admit(ByteView file) {
+  // Without a judge, not even the capsule header is read.
+  FlashUpdateProtocol* running = RunningFlashDriver();
+  if (running == nullptr) return EFI_SECURITY_VIOLATION;
   const Result<ByteView> image = CheckCapsuleSize(file);
   if (!image) return EFI_SECURITY_VIOLATION;
   image_ = *image;
-  auto* running = uefi::FindProtocol<FlashUpdateProtocol>();
-  if (running != nullptr && Failed(VerifyBiosImage(image_, *running)))
-    return EFI_SECURITY_VIOLATION;
+  if (Failed(VerifyBiosImage(image_, *running))) return EFI_SECURITY_VIOLATION;
 
-  TRY(LoadFlashDriverFromImage());
-  flash_ = uefi::FindProtocol<FlashUpdateProtocol>();
+  TRY(LoadFlashDriverFromImage(*running));
   if (flash_ == nullptr || Failed(VerifyBiosImage(image_, *flash_))) return EFI_SECURITY_VIOLATION;
   return EFI_SUCCESS;
 }
@@ -71,12 +75,12 @@ EFI_STATUS ImageFlashDriver::Flash(FlashUpdateProtocol::Progress progress) const
   return answer == FlashUpdateProtocol::kSuccess ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
-EFI_STATUS ImageFlashDriver::LoadFlashDriverFromImage() {
+EFI_STATUS ImageFlashDriver::LoadFlashDriverFromImage(const FlashUpdateProtocol& running) {
   ImageSearch search;
   const ByteView volumes = TRY(SkipCapsuleHeader(image_));
   const ByteView code =
       TRY(search.FindFfsSection(volumes, kFlashDriverFile, EFI_SECTION_PE32)).data;
-  TRY(DisplaceRunningDriver());
+  TRY(DisplaceRunningDriver(running));
 
   EFI_BOOT_SERVICES& services = uefi::BootServices();
   EFI_HANDLE handle = nullptr;
@@ -88,19 +92,33 @@ EFI_STATUS ImageFlashDriver::LoadFlashDriverFromImage() {
   // The firmware unloads a driver that fails to start.
   if (Failed(services.StartImage(handle, nullptr, nullptr))) return EFI_LOAD_ERROR;
   started_ = handle;
-  // Listed while no other driver carries the interface, so that it can be taken away again.
-  started_handles_ = TRY(uefi::SearchHandles(kFlashGuid));
+  started_handles_ = TRY(SearchStartedHandles());
+  // Only the interface that the image's driver installed speaks for it.
+  if (!started_handles_.empty())
+    flash_ = uefi::FindProtocol<FlashUpdateProtocol>(started_handles_[0]);
   return EFI_SUCCESS;
 }
 
-// A driver that stayed would answer in place of the image's own.
-EFI_STATUS ImageFlashDriver::DisplaceRunningDriver() {
+// A driver that stayed would answer in place of the image's own. The one that judged the image must
+// be among those taken away: a search that missed it would leave it to be taken for the new one.
+EFI_STATUS ImageFlashDriver::DisplaceRunningDriver(const FlashUpdateProtocol& running) {
+  bool judge_displaced = false;
   for (EFI_HANDLE handle : TRY(uefi::SearchHandles(kFlashGuid))) {
     auto placeholder = TRY(uefi::InstalledProtocol::Install(kPlaceholderGuid, nullptr, handle));
     void* interface = TRY(UninstallFlashInterface(handle));
+    judge_displaced = judge_displaced || interface == &running;
     displaced_.push_back({handle, interface, std::move(placeholder)});
   }
-  return EFI_SUCCESS;
+  return judge_displaced ? EFI_SUCCESS : EFI_NOT_FOUND;
+}
+
+Result<std::vector<EFI_HANDLE>> ImageFlashDriver::SearchStartedHandles() const {
+  std::vector<EFI_HANDLE> handles = TRY(uefi::SearchHandles(kFlashGuid));
+  std::erase_if(handles, [this](EFI_HANDLE handle) {
+    return std::ranges::any_of(displaced_,
+                               [handle](const Displaced& old) { return old.handle == handle; });
+  });
+  return handles;
 }
 
 }  // namespace vorq::update

@@ -16,15 +16,20 @@ FirmwareIdentity IdentityOf(const FlashUpdateProtocol& flash);
 // EFI_UNSUPPORTED when the driver does not accept the image.
 EFI_STATUS VerifyBiosImage(ByteView image, FlashUpdateProtocol& flash);
 
+// The running firmware's flash driver: the only judge of an image that nothing has vouched for yet,
+// since an image's own driver can vouch only for itself. Null without one.
+FlashUpdateProtocol* RunningFlashDriver();
+
 // While this lives, the image's driver stands in for the running firmware's. Afterwards the latter
 // is back, to judge the next image.
 class ImageFlashDriver : Pinned {
  public:
   ~ImageFlashDriver();
 
-  // Nothing in the image is parsed or run before the running firmware's driver, if there is one,
-  // has accepted it; the image's own driver must then accept it too. EFI_SECURITY_VIOLATION for an
-  // image that is refused, and another error for one without a driver that starts.
+  // Nothing in the image is parsed or run before the running firmware's driver has accepted it; the
+  // image's own driver must then accept it too. Without a running driver, every image is refused.
+  // EFI_SECURITY_VIOLATION for an image that is refused, another error for one without a driver
+  // that starts, or when the running driver cannot be taken out of the way.
   EFI_STATUS Admit(ByteView file);
 
   // These require that Admit has succeeded. The file must still exist.
@@ -39,13 +44,15 @@ class ImageFlashDriver : Pinned {
     uefi::InstalledProtocol placeholder;
   };
 
-  EFI_STATUS LoadFlashDriverFromImage();
-  EFI_STATUS DisplaceRunningDriver();
+  EFI_STATUS LoadFlashDriverFromImage(const FlashUpdateProtocol& running);
+  EFI_STATUS DisplaceRunningDriver(const FlashUpdateProtocol& running);
+  // The handles that carry the interface now, but for those that carried it before the start.
+  Result<std::vector<EFI_HANDLE>> SearchStartedHandles() const;
 
   ByteView image_;
   std::vector<Displaced> displaced_;
   EFI_HANDLE started_ = nullptr;
-  // Where the started driver put its interface.
+  // Where the started driver put its interface: the only handles that it is taken from again.
   std::vector<EFI_HANDLE> started_handles_;
   FlashUpdateProtocol* flash_ = nullptr;
 };

@@ -36,8 +36,10 @@ Bytes VolumeSection(ByteView volume) { return Section(EFI_SECTION_FIRMWARE_VOLUM
 
 class ImageSearchTest : public testing::Test {
  protected:
-  EFI_STATUS Search(ByteView image) {
+  // As the updater searches a file: cut to the capsule's size, then past its header.
+  EFI_STATUS Search(ByteView file) {
     ImageSearch search;
+    const ByteView image = TRY(CheckCapsuleSize(file));
     const FfsSection found = TRY(
         search.FindFfsSection(TRY(SkipCapsuleHeader(image)), kFlashDriverFile, EFI_SECTION_PE32));
     EXPECT_EQ(ToVector(found.data), code);
@@ -65,6 +67,7 @@ TEST_F(ImageSearchTest, FindsTheDriverWhereverItIsPacked) {
 
   const std::pair<const char*, Bytes> images[] = {
       {"in a capsule", Capsule(plain)},
+      {"in a capsule with bytes after it", Joined({Capsule(plain), Bytes(1)})},
       {"bare, at 4 KiB", Joined({Bytes(4096), plain})},
       {"in a second volume", Joined({Volume({other_file}), plain})},
       {"the first of two", Volume({other_file, DriverFile({pe32, decoy}), DriverFile({decoy})})},
@@ -90,10 +93,12 @@ TEST_F(ImageSearchTest, FailsOnWhatIsMissingOrReachesOutside) {
     deep_volume = Volume({VolumeFile(VolumeSection(deep_volume))});
   }
   const Bytes free_space = With<uint8_t>(File(kOther, EFI_FV_FILETYPE_DRIVER, {}), 23, 0xFF);
+  const Bytes capsule = Capsule(plain);
 
   const std::tuple<const char*, Bytes, EFI_STATUS> images[] = {
       {"off the 4 KiB steps", Joined({Bytes(2048), plain}), EFI_NOT_FOUND},
-      {"a header that is not skipped", Joined({Capsule(plain), Bytes(1)}), EFI_NOT_FOUND},
+      {"a capsule cut short", ToVector(ByteView(capsule).first(capsule.size() - 1)),
+       EFI_BAD_BUFFER_SIZE},
       {"after free space", Volume({free_space, DriverFile({pe32})}), EFI_NOT_FOUND},
       {"a raw file", Volume({File(kFlashDriverFile, EFI_FV_FILETYPE_RAW, {pe32})}), EFI_NOT_FOUND},
       {"an opened section ends the walk",
@@ -105,8 +110,7 @@ TEST_F(ImageSearchTest, FailsOnWhatIsMissingOrReachesOutside) {
       {"a long file", With<uint16_t>(plain, kFirstFile + 20, 0x7000), EFI_VOLUME_CORRUPTED},
       {"an empty section", With<uint16_t>(plain, kFirstSection, 0), EFI_VOLUME_CORRUPTED},
       {"a long section", With<uint16_t>(plain, kFirstSection, 306), EFI_VOLUME_CORRUPTED},
-      {"an image offset past the end", With<uint16_t>(Capsule(plain), 28, 0xFFFF),
-       EFI_BAD_BUFFER_SIZE},
+      {"an image offset past the end", With<uint16_t>(capsule, 28, 0xFFFF), EFI_BAD_BUFFER_SIZE},
   };
   for (const auto& [what, image, status] : images) EXPECT_EQ(Search(image), status) << what;
 

@@ -191,13 +191,44 @@ TEST_F(KivFlashTest, EveryWayOutGivesTheRunningDriverAndThePageBack) {
   EXPECT_FALSE(WasReset());
 }
 
-TEST_F(KivFlashTest, TakesABareImageWhenTheRunningFirmwareHasNoDriver) {
-  resident = {};
+TEST_F(KivFlashTest, OnlyTheRunningFirmwaresDriverJudgesWhatNothingVouchedFor) {
   stick.Put(u"X.CAP", volume);
   OpenUpdater();
-  EXPECT_TRUE(Shows(u"None"));
   Read();
   EXPECT_TRUE(Shows(kUpdateQuestion));
+  Click(u"No");
+  EXPECT_EQ(Started(), 1U);
+
+  // A file without a driver would be "not a UEFI BIOS" had it been searched.
+  resident = {};
+  for (const Bytes& file : {volume, capsule, Capsule(Volume({}))}) {
+    stick.Put(u"X.CAP", file);
+    Read();
+    EXPECT_THAT(Texts(), Contains(kImproper));
+    Click(u"Ok");
+  }
+  EXPECT_EQ(Started(), 1U);
+  EXPECT_EQ(incoming.checks, 1);
+}
+
+// The firmware says that nothing carries the interface, yet the running driver does.
+TEST_F(KivFlashTest, AnOddAnswerOfTheFirmwareLeavesTheRunningDriverTheJudge) {
+  stick.Put(u"X.CAP", capsule);
+  OpenUpdater();
+  firmware.faults().Fail("LocateHandleBuffer", EFI_NOT_FOUND);
+  Read();
+  EXPECT_EQ(firmware.faults().struck(), "LocateHandleBuffer");
+  if (Shows(kUpdateQuestion)) Click(u"No");
+  if (Shows(kNotUefi)) Click(u"Ok");
+  ExpectRunningDriverBack();
+
+  Read();
+  Click(u"No");
+  running.accepts = false;
+  const size_t started = Started();
+  ExpectRefusal(kImproper);
+  EXPECT_EQ(Started(), started);
+  EXPECT_EQ(incoming.written, 0);
 }
 
 TEST_F(KivFlashTest, OpensTheEntryThatWasShownOnTheChosenDrive) {

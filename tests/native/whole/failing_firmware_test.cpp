@@ -194,6 +194,7 @@ class UpdatingMachine : public Machine {
     incoming.DefineImage(firmware, code_);
     running_ = *uefi::InstalledProtocol::Install<FlashUpdateProtocol>(running);
   }
+  void TakeRunningDriverAway() { running_ = {}; }
 
   // In flash-update boot mode, with the capsule in memory inside an outer one.
   void StageCapsule() {
@@ -316,6 +317,21 @@ TEST(FailingUpdateTest, AStickPulledOutWhileTheCapsuleIsReadIsTold) {
   machine.Click(u"Yes");
   EXPECT_TRUE(machine.InSetup());
   machine.ExpectNextStartBoots();
+}
+
+TEST(StagedUpdateTest, WithoutARunningFlashDriverNothingOfTheCapsuleRuns) {
+  UpdatingMachine machine;
+  machine.Restart();
+  machine.FitFlashDriver();
+  machine.TakeRunningDriverAway();
+  machine.StageCapsule();
+  machine.StartPost();
+  machine.firmware.runner().RunUntil([&] { return machine.Shows(kUpdaterTitle); });
+  machine.firmware.runner().RunUntilIdle();
+  EXPECT_TRUE(machine.Shows(u"Update failed!"));
+  EXPECT_EQ(machine.incoming.checks, 0);
+  EXPECT_EQ(machine.incoming.written, 0);
+  EXPECT_FALSE(machine.WasReset());
 }
 
 // A store with no room for what changed, or with room for all but the settings, whose variable

@@ -117,3 +117,18 @@ def test_under_secure_boot_an_unsigned_flash_driver_is_not_run(boot):
     # The running driver took the capsule; the firmware would not start the one inside it.
     assert "signature is not valid" not in machine.log
     assert "driver 1100" not in machine.log and machine.flash_image() == old
+
+
+def test_without_a_running_flash_driver_nothing_in_a_file_is_run(boot):
+    machine = boot(
+        variables=[ENTER_UPDATER, NO_INTERNET_UPDATE, timeout()],
+        usb=[{"A.CAP": tampered(capsule(version="6666")), "B.CAP": capsule()}],
+        without=["flash_driver"],
+    )
+    machine.wait_for_label("File Path: fs0:\\", HEADER)
+    old = machine.flash_image()
+    for _ in range(2):
+        read_file(machine)
+        answer(machine, "is not a proper BIOS!")
+        machine.press("down")
+    assert "flash: driver" not in machine.log and machine.flash_image() == old
