@@ -1,6 +1,6 @@
 # UEFI images: the libraries and the freestanding runtime under them, and uefi_image().
 
-include(${CMAKE_CURRENT_LIST_DIR}/firmware_libraries.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/libraries.cmake)
 find_program(VORQ_WINDRES x86_64-w64-mingw32-windres REQUIRED)
 
 # When it optimises, GCC 12 raises these warnings against sound uses of the standard library.

@@ -21,6 +21,9 @@ def fuzz(name: str, seconds: int) -> bool:
         BUILD / f"{name}_fuzz",
         f"-max_total_time={seconds}",
         f"-timeout={SECONDS_FOR_ONE_INPUT}",
+        # Inputs grow only as fast as an entry runs, so a slow one never reached the sizes of real
+        # files: each may try inputs as long as its longest seed, or 4 KiB, from the start.
+        "-len_control=0",
         f"-artifact_prefix={BUILD}/{name}-",
         corpus,
         *ENTRIES.glob(f"{name}/"),

@@ -1,6 +1,9 @@
 /* Mbed TLS for the reference board: digests, and checking RSA signatures. */
 #pragma once
 
+/* oid.c uses INT_MAX and UINT_MAX without including their header; glibc's stdio.h lacks them. */
+#include <limits.h>
+
 #define MBEDTLS_HAVE_ASM
 #define MBEDTLS_NO_UDBL_DIVISION
 #define MBEDTLS_BIGNUM_C

@@ -1,8 +1,9 @@
 #include "fake/display.h"
 
-#include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "fake/firmware.h"
 #include "fake/pool.h"
@@ -26,6 +27,49 @@ struct Rows {
   uint8_t* corner;
   size_t stride;
 };
+
+// A PNG chunk: its length, type and data, and the CRC of type and data, big-endian.
+void AppendChunk(std::string& file, std::string_view type, std::string_view data) {
+  const auto append_word = [&file](uint32_t word) {
+    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<char>(word >> shift));
+  };
+  append_word(static_cast<uint32_t>(data.size()));
+  const size_t start = file.size();
+  file.append(type).append(data);
+  const auto* checked = reinterpret_cast<const Bytef*>(file.data() + start);
+  append_word(static_cast<uint32_t>(crc32_z(0, checked, file.size() - start)));
+}
+
+// Screens are saved as 8-bit RGB, one filter byte of 0 before each row.
+std::string EncodePng(std::span<const uint32_t> pixels, uint32_t width, uint32_t height) {
+  std::string rows;
+  rows.reserve(size_t{height} * (1 + 3 * size_t{width}));
+  for (uint32_t y = 0; y < height; ++y) {
+    rows.push_back(0);
+    for (const uint32_t pixel : pixels.subspan(size_t{y} * width, width)) {
+      for (const int shift : {16, 8, 0}) rows.push_back(static_cast<char>(pixel >> shift));
+    }
+  }
+  std::string packed(compressBound(rows.size()), '\0');
+  uLongf packed_size = packed.size();
+  Require(compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
+                    reinterpret_cast<const Bytef*>(rows.data()), rows.size(), Z_BEST_SPEED) == Z_OK,
+          "the screen could not be compressed");
+  packed.resize(packed_size);
+
+  constexpr std::string_view kSignature = "\x89PNG\r\n\x1A\n";
+  constexpr char kDepth = 8, kTrueColor = 2;
+  std::string header;
+  for (const uint32_t size : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<char>(size >> shift));
+  }
+  header += {kDepth, kTrueColor, 0, 0, 0};
+  std::string file(kSignature);
+  AppendChunk(file, "IHDR", header);
+  AppendChunk(file, "IDAT", packed);
+  AppendChunk(file, "IEND", {});
+  return file;
+}
 
 void CopyRows(Rows to, Rows from, size_t width, size_t height) {
   const bool bottom_up = to.corner > from.corner;
@@ -59,15 +103,9 @@ uint32_t Display::Pixel(uint32_t x, uint32_t y) const {
 }
 
 void Display::SavePng(const std::string& path) const {
-  std::vector<uint32_t> opaque = pixels_;
-  for (uint32_t& pixel : opaque) pixel |= ~kColorMask;
-  png_image image = {.version = PNG_IMAGE_VERSION,
-                     .width = resolution().width,
-                     .height = resolution().height,
-                     .format = PNG_FORMAT_BGRA,
-                     .flags = PNG_IMAGE_FLAG_FAST};
-  Require(png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr) != 0,
-          "the screen could not be saved");
+  std::ofstream file(path, std::ios::binary);
+  file << EncodePng(pixels_, resolution().width, resolution().height);
+  Require(file.good(), "the screen could not be saved");
 }
 
 EFI_STATUS Display::QueryMode(uint32_t mode, size_t* size,

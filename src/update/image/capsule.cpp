@@ -12,7 +12,13 @@ bool HasGuid(const CapsuleHeader& header, const EFI_GUID& guid) {
 
 Result<ByteView> FirmwareCapsuleIn(const EFI_HOB_UEFI_CAPSULE& hob, const EFI_GUID& outer_guid) {
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  ByteView block = ViewOf(reinterpret_cast<const void*>(hob.BaseAddress), hob.Length);
+  return UnwrapStagedCapsule(ViewOf(reinterpret_cast<const void*>(hob.BaseAddress), hob.Length),
+                             outer_guid);
+}
+
+}  // namespace
+
+Result<ByteView> UnwrapStagedCapsule(ByteView block, const EFI_GUID& outer_guid) {
   if (const auto outer = TRY(ReadAt<CapsuleHeader>(block)); HasGuid(outer, outer_guid)) {
     block = TRY(Slice(block, outer.header_size, block.size() - outer.header_size));
   }
@@ -21,8 +27,6 @@ Result<ByteView> FirmwareCapsuleIn(const EFI_HOB_UEFI_CAPSULE& hob, const EFI_GU
   }
   return CheckCapsuleSize(block);
 }
-
-}  // namespace
 
 Result<ByteView> CheckCapsuleSize(ByteView file) {
   const CapsuleHeader header = TRY(ReadAt<FirmwareCapsuleHeader>(file)).common;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/bytes.h"
+#include "base/guid.h"
 
 namespace vorq::update {
 
@@ -13,6 +14,10 @@ Result<ByteView> CheckCapsuleSize(ByteView file);
 
 // What follows the header of a capsule that has the size it declares; anything else as it is.
 Result<ByteView> SkipCapsuleHeader(ByteView image);
+
+// The firmware capsule in a block that an operating system staged, unwrapped from the outer capsule
+// when there is one; nothing in it has been verified yet. EFI_NOT_FOUND for any other kind.
+Result<ByteView> UnwrapStagedCapsule(ByteView block, const EFI_GUID& outer_guid);
 
 // The first firmware capsule that the previous boot left in memory, with its header.
 std::optional<ByteView> FindStagedCapsule();

@@ -1,4 +1,6 @@
-# The third-party libraries, compiled for firmware from Debian's source packages.
+# The third-party libraries, compiled from Debian's source packages in one configuration: the
+# firmware carries them, and the native tests and the fuzz entries run the same copies under their
+# sanitizers (VORQ_LIBRARY_OPTIONS).
 
 if(DEFINED ENV{XDG_CACHE_HOME})
   set(user_cache "$ENV{XDG_CACHE_HOME}")
@@ -27,7 +29,8 @@ function(add_source_library name package)
   target_include_directories(lib_${name} SYSTEM
     PUBLIC ${arg_INCLUDES} "${library_config}" "${library_headers}"
     PRIVATE ${arg_PRIVATE_INCLUDES})
-  set_target_properties(lib_${name} PROPERTIES COMPILE_OPTIONS "-O2;-w;-ffunction-sections")
+  set_target_properties(lib_${name} PROPERTIES
+    COMPILE_OPTIONS "-O2;-w;-ffunction-sections;${VORQ_LIBRARY_OPTIONS}")
   target_compile_definitions(lib_${name} PRIVATE NDEBUG)
 endfunction()
 
@@ -48,7 +51,7 @@ add_source_library(png libpng1.6 INCLUDES . SOURCES
 target_link_libraries(lib_png PUBLIC lib::zlib)
 # libpng's stock configuration, less writing, files, clocks and floating point.
 file(READ "${VORQ_SOURCE_CACHE}/libpng1.6/scripts/pnglibconf.h.prebuilt" png_options)
-string(REGEX REPLACE "#define PNG_[A-Z_]*(WRITE|STDIO|CONSOLE_IO|CONVERT_tIME|FLOATING)[^\n]*" ""
+string(REGEX REPLACE "#define PNG_[A-Z_]*(WRITE|STDIO|CONSOLE_IO|CONVERT_tIME|FLOATING|SAVE_INT_32)[^\n]*" ""
   png_options "${png_options}")
 file(CONFIGURE OUTPUT "${library_headers}/pnglibconf.h" CONTENT "${png_options}" @ONLY)
 
