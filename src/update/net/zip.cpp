@@ -14,9 +14,11 @@ constexpr uint32_t kEndRecordSignature = 0x06054B50;
 constexpr size_t kFlagsOffset = 6;
 constexpr size_t kEndRecordSize = 22;
 constexpr size_t kLongestComment = UINT16_MAX;
+// In the end record.
 constexpr size_t kCentralDirectoryOffset = 16;
 constexpr size_t kCommentSizeOffset = 20;
-// From the version made by to the CRC, and from the comment length to the local header's offset.
+// In a central record: what precedes the CRC, and what lies between the comment length and the
+// local header's offset.
 constexpr size_t kCentralFieldsBeforeCrc = 12;
 constexpr size_t kCentralFieldsBeforeOffset = 8;
 // A writer that could not seek back, to a pipe say, leaves the local header's CRC and sizes at 0.
