@@ -5,38 +5,44 @@
 
 #include "base/bytes.h"
 #include "base/text.h"
+#include "base/wiped_bytes.h"
 
 namespace vorq {
 
 // Numbers are little-endian unless their name says otherwise.
-class ByteWriter {
+template <typename Container>
+class BasicByteWriter {
  public:
-  ByteWriter& Append(ByteView bytes) {
-    vorq::Append(bytes_, bytes);
+  BasicByteWriter& Append(ByteView bytes) {
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
     return *this;
   }
   template <PlainValue T>
-  ByteWriter& Write(const T& value) {
+  BasicByteWriter& Write(const T& value) {
     return Append(BytesOf(value));
   }
-  ByteWriter& U8(uint8_t value) { return Write(value); }
-  ByteWriter& U16(uint16_t value) { return Write(value); }
-  ByteWriter& U32(uint32_t value) { return Write(value); }
-  ByteWriter& U64(uint64_t value) { return Write(value); }
-  ByteWriter& BigEndianU16(uint16_t value) { return Write(std::byteswap(value)); }
-  ByteWriter& BigEndianU32(uint32_t value) { return Write(std::byteswap(value)); }
-  ByteWriter& TerminatedUtf16(StringView text) { return Append(ElementBytes(text)).U16(0); }
-  ByteWriter& Zeros(size_t count) {
+  BasicByteWriter& U8(uint8_t value) { return Write(value); }
+  BasicByteWriter& U16(uint16_t value) { return Write(value); }
+  BasicByteWriter& U32(uint32_t value) { return Write(value); }
+  BasicByteWriter& U64(uint64_t value) { return Write(value); }
+  BasicByteWriter& BigEndianU16(uint16_t value) { return Write(std::byteswap(value)); }
+  BasicByteWriter& BigEndianU32(uint32_t value) { return Write(std::byteswap(value)); }
+  BasicByteWriter& TerminatedUtf16(StringView text) { return Append(ElementBytes(text)).U16(0); }
+  BasicByteWriter& Zeros(size_t count) {
     bytes_.resize(bytes_.size() + count);
     return *this;
   }
 
   size_t Size() const { return bytes_.size(); }
   ByteView View() const { return bytes_; }
-  Bytes Take() { return std::move(bytes_); }
+  Container Take() { return std::move(bytes_); }
 
  private:
-  Bytes bytes_;
+  Container bytes_;
 };
+
+using ByteWriter = BasicByteWriter<Bytes>;
+// For a packet that carries a secret.
+using WipedByteWriter = BasicByteWriter<WipedBytes>;
 
 }  // namespace vorq

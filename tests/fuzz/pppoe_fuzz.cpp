@@ -20,7 +20,7 @@ std::vector<Bytes> Seeds() {
 }
 
 struct CheckingPort : net::FramePort {
-  void Send(Bytes frame) override {
+  void Send(WipedBytes frame) override {
     Require(frame.size() <= 1514 && net::PppoeFrame::Parse(frame), "a bad frame was sent");
   }
   EFI_STATUS Listen(net::EtherType /*type*/) override { return EFI_SUCCESS; }

@@ -1,6 +1,7 @@
 #include "update/internet/internet_update.h"
 
 #include "pictures/ids.h"
+#include "screens/dialogs/modal_dialogs.h"
 #include "screens/session/screens.h"
 #include "screens/session/session.h"
 #include "strings/net.h"
@@ -75,7 +76,12 @@ void OnDhcpSelected() { ConnectAndCheck(net::DhcpLink{}); }
 
 void OnPppoeSelected() {
   PppoeLogin& login = screens::SessionPart<PppoeLogin>();
-  const auto connect = [&login] { ConnectAndCheck(net::PppoeLink{login.account, login.password}); };
+  const auto connect = [&login] {
+    if (!net::IsSendableLogin(login.account) || !net::IsSendableLogin(login.password)) {
+      return screens::ShowInvalidInputRange();
+    }
+    ConnectAndCheck(net::PppoeLink{login.account, login.password});
+  };
   ShowPppoePanel(login, connect, ShowConnectionTypePanel);
 }
 

@@ -37,6 +37,7 @@ enum class Id {
   Backward,
   // The rows and cells of the body, which are placed as they are added.
   Cell,
+  FileField,
   FileName,
   Question,
   Downloading,
@@ -46,6 +47,9 @@ enum class Id {
 constexpr int kLeft = 232;
 constexpr int kWidth = 560;
 constexpr int kBodyTop = 288;
+// Four lines: the longest name that a request can carry, in the widest letters.
+constexpr int kFileNameHeight = 104;
+constexpr int kFileNameInset = 8;
 constexpr int kLoneTitleHeight = 56;
 constexpr int kChoicePitch = 64;
 constexpr int kFieldPitch = 48;
@@ -79,14 +83,15 @@ constexpr LayoutRow kLayout[] = {
     {Id::Rule, {Box(kLeft, 264, kWidth, 1), {BackgroundColor, theme::kRule}}},
     {Id::Forward, {At(662, 517), theme::kButton}},
     {Id::Backward, {At(516, 517), theme::kButton}},
+    {Id::FileField,
+     {Box(kLeft, kBodyTop, kWidth, kFileNameHeight), {BackgroundColor, theme::kField}}},
     {Id::FileName,
-     {Box(kLeft, kBodyTop, kWidth, 56),
+     {Box(kLeft + kFileNameInset, kBodyTop, kWidth - 2 * kFileNameInset, kFileNameHeight),
       theme::kTitleText,
       theme::kCentred,
-      {ForegroundColor, theme::kAccent},
-      {BackgroundColor, theme::kField}}},
-    {Id::Question, {Box(kLeft, 368, kWidth, 56), theme::kBodyText, theme::kCentred}},
-    {Id::Downloading, {Box(kLeft, 448, kWidth, 32), kSoftText, theme::kCentred}},
+      {ForegroundColor, theme::kAccent}}},
+    {Id::Question, {Box(kLeft, 400, kWidth, 56), theme::kBodyText, theme::kCentred}},
+    {Id::Downloading, {Box(kLeft, 464, kWidth, 32), kSoftText, theme::kCentred}},
     {Id::Message, {Box(kLeft, kBodyTop, kWidth, 200), theme::kBodyText, {FontSize, 16}}},
 };
 
@@ -265,6 +270,7 @@ void ShowFixedIpPanel(net::FixedIpLink& link, PanelAction ok, PanelAction back) 
 
 void ShowLatestBiosPanel(String file_name, PanelAction download, PanelAction cancel) {
   const Panel panel(pictures::kDownload, strings::kLatestBiosNote, strings::kLatestBiosFile);
+  panel.Add(Id::FileField, StateImage);
   SetItemText(panel.Add(Id::FileName, Label), std::move(file_name));
   panel.Add(Id::Question, Label, strings::kAskDownload);
   PageItemNode& notice = panel.Add(Id::Downloading, Label);

@@ -13,6 +13,7 @@ constexpr uefi::VariableKey kFtmActiveFlag{u"FTMActiveFlag",
                                            "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid};
 constexpr Ipv4Address kPointToPointMask = {255, 255, 255, 255};
 constexpr int kMostDnsRetries = 2;
+constexpr char16_t kLastLatin1 = 0xFF;
 
 bool UsesUpdateServer() { return uefi::ReadVariableAs<uint8_t>(kFtmActiveFlag).ValueOr(1) == 1; }
 
@@ -40,12 +41,17 @@ Result<EFI_HANDLE> CardAt(const Result<std::vector<EFI_HANDLE>>& cards, size_t i
 }
 
 EFI_STATUS SetLogin(std::span<char> field, StringView text) {
-  if (text.size() > PppoeConfig::kLongestLogin) return EFI_INVALID_PARAMETER;
+  if (!IsSendableLogin(text)) return EFI_INVALID_PARAMETER;
   std::ranges::copy(text, field.begin());
   return EFI_SUCCESS;
 }
 
 }  // namespace
+
+bool IsSendableLogin(StringView text) {
+  return text.size() <= PppoeConfig::kLongestLogin &&
+         std::ranges::all_of(text, [](char16_t unit) { return unit != 0 && unit <= kLastLatin1; });
+}
 
 Network::Network(const settings::UpdateServers& servers) : servers_(servers) {}
 Network::~Network() = default;

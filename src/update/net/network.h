@@ -24,6 +24,10 @@ struct FixedIpLink {
 };
 using ConnectionType = std::variant<DhcpLink, PppoeLink, FixedIpLink>;
 
+// An account or a password goes out as Latin-1 bytes behind a length byte, and is kept with a NUL
+// at its end.
+bool IsSendableLogin(StringView text);
+
 class NetworkInterfaces;
 
 // A connection lasts until it fails or the boot ends, however often setup is left and entered.

@@ -1,5 +1,7 @@
 #include "update/net/update_index.h"
 
+#include <algorithm>
+
 #include "update/net/trace.h"
 
 namespace vorq::net {
@@ -8,6 +10,8 @@ namespace {
 constexpr int kMostRecords = 20;
 constexpr uint64_t kFirstYear = 2000;
 constexpr size_t kNowhere = std::string_view::npos;
+constexpr uint8_t kFirstPrintable = 0x20;
+constexpr char kDelete = 0x7F;
 
 // The rest of the line after the next `tag`. `text` then starts just after that tag.
 std::optional<std::string_view> NextValue(std::string_view& text, std::string_view tag) {
@@ -37,12 +41,19 @@ void ParseReleaseDate(std::string_view value, IdxRecord& record) {
                 record.years_since_2000);
 }
 
-// False when the value names no file.
+bool IsControl(char c) { return static_cast<uint8_t>(c) < kFirstPrintable || c == kDelete; }
+
+// False when the value names no file. A control character would cut the name on the screen short
+// of what is asked for.
 bool GetPath(std::string_view value, IdxRecord& record) {
   const char separator = value.find('\\') != kNowhere ? '\\' : '/';
   const size_t first = value.find(separator);
   if (first == kNowhere) {
     NetDebugPrint("GetPath: can't find symbol\n");
+    return false;
+  }
+  if (std::ranges::any_of(value.substr(first), IsControl)) {
+    NetDebugPrint("GetPath: control character\n");
     return false;
   }
   const size_t last = value.rfind(separator);

@@ -11,8 +11,8 @@ struct ZipEntry {
   Buffer content;
 };
 
-// The entry must be deflated and have its sizes in its local header. Anything that is wrong with
-// the archive gives EFI_CRC_ERROR.
+// The entry is stored or deflated. Where its local header lacks the CRC and sizes, they come from
+// the central directory. Anything that is wrong with the archive gives EFI_CRC_ERROR.
 Result<ZipEntry> UnzipRom(ByteView archive);
 
 }  // namespace vorq::net

@@ -1,7 +1,12 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <zlib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
+
 #include "fake/disk.h"
+#include "support/files.h"
 #include "support/update_server.h"
 #include "update/net/inflate.h"
 #include "update/net/usb_copy.h"
@@ -67,6 +72,67 @@ TEST(Zip, AnyDamageToWhatIsReadIsACrcError) {
     EXPECT_EQ(UnzipRom(damaged).Status(), EFI_CRC_ERROR) << offset;
   }
   EXPECT_EQ(UnzipRom(test::ZipOf("", content)).Status(), EFI_CRC_ERROR);
+}
+
+// Archives as other programs write them: 7-Zip stores what deflate cannot shrink, and whatever
+// writes to a pipe puts the CRC and sizes behind the data and in the central directory.
+class ArchivesOfOthers : public testing::Test {
+ protected:
+  ArchivesOfOthers() {
+    std::filesystem::create_directories(folder_);
+    std::minstd_rand random;
+    for (uint8_t& byte : content_) byte = random();
+    std::ofstream(folder_ / "X.CAP", std::ios::binary)
+        .write(reinterpret_cast<const char*>(content_.data()), content_.size());
+  }
+  ~ArchivesOfOthers() override { std::filesystem::remove_all(folder_); }
+
+  Bytes Made(const std::string& command) const {
+    return test::OutputOf("cd " + folder_.string() + " && " + command);
+  }
+
+  fake::Firmware firmware_;
+  std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() / ("archives-" + std::to_string(getpid()));
+  Bytes content_ = Bytes(3000);
+};
+
+TEST_F(ArchivesOfOthers, StoredAndStreamedEntriesAreRead) {
+  constexpr char kPythonOnAPipe[] =
+      "/usr/bin/python3 -c 'import sys, zipfile\n"
+      "with zipfile.ZipFile(sys.stdout.buffer, \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+      " z.write(\"X.CAP\")' | cat";
+  constexpr uint8_t kSizesFollowData = 1 << 3;
+  const std::pair<const char*, uint16_t> ways[] = {
+      {"7z a -tzip -bso0 -bsp0 stored.zip X.CAP && cat stored.zip", 0},
+      {"7z a -tzip -an -so X.CAP 2>/dev/null | cat", 8},
+      {"zip -q - X.CAP | cat", 8},
+      {kPythonOnAPipe, 8},
+  };
+  for (const auto& [command, method] : ways) {
+    const Bytes zip = Made(command);
+    ASSERT_EQ(ReadAt<uint16_t>(zip, 8).ValueOr(0xFFFF), method) << command;
+    const Result<ZipEntry> entry = UnzipRom(zip);
+    ASSERT_TRUE(entry) << command;
+    EXPECT_EQ(entry->name, "X.CAP") << command;
+    EXPECT_TRUE(SameBytes(entry->content, content_)) << command;
+
+    if ((zip[6] & kSizesFollowData) == 0) continue;
+    // The end record finds the central directory, whose CRC and size are the ones that count.
+    const size_t central = ReadAt<uint32_t>(zip, zip.size() - 6).ValueOr(0);
+    for (const size_t offset : {central + 16, central + 24, zip.size() - 6, zip.size() - 2}) {
+      Bytes damaged = zip;
+      ++damaged[offset];
+      EXPECT_EQ(UnzipRom(damaged).Status(), EFI_CRC_ERROR) << command << ' ' << offset;
+    }
+  }
+}
+
+TEST_F(ArchivesOfOthers, AnotherMethodIsRefusedAndSaysWhichItIs) {
+  const Bytes zip = Made(
+      "yes | head -c 3000 >Y.CAP && 7z a -tzip -mm=BZip2 -bso0 -bsp0 y.zip Y.CAP && cat y.zip");
+  EXPECT_EQ(UnzipRom(zip).Status(), EFI_CRC_ERROR);
+  EXPECT_THAT(firmware_.log().trace, testing::HasSubstr("Unsupported compression method 12\n"));
 }
 
 TEST(UsbCopy, AnEntryChoosesNeitherFolderNorKindOfFile) {

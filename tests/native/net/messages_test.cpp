@@ -131,7 +131,9 @@ TEST_F(Messages, TheFirstIndexRecordNamesTheNewestImage) {
 TEST_F(Messages, AnIncompleteIndexRecordDoesNotCount) {
   for (const std::string& record :
        {std::string("<version> 2000\r\n<release-date> 1/2/2020\r\n"), Record(2000, "X.zip"),
-        Record(2000, "\\pub\\"), "<version>\r\n" + Record(1, "/X.zip").substr(11)}) {
+        Record(2000, "\\pub\\"), "<version>\r\n" + Record(1, "/X.zip").substr(11),
+        Record(2000, std::string("/pub/X.zip\0.CAP", 15)), Record(2000, "/pub/X\t.zip"),
+        Record(2000, "/pub/X.zip\r"), Record(2000, "/pub/X\x7F.zip")}) {
     EXPECT_THAT(AnalyzeIdx(record), testing::IsEmpty()) << record;
     EXPECT_EQ(AnalyzeIdx(Record(1100, "/X.zip") + record).front().version, 1100U);
   }

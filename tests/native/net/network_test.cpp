@@ -156,6 +156,18 @@ TEST_F(NetworkTest, NoPppPeerCanKeepItWaiting) {
   EXPECT_EQ(SecondsToFail(PppoeLink{u"user", String(256, u'p')}), 0);
 }
 
+TEST_F(NetworkTest, ALoginThatPapCannotCarryIsRefusedBeforeAnythingIsSent) {
+  const String too_long(256, u'p');
+  for (const PppoeLink& login :
+       {PppoeLink{u"user", too_long}, PppoeLink{u"имя", u"pass"}, PppoeLink{u"user", u"p\u20ACss"},
+        PppoeLink{StringView(u"us\0er", 5), u"pass"}}) {
+    last_frame_.clear();
+    EXPECT_EQ(network_.ConnectNetwork(login), EFI_INVALID_PARAMETER) << Narrow(login.account);
+    EXPECT_EQ(last_frame_, "");
+  }
+  EXPECT_EQ(network_.ConnectNetwork(PppoeLink{u"\u00E9l\u00E8ve", u"pass"}), EFI_SUCCESS);
+}
+
 TEST_F(NetworkTest, DhcpFailsWithoutALeaseUnlessASecondCardGetsOne) {
   card_.dhcp_server = Card::DhcpServer::Silent;
   EXPECT_EQ(SecondsToFail(DhcpLink{}), 11);

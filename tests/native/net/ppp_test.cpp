@@ -1,6 +1,7 @@
 // PPPoE and PPP, frame by frame.
 #include <gmock/gmock.h>
 
+#include "base/byte_writer.h"
 #include "fake/firmware.h"
 #include "support/update_server.h"
 #include "update/net/ppp/md5.h"
@@ -59,7 +60,7 @@ class Line : FramePort {
   EtherType filter = EtherType::Discovery;
 
  private:
-  void Send(Bytes frame) override { sent_.push_back(std::move(frame)); }
+  void Send(WipedBytes frame) override { sent_.push_back(ToVector(frame)); }
   EFI_STATUS Listen(EtherType type) override {
     filter = type;
     return EFI_SUCCESS;
@@ -78,6 +79,31 @@ class Ppp : public testing::Test {
   fake::Firmware firmware_;
   Line line_;
 };
+
+// Keeps what each block held when it was given back.
+template <typename T>
+struct Witness : std::allocator<T> {
+  using value_type = T;
+  Witness() = default;
+  template <typename U>
+  explicit Witness(const Witness<U>& /*other*/) {}
+  void deallocate(T* block, size_t count) {
+    freed.emplace_back(block, block + count);
+    std::allocator<T>::deallocate(block, count);
+  }
+  static inline std::vector<Bytes> freed;
+};
+
+TEST(WipedBytes, NoBlockThatHeldThePasswordIsFreedWithIt) {
+  {
+    BasicByteWriter<std::vector<uint8_t, WipingAllocator<uint8_t, Witness>>> request;
+    for (int part = 0; part < 40; ++part) request.U8(4).Append(ElementBytes(std::string("pass")));
+  }
+  ASSERT_GT(Witness<uint8_t>::freed.size(), 2U);  // Those that it outgrew, and the last.
+  for (const Bytes& block : Witness<uint8_t>::freed) {
+    EXPECT_EQ(std::ranges::count(block, 0), std::ssize(block));
+  }
+}
 
 TEST(Md5, GivesTheKnownDigestsAroundTheBlockSize) {
   const std::pair<std::string, const char*> cases[] = {

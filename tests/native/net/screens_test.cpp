@@ -15,6 +15,7 @@ namespace {
 using net::Ipv4Address;
 using testing::Contains;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr uefi::VariableKey kEnterUpdater{kEnterKivUpdateName, kEnterKivUpdateGuid};
 constexpr uefi::VariableKey kSetup{SetupVariable::kName, SetupVariable::kGuid};
@@ -126,6 +127,21 @@ TEST_F(InternetPages, ALoginThatWasNotConfirmedCountsAndIsForgottenAfterwards) {
   EXPECT_FALSE(Shows(u"******"));
   Press(SCAN_ESC);
   EXPECT_EQ(Focused(), u"DHCP");
+}
+
+TEST_F(InternetPages, ALoginOutsideLatin1IsRefusedBeforeAnythingIsSent) {
+  AddServer();
+  size_t frames = 0;
+  card_->on_frame = [&frames](ByteView) { ++frames; };
+  Pick(u"via Internet");
+  Pick(u"PPPoE");
+  Type(u"имя@line\tsecret");
+  Click(u"OK");
+  EXPECT_TRUE(Shows(u"Invalid Input Range"));
+  Enter();
+  EXPECT_TRUE(Shows(u"Please enter your PPPoE account and password"));
+  EXPECT_EQ(frames, 0U);
+  EXPECT_THAT(firmware.log().trace, Not(HasSubstr("Login_Name")));
 }
 
 TEST_F(InternetPages, TheConnectionStandsUntilAFileFails) {

@@ -16,6 +16,7 @@ NETWORK_ROM_POLICY = 443
 BOOT_FILE = "EFI/BOOT/BOOTX64.EFI"
 ARCHIVE = "/pub/X.zip"
 PANEL = (192, 160, 832, 584)
+NAME_FIELD = (232, 288, 792, 392)
 INTERNET_BUTTON = (24, 200, 264, 235)
 DHCP, PPPOE, FIXED_IP = range(3)
 
@@ -206,3 +207,29 @@ def test_by_pppoe_past_a_dead_line_and_a_refused_password(open_updater, internet
     finish_the_update(machine, internet)
     assert internet.sent("(ip || arp) && !pppoes", "frame.number") == []
     assert not re.search("^trace .*(pass|70 61 73 73)", machine.log, re.MULTILINE)
+
+
+def test_a_long_file_name_fits_the_panel_that_offers_it(open_updater, internet):
+    """The longest name that a request can carry, in the widest letters, and one like a real one."""
+    machine = open_updater(STACK_ON)
+    for number, name in enumerate(("W" * 122 + ".zip", ("K220M-MARLIN-VORQ-" * 7)[:116] + ".zip")):
+        index = f"<version> {NEW_VERSION}\r\n<release-date> 1/2/2020\r\n<path> \\{name}\r\n"
+        internet.serve(net.INDEX_PATH, index.encode())
+        if number == 0:
+            choose(machine, DHCP)
+        else:
+            press_internet_button(machine)
+        machine.wait_for_label("and update your BIOS?", PANEL)
+        machine.move_pointer(0, 0)
+        field = machine.screenshot().crop(NAME_FIELD)
+        background = field.getpixel((0, 0))
+        width, height = field.size
+        edges = [(x, y) for x in range(width) for y in (0, height - 1)]
+        edges += [(x, y) for x in (0, width - 1) for y in range(height)]
+        assert all(field.getpixel(point) == background for point in edges), name
+        assert len(field.getcolors(width * height)) > 1, name
+        machine.press("esc")
+        machine.wait_for_label("Internet", INTERNET_BUTTON)
+    internet.serve_index(NEW_VERSION)
+    press_internet_button(machine)
+    finish_the_update(machine, internet)

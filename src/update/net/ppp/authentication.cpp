@@ -15,7 +15,7 @@ enum class ChapCode : uint8_t { Challenge = 1, Response, Success, Failure };
 
 void Authentication::SendPapRequest() const {
   NetDebugPrint("PAP Send Authentication\n");
-  ByteWriter data;
+  WipedByteWriter data;
   data.U8(name_.size()).Append(ElementBytes(name_));
   data.U8(password_.size()).Append(ElementBytes(password_));
   link_.Send(PppProtocol::Pap, PapCode::Request, link_.NextIdentifier(), data.View());
@@ -37,10 +37,11 @@ Verdict Authentication::InterpretChap(const ControlPacket& packet) const {
 EFI_STATUS Authentication::SendChapResponse(const ControlPacket& challenge) const {
   ByteReader reader(challenge.data());
   const ByteView value = TRY(reader.Bytes(TRY(reader.U8())));
-  Bytes input =
-      ByteWriter().U8(challenge.identifier()).Append(ElementBytes(password_)).Append(value).Take();
-  const Md5Digest digest = Md5Compute(input);
-  Wipe(input);
+  const Md5Digest digest = Md5Compute(WipedByteWriter()
+                                          .U8(challenge.identifier())
+                                          .Append(ElementBytes(password_))
+                                          .Append(value)
+                                          .View());
   link_.Send(PppProtocol::Chap, ChapCode::Response, challenge.identifier(),
              ByteWriter().U8(digest.size()).Append(digest).Append(ElementBytes(name_)).View());
   return EFI_SUCCESS;

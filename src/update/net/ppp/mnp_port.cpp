@@ -38,7 +38,7 @@ EFI_STATUS MnpPort::Listen(EtherType type) {
   return mnp_->Configure(mnp_.Get(), &config);
 }
 
-void MnpPort::Send(Bytes frame) {
+void MnpPort::Send(WipedBytes frame) {
   const auto transmission = transmissions_.insert(transmissions_.end(), {std::move(frame)});
   const auto release = [this, transmission] { transmissions_.erase(transmission); };
   transmission->event =

@@ -16,7 +16,7 @@ class MnpPort final : public FramePort, Pinned {
   EFI_STATUS Open(EFI_HANDLE card);
   MacAddress own_address() const { return own_address_; }
 
-  void Send(Bytes frame) override;
+  void Send(WipedBytes frame) override;
   EFI_STATUS Listen(EtherType type) override;
 
   // Reception goes on until it is stopped or the driver reports an error. EFI_ALREADY_STARTED
@@ -28,7 +28,7 @@ class MnpPort final : public FramePort, Pinned {
 
  private:
   struct Transmission {
-    Bytes frame;
+    WipedBytes frame;
     EFI_MANAGED_NETWORK_TRANSMIT_DATA data;
     EFI_MANAGED_NETWORK_COMPLETION_TOKEN token;
     uefi::Event event;

@@ -34,7 +34,8 @@ void AppendOption(Bytes& options, uint8_t type, ByteView value) {
 void PppLink::SendPacket(PppProtocol protocol, uint8_t code, uint8_t identifier, ByteView data,
                          size_t padding) const {
   data = data.first(std::min(data.size(), kMru - ControlPacket::kHeaderSize));
-  ByteWriter packet;
+  // An authentication request carries the password.
+  WipedByteWriter packet;
   packet.BigEndianU16(std::to_underlying(protocol)).U8(code).U8(identifier);
   packet.BigEndianU16(ControlPacket::kHeaderSize + data.size()).Append(data).Zeros(padding);
   send_(packet.View());

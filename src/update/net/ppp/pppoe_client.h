@@ -11,7 +11,7 @@ class FramePort {
  public:
   virtual ~FramePort() = default;
 
-  virtual void Send(Bytes frame) = 0;
+  virtual void Send(WipedBytes frame) = 0;
   // Frames of any other type stop arriving.
   virtual EFI_STATUS Listen(EtherType type) = 0;
 };

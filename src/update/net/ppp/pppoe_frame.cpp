@@ -67,8 +67,8 @@ Result<PppoeFrame> PppoeFrame::Parse(ByteView bytes) {
   return frame;
 }
 
-Bytes PppoeFrame::Serialize() const {
-  ByteWriter frame;
+WipedBytes PppoeFrame::Serialize() const {
+  WipedByteWriter frame;
   frame.Append(destination).Append(source).BigEndianU16(std::to_underlying(ether_type));
   frame.U8(kVersionType).Write(code).BigEndianU16(session_id).BigEndianU16(payload.size());
   return frame.Append(payload).Take();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/text.h"
+#include "base/wiped_bytes.h"
 
 namespace vorq::net {
 
@@ -27,7 +28,7 @@ struct PppoeFrame {
 
   // Fails for another version, and when LENGTH is more than there is. Views `bytes`.
   static Result<PppoeFrame> Parse(ByteView bytes);
-  Bytes Serialize() const;
+  WipedBytes Serialize() const;
   // The header and the start of the payload; of PAP and CHAP only protocol, code and identifier.
   void Trace(std::string_view operation) const;
 
