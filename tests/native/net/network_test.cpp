@@ -101,7 +101,7 @@ TEST_F(NetworkTest, DhcpLeadsToTheImageAndItsCopy) {
   ASSERT_TRUE(network_.DownloadImage(**network_.FindNewerImage(), note));
   EXPECT_THAT(server_.requests,
               ElementsAre("GET /firmware/index/main/K220M-MARLIN.idx HTTP/1.1\r\nAccept: */*\r\n"
-                          "Accept-Encoding: gzip, deflate\r\nHost: update.test\r\n"
+                          "Accept-Encoding: identity\r\nHost: update.test\r\n"
                           "Connection: Keep-Alive\r\n\r\n",
                           testing::StartsWith("GET /pub/X.zip HTTP/1.1\r\n")));
   EXPECT_TRUE(stick.Content(u"X.CAP") == image_);

@@ -135,7 +135,7 @@ def test_by_dhcp_from_a_switched_off_network_past_bad_files(open_updater, intern
     assert query[4:12] == "01000001"
     requests = [bytes.fromhex(data) for data, in internet.sent("http.request", "tcp.payload")]
     assert requests[0].decode() == (
-        f"GET {net.INDEX_PATH} HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: gzip, deflate\r\n"
+        f"GET {net.INDEX_PATH} HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: identity\r\n"
         f"Host: {net.UPDATE_HOST}\r\nConnection: Keep-Alive\r\n\r\n"
     )
     assert requests[-1].startswith(f"GET {ARCHIVE} HTTP/1.1\r\n".encode())
