@@ -104,11 +104,15 @@ void NetworkCard::OfferDhcp() {
   };
   dhcp_.Start = [](auto* self, EFI_EVENT done) {
     NetworkCard& card = CardOf(self);
+    ++card.dhcp_starts;
     if (card.dhcp_server == DhcpServer::Silent) return EFI_SUCCESS;
     card.lease.State = card.dhcp_server == DhcpServer::Answers ? Dhcp4Bound : Dhcp4Init;
     return uefi::BootServices().SignalEvent(done);
   };
-  dhcp_.Stop = [](auto*) { return EFI_SUCCESS; };
+  dhcp_.Stop = [](auto* self) {
+    CardOf(self).lease.State = Dhcp4Stopped;
+    return EFI_SUCCESS;
+  };
   Offer<EFI_DHCP4_PROTOCOL>(dhcp_, [] {});
 }
 

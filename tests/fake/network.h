@@ -25,6 +25,9 @@ class NetworkCard : Pinned {
 
   enum class DhcpServer { Answers, Refuses, Silent };
   DhcpServer dhcp_server = DhcpServer::Answers;
+  // Counts requests for a lease. A lease lasts until the client is stopped, and a new child finds
+  // it bound.
+  size_t dhcp_starts = 0;
   EFI_DHCP4_MODE_DATA lease = {.ClientAddress = {10, 0, 0, 50},
                                .RouterAddress = {10, 0, 0, 1},
                                .SubnetMask = {255, 255, 255, 0}};

@@ -199,6 +199,22 @@ TEST_F(NetworkTest, ABadServerCostsTheConnection) {
   EXPECT_EQ(SecondsToFail(update), 30);
 }
 
+TEST_F(NetworkTest, EveryGiveUpStopsTheDhcpClientSoTheNextTryTakesAFreshLease) {
+  const std::function<void(test::UpdateServer&)> faults[] = {
+      [](test::UpdateServer& server) { server.files.erase("/pub/X.zip"); },
+      [](test::UpdateServer& server) { server.files.erase(test::kIndexPath); },
+      [this](auto&) { card_.on_datagram = nullptr; },
+  };
+  for (const auto& fault : faults) {
+    test::UpdateServer server(card_);
+    server.files = server_.files;
+    fault(server);
+    SecondsToFail([this] { return Update(DhcpLink{}); });
+    EXPECT_EQ(card_.lease.State, Dhcp4Stopped);
+  }
+  EXPECT_EQ(card_.dhcp_starts, 3U);
+}
+
 TEST_F(NetworkTest, AFailingFirmwareServiceLeavesNothingOpen) {
   for (const char* service : {"CreateChild", "OpenProtocol"}) {
     for (int call = 1; call <= 4; ++call) {

@@ -139,6 +139,8 @@ def test_by_dhcp_from_a_switched_off_network_past_bad_files(open_updater, intern
         f"Host: {net.UPDATE_HOST}\r\nConnection: Keep-Alive\r\n\r\n"
     )
     assert requests[-1].startswith(f"GET {ARCHIVE} HTTP/1.1\r\n".encode())
+    # Each try by DHCP after the update gave up asked for a lease of its own.
+    assert len(internet.sent("dhcp.option.dhcp == 1", "frame.number")) == 3
 
 
 def connect_again(machine, connection_type):
