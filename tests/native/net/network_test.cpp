@@ -199,6 +199,40 @@ TEST_F(NetworkTest, ABadServerCostsTheConnection) {
   EXPECT_EQ(SecondsToFail(update), 30);
 }
 
+TEST_F(NetworkTest, ARequestThatFindsTheConnectionClosedIsSentOnceMoreOverANewOne) {
+  card_.server_closes = true;
+  ASSERT_EQ(Update(DhcpLink{}), EFI_SUCCESS);
+  EXPECT_EQ(card_.connections, 2U);
+  EXPECT_EQ(server_.requests.size(), 2U);
+
+  // A peer that closes each new connection unanswered costs one more try, no more.
+  const auto update = [this] { return Update(DhcpLink{}); };
+  card_.on_request = [this](const std::string& request) {
+    server_.requests.push_back(request);
+    return std::string();
+  };
+  server_.requests.clear();
+  EXPECT_EQ(SecondsToFail(update), 0);
+  EXPECT_EQ(server_.requests.size(), 2U);
+}
+
+TEST_F(NetworkTest, ATransferThatStaysSlowerThanAKibibyteASecondForAMinuteEnds) {
+  server_.files["/pub/X.zip"] = test::ZipOf("X.CAP", test::SampleImage(300 * kKiB));
+  ASSERT_EQ(network_.ConnectNetwork(DhcpLink{}), EFI_SUCCESS);
+  const IdxRecord record = network_.FindNewerImage()->value();
+  const fake::Microseconds start = firmware_.clock().now();
+  card_.segment_size = 1200;
+  card_.segment_gap = fake::kSecond;
+  ASSERT_TRUE(network_.DownloadImage(record, {}));
+  EXPECT_GT(firmware_.clock().now() - start, 60 * fake::kSecond);
+
+  // A byte every twenty seconds never leaves a receive silent for thirty.
+  card_.segment_size = 1;
+  card_.segment_gap = 20 * fake::kSecond;
+  EXPECT_EQ(SecondsToFail([this] { return Update(DhcpLink{}); }), 60);
+  EXPECT_THAT(firmware_.log().trace, HasSubstr("ReceiveFile fin, Status = EFI_TIMEOUT"));
+}
+
 TEST_F(NetworkTest, EveryGiveUpStopsTheDhcpClientSoTheNextTryTakesAFreshLease) {
   const std::function<void(test::UpdateServer&)> faults[] = {
       [](test::UpdateServer& server) { server.files.erase("/pub/X.zip"); },
