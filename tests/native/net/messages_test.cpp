@@ -91,6 +91,7 @@ std::string ReadResponse(std::string_view response, size_t piece, size_t largest
 
 TEST_F(Messages, AnHttpResponseGivesExactlyItsBodyInPiecesOfAnySize) {
   const std::string ok = "HTTP/1.1 200 OK\r\n";
+  const std::string chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
   const std::pair<std::string, std::string> cases[] = {
       {ok + "content-LENGTH:5 \r\n\r\nhello, and more", "hello"},
       {ok + "X-Content-Length: 1\r\nContent-Length: 2\r\n\r\nhi", "hi"},
@@ -105,22 +106,20 @@ TEST_F(Messages, AnHttpResponseGivesExactlyItsBodyInPiecesOfAnySize) {
       {"HTTP/\r\n\r\n", "refused"},
       {ok + "Content-Encoding: identity\r\nContent-Length: 2\r\n\r\nhi", "hi"},
       {ok + "Content-Encoding: gzip\r\nContent-Length: 2\r\n\r\nhi", "refused"},
-      {ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n7 ;x=\"y\"\r\n, world\r\n"
-            "0\r\nX-Trailer: 1\r\n\r\nmore",
+      {chunked + "5\r\nhello\r\n7 ;x=\"y\"\r\n, world\r\n"
+                 "0\r\nX-Trailer: 1\r\n\r\nmore",
        "hello, world"},
       {ok + "Content-Length: 1\r\ntransfer-encoding: Chunked\r\n\r\n2\nhi\n0\n\n", "hi"},
-      {ok + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", ""},
-      {ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhel", "unfinished"},
-      {ok + "Transfer-Encoding: chunked\r\n\r\n2\r\nhi\r\n", "unfinished"},
-      {ok + "Transfer-Encoding: chunked\r\n\r\n2\r\nhello\r\n0\r\n\r\n", "refused"},
-      {ok + "Transfer-Encoding: chunked\r\n\r\nx\r\nhi\r\n0\r\n\r\n", "refused"},
-      {ok + "Transfer-Encoding: chunked\r\n\r\n3E8\r\n", "unfinished"},
-      {ok + "Transfer-Encoding: chunked\r\n\r\n3E9\r\n", "refused"},
-      {ok + "Transfer-Encoding: chunked\r\n\r\n1F4\r\n" + std::string(500, 'x') + "\r\n1F5\r\n",
-       "refused"},
-      {ok + "Transfer-Encoding: chunked\r\n\r\n" + std::string(2000, '0') + "1\r\nx\r\n0\r\n\r\n",
-       "refused"},
-      {ok + "Transfer-Encoding: chunked\r\n\r\n0\r\n" + std::string(20000, 'x'), "refused"},
+      {chunked + "0\r\n\r\n", ""},
+      {chunked + "5\r\nhel", "unfinished"},
+      {chunked + "2\r\nhi\r\n", "unfinished"},
+      {chunked + "2\r\nhello\r\n0\r\n\r\n", "refused"},
+      {chunked + "x\r\nhi\r\n0\r\n\r\n", "refused"},
+      {chunked + "3E8\r\n", "unfinished"},
+      {chunked + "3E9\r\n", "refused"},
+      {chunked + "1F4\r\n" + std::string(500, 'x') + "\r\n1F5\r\n", "refused"},
+      {chunked + std::string(2000, '0') + "1\r\nx\r\n0\r\n\r\n", "refused"},
+      {chunked + "0\r\n" + std::string(20000, 'x'), "refused"},
       {ok + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", "refused"},
   };
   for (const auto& [response, expected] : cases) {
