@@ -31,7 +31,8 @@ class HttpContext : Pinned {
   EFI_STATUS Connect(EFI_HANDLE card, const Routes& routes, const Ipv4Address& server);
   EFI_STATUS Disconnect();
 
-  // A request that finds the connection closed is sent once more, over a new connection.
+  // Each request that finds the connection closed by the server is sent once more, over a new one.
+
   // The record of the newest image. EFI_NOT_FOUND for an index without a complete record.
   Result<IdxRecord> GetIdx(std::string_view host, std::string_view path);
 
