@@ -309,6 +309,8 @@ TEST_F(NetworkTest, AnotherDriverCanGoTheWholeWayThroughTheInterfaces) {
   EXPECT_TRUE(SameBytes(ViewOf(image, size), image_));
   EXPECT_EQ(StringView(download->BackupFileName), u"X.CAP");
   EXPECT_EQ(http->HTTPDisconnect(http, context), EFI_SUCCESS);
+  EXPECT_EQ(cable->Stop(cable), EFI_SUCCESS);
+  EXPECT_EQ(card_.lease.State, Dhcp4Stopped);
 }
 
 }  // namespace
