@@ -104,11 +104,15 @@ void NetworkCard::OfferDhcp() {
   };
   dhcp_.Start = [](auto* self, EFI_EVENT done) {
     NetworkCard& card = CardOf(self);
+    ++card.dhcp_starts;
     if (card.dhcp_server == DhcpServer::Silent) return EFI_SUCCESS;
     card.lease.State = card.dhcp_server == DhcpServer::Answers ? Dhcp4Bound : Dhcp4Init;
     return uefi::BootServices().SignalEvent(done);
   };
-  dhcp_.Stop = [](auto*) { return EFI_SUCCESS; };
+  dhcp_.Stop = [](auto* self) {
+    CardOf(self).lease.State = Dhcp4Stopped;
+    return EFI_SUCCESS;
+  };
   Offer<EFI_DHCP4_PROTOCOL>(dhcp_, [] {});
 }
 
@@ -154,6 +158,7 @@ void NetworkCard::OfferTcp() {
     Complete(Take(card.tcp_receive_), EFI_ABORTED);
     card.stream_.clear();
     card.stream_position_ = 0;
+    card.closed_ = false;
     if (config == nullptr) return EFI_SUCCESS;
     card.tcp_access_point = config->AccessPoint;
     const bool has_peer = config->AccessPoint.RemoteAddress != EFI_IPv4_ADDRESS{};
@@ -161,13 +166,18 @@ void NetworkCard::OfferTcp() {
   };
   tcp_.Routes = AddRoute;
   tcp_.Connect = [](auto* self, EFI_TCP4_CONNECTION_TOKEN* token) {
-    return CardOf(self).on_request ? Complete(&token->CompletionToken) : EFI_SUCCESS;
+    NetworkCard& card = CardOf(self);
+    if (!card.on_request) return EFI_SUCCESS;
+    ++card.connections;
+    return Complete(&token->CompletionToken);
   };
   tcp_.Transmit = [](auto* self, EFI_TCP4_IO_TOKEN* token) {
     NetworkCard& card = CardOf(self);
     const ByteView request = ContentOf(token->Packet.TxData->FragmentTable[0]);
-    card.stream_ = card.on_request({request.begin(), request.end()});
+    card.stream_ = card.closed_ ? "" : card.on_request({request.begin(), request.end()});
     card.stream_position_ = 0;
+    card.next_segment_at_ = Firmware::Get().clock().now();
+    card.closed_ = card.closed_ || card.server_closes;
     return Complete(&token->CompletionToken);
   };
   tcp_.Receive = [](auto* self, EFI_TCP4_IO_TOKEN* token) {
@@ -180,10 +190,11 @@ void NetworkCard::OfferTcp() {
 }
 
 EFI_STATUS NetworkCard::PollTcp() {
-  if (tcp_receive_ == nullptr) return EFI_NOT_READY;
+  const Microseconds now = Firmware::Get().clock().now();
+  if (tcp_receive_ == nullptr || now < next_segment_at_) return EFI_NOT_READY;
   const std::string_view segment = std::string_view(stream_).substr(stream_position_, segment_size);
   if (segment.empty()) {
-    return server_closes ? Complete(Take(tcp_receive_), EFI_CONNECTION_FIN) : EFI_NOT_READY;
+    return closed_ ? Complete(Take(tcp_receive_), EFI_CONNECTION_FIN) : EFI_NOT_READY;
   }
   EFI_TCP4_RECEIVE_DATA& data = *tcp_receive_->Packet.RxData;
   EFI_FRAGMENT_DATA& fragment = data.FragmentTable[0];
@@ -191,6 +202,7 @@ EFI_STATUS NetworkCard::PollTcp() {
       CopyBytes({static_cast<uint8_t*>(fragment.FragmentBuffer), fragment.FragmentLength},
                 ElementBytes(segment));
   stream_position_ += data.DataLength;
+  next_segment_at_ = now + segment_gap;
   return Complete(Take(tcp_receive_));
 }
 

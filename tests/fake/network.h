@@ -6,6 +6,7 @@
 #include <list>
 
 #include "base/scope.h"
+#include "fake/clock.h"
 #include "fake/service.h"
 #include "uefi/abi/ip4.h"
 
@@ -25,6 +26,9 @@ class NetworkCard : Pinned {
 
   enum class DhcpServer { Answers, Refuses, Silent };
   DhcpServer dhcp_server = DhcpServer::Answers;
+  // Counts requests for a lease. A lease lasts until the client is stopped, and a new child finds
+  // it bound.
+  size_t dhcp_starts = 0;
   EFI_DHCP4_MODE_DATA lease = {.ClientAddress = {10, 0, 0, 50},
                                .RouterAddress = {10, 0, 0, 1},
                                .SubnetMask = {255, 255, 255, 0}};
@@ -37,7 +41,12 @@ class NetworkCard : Pinned {
   // Gives the bytes that the server sends in return.
   std::function<std::string(const std::string& request)> on_request;
   size_t segment_size = 1460;
+  // The time between two segments of a response.
+  Microseconds segment_gap = 0;
+  // Closes each connection after its first response. A request on a closed connection goes
+  // nowhere, and a receive on it finds the end.
   bool server_closes = false;
+  size_t connections = 0;
   EFI_TCP4_ACCESS_POINT tcp_access_point = {};
   std::vector<EFI_IPv4_ADDRESS> gateways;
 
@@ -81,6 +90,8 @@ class NetworkCard : Pinned {
   Bound<EFI_TCP4_PROTOCOL, NetworkCard> tcp_{this};
   std::string stream_;
   size_t stream_position_ = 0;
+  Microseconds next_segment_at_ = 0;
+  bool closed_ = false;
   EFI_TCP4_IO_TOKEN* tcp_receive_ = nullptr;
 
   Bound<EFI_MANAGED_NETWORK_PROTOCOL, NetworkCard> mnp_{this};

@@ -1,8 +1,5 @@
 #include "update/net/cable.h"
 
-#include "update/net/service_child.h"
-#include "update/net/wait.h"
-
 namespace vorq::net {
 namespace {
 
@@ -47,10 +44,7 @@ EFI_STATUS RequestLease(EFI_DHCP4_PROTOCOL& dhcp, EFI_DHCP4_CONFIG_DATA config, 
   TRY(Traced(dhcp.Configure(&dhcp, &config), "Cable_Init DHCP configurature fail -%r!\n"));
   TRY(Traced(lease.Create(), "Cable_Init create event fail -%r!\n"));
   TRY(Traced(dhcp.Start(&dhcp, lease.Arm()), "Cable_Init start fail -%r!\n"));
-  const EFI_STATUS status = Traced(AwaitLease(lease), "Cable_Init timeout fail -%r!\n");
-  // The card's one DHCP client outlives its children, and would refuse the next attempt.
-  if (Failed(status)) dhcp.Stop(&dhcp);
-  return status;
+  return Traced(AwaitLease(lease), "Cable_Init timeout fail -%r!\n");
 }
 
 }  // namespace
@@ -60,15 +54,15 @@ Result<std::vector<EFI_HANDLE>> LocateCableDevices() {
                      "Locate Handle Buffer support Ip4 Config2 = %r\n");
 }
 
-Result<IpConfig> StartCable(EFI_HANDLE card) {
-  Completion lease;
-  ServiceChild<EFI_DHCP4_PROTOCOL> dhcp;
+Result<std::unique_ptr<CableLease>> CableLease::Start(EFI_HANDLE card) {
+  std::unique_ptr<CableLease> lease(new CableLease);
+  ServiceChild<EFI_DHCP4_PROTOCOL>& dhcp = lease->dhcp_;
   TRY(dhcp.Open(card, kChildTraces));
   EFI_DHCP4_MODE_DATA mode = TRY(ModeOf(*dhcp));
   if (mode.State == Dhcp4Bound) {
     NetDebugPrint("Cable_Init DHCP already complete!\n");
   } else {
-    TRY(RequestLease(*dhcp, mode.ConfigData, lease));
+    TRY(RequestLease(*dhcp, mode.ConfigData, lease->done_));
     mode = TRY(ModeOf(*dhcp));
   }
   if (mode.State != Dhcp4Bound) return Traced(EFI_NO_MAPPING, "Cable_Init start fail -%r!\n");
@@ -77,7 +71,13 @@ Result<IpConfig> StartCable(EFI_HANDLE card) {
   for (const Ipv4Address& address : {mode.ClientAddress, mode.SubnetMask, mode.RouterAddress}) {
     NetDebugPrint("    %a\n", AddressText(address));
   }
-  return IpConfig{mode.ClientAddress, mode.SubnetMask, DefaultRoute(mode.RouterAddress)};
+  lease->config_ = {mode.ClientAddress, mode.SubnetMask, DefaultRoute(mode.RouterAddress)};
+  return lease;
+}
+
+// The card's one DHCP client outlives its children, and would refuse or reuse on the next attempt.
+CableLease::~CableLease() {
+  if (dhcp_) Traced(dhcp_->Stop(dhcp_.Get()), "Cable_Stop fail -%r!\n");
 }
 
 }  // namespace vorq::net

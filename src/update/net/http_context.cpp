@@ -1,6 +1,7 @@
 #include "update/net/http_context.h"
 
 #include "contracts/network_update.h"
+#include "update/net/transfer_pace.h"
 #include "update/net/usb_copy.h"
 #include "update/net/zip.h"
 
@@ -10,8 +11,19 @@ namespace {
 constexpr uint16_t kHttpPort = 80;
 constexpr size_t kLargestIndex = 1 * kMiB;
 constexpr size_t kLargestDownload = 256 * kMiB;
+constexpr int kMostResends = 1;
+
+// A silent peer is not asked again: it would only double the wait.
+bool MeansClosed(EFI_STATUS status) { return Failed(status) && status != EFI_TIMEOUT; }
 
 }  // namespace
+
+// Each may hold a %r. `sent` is traced whatever the outcome, the others on a failure.
+struct HttpContext::FetchTraces {
+  std::string_view sent;
+  std::string_view not_sent;
+  std::string_view not_received;
+};
 
 Result<std::vector<EFI_HANDLE>> HttpContext::LocateDevices() {
   return LocateCards(EFI_TCP4_PROTOCOL::kBindingGuid, "Locate Handle Buffer = %r\n");
@@ -35,11 +47,9 @@ EFI_STATUS HttpContext::Disconnect() {
 }
 
 Result<IdxRecord> HttpContext::GetIdx(std::string_view host, std::string_view path) {
-  const EFI_STATUS requested = Get(host, path);
-  NetDebugPrint("GET_Idx Status = %r\n", requested);
-  TRY(Traced(requested, "HTTP_GET cmd fail\n"));
-  const Buffer index =
-      TRY(Traced(ReceiveFile(kLargestIndex, {}), "HTTP_RecieveFile end, Status = %r\n"));
+  static constexpr FetchTraces kTraces = {"GET_Idx Status = %r\n", "HTTP_GET cmd fail\n",
+                                          "HTTP_RecieveFile end, Status = %r\n"};
+  const Buffer index = TRY(Fetch(host, path, kLargestIndex, {}, kTraces));
   NetDebugPrint("contentBufferSize = %d\n", index.size());
   const std::vector<IdxRecord> records = AnalyzeIdx(AsciiFromBytes(index));
   if (records.empty()) return EFI_NOT_FOUND;
@@ -49,11 +59,11 @@ Result<IdxRecord> HttpContext::GetIdx(std::string_view host, std::string_view pa
 Result<ByteView> HttpContext::DownloadFile(std::string_view host, std::string_view path,
                                            const DownloadOptions& options,
                                            BackupFileName& backup_name) {
+  static constexpr FetchTraces kTraces = {"", "HTTP_GET File cmd Fail\n",
+                                          "HTTP_RecieveFile Fail\n"};
   NetDebugPrint("Download_File\n");
   file_ = {};
-  TRY(Traced(Get(host, path), "HTTP_GET File cmd Fail\n"));
-  Buffer file =
-      TRY(Traced(ReceiveFile(kLargestDownload, options.on_progress), "HTTP_RecieveFile Fail\n"));
+  Buffer file = TRY(Fetch(host, path, kLargestDownload, options.on_progress, kTraces));
   NetDebugPrint("HTTPptr->zipRomSize = %d\n", file.size());
   if (options.unzip) {
     ZipEntry entry = TRY(Traced(UnzipRom(file), "File Unzip fail, Status = %r\n"));
@@ -65,22 +75,51 @@ Result<ByteView> HttpContext::DownloadFile(std::string_view host, std::string_vi
   return ByteView(file_);
 }
 
-EFI_STATUS HttpContext::Get(std::string_view host, std::string_view path) {
-  Result<std::string> request = BuildGetRequest(host, path);
-  if (request && Succeeded(connection_.Transmit(MutableElementBytes(*request)))) return EFI_SUCCESS;
-  return Traced(kHttpFailure, "GET Fail\n");
+// A server closes a connection that has been idle for a while, or after each answer.
+Result<Buffer> HttpContext::Fetch(std::string_view host, std::string_view path, size_t largest,
+                                  const std::function<void()>& on_progress,
+                                  const FetchTraces& traces) {
+  const Result<std::string> request = BuildGetRequest(host, path);
+  for (int resends = 0;; ++resends) {
+    bool closed = false;
+    Result<Buffer> body = Exchange(request, largest, on_progress, traces, closed);
+    if (!closed || resends == kMostResends) return body;
+    NetDebugPrint("HTTP connection closed, connecting again\n");
+    TRY(Traced(connection_.Reconnect(), "HTTP Reconnect Fail: %r\n"));
+  }
 }
 
-Result<Buffer> HttpContext::ReceiveFile(size_t largest, const std::function<void()>& on_progress) {
+Result<Buffer> HttpContext::Exchange(const Result<std::string>& request, size_t largest,
+                                     const std::function<void()>& on_progress,
+                                     const FetchTraces& traces, bool& closed) {
+  EFI_STATUS sent = request.Status();
+  if (request) {
+    std::string bytes = *request;
+    sent = connection_.Transmit(MutableElementBytes(bytes));
+    closed = MeansClosed(sent);
+  }
+  if (Failed(sent)) sent = Traced(kHttpFailure, "GET Fail\n");
+  NetDebugPrint(traces.sent, sent);
+  TRY(Traced(sent, traces.not_sent));
+  return Traced(ReceiveFile(largest, on_progress, closed), traces.not_received);
+}
+
+Result<Buffer> HttpContext::ReceiveFile(size_t largest, const std::function<void()>& on_progress,
+                                        bool& closed) {
   HttpResponseReader response(largest);
+  TransferPace pace;
+  TRY(pace.Start());
   EFI_STATUS status = EFI_SUCCESS;
   while (Succeeded(status) && !response.IsComplete()) {
     const Result<size_t> count =
-        Traced(connection_.Receive(response.Space()), "HTTP Receive Fail: %r\n");
+        Traced(connection_.Receive(response.Space(), [&pace] { return pace.IsTooSlow(); }),
+               "HTTP Receive Fail: %r\n");
+    if (count) pace.Count(*count);
     status = count ? response.Commit(*count) : count.Status();
     progress_ = {response.BodySize(), response.BodyReceived()};
     if (on_progress) on_progress();
   }
+  closed = !response.HasStarted() && MeansClosed(status);
   progress_ = {};
   NetDebugPrint("ReceiveFile fin, Status = %r\n", status);
   if (Failed(status)) return status == EFI_CONNECTION_FIN ? status : kHttpFailure;

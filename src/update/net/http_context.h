@@ -31,6 +31,8 @@ class HttpContext : Pinned {
   EFI_STATUS Connect(EFI_HANDLE card, const Routes& routes, const Ipv4Address& server);
   EFI_STATUS Disconnect();
 
+  // Each request that finds the connection closed by the server is sent once more, over a new one.
+
   // The record of the newest image. EFI_NOT_FOUND for an index without a complete record.
   Result<IdxRecord> GetIdx(std::string_view host, std::string_view path);
 
@@ -43,8 +45,16 @@ class HttpContext : Pinned {
   DownloadProgress GetProgress() const { return progress_; }
 
  private:
-  EFI_STATUS Get(std::string_view host, std::string_view path);
-  Result<Buffer> ReceiveFile(size_t largest, const std::function<void()>& on_progress);
+  struct FetchTraces;
+
+  Result<Buffer> Fetch(std::string_view host, std::string_view path, size_t largest,
+                       const std::function<void()>& on_progress, const FetchTraces& traces);
+  // `closed` says whether the request went unanswered because the connection had been closed.
+  Result<Buffer> Exchange(const Result<std::string>& request, size_t largest,
+                          const std::function<void()>& on_progress, const FetchTraces& traces,
+                          bool& closed);
+  Result<Buffer> ReceiveFile(size_t largest, const std::function<void()>& on_progress,
+                             bool& closed);
 
   IpConfig local_;
   TcpConnection connection_;

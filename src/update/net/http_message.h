@@ -1,8 +1,9 @@
 // The one HTTP request that the update makes, and the reading of its response.
 #pragma once
 
-#include "base/buffer.h"
-#include "base/text.h"
+#include <variant>
+
+#include "update/net/chunked_body.h"
 
 namespace vorq::net {
 
@@ -12,7 +13,8 @@ Result<std::string> BuildGetRequest(std::string_view host, std::string_view path
 // The status of a response; 0 without a status line.
 unsigned GetResponseCode(std::string_view head);
 
-// Takes a response in pieces of any size. Only status 200 with a Content-Length is accepted.
+// Takes a response in pieces of any size. Only status 200 is accepted, without a content
+// encoding, and with a Content-Length or a body in chunks. A refusal is traced with its reason.
 class HttpResponseReader {
  public:
   static constexpr size_t kLongestHead = 16 * kKiB;
@@ -24,17 +26,23 @@ class HttpResponseReader {
   // Says how many were put there. A failure is final.
   EFI_STATUS Commit(size_t count);
 
-  bool IsComplete() const { return body_ && filled_ == body_->size(); }
-  // Both are 0 until the head is there.
-  size_t BodySize() const { return body_ ? body_->size() : 0; }
-  size_t BodyReceived() const { return body_ ? filled_ : 0; }
-  Buffer TakeBody() && { return *std::move(body_); }
+  bool IsComplete() const;
+  // Whether any byte of the response has come.
+  bool HasStarted() const { return started_; }
+  // Both are 0 until the head is there; the size stays 0 for a body in chunks.
+  size_t BodySize() const;
+  size_t BodyReceived() const;
+  Buffer TakeBody() &&;
 
  private:
+  EFI_STATUS ReadHead(std::string_view head, ByteView rest);
+
   size_t largest_body_;
+  bool started_ = false;
+  // Holds the head, and then each piece of a body in chunks.
   std::string head_;
-  std::optional<Buffer> body_;
-  size_t filled_ = 0;  // Of the head until there is a body, then of that.
+  std::variant<std::monostate, Buffer, ChunkedBody> body_;
+  size_t filled_ = 0;  // Of the head until there is a body, then of a body of known size.
 };
 
 }  // namespace vorq::net

@@ -74,6 +74,7 @@ void Network::Disconnect() {
   http_.reset();
   dns_.reset();
   pppoe_.reset();
+  lease_.reset();
 }
 
 EFI_STATUS Network::ConnectNetwork(const ConnectionType& type) {
@@ -86,13 +87,12 @@ EFI_STATUS Network::ConnectNetwork(const ConnectionType& type) {
 EFI_STATUS Network::Connect(const DhcpLink& /*link*/) {
   const std::vector<EFI_HANDLE> cards = TRY(LocateCableDevices());
   size_t nic_index = 0;
-  IpConfig lease;
   TRY(OnEitherCard(cards.size(), [&](size_t index) {
-    lease = TRY(StartCable(cards[index]));
+    lease_ = TRY(CableLease::Start(cards[index]));
     nic_index = index;
     return EFI_SUCCESS;
   }));
-  return ReachServer(nic_index, lease, std::nullopt);
+  return ReachServer(nic_index, lease_->config(), std::nullopt);
 }
 
 EFI_STATUS Network::Connect(const PppoeLink& link) {

@@ -28,6 +28,7 @@ using ConnectionType = std::variant<DhcpLink, PppoeLink, FixedIpLink>;
 // at its end.
 bool IsSendableLogin(StringView text);
 
+class CableLease;
 class NetworkInterfaces;
 
 // A connection lasts until it fails or the boot ends, however often setup is left and entered.
@@ -76,6 +77,7 @@ class Network : public Instance<Network> {
 
   PublishedSession published_session_;
   // A new one of each kind replaces the last.
+  std::unique_ptr<CableLease> lease_;
   std::unique_ptr<PppoeService> pppoe_;
   std::unique_ptr<DnsContext> dns_;
   std::unique_ptr<HttpContext> http_;

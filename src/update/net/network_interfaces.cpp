@@ -28,24 +28,30 @@ Routes RoutesOf(const CableIpConfig* config) {
   return {config->RouteTable, config->RouteTable + config->RouteTableSize};
 }
 
-EFI_STATUS CableStart(VorqCableProtocol* self, EFI_HANDLE card, CableIpConfig* config) {
-  if (self == nullptr || card == nullptr || config == nullptr) {
-    return Traced(EFI_INVALID_PARAMETER, "Cable_Init invalid parameters!\n");
-  }
-  const IpConfig lease = TRY(StartCable(card));
-  uint8_t* routes = TRY(uefi::CopyToPool(ElementBytes(lease.routes))).Release();
-  *config = {lease.address, lease.subnet_mask, static_cast<uint32_t>(lease.routes.size()),
-             reinterpret_cast<EFI_IP4_ROUTE_TABLE*>(routes)};
-  return EFI_SUCCESS;
-}
-
 }  // namespace
 
 VorqCableProtocol NetworkInterfaces::CableTable() {
-  return {.ImageHandle = uefi::ImageHandle(),
-          .DeviceHandle = ListCards<LocateCableDevices>,
-          .Start = CableStart,
-          .Stop = [](auto*) { return EFI_SUCCESS; }};
+  VorqCableProtocol table = {.ImageHandle = uefi::ImageHandle()};
+  table.DeviceHandle = ListCards<LocateCableDevices>;
+  table.Start = [](auto* self, EFI_HANDLE card, CableIpConfig* config) {
+    if (self == nullptr || card == nullptr || config == nullptr) {
+      return Traced(EFI_INVALID_PARAMETER, "Cable_Init invalid parameters!\n");
+    }
+    Network& network = Network::Get();
+    network.Disconnect();
+    network.lease_ = TRY(CableLease::Start(card));
+    const IpConfig& lease = network.lease_->config();
+    uint8_t* routes = TRY(uefi::CopyToPool(ElementBytes(lease.routes))).Release();
+    *config = {lease.address, lease.subnet_mask, static_cast<uint32_t>(lease.routes.size()),
+               reinterpret_cast<EFI_IP4_ROUTE_TABLE*>(routes)};
+    return EFI_SUCCESS;
+  };
+  // Ends the lease that Start took, so that the next Start asks for a new one.
+  table.Stop = [](auto*) {
+    Network::Get().lease_.reset();
+    return EFI_SUCCESS;
+  };
+  return table;
 }
 
 VorqPppoeProtocol NetworkInterfaces::PppoeTable() {

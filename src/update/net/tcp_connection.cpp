@@ -38,6 +38,7 @@ EFI_STATUS TracedUnlessClosed(EFI_STATUS status, std::string_view format) {
 
 EFI_STATUS TcpConnection::Connect(EFI_HANDLE card, const IpConfig& local, const Ipv4Address& remote,
                                   uint16_t port) {
+  peer_ = Peer{card, local, remote, port};
   TRY(Traced(tcp_.Open(card, kChildTraces), "Open Tcp4 Protocol Fail\n"));
   ScopeExit abandon([this] { tcp_.Close(); });
   TRY(Traced(completion_.Create(), "InitializeInstanceData() error, close events\n"));
@@ -49,6 +50,13 @@ EFI_STATUS TcpConnection::Connect(EFI_HANDLE card, const IpConfig& local, const 
   TRY(Traced(Finish(token.CompletionToken), "Connect to Flag Fail=%r\n"));
   abandon.Dismiss();
   return EFI_SUCCESS;
+}
+
+EFI_STATUS TcpConnection::Reconnect() {
+  if (!peer_) return EFI_NOT_STARTED;
+  Drop();
+  const Peer peer = *peer_;
+  return Connect(peer.card, peer.local, peer.remote, peer.port);
 }
 
 EFI_STATUS TcpConnection::Configure(const IpConfig& local, const Ipv4Address& remote,
@@ -78,14 +86,14 @@ EFI_STATUS TcpConnection::Transmit(MutableByteView bytes) {
   return Finish(token.CompletionToken);
 }
 
-Result<size_t> TcpConnection::Receive(MutableByteView into) {
+Result<size_t> TcpConnection::Receive(MutableByteView into, const std::function<bool()>& stop) {
   if (!tcp_) return EFI_NOT_STARTED;
   const auto size = static_cast<uint32_t>(std::min<size_t>(into.size(), kBufferSize));
   EFI_TCP4_RECEIVE_DATA data = {
       .DataLength = size, .FragmentCount = 1, .FragmentTable = {{size, into.data()}}};
   EFI_TCP4_IO_TOKEN token = {{completion_.Arm(), EFI_NOT_READY}, {.RxData = &data}};
   TRY(TracedUnlessClosed(tcp_->Receive(tcp_.Get(), &token), "Fail1\n"));
-  TRY(TracedUnlessClosed(Finish(token.CompletionToken), "Fail6\n"));
+  TRY(TracedUnlessClosed(Finish(token.CompletionToken, stop), "Fail6\n"));
   if (data.DataLength == 0) return EFI_CONNECTION_FIN;
   return data.DataLength;
 }
@@ -100,12 +108,18 @@ EFI_STATUS TcpConnection::Disconnect() {
 
 // Afterwards the driver no longer holds the token, whatever the outcome. Not every TCP driver can
 // cancel a request, but each gives its requests up when it is reset.
-EFI_STATUS TcpConnection::Finish(const EFI_TCP4_COMPLETION_TOKEN& token) {
-  const EFI_STATUS waited = completion_.Await(*tcp_, kSilenceLimit);
+EFI_STATUS TcpConnection::Finish(const EFI_TCP4_COMPLETION_TOKEN& token,
+                                 const std::function<bool()>& stop) {
+  const EFI_STATUS waited = completion_.Await(*tcp_, kSilenceLimit, stop);
   if (Succeeded(waited)) return token.Status;
+  Drop();
+  return waited;
+}
+
+void TcpConnection::Drop() {
+  if (!tcp_) return;
   tcp_->Configure(tcp_.Get(), nullptr);
   tcp_.Close();
-  return waited;
 }
 
 }  // namespace vorq::net

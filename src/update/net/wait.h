@@ -16,10 +16,15 @@ class Completion : Pinned {
   EFI_EVENT Arm();
   bool IsDone() const { return done_; }
 
-  // Polls the driver until it has completed the request.
+  // Polls the driver until it has completed the request. When `stop` says so first, the wait ends
+  // as if the limit had passed.
   template <typename Protocol>
-  EFI_STATUS Await(Protocol& driver, uint64_t limit) const {
-    return WaitUntil([&] { return IsDone() || (driver.Poll(&driver), IsDone()); }, limit);
+  EFI_STATUS Await(Protocol& driver, uint64_t limit, const std::function<bool()>& stop = {}) const {
+    bool stopped = false;
+    TRY(WaitUntil(
+        [&] { return IsDone() || (driver.Poll(&driver), IsDone()) || (stopped = stop && stop()); },
+        limit));
+    return stopped ? EFI_TIMEOUT : EFI_SUCCESS;
   }
 
  private:

@@ -77,8 +77,8 @@ TEST_F(Messages, AResponseMustBeWholeAndAnswerTheQuery) {
 }
 
 // The body, or why there is none.
-std::string ReadResponse(std::string_view response, size_t piece) {
-  HttpResponseReader reader(1000);
+std::string ReadResponse(std::string_view response, size_t piece, size_t largest = 1000) {
+  HttpResponseReader reader(largest);
   while (!reader.IsComplete()) {
     const size_t count = CopyBytes(reader.Space(), ElementBytes(response.substr(0, piece)));
     if (count == 0) return "unfinished";
@@ -91,6 +91,7 @@ std::string ReadResponse(std::string_view response, size_t piece) {
 
 TEST_F(Messages, AnHttpResponseGivesExactlyItsBodyInPiecesOfAnySize) {
   const std::string ok = "HTTP/1.1 200 OK\r\n";
+  const std::string chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
   const std::pair<std::string, std::string> cases[] = {
       {ok + "content-LENGTH:5 \r\n\r\nhello, and more", "hello"},
       {ok + "X-Content-Length: 1\r\nContent-Length: 2\r\n\r\nhi", "hi"},
@@ -103,11 +104,56 @@ TEST_F(Messages, AnHttpResponseGivesExactlyItsBodyInPiecesOfAnySize) {
       {ok + std::string(20000, 'x'), "refused"},
       {"HTTP/1.1 404 No\r\nContent-Length: 1\r\n\r\nx", "refused"},
       {"HTTP/\r\n\r\n", "refused"},
+      {ok + "Content-Encoding: identity\r\nContent-Length: 2\r\n\r\nhi", "hi"},
+      {ok + "Content-Encoding: gzip\r\nContent-Length: 2\r\n\r\nhi", "refused"},
+      {chunked + "5\r\nhello\r\n7 ;x=\"y\"\r\n, world\r\n"
+                 "0\r\nX-Trailer: 1\r\n\r\nmore",
+       "hello, world"},
+      {ok + "Content-Length: 1\r\ntransfer-encoding: Chunked\r\n\r\n2\nhi\n0\n\n", "hi"},
+      {chunked + "0\r\n\r\n", ""},
+      {chunked + "5\r\nhel", "unfinished"},
+      {chunked + "2\r\nhi\r\n", "unfinished"},
+      {chunked + "2\r\nhello\r\n0\r\n\r\n", "refused"},
+      {chunked + "x\r\nhi\r\n0\r\n\r\n", "refused"},
+      {chunked + "3E8\r\n", "unfinished"},
+      {chunked + "3E9\r\n", "refused"},
+      {chunked + "1F4\r\n" + std::string(500, 'x') + "\r\n1F5\r\n", "refused"},
+      {chunked + std::string(2000, '0') + "1\r\nx\r\n0\r\n\r\n", "refused"},
+      {chunked + "0\r\n" + std::string(20000, 'x'), "refused"},
+      {ok + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", "refused"},
   };
   for (const auto& [response, expected] : cases) {
     for (const size_t piece : {1, 7, 4096}) {
       EXPECT_EQ(ReadResponse(response, piece), expected) << response.substr(0, 60) << piece;
     }
+  }
+}
+
+TEST_F(Messages, ABodyInChunksGrowsPastItsFirstBuffer) {
+  std::string response = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  std::string body;
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const std::string chunk(5000 + letter, letter);
+    response += TraceLine("%x\r\n", chunk.size()) + chunk + "\r\n";
+    body += chunk;
+  }
+  EXPECT_EQ(ReadResponse(response + "0\r\n\r\n", 4096, kMiB), body);
+  EXPECT_EQ(ReadResponse(response + "0\r\n\r\n", 4096, body.size() - 1), "refused");
+}
+
+TEST_F(Messages, ARefusedResponseSaysWhy) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", "status 404"},
+      {"HTTP/1.1 302 Found\r\nLocation: http://mirror.test/X.zip\r\n\r\n",
+       "status 302, a redirection to http://mirror.test/X.zip"},
+      {"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n", "Content-Encoding gzip"},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n", "Transfer-Encoding gzip"},
+      {"HTTP/1.0 200 OK\r\nConnection: close\r\n\r\nbody", "no Content-Length"},
+  };
+  for (const auto& [response, reason] : cases) {
+    EXPECT_EQ(ReadResponse(response, 4096), "refused");
+    EXPECT_THAT(std::exchange(firmware_.log().trace, {}), testing::HasSubstr("refused: " + reason))
+        << response;
   }
 }
 

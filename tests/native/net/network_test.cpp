@@ -101,7 +101,7 @@ TEST_F(NetworkTest, DhcpLeadsToTheImageAndItsCopy) {
   ASSERT_TRUE(network_.DownloadImage(**network_.FindNewerImage(), note));
   EXPECT_THAT(server_.requests,
               ElementsAre("GET /firmware/index/main/K220M-MARLIN.idx HTTP/1.1\r\nAccept: */*\r\n"
-                          "Accept-Encoding: gzip, deflate\r\nHost: update.test\r\n"
+                          "Accept-Encoding: identity\r\nHost: update.test\r\n"
                           "Connection: Keep-Alive\r\n\r\n",
                           testing::StartsWith("GET /pub/X.zip HTTP/1.1\r\n")));
   EXPECT_TRUE(stick.Content(u"X.CAP") == image_);
@@ -211,6 +211,56 @@ TEST_F(NetworkTest, ABadServerCostsTheConnection) {
   EXPECT_EQ(SecondsToFail(update), 30);
 }
 
+TEST_F(NetworkTest, ARequestThatFindsTheConnectionClosedIsSentOnceMoreOverANewOne) {
+  card_.server_closes = true;
+  ASSERT_EQ(Update(DhcpLink{}), EFI_SUCCESS);
+  EXPECT_EQ(card_.connections, 2U);
+  EXPECT_EQ(server_.requests.size(), 2U);
+
+  // A peer that closes each new connection unanswered costs one more try, no more.
+  const auto update = [this] { return Update(DhcpLink{}); };
+  card_.on_request = [this](const std::string& request) {
+    server_.requests.push_back(request);
+    return std::string();
+  };
+  server_.requests.clear();
+  EXPECT_EQ(SecondsToFail(update), 0);
+  EXPECT_EQ(server_.requests.size(), 2U);
+}
+
+TEST_F(NetworkTest, ATransferThatStaysSlowerThanAKibibyteASecondForAMinuteEnds) {
+  server_.files["/pub/X.zip"] = test::ZipOf("X.CAP", test::SampleImage(300 * kKiB));
+  ASSERT_EQ(network_.ConnectNetwork(DhcpLink{}), EFI_SUCCESS);
+  const IdxRecord record = network_.FindNewerImage()->value();
+  const fake::Microseconds start = firmware_.clock().now();
+  card_.segment_size = 1200;
+  card_.segment_gap = fake::kSecond;
+  ASSERT_TRUE(network_.DownloadImage(record, {}));
+  EXPECT_GT(firmware_.clock().now() - start, 60 * fake::kSecond);
+
+  // A byte every twenty seconds never leaves a receive silent for thirty.
+  card_.segment_size = 1;
+  card_.segment_gap = 20 * fake::kSecond;
+  EXPECT_EQ(SecondsToFail([this] { return Update(DhcpLink{}); }), 60);
+  EXPECT_THAT(firmware_.log().trace, HasSubstr("ReceiveFile fin, Status = EFI_TIMEOUT"));
+}
+
+TEST_F(NetworkTest, EveryGiveUpStopsTheDhcpClientSoTheNextTryTakesAFreshLease) {
+  const std::function<void(test::UpdateServer&)> faults[] = {
+      [](test::UpdateServer& server) { server.files.erase("/pub/X.zip"); },
+      [](test::UpdateServer& server) { server.files.erase(test::kIndexPath); },
+      [this](auto&) { card_.on_datagram = nullptr; },
+  };
+  for (const auto& fault : faults) {
+    test::UpdateServer server(card_);
+    server.files = server_.files;
+    fault(server);
+    SecondsToFail([this] { return Update(DhcpLink{}); });
+    EXPECT_EQ(card_.lease.State, Dhcp4Stopped);
+  }
+  EXPECT_EQ(card_.dhcp_starts, 3U);
+}
+
 TEST_F(NetworkTest, AFailingFirmwareServiceLeavesNothingOpen) {
   for (const char* service : {"CreateChild", "OpenProtocol"}) {
     for (int call = 1; call <= 4; ++call) {
@@ -271,6 +321,8 @@ TEST_F(NetworkTest, AnotherDriverCanGoTheWholeWayThroughTheInterfaces) {
   EXPECT_TRUE(SameBytes(ViewOf(image, size), image_));
   EXPECT_EQ(StringView(download->BackupFileName), u"X.CAP");
   EXPECT_EQ(http->HTTPDisconnect(http, context), EFI_SUCCESS);
+  EXPECT_EQ(cable->Stop(cable), EFI_SUCCESS);
+  EXPECT_EQ(card_.lease.State, Dhcp4Stopped);
 }
 
 }  // namespace

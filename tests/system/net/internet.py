@@ -15,6 +15,7 @@ GATEWAY = "10.0.0.1"
 RESOLVER, WEB_SERVER, HOSTILE_SERVER, SILENT_ADDRESS = (f"192.0.2.{n}" for n in (53, 80, 81, 99))
 UPDATE_HOST, DOWNLOAD_HOST = "update.test", "download.test"
 INDEX_PATH = "/firmware/index/main/K220M-MARLIN.idx"
+OTHER_INDEX_PATH = "/firmware/index/alt/K220M-MARLIN.idx"
 PEERS = Path(__file__).parent / "peers"
 SEARCH_PATH = f"{os.environ['PATH']}:/usr/sbin:/sbin"
 
@@ -24,12 +25,17 @@ NGINX_CONFIGURATION = """
 daemon off; master_process off; user root; pid nginx.pid; error_log stderr notice;
 events {{}}
 http {{
-  access_log off; keepalive_timeout 1h; root www;
+  access_log off; {options} root www;
   client_body_temp_path .; proxy_temp_path .; fastcgi_temp_path .;
   uwsgi_temp_path .; scgi_temp_path .;
   server {{ listen {address}:80; }}
 }}
 """
+
+
+def socket_address(address):
+    """How /proc/net/tcp writes an IPv4 address."""
+    return "".join(f"{int(octet):02X}" for octet in reversed(address.split(".")))
 
 
 class Internet:
@@ -50,7 +56,7 @@ class Internet:
         commands += ["link set lo up", f"link set {TAP} up"]
         self.ip(*commands)
         self._start_name_server()
-        self._start_web_server()
+        self._web_server = self._start_web_server("keepalive_timeout 1h;")
 
     def close(self):
         for process in reversed(self._processes):
@@ -105,12 +111,25 @@ class Internet:
             ready="DHCP, IP range",
         )
 
-    def _start_web_server(self):
+    def _start_web_server(self, options):
         configuration = self.folder / "nginx.conf"
-        configuration.write_text(NGINX_CONFIGURATION.format(address=WEB_SERVER))
-        self.start(
+        configuration.write_text(NGINX_CONFIGURATION.format(address=WEB_SERVER, options=options))
+        return self.start(
             *("nginx", "-e", "stderr", "-p", self.folder, "-c", configuration),
-            ready=self._has_socket("tcp", ":0050 "),
+            ready=self._has_socket("tcp", f"{socket_address(WEB_SERVER)}:0050 "),
+        )
+
+    def configure_web_server(self, options):
+        """Starts nginx again with these directives of its http block."""
+        self.stop(self._web_server)
+        self._web_server = self._start_web_server(options)
+
+    def start_plain_web_server(self):
+        """Python's own, as shipped: it answers HTTP/1.0 and closes each connection."""
+        self.start(
+            *(sys.executable, "-m", "http.server", "80"),
+            *("--bind", HOSTILE_SERVER, "--directory", self.folder / "www"),
+            ready=self._has_socket("tcp", f"{socket_address(HOSTILE_SERVER)}:0050 "),
         )
 
     def start_hostile_server(self, *answers):
@@ -139,9 +158,9 @@ class Internet:
         if content is not None:
             file.write_bytes(content)
 
-    def serve_index(self, version):
+    def serve_index(self, version, path=INDEX_PATH):
         record = f"<version> {version}\r\n<release-date> 1/2/2020\r\n<path> \\pub\\X.zip\r\n"
-        self.serve(INDEX_PATH, record.encode())
+        self.serve(path, record.encode())
 
     def archive(self, name, content):
         (self.folder / name).write_bytes(content)
@@ -151,14 +170,17 @@ class Internet:
 
     # What the board has sent.
 
-    def sent(self, condition, *fields):
+    def frames(self, condition, *fields):
         """For each frame that meets a display filter, these fields as tshark decodes them."""
         command = ["tshark", "-n", "-r", self.capture, "-T", "fields"]
         command += ["-o", "ip.check_checksum:TRUE", "-o", "tcp.check_checksum:TRUE"]
-        command += ["-Y", f"eth.src == {MAC_ADDRESS} && ({condition})"]
+        command += ["-Y", condition]
         command += [word for field in fields for word in ("-e", field)]
         lines = subprocess.run(command, capture_output=True, text=True, check=True).stdout
         return [line.split("\t") for line in lines.splitlines()]
+
+    def sent(self, condition, *fields):
+        return self.frames(f"eth.src == {MAC_ADDRESS} && ({condition})", *fields)
 
     def malformed_frames(self):
         return self.sent("_ws.malformed || _ws.expert.severity == error", "_ws.expert.message")

@@ -1,6 +1,8 @@
 """The update over the network, against real servers. Each scene ends with the new version running."""
 
+import contextlib
 import re
+import subprocess
 from itertools import pairwise
 
 import pack_capsule
@@ -124,7 +126,11 @@ def test_by_dhcp_from_a_switched_off_network_past_bad_files(open_updater, intern
     running = machine.flash_image()
     press_internet_button(machine)
     choose(machine, DHCP)
-    download(machine, internet, internet.archive(BOOT_FILE.replace("/", "\\"), tampered(capsule())))
+    download(
+        machine,
+        internet,
+        internet.archive(BOOT_FILE.replace("/", "\\"), tampered(capsule())),
+    )
     machine.wait_for_label("Selected file is not a proper BIOS!")
     machine.press("enter")
     assert machine.flash_image() == running
@@ -136,10 +142,12 @@ def test_by_dhcp_from_a_switched_off_network_past_bad_files(open_updater, intern
     assert query[4:12] == "01000001"
     requests = [bytes.fromhex(data) for data, in internet.sent("http.request", "tcp.payload")]
     assert requests[0].decode() == (
-        f"GET {net.INDEX_PATH} HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: gzip, deflate\r\n"
+        f"GET {net.INDEX_PATH} HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: identity\r\n"
         f"Host: {net.UPDATE_HOST}\r\nConnection: Keep-Alive\r\n\r\n"
     )
     assert requests[-1].startswith(f"GET {ARCHIVE} HTTP/1.1\r\n".encode())
+    # Each try by DHCP after the update gave up asked for a lease of its own.
+    assert len(internet.sent("dhcp.option.dhcp == 1", "frame.number")) == 3
 
 
 def connect_again(machine, connection_type):
@@ -159,16 +167,20 @@ def test_by_fixed_address_past_a_silent_resolver_and_a_hostile_server(open_updat
     machine.wait_for_log("DNS Receive Fail(.|\n)*DNS Receive Fail")
     expect_message(machine, "Connection Failed.")
     queries = internet.sent("dns", "frame.time_relative", "ip.dst")
-    assert [server for _, server in queries] == [net.SILENT_ADDRESS, net.RESOLVER, net.RESOLVER]
+    assert [server for _, server in queries] == [
+        net.SILENT_ADDRESS,
+        net.RESOLVER,
+        net.RESOLVER,
+    ]
     assert all(gap > 9 for gap in gaps(queries))
 
     internet.ip(f"address add {net.SILENT_ADDRESS} dev lo")
-    answers = ["truncated", "oversized", "endless", "silent"]
+    answers = ["truncated", "oversized", "endless", "trickling", "silent"]
     internet.start_hostile_server(*answers)
     for answer in answers:
         connect_again(machine, FIXED_IP)
-        ending = machine.wait_for_log("^trace ReceiveFile fin.*")[0]
-        assert ("EFI_TIMEOUT" in ending) == (answer == "silent")
+        ending = machine.wait_for_log("^trace ReceiveFile fin.*", timeout=90)[0]
+        assert ("EFI_TIMEOUT" in ending) == (answer in ("trickling", "silent"))
         expect_message(machine, "File not found!")
 
     machine.set_variable(Variable(OTHER_SERVER.name, b"", OTHER_SERVER.vendor))
@@ -233,3 +245,40 @@ def test_a_long_file_name_fits_the_panel_that_offers_it(open_updater, internet):
     internet.serve_index(NEW_VERSION)
     press_internet_button(machine)
     finish_the_update(machine, internet)
+
+
+def test_from_a_server_that_closes_each_connection(open_updater, internet):
+    internet.start_plain_web_server()
+    internet.serve_index(NEW_VERSION, net.OTHER_INDEX_PATH)
+    machine = open_updater(STACK_ON, OTHER_SERVER)
+    choose(machine, DHCP)
+    finish_the_update(machine, internet)
+    assert re.search("^trace HTTP connection closed, connecting again", machine.log, re.MULTILINE)
+    connections = f"tcp.flags.syn == 1 && tcp.flags.ack == 0 && ip.dst == {net.HOSTILE_SERVER}"
+    assert len(internet.sent(connections, "frame.number")) == 2
+
+
+def has_closed(internet, server):
+    """The capture may end in the middle of a frame while the machine runs."""
+    with contextlib.suppress(subprocess.CalledProcessError):
+        return internet.frames(f"ip.src == {server} && tcp.flags.fin == 1", "frame.number")
+
+
+def test_from_a_server_that_compresses_chunks_and_closes_idle_connections(open_updater, internet):
+    internet.configure_web_server(
+        "keepalive_timeout 1s; gzip on; gzip_types *; gzip_min_length 1; ssi on; ssi_types *;"
+    )
+    internet.serve_index(NEW_VERSION)
+    machine = open_updater(STACK_ON)
+    choose(machine, DHCP)
+    machine.wait_for_label("X.zip", PANEL)
+    # The offer is read for longer than the server keeps the connection.
+    machine.wait_until(lambda: has_closed(internet, net.WEB_SERVER), "the server to close")
+    finish_the_update(machine, internet)
+    answers = internet.frames(
+        f"ip.src == {net.WEB_SERVER} && http.response",
+        "http.transfer_encoding",
+        "http.content_encoding",
+    )
+    assert answers == [["chunked", ""]] * 2
+    assert re.search("^trace HTTP connection closed, connecting again", machine.log, re.MULTILINE)

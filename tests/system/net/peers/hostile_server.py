@@ -4,6 +4,7 @@ import contextlib
 import socket
 import sys
 import threading
+import time
 
 OK = b"HTTP/1.1 200 OK\r\n"
 
@@ -21,6 +22,13 @@ def endless(connection):
     connection.sendall(OK)
     while True:
         connection.sendall(b"More: to come\r\n" * 100)
+
+
+def trickling(connection):
+    connection.sendall(OK + b"Content-Length: 100\r\n\r\n")
+    while True:
+        time.sleep(20)
+        connection.sendall(b"<")
 
 
 def silent(_):
