@@ -150,7 +150,8 @@ TEST_F(InternetPages, TheConnectionStandsUntilAFileFails) {
   Pick(u"via Internet");
   Pick(u"DHCP");
   Enter();
-  EXPECT_TRUE(Shows(u"Selected file is not a UEFI BIOS!"));
+  // No flash driver runs here, so nothing can vouch for the file.
+  EXPECT_TRUE(Shows(u"Selected file is not a proper BIOS!"));
   Enter();
 
   server.files.erase("/pub/X.zip");
