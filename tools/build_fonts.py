@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Makes the setup's typefaces by subsetting and merging Debian's Roboto and WenQuanYi Micro Hei.
 
-build_fonts.py characters OUT TEXT...   lists the characters of the texts beyond the alphabets
-build_fonts.py default OUT CHARACTERS   the alphabets and those characters: all nine languages
+build_fonts.py characters OUT TEXT...   lists the characters of the texts beyond the scripts
+build_fonts.py default OUT CHARACTERS   the scripts and those characters: all nine languages
 build_fonts.py weight OUT WEIGHT        the alphabets in another of Roboto's weights
 build_fonts.py built-in OUT             the face inside the driver, as a C++ header
 build_fonts.py key-caps OUT             rendered ASCII for the on-screen keyboard, as a C++ header
@@ -24,12 +24,33 @@ def span(first: int, last: int) -> set[int]:
     return set(range(first, last + 1))
 
 
+def codec_repertoire(codec: str, first: int, last: int) -> set[int]:
+    """The characters that a double-byte codec gives for the codes from first to last."""
+    characters = set()
+    for code in range(first, last + 1):
+        try:
+            characters.add(ord(code.to_bytes(2, "big").decode(codec)))
+        except UnicodeDecodeError:
+            pass
+    return characters
+
+
 LATIN = span(0x20, 0x7E) | span(0xA0, 0xFF) | span(0x152, 0x153) | {0x2007} | span(0x2010, 0x2026)
 CYRILLIC = span(0x400, 0x45F)
-ALPHABETS = LATIN | span(0x100, 0x17F) | CYRILLIC
+# Names of boot options, disks and files come from operating systems and drives, so the faces hold
+# the whole of each alphabet: Latin with its extensions, Greek with its polytonic forms, Cyrillic.
+ALPHABETS = LATIN | span(0x100, 0x24F) | span(0x1E00, 0x1EFF) | CYRILLIC | span(0x460, 0x52F)
+ALPHABETS |= span(0x370, 0x3FF) | span(0x1F00, 0x1FFF)
+# Both kana, the Hangul letters and all 11,172 syllables, and the common Chinese characters of both
+# scripts: level 1 of GB 2312 (3,755 simplified) and of Big5 (5,401 traditional), from the codecs.
+KANA = span(0x3040, 0x30FF) | span(0x31F0, 0x31FF)
+HANGUL = span(0x3130, 0x318F) | span(0xAC00, 0xD7A3)
+GB2312_LEVEL_1 = codec_repertoire("gb2312", 0xB0A1, 0xD7F9)
+BIG5_LEVEL_1 = codec_repertoire("big5", 0xA440, 0xC67E)
+ASIAN_SCRIPTS = KANA | HANGUL | GB2312_LEVEL_1 | BIG5_LEVEL_1
 # Currency, letter-like signs, arrows, geometric shapes, Asian punctuation and full-width forms.
 SYMBOLS = {0x20AC, 0x2103, 0x2116, 0x2122, 0x2212, 0x2264, 0x2265} | span(0x2190, 0x2199)
-SYMBOLS |= span(0x25A0, 0x25CF) | span(0x3000, 0x3011) | span(0xFF01, 0xFF20)
+SYMBOLS |= span(0x25A0, 0x25CF) | span(0x3000, 0x303F) | span(0xFF01, 0xFFEF)
 
 
 def roboto(weight: str) -> Path:
@@ -83,12 +104,14 @@ def merge(style: str, sources: list[Path], wanted: set[int]) -> bytes:
 
 def list_characters(*texts: str) -> str:
     used = {ord(c) for text in texts for c in Path(text).read_text(encoding="utf-8")}
-    return "".join(chr(code) for code in sorted(used - ALPHABETS - SYMBOLS) if code > 0xFF)
+    beyond = used - ALPHABETS - SYMBOLS - ASIAN_SCRIPTS
+    return "".join(chr(code) for code in sorted(beyond) if code > 0xFF)
 
 
 def default_font(characters: str) -> bytes:
     used = {ord(c) for c in Path(characters).read_text(encoding="utf-8")}
-    return merge("Regular", [roboto("Regular"), ASIAN_FONT], ALPHABETS | SYMBOLS | used)
+    wanted = ALPHABETS | SYMBOLS | ASIAN_SCRIPTS | used
+    return merge("Regular", [roboto("Regular"), ASIAN_FONT], wanted)
 
 
 def weight_font(weight: str) -> bytes:

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "gfx/code_point_box.h"
+
 namespace vorq::gfx {
 namespace {
 
@@ -76,11 +78,18 @@ void Typeface::PurgeGlyphCache() { glyphs_.clear(); }
 Glyph Typeface::Render(char32_t code_point, int size) {
   if (size < 1 || size > kMaxSize) return {};
   const FT_UInt index = FT_Get_Char_Index(face_, code_point);
-  if (index == 0) {
-    // A control character must not show as the box that stands for a missing glyph.
-    if (code_point < U' ') return Render(U' ', size);
-    if (fallback_) return fallback_->GetGlyph(code_point, size);
-  }
+  if (index != 0) return RenderIndex(index, size);
+  // A control character must not show as the box that stands for a missing glyph.
+  if (code_point < U' ') return Render(U' ', size);
+  if (fallback_) return fallback_->GetGlyph(code_point, size);
+  // The last face in the chain names what nobody holds, in digits of its own.
+  return CodePointBox(code_point, size, [this](char32_t digit, int digit_size) {
+    const FT_UInt digit_index = FT_Get_Char_Index(face_, digit);
+    return digit_index != 0 ? RenderIndex(digit_index, digit_size) : Glyph{};
+  });
+}
+
+Glyph Typeface::RenderIndex(unsigned index, int size) {
   if (face_->size->metrics.y_ppem != size &&
       FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(size)) != FT_Err_Ok) {
     return {};

@@ -31,7 +31,8 @@ struct FontMetrics {
 class Typeface {
  public:
   // Keeps `font_file` alive for as long as the face reads it. Characters that the face lacks come
-  // from `fallback`. Null when the data is not a usable font.
+  // from `fallback`; the last face of the chain draws a box with the code point for what no face
+  // holds. Null when the data is not a usable font.
   static std::shared_ptr<Typeface> FromMemory(Buffer font_file,
                                               std::shared_ptr<Typeface> fallback = nullptr);
 
@@ -39,6 +40,7 @@ class Typeface {
   Typeface& operator=(const Typeface&) = delete;
   ~Typeface();
 
+  // Whether a face of the chain holds a real glyph for it.
   bool HasGlyph(char32_t code_point) const;
   FontMetrics Metrics(int size) const;
 
@@ -50,6 +52,7 @@ class Typeface {
   Typeface(Buffer font_file, std::shared_ptr<Typeface> fallback);
 
   Glyph Render(char32_t code_point, int size);
+  Glyph RenderIndex(unsigned index, int size);
 
   Buffer font_file_;
   std::shared_ptr<Typeface> fallback_;

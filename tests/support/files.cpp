@@ -2,14 +2,18 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 namespace vorq::test {
 
 Bytes ReadBuildFile(const std::string& path) {
-  std::ifstream file(VORQ_BUILD_DIR "/" + path, std::ios::binary);
+  std::ifstream file(VORQ_BUILD_DIR "/" + path, std::ios::binary | std::ios::ate);
   Require(file.is_open(), "a file of the build is missing; tests run from the repository's root");
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // In one read: the fonts are megabytes, and every fixture loads them.
+  Bytes content(static_cast<size_t>(file.tellg()));
+  file.seekg(0);
+  file.read(reinterpret_cast<char*>(content.data()), static_cast<std::streamsize>(content.size()));
+  Require(file.good(), "a file of the build could not be read");
+  return content;
 }
 
 Bytes OutputOf(const std::string& command) {

@@ -16,6 +16,9 @@ constexpr int kFrameWidth = 4;
 constexpr int kFrameHeight = 8;
 constexpr int kRowsIndent = 1;
 constexpr int kTextIndent = 10;
+// In a list that shows its thumb, the rows' text keeps clear of it by a gap.
+constexpr int kThumbGap = 4;
+constexpr int kThumbRoom = CScrollView::kThumbInset + kThumbGap;
 
 struct ColorTags {
   Look look;
@@ -87,9 +90,22 @@ void CListBox::SetDescriptor(Descriptor descriptor) {
   {
     const LayoutBatch batch(rows_view_);
     SetRowCount(list->options.size() - (FindHiddenThirdOption(*list) ? 1 : 0));
+    thumb_room_ = 0;
     for (size_t i = 0; i < rows_.size(); ++i) FillRow(*rows_[i], list->options[i]);
+    // Narrower rows only grow taller, so a list that scrolls at the full width still does after.
+    if (Scrolls()) {
+      thumb_room_ = kThumbRoom;
+      for (size_t i = 0; i < rows_.size(); ++i) FillRow(*rows_[i], list->options[i]);
+    }
   }
   FitHeight();
+}
+
+bool CListBox::Scrolls() const {
+  if (fits_rows_) return RowCount() > kMaxVisibleRows;
+  int height = 0;
+  for (const CClickLabel* row : rows_) height += row->GetView().GetHeight();
+  return height > scroller_.GetView().GetHeight();
 }
 
 void CListBox::SetRowCount(size_t count) {
@@ -134,7 +150,7 @@ void CListBox::FillRow(CClickLabel& row, StringView option) {
 void CListBox::SizeRow(CClickLabel& row) const {
   if (row.GetView().GetWidth() != RowWidth()) row.GetView().SetWidth(RowWidth());
   CView& text = row.GetLabel().GetView();
-  text.SetWidth(RowWidth() - kTextIndent);
+  text.SetWidth(RowWidth() - kTextIndent - thumb_room_);
   text.SetX(kTextIndent);
 }
 

@@ -55,6 +55,8 @@ class CListBox final : public CWidget {
   void FillRow(CClickLabel& row, StringView option);
   void SizeRow(CClickLabel& row) const;
   void FitHeight();
+  // Whether the rows are more than the list shows at once, so that its thumb is drawn.
+  bool Scrolls() const;
 
   void SetHighlight(int index, bool lit);
   void StopGliding();
@@ -74,6 +76,7 @@ class CListBox final : public CWidget {
   int highlight_index_ = 0;  // Always a row, if there is any.
   int given_height_ = 0;
   int row_height_ = 0;     // The least.
+  int thumb_room_ = 0;     // Kept free at the right of each row's text.
   bool fits_rows_ = true;  // Otherwise the list keeps its height.
   bool cancel_on_outside_release_ = false;
 };

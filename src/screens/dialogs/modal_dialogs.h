@@ -40,8 +40,8 @@ struct PopupListRequest {
   bool offers_ok = true;  // Besides Cancel.
 };
 
-// The position of the chosen item. EFI_ABORTED after Escape and EFI_UNSUPPORTED after a button;
-// without items the latter, and a notice stays on the screen.
+// The position of the chosen item: Ok chooses the highlighted one. EFI_ABORTED after Escape and
+// EFI_UNSUPPORTED after Cancel; without items the latter, and a notice stays on the screen.
 Result<size_t> RunPopupList(const PopupListRequest& request);
 
 // ---- Text entry

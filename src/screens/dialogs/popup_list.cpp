@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/hii_strings.h"
+#include "gui/widgets/list_box.h"
 #include "screens/dialogs/confirmation.h"
 #include "screens/dialogs/dialog_frame.h"
 #include "screens/dialogs/modal_dialogs.h"
@@ -96,12 +97,17 @@ Result<size_t> RunPopupList(const PopupListRequest& request) {
     if (NumberOf(index) < request.items.size()) choice = static_cast<size_t>(NumberOf(index));
     dialog.Close();
   };
-  const auto on_button = [&](const gui::Value&) {
+  dialog[Part::Cancel].Own().on_activate = [&](const gui::Value&) {
     choice = EFI_UNSUPPORTED;
     dialog.Close();
   };
-  dialog[Part::Cancel].Own().on_activate = on_button;
-  if (request.offers_ok) dialog[Part::Ok].Own().on_activate = on_button;
+  // Ok chooses the highlighted row, as Enter in the list does.
+  if (request.offers_ok) {
+    dialog[Part::Ok].Own().on_activate = [&](const gui::Value&) {
+      const auto* rows = static_cast<const gui::CListBox*>(dialog[Id::List].widget.Get());
+      if (rows != nullptr) list.on_activate(static_cast<uint64_t>(rows->GetHighlightIndex()));
+    };
+  }
   dialog.Run();
   return choice;
 }

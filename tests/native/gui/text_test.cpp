@@ -151,6 +151,45 @@ TEST_F(Text, EveryLanguageIsWrappedAndDrawnWithoutAMissingGlyph) {
   SaveScreenshot("languages");
 }
 
+// Names of boot options, disks and files come from operating systems and drives.
+TEST_F(Text, NamesInEveryScriptHaveGlyphsAndAMissingCharacterShowsItsCodePoint) {
+  for (const StringView name : {u"Ελληνικά ᾯ", u"ひらがな カタカナ", u"한국어 똠방각하 뷁",
+                                u"简体中文 繁體中文", u"Tiếng Việt Ґ Ѯ"}) {
+    for (const EFI_GUID& font : {kRegularFont, kMediumFont, kLightFont}) {
+      const gfx::Typeface& face = *GetUiFont(kSize, font).typeface;
+      for (std::u16string_view rest = name; !rest.empty();) {
+        const char32_t code_point = gfx::TakeCodePoint(rest);
+        EXPECT_TRUE(face.HasGlyph(code_point)) << std::hex << uint32_t{code_point};
+      }
+    }
+  }
+
+  gfx::Typeface& face = *GetUiFont(kSize, kMediumFont).typeface;
+  const auto coverage = [&](char32_t code_point) {
+    const gfx::Glyph& glyph = face.GetGlyph(code_point, kSize);
+    const gfx::Rect inside = glyph.mask.Bounds().Inflated(-2);
+    const gfx::Rect ink =
+        InkBox(inside, [&](int x, int y) { return glyph.mask.Sample(x, y) != 0; });
+    std::vector<uint8_t> all;
+    for (int y = glyph.mask.Bounds().top; y < glyph.mask.Bounds().bottom; ++y) {
+      for (int x = glyph.mask.Bounds().left; x < glyph.mask.Bounds().right; ++x) {
+        all.push_back(glyph.mask.Sample(x, y));
+      }
+    }
+    EXPECT_FALSE(face.HasGlyph(code_point));
+    EXPECT_GT(ink.Width() * 2, inside.Width()) << "digits inside the frame";
+    EXPECT_GT(ink.Height() * 2, inside.Height());
+    return std::pair(glyph.advance, all);
+  };
+  const auto coptic = coverage(U'\u03E2');
+  const auto next = coverage(U'\u03E3');
+  const auto beyond = coverage(U'\U0001F600');
+  EXPECT_NE(coptic.second, next.second);
+  EXPECT_EQ(coptic.first, next.first);
+  EXPECT_GT(beyond.first, coptic.first);
+  EXPECT_GT(Width(u"\xD83D\xDE00"), Width(u"\x03E2"));
+}
+
 TEST_F(Text, WithoutFontFilesTheBuiltInFaceDraws) {
   const auto ink_of_sample = [&] {
     CTextElement& label = Label({100, 100, 400, 130});

@@ -1,5 +1,7 @@
 #include "screens/dialogs/modal_dialogs.h"
 
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -91,8 +93,18 @@ TEST_F(ModalDialogsTest, AMenuAnswersWithThePlaceInTheCallersArrayOrNotAtAll) {
   Press(SCAN_ESC);
   EXPECT_EQ(status, EFI_ABORTED);
   offer(items);
-  Click(u"Ok");
+  Click(u"Cancel");
   EXPECT_EQ(status, EFI_UNSUPPORTED);
+  // Ok takes the highlighted row, as Enter does.
+  for (const auto& choose :
+       {std::function([this] { Enter(); }), std::function([this] { Click(u"Ok"); })}) {
+    offer(items);
+    selection = 9;
+    Press(SCAN_DOWN);
+    choose();
+    EXPECT_EQ(status, EFI_SUCCESS);
+    EXPECT_EQ(selection, 3);
+  }
   offer(std::span(items).subspan(1, 2));
   EXPECT_TRUE(Shows(u"No Valid File Available in the Selected File System"));
   EXPECT_EQ(status, EFI_UNSUPPORTED);

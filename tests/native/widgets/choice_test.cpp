@@ -1,6 +1,8 @@
 // The list box and the combo box.
 #include "control_fixture.h"
+#include "gui/core/text_element.h"
 #include "gui/widgets/combo_box.h"
+#include "gui/widgets/containers/scroll_view.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/list_box.h"
 #include "gui/widgets/option_text.h"
@@ -142,6 +144,33 @@ TEST_F(ChoiceTest, ALongListScrollsAndCanBeRefilled) {
   Click(fifth);
   Type(u"\r");
   EXPECT_THAT(TakeActivations(), ElementsAre(1));
+}
+
+TEST_F(ChoiceTest, WrappedRowsKeepClearOfTheThumb) {
+  CListBox& list = AddList(2);
+  const auto& scroller =
+      *static_cast<const CScrollView*>(list.GetContent()->GetParent()->GetHandler());
+  const auto text_right = [&](size_t row) {
+    const CTextElement& text = list.GetRows()[row]->GetLabel();
+    return text.GetView().GetAbsoluteX() + text.GetView().GetWidth() - text.Style().width_reduction;
+  };
+  const int full_width = text_right(1);
+
+  OptionListDescriptor long_names = NumberedOptions(12);
+  long_names.options[1] = u"A name from a drive, long enough to be wrapped onto a second line";
+  Fill(list, ValueType::OneOf, uint64_t{0}, long_names);
+  Settle();
+  const std::optional<gfx::Rect> thumb = scroller.GetThumb();
+  ASSERT_TRUE(thumb.has_value());
+  EXPECT_GT(list.GetRows()[1]->GetView().GetHeight(), list.GetRows()[0]->GetView().GetHeight());
+  for (size_t row = 0; row < list.GetRows().size(); ++row) {
+    EXPECT_LT(text_right(row), scroller.GetView().GetAbsoluteX() + thumb->left) << row;
+  }
+
+  Fill(list, ValueType::OneOf, uint64_t{0}, NumberedOptions(2));
+  Settle();
+  EXPECT_FALSE(scroller.GetThumb().has_value());
+  EXPECT_EQ(text_right(1), full_width);
 }
 
 TEST_F(ChoiceTest, PlusAndMinusWrapAndLeaveTheListUsable) {

@@ -25,12 +25,12 @@ def words(*numbers):
     return struct.pack(f"<{len(numbers)}H", *numbers)
 
 
-def boot_option(number, disk, file=REPORT_FILE, active=True, options=""):
-    """A short-form option for a file on the disk's partition."""
+def boot_option(number, disk, file=REPORT_FILE, active=True, options="", description=None):
+    """A short-form option for a file on the disk's partition; "Option <number>" by default."""
     partition = struct.pack("<BBHIQQI12xBB", 4, 1, 42, 1, 0, 0, disk.signature, 1, 1)
     name = terminated("\\" + file)
     path = partition + struct.pack("<BBH", 4, 4, 4 + len(name)) + name + END_NODE
-    head = struct.pack("<IH", active, len(path)) + terminated(f"Option {number}")
+    head = struct.pack("<IH", active, len(path)) + terminated(description or f"Option {number}")
     return Variable(f"Boot{number:04X}", head + path + options.encode("utf-16-le"))
 
 

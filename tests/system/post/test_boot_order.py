@@ -16,6 +16,7 @@ from harness.boot_variables import (
     words,
 )
 from harness import BUILD, Variable
+from harness.places import DIALOG
 
 F5 = 0x0F
 
@@ -135,3 +136,22 @@ def test_grub_starts_from_the_disk_and_after_its_exit_from_the_stick(boot):
     machine.wait_for_text("Leave GRUB on the USB stick")
     machine.send_keys("enter")
     machine.wait_for_log(SETUP_ENTERED)
+
+
+def test_the_boot_menu_shows_a_name_in_any_script_and_ok_boots_the_highlighted_option(boot):
+    # Enough options for the menu to scroll, and a long name that wraps beside its thumb.
+    numbers = range(1, 13)
+
+    def variables(disk):
+        for number in numbers:
+            description = "Δίσκος ディスク 디스크 磁盘 磁碟 " * 3 if number == 2 else None
+            yield boot_option(number, disk, description=description)
+        yield Variable("BootOrder", words(*numbers))
+        yield timeout()
+
+    machine = start_with_options(boot, variables, settings={"disk_options": 0})
+    machine.press("f8")
+    machine.wait_for_label("Option 3", DIALOG)
+    machine.press("down")
+    machine.click_label("Ok")
+    assert next_report(machine)[0] == 2

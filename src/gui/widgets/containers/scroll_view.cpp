@@ -7,7 +7,6 @@
 namespace vorq::gui {
 namespace {
 
-constexpr int kThumbInset = 10;  // From the right edge to the thumb's left one.
 constexpr int kThumbWidth = 3;
 constexpr int kFallbackThumbLength = 10;
 

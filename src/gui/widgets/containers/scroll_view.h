@@ -12,6 +12,8 @@ namespace vorq::gui {
 // only, and shows a thumb; a horizontal one moves it along both axes.
 class CScrollView final : public CViewHandler {
  public:
+  static constexpr int kThumbInset = 10;  // From the right edge to the thumb's left one.
+
   CScrollView(CView& owner, Axis orientation);
 
   // Once, with a child of the viewport.
