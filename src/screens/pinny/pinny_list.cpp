@@ -32,11 +32,6 @@ bool IsDefaultQuestion(const DefaultQuestion& question) {
   return std::ranges::count(kPinnyDefaultTable, question) != 0;
 }
 
-void NoteDeletedAll(bool deleted) {
-  const uint8_t flag = deleted ? 1 : 0;
-  uefi::WriteVariable(kDeletedAll, uefi::kStored, BytesOf(flag));
-}
-
 }  // namespace
 
 PinnyRecord PinnyRecordOf(const engine::ControlRecord& question) {
@@ -65,14 +60,17 @@ void PinnyList::LoadPinnyList() {
 }
 
 EFI_STATUS PinnyList::Store() const {
-  const EFI_STATUS status =
-      uefi::WriteVariable(kPinny, uefi::kStoredRuntime, ElementBytes(records_));
-  return records_.empty() && status == EFI_NOT_FOUND ? EFI_SUCCESS : status;
+  EFI_STATUS status = uefi::WriteVariable(kPinny, uefi::kStoredRuntime, ElementBytes(records_));
+  if (records_.empty() && status == EFI_NOT_FOUND) status = EFI_SUCCESS;
+  if (!deleted_all_.has_value()) return status;
+  const uint8_t flag = *deleted_all_ ? 1 : 0;
+  const EFI_STATUS noted = uefi::WriteVariable(kDeletedAll, uefi::kStored, BytesOf(flag));
+  return status != EFI_SUCCESS ? status : noted;
 }
 
 bool PinnyList::AddPinnyRecord(const PinnyRecord& record) {
   if (!Append(record)) return false;
-  NoteDeletedAll(false);
+  deleted_all_ = false;
   return true;
 }
 
@@ -84,14 +82,14 @@ bool PinnyList::RemovePinnyRecord(const PinnyRecord& record) {
 }
 
 void PinnyList::DeleteAllPinnyRecords() {
-  NoteDeletedAll(true);
+  deleted_all_ = true;
   std::erase_if(records_, FindPinnyQuestion);
 }
 
 void PinnyList::RecoverDefaultPinnyList() {
   std::erase_if(records_, FindPinnyQuestion);
   RestoreDefaultPinnyList();
-  NoteDeletedAll(false);
+  deleted_all_ = false;
 }
 
 bool PinnyList::Append(const PinnyRecord& record) {

@@ -1,6 +1,7 @@
 // The user's favourite questions, and the two variables that keep them.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -22,8 +23,8 @@ PinnyRecord PinnyRecordOf(const engine::ControlRecord& question);
 // Null when the form or the question is gone, or the question stands for a whole list.
 engine::ControlRef FindPinnyQuestion(const PinnyRecord& record);
 
-// Changes stay in memory until Store. Only the note that the user wants no defaults is written at
-// once.
+// Changes stay in memory until Store, the note that the user wants no defaults too: a session
+// whose changes are discarded leaves both variables as it found them.
 class PinnyList {
  public:
   // How many favourites one session can add to those that it found.
@@ -31,7 +32,7 @@ class PinnyList {
 
   // The stored list; without one the defaults, unless the user has deleted them all.
   void LoadPinnyList();
-  // An empty list deletes the variable.
+  // An empty list deletes the variable. Writes the delete-all note only when this session changed it.
   [[nodiscard]] EFI_STATUS Store() const;
 
   // Also those whose question is missing at present.
@@ -50,6 +51,7 @@ class PinnyList {
 
   std::vector<PinnyRecord> records_;
   size_t capacity_ = kSpareRecords;
+  std::optional<bool> deleted_all_;  // The note for `CheckFavDelAll`, once this session sets it.
 };
 
 }  // namespace vorq::screens

@@ -46,11 +46,13 @@ EFI_STATUS CopyFileToUSB(StringView name, ByteView content) {
   NetDebugPrint("CopyFileToUSB\n");
   NetDebugPrint("gStg2BackupFileNames1[0].FileName = %s\n", name);
   EFI_STATUS status = EFI_NOT_FOUND;
+  bool written = false;
   for (EFI_HANDLE volume : uefi::LocateHandles(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid)) {
     if (!IsBehindRootUsbController(volume)) continue;
     status = Traced(WriteCopy(volume, name, content), "CopyFileToUSB Fail: %r\n");
+    written = written || status == EFI_SUCCESS;
   }
-  return status;
+  return written ? EFI_SUCCESS : status;
 }
 
 }  // namespace vorq::net

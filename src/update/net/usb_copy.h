@@ -10,7 +10,7 @@ namespace vorq::net {
 String BackupNameOf(std::string_view entry_name, size_t longest);
 
 // Creates or replaces the file in the root of every drive on a USB controller of the root bridge.
-// Gives the status of the last drive.
+// Succeeds when any drive got its copy; otherwise gives the last drive's failure.
 EFI_STATUS CopyFileToUSB(StringView name, ByteView content);
 
 }  // namespace vorq::net

@@ -146,15 +146,26 @@ TEST(UsbCopy, AnEntryChoosesNeitherFolderNorKindOfFile) {
 
 TEST(UsbCopy, ReplacesTheFileOnEveryUsbDriveThatCanBeWritten) {
   fake::Firmware firmware;
-  fake::Disk& locked = firmware.AddDisk(fake::Bus::Usb);
+  fake::Disk& first = firmware.AddDisk(fake::Bus::Usb);
   fake::Disk& internal = firmware.AddDisk(fake::Bus::Sata);
-  fake::Disk& stick = firmware.AddDisk(fake::Bus::Usb);
+  fake::Disk& second = firmware.AddDisk(fake::Bus::Usb);
+  fake::Disk& locked = firmware.AddDisk(fake::Bus::Usb);
   locked.media.ReadOnly = true;
-  stick.Put(u"X.CAP", Bytes(100, 9));
+  second.Put(u"X.CAP", Bytes(100, 9));
 
+  // The read-only stick is tried last, and its failure does not hide the copies.
   EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1, 2}), EFI_SUCCESS);
-  EXPECT_EQ(stick.Content(u"X.CAP"), (Bytes{1, 2}));
+  EXPECT_EQ(first.Content(u"X.CAP"), (Bytes{1, 2}));
+  EXPECT_EQ(second.Content(u"X.CAP"), (Bytes{1, 2}));
+  EXPECT_FALSE(locked.Content(u"X.CAP"));
   EXPECT_FALSE(internal.Content(u"X.CAP"));
+}
+
+TEST(UsbCopy, FailsWhenNoDriveTakesTheCopy) {
+  fake::Firmware firmware;
+  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1}), EFI_NOT_FOUND);
+  firmware.AddDisk(fake::Bus::Usb).media.ReadOnly = true;
+  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1}), EFI_WRITE_PROTECTED);
 }
 
 }  // namespace

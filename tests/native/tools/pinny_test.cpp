@@ -81,7 +81,6 @@ TEST_F(PinnyTest, AQuestionIsAddedOnceAndOnlyByEnterAndAnySaveStoresIt) {
   GoTo(u"Fast Boot");
   Enter();
   Enter();
-  EXPECT_THAT(DeletedAll(), ElementsAre(0));
   Press(SCAN_ESC);
   EXPECT_EQ(Row(u"Virtualization"), nullptr);
   GoTo(u"Fast Boot");
@@ -92,6 +91,7 @@ TEST_F(PinnyTest, AQuestionIsAddedOnceAndOnlyByEnterAndAnySaveStoresIt) {
   Open(u"Exit", {u"Save Changes"});
   Enter();
   EXPECT_THAT(StoredList(), ElementsAre(testing::_, 0, 0, 0, 0x1F, 0x27));
+  EXPECT_THAT(DeletedAll(), ElementsAre(0));
 }
 
 TEST_F(PinnyTest, DeleteAllOutlastsARestartAndRecoverDefaultRefills) {
@@ -99,17 +99,46 @@ TEST_F(PinnyTest, DeleteAllOutlastsARestartAndRecoverDefaultRefills) {
   const std::vector<String> defaults = Favourites();
   Press(SCAN_F3);
   Click(u"Delete All");
-  EXPECT_THAT(DeletedAll(), ElementsAre(1));
   SaveAndComeBack();
+  EXPECT_THAT(DeletedAll(), ElementsAre(1));
   EXPECT_THAT(Favourites(), IsEmpty());
 
   Press(SCAN_F3);
   Click(u"Recover Default");
   Click(u"Recover Default");
   EXPECT_TRUE(Shows(u"Overclock Tuner"));
-  EXPECT_THAT(DeletedAll(), ElementsAre(0));
   SaveAndComeBack();
+  EXPECT_THAT(DeletedAll(), ElementsAre(0));
   EXPECT_EQ(Favourites(), defaults);
+}
+
+TEST_F(PinnyTest, AListChangeThatIsDiscardedLeavesBothVariablesAsTheyWere) {
+  const auto discard_and_come_back = [&] {
+    Press(SCAN_ESC);
+    Open(u"Exit");
+    Click(u"Discard Changes & Exit");
+    Click(u"Ok");
+    Reboot();
+    EnterSetup();
+  };
+  EnterSetup();
+  const std::vector<String> defaults = Favourites();
+  Press(SCAN_F3);
+  Click(u"Delete All");
+  discard_and_come_back();
+  EXPECT_THAT(DeletedAll(), IsEmpty());
+  EXPECT_EQ(Favourites(), defaults);
+
+  Press(SCAN_F3);
+  Click(u"Delete All");
+  SaveAndComeBack();
+  Press(SCAN_F3);
+  Click(u"Tuning");
+  GoTo(u"Memory Frequency");
+  Enter();
+  discard_and_come_back();
+  EXPECT_THAT(DeletedAll(), ElementsAre(1));
+  EXPECT_THAT(Favourites(), IsEmpty());
 }
 
 TEST_F(PinnyTest, DeleteRemovesTheFocusedFavouriteAndF4GoesToIt) {

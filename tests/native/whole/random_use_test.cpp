@@ -9,7 +9,9 @@
 #include "contracts/boot_platform.h"
 #include "contracts/engine_setup_record.h"
 #include "contracts/setup_services.h"
+#include "contracts/setup_variable.h"
 #include "engine/hii_strings.h"
+#include "fake/clock.h"
 #include "fake/keyboard.h"
 #include "fake/pointer.h"
 #include "fake/runner.h"
@@ -19,7 +21,10 @@
 #include "native/whole/machine.h"
 #include "screens/model/node.h"
 #include "screens/session/session.h"
+#include "strings/advanced.h"
 #include "strings/dialogs.h"
+#include "strings/net.h"
+#include "strings/zuvo.h"
 #include "uefi/firmware.h"
 
 namespace vorq::test {
@@ -28,6 +33,8 @@ namespace {
 constexpr size_t kWalks = 8;
 constexpr size_t kShortWalk = 100;
 constexpr size_t kMostEventsInOneStart = 400;
+// The longest wait of the network's, for a silent or trickling server, and some room.
+constexpr fake::Microseconds kLongestAnswer = 90 * fake::kSecond;
 
 constexpr uint16_t kMovingKeys[] = {SCAN_UP,    SCAN_DOWN, SCAN_DOWN,  SCAN_DOWN,    SCAN_LEFT,
                                     SCAN_RIGHT, SCAN_HOME, SCAN_END,   SCAN_PAGE_UP, SCAN_PAGE_DOWN,
@@ -35,11 +42,37 @@ constexpr uint16_t kMovingKeys[] = {SCAN_UP,    SCAN_DOWN, SCAN_DOWN,  SCAN_DOWN
 constexpr StringView kCharacters = u"\t\t\t\b  ++--0159aZ%é";
 
 // These are stored without a save: the language, the user's own defaults, the board's memory
-// profile, what a fan calibration finds, what the board's maintenance tasks delete, the
-// favourites' flag and the updater's request.
+// profile, what a fan calibration finds, what the board's maintenance tasks delete and the
+// updater's request.
 constexpr StringView kStoredAtOnce[] = {u"PlatformLang",     u"UserDefaults",     u"memory_profile",
                                         u"FanCalibrateData", u"FanCalibrateFlag", u"BiosEventLog",
-                                        u"CheckFavDelAll",   kEnterKivUpdateName};
+                                        kEnterKivUpdateName};
+
+// Rare by chance alone, so now and then the user heads for one of these: the fan calibration, the
+// language, and the updater's pages, over the Tools tab and its row of the board's own form.
+constexpr StringId kLandmarks[] = {strings::kZuvoOptimizeAll, strings::kLanguageButton,
+                                   strings::kViaStorage, strings::kViaInternet};
+constexpr StringView kBoardLandmarks[] = {u"Tools", u"Kiv Flash 3"};
+constexpr uint16_t kKeysTowardsLandmarks[] = {SCAN_F6, SCAN_F7};
+constexpr size_t kLandmarkOdds = 40;  // One event in this many, in a walk that is not a replay.
+
+// Agreeing to switch the network on for an internet update stores these bytes and no others.
+struct StoredByte {
+  StringView variable;
+  size_t offset;
+};
+constexpr StoredByte kNetworkSwitchedOn[] = {{u"NetworkStackVar", 0},
+                                             {SetupVariable::kName, SetupVariable::kNetworkRomPolicy}};
+
+// The value as the comparison sees it: without the bytes that the network's switch may change.
+Bytes Comparable(const fake::Variable& variable, bool network_switched_on) {
+  Bytes data = variable.data;
+  if (!network_switched_on) return data;
+  for (const StoredByte& stored : kNetworkSwitchedOn) {
+    if (variable.name == stored.variable && stored.offset < data.size()) data[stored.offset] = 0;
+  }
+  return data;
+}
 
 void CollectLeaves(const gui::CView& view, gfx::Rect clip, std::vector<gfx::Rect>& leaves) {
   const gfx::Rect in_sight = clip.Intersection(view.GetBounds());
@@ -82,13 +115,17 @@ class RandomUseTest : public testing::TestWithParam<Walk>, protected Machine {
       // whichever language the walk has chosen.
       const bool asked = Shows(engine::GetOwnString(strings::kSaveAndExitQuestion));
       const Bytes order = asked ? Stored(u"BootOrder") : Bytes();
+      const fake::Microseconds started = firmware.clock().now();
       Act();
+      // A page that looks ready takes the next input; only the network's own limits keep it longer.
+      EXPECT_LE(firmware.clock().now() - started, kLongestAnswer)
+          << "an input kept the board from the next one, on " << testing::PrintToString(Texts());
       order_stored = order_stored || (asked && Stored(u"BootOrder") != order);
       ExpectOptionsIntact();
     }
     // Agreeing to switch the network on stores that, and resets into the updater.
     const bool agreed = WasReset() && Stored(kEnterKivUpdateName, kEnterKivUpdateGuid) == Bytes{1};
-    if (!saved_ && !agreed) ExpectUnchanged(before, order_stored);
+    if (!saved_) ExpectUnchanged(before, order_stored, agreed);
     // Nobody knows a password that was typed at random.
     firmware.variables().Erase(EngineSetupRecord::kName, EngineSetupRecord::kGuid);
     return std::max<size_t>(events, 1);
@@ -113,7 +150,18 @@ class RandomUseTest : public testing::TestWithParam<Walk>, protected Machine {
             area.top + static_cast<int>(Below(area.Height()))};
   }
 
+  void HeadForALandmark() {
+    std::vector<String> shown;
+    for (const StringId id : kLandmarks) shown.emplace_back(engine::GetOwnString(id));
+    shown.insert(shown.end(), std::begin(kBoardLandmarks), std::end(kBoardLandmarks));
+    std::erase_if(shown, [](const String& text) { return !Shows(text); });
+    if (show_) std::printf("heading for a landmark, %zu in sight\n", shown.size());
+    if (shown.empty()) return Press(kKeysTowardsLandmarks[Below(std::size(kKeysTowardsLandmarks))]);
+    Click(Locate(shown[Below(shown.size())]));
+  }
+
   void Act() {
+    if (heads_for_landmarks_ && InSetup() && Below(kLandmarkOdds) == 0) return HeadForALandmark();
     const size_t kind = Below(100);
     const gfx::Point place = Somewhere();
     if (show_) {
@@ -157,23 +205,34 @@ class RandomUseTest : public testing::TestWithParam<Walk>, protected Machine {
     return settings;
   }
 
-  void ExpectUnchanged(const std::vector<fake::Variable>& before, bool order_stored) {
-    for (const fake::Variable& variable : before) {
-      if (order_stored && variable.name == u"BootOrder") continue;
-      EXPECT_TRUE(Stored(variable.name, variable.guid) == variable.data)
-          << Narrow(variable.name) << " changed without a save";
-    }
-    for (const fake::Variable& variable : Settings()) {
+  void ExpectUnchanged(const std::vector<fake::Variable>& before, bool order_stored,
+                       bool network_switched_on) {
+    const std::vector<fake::Variable> after = Settings();
+    for (const fake::Variable& variable : after) {
       const auto same = [&variable](const fake::Variable& earlier) {
         return earlier.name == variable.name && earlier.guid == variable.guid;
       };
-      EXPECT_TRUE(std::ranges::any_of(before, same))
-          << Narrow(variable.name) << " appeared without a save";
+      const auto earlier = std::ranges::find_if(before, same);
+      if (earlier == before.end()) {
+        const bool switched = network_switched_on && variable.name == kNetworkSwitchedOn[0].variable;
+        EXPECT_TRUE(switched) << Narrow(variable.name) << " appeared without a save";
+      } else if (!order_stored || variable.name != u"BootOrder") {
+        EXPECT_TRUE(Comparable(variable, network_switched_on) ==
+                    Comparable(*earlier, network_switched_on))
+            << Narrow(variable.name) << " changed without a save";
+      }
+    }
+    for (const fake::Variable& variable : before) {
+      EXPECT_TRUE(std::ranges::any_of(after, [&variable](const fake::Variable& later) {
+        return later.name == variable.name && later.guid == variable.guid;
+      })) << Narrow(variable.name) << " vanished without a save";
     }
   }
 
   std::mt19937_64 random_{seed_};
   const bool show_ = Knob("VORQ_SHOW", 0) != 0;
+  // A replay keeps the walk that found its fault.
+  const bool heads_for_landmarks_ = GetParam().events == 0;
   bool saved_ = false;
 };
 

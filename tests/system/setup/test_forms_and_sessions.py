@@ -7,6 +7,8 @@ from emulator import ISOLATED_NETWORK
 from harness import Variable
 from harness.boot_variables import (
     SETUP_ENTERED,
+    SETUP_LEFT,
+    WAIT_STARTS,
     boot_option,
     next_report,
     start_with_options,
@@ -230,10 +232,16 @@ def test_a_device_is_repaired_from_its_health_row(boot):
 
 def test_without_a_pointer_driver_setup_is_passed_over(boot):
     machine = start_with_options(
-        boot, lambda disk: [timeout(), boot_option(1, disk)], without=["pointer"]
+        boot,
+        lambda disk: [timeout(), boot_option(1, disk)],
+        without=["pointer"],
     )
+    machine.wait_for_signal(WAIT_STARTS)
     machine.press("del")
     assert next_report(machine)[0] == 1
+    # The key was taken: setup was asked for and left before the first boot.
+    log = machine.log.lower()
+    assert -1 < log.find(f"signal {SETUP_LEFT.lower()}") < log.find("boot report")
     assert SETUP_ENTERED not in machine.log
 
 
