@@ -177,8 +177,8 @@ bool CEditBox::OnPlusOrMinus(KeyAction action) {
   if (IsPassword()) return GetKeyScanCode() == 0 && HasRoom() && TypeCharacter(action);
   if (!IsString()) {
     Step(action == KeyAction::Plus);
-  } else if (!auto_commit_) {
-    TypeKey(action);
+  } else if (!auto_commit_ || edited_) {
+    TypeKey(action);  // Once typing has begun, both belong to the text: "my-host".
   } else {
     GetHost().SetInputForwardState(action == KeyAction::Plus ? kCommittedByPlus
                                                              : kCommittedByMinus);

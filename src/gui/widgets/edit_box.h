@@ -15,7 +15,7 @@ namespace vorq::gui {
 // ItemReport::character; on Enter it moves the focus down.
 //
 // With AttrTag::AutoCommit the first character replaces the text, and the box commits by itself
-// when it is left and on Plus and Minus.
+// when it is left, and on Plus and Minus until typing begins; then they are characters.
 class CEditBox final : public CControl {
  public:
   explicit CEditBox(CView& parent);

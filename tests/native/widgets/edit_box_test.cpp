@@ -91,6 +91,15 @@ TEST_F(EditBoxTest, PlusAndMinusCommitAnAutomaticStringAndSayWhichItWas) {
   EXPECT_THAT(TakeActivations<String>(), ElementsAre(u"Auto", u"Auto", u"Auto"));
 }
 
+TEST_F(EditBoxTest, PlusAndMinusAreCharactersOnceTypingHasBegun) {
+  CEditBox& box = AddBox(ValueType::String, u"old", TextDescriptor{0, 16});
+  Type(u"my-host+1\r");
+  EXPECT_EQ(TextOf(box), "my-host+1");
+  EXPECT_THAT(TakeActivations<String>(), ElementsAre(u"my-host+1"));
+  Type(u"-");
+  EXPECT_THAT(TakeActivations<String>(), ElementsAre(u"my-host+1"));
+}
+
 TEST_F(EditBoxTest, APasswordShowsOnlyStarsAndItsKeysAreOffered) {
   CEditBox& box = AddBox(ValueType::Password, u"", TextDescriptor{0, 8}, false);
   on_report = [](ItemReport& report) {
