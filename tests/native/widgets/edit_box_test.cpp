@@ -1,6 +1,7 @@
 #include "gui/widgets/edit_box.h"
 
 #include "control_fixture.h"
+#include "fake/freed_memory.h"
 #include "fake/keyboard.h"
 
 namespace vorq::gui {
@@ -102,18 +103,36 @@ TEST_F(EditBoxTest, PlusAndMinusAreCharactersOnceTypingHasBegun) {
 
 TEST_F(EditBoxTest, APasswordShowsOnlyStarsAndItsKeysAreOffered) {
   CEditBox& box = AddBox(ValueType::Password, u"", TextDescriptor{0, 8}, false);
-  on_report = [](ItemReport& report) {
+  StringView offered = u"axb-c";  // A space is no password character.
+  on_report = [&](ItemReport& report) {
+    if (report.action == ItemAction::EditBegin) return;
+    if (static_cast<KeyAction>(report.action) != KeyAction::Backspace) {
+      EXPECT_EQ(report.character, offered.front());
+      offered.remove_prefix(1);
+    }
     report.character = report.character == u'x' ? kRefusedCharacter : ToUpper(report.character);
   };
   Type(u"a xb-c\b\r");
+  EXPECT_TRUE(offered.empty());
   EXPECT_EQ(TextOf(box), "***");
   EXPECT_THAT(TakeActivations<String>(), IsEmpty());
-  host.reports_password = true;
-  Type(u"\r");
-  EXPECT_THAT(TakeActivations<String>(), ElementsAre(u"AB-"));
+}
 
-  box.SetValue(u"secret");
-  EXPECT_EQ(TextOf(box), "******");
+// The item gathers the text; the box leaves none of it in memory, typed or given.
+TEST_F(EditBoxTest, APasswordBoxKeepsOnlyItsLength) {
+  constexpr StringView kSecret = u"73914682";
+  fake::FreedMemoryWatch watch(kSecret);
+  CEditBox& box = AddBox(ValueType::Password, u"", TextDescriptor{0, 32}, false);
+  Type(kSecret);
+  Type(kSecret);
+  EXPECT_EQ(TextOf(box), std::string(2 * kSecret.size(), '*'));
+  Type(u"\r");
+  String given;
+  given.reserve(2 * kSecret.size());  // Grown, it would leave a copy of its own.
+  box.SetValue(std::move(given.append(kSecret).append(kSecret)));
+  EXPECT_EQ(TextOf(box), std::string(2 * kSecret.size(), '*'));
+  Page().RemoveChild(box.GetView());
+  EXPECT_EQ(watch.TakeFindings(), "");
 }
 
 }  // namespace
