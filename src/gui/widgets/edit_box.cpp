@@ -273,9 +273,10 @@ void CEditBox::OnReleaseOutside(const PointerEvent& event) {
   RefreshLook();
 }
 
+// An emptied password stays empty: its item has let go of the characters that a mask would claim.
 void CEditBox::OnFocusLost() {
   CControl::OnFocusLost();
-  if (entry_ && entry_->empty()) RestoreEntry();
+  if (entry_ && entry_->empty() && !IsPassword()) RestoreEntry();
   CommitIfAutomatic();
   HideKeyboardPanel();
 }

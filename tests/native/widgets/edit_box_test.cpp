@@ -116,6 +116,13 @@ TEST_F(EditBoxTest, APasswordShowsOnlyStarsAndItsKeysAreOffered) {
   EXPECT_TRUE(offered.empty());
   EXPECT_EQ(TextOf(box), "***");
   EXPECT_THAT(TakeActivations<String>(), IsEmpty());
+
+  // What the item holds and what the box shows agree, also when it is emptied and left.
+  box.SetValue(u"four");
+  Focus(box);
+  Type(u"\b\b\b\b");
+  Focus(AddAt<CWidget>({400, 400, 500, 500}));
+  EXPECT_EQ(TextOf(box), "");
 }
 
 // The item gathers the text; the box leaves none of it in memory, typed or given.
