@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "fake/freed_memory.h"
 #include "fake/service.h"
 
 namespace vorq::fake {
@@ -19,9 +20,12 @@ Pool::~Pool() {
   std::string leaks;
   for (const auto& [buffer, block] : blocks_) {
     if (block.type == EfiBootServicesData) leaks += " " + std::to_string(block.size);
+    LookAtFreedMemory({static_cast<const uint8_t*>(buffer), block.size}, "pool block held");
     std::free(buffer);
   }
   for (const auto& [address, pages] : pages_) {
+    LookAtFreedMemory({reinterpret_cast<const uint8_t*>(address), pages * EFI_PAGE_SIZE},
+                      "pages held");
     munmap(reinterpret_cast<void*>(address), pages * EFI_PAGE_SIZE);
   }
   if (!leaks.empty() && !leaks_allowed_) Violation("pool blocks leaked, of sizes" + leaks);
@@ -51,10 +55,13 @@ EFI_STATUS Pool::AllocatePool(EFI_MEMORY_TYPE type, size_t size, void** buffer) 
 }
 
 EFI_STATUS Pool::FreePool(void* buffer) {
-  if (blocks_.erase(buffer) == 0) {
+  const auto block = blocks_.find(buffer);
+  if (block == blocks_.end()) {
     Violation("FreePool of memory that the pool does not own");
     return EFI_INVALID_PARAMETER;
   }
+  LookAtFreedMemory({static_cast<const uint8_t*>(buffer), block->second.size}, "pool");
+  blocks_.erase(block);
   std::free(buffer);
   return EFI_SUCCESS;
 }
@@ -85,6 +92,7 @@ EFI_STATUS Pool::FreePages(uint64_t address, size_t pages) {
     Violation("FreePages of something other than one allocation");
     return EFI_NOT_FOUND;
   }
+  LookAtFreedMemory({reinterpret_cast<const uint8_t*>(address), pages * EFI_PAGE_SIZE}, "pages");
   munmap(reinterpret_cast<void*>(address), pages * EFI_PAGE_SIZE);
   pages_.erase(run);
   return EFI_SUCCESS;

@@ -34,12 +34,10 @@ struct RecordingHost final : gui::ToolkitHost {
   void ShowPendingPage() override;
   void ProcessPackageNotifications() override { ++main_turns; }
   void ShowInvalidInputRange(gui::Item* item) override;
-  bool ReportsPasswordOnEnter(const gui::Item& /*item*/) override { return reports_password; }
   void SetInputForwardState(uint64_t bits) override { input_forward_state = bits; }
   void RefreshPageStateImage() override { ++state_image_refreshes; }
 
   std::function<void()> on_invalid_range;
-  bool reports_password = false;
 
   int main_turns = 0;
   int invalid_ranges = 0;

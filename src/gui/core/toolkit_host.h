@@ -24,8 +24,6 @@ class ToolkitHost {
   // For the edit box: the "Invalid Input Range" box, and then the current page again with `item`,
   // which may be null, focused.
   virtual void ShowInvalidInputRange(Item* item) = 0;
-  // Whether a password box that shows `item` reports its text when Enter is pressed.
-  virtual bool ReportsPasswordOnEnter(const Item& item) = 0;
   // The word that other drivers read to learn which key committed an entry.
   virtual void SetInputForwardState(uint64_t bits) = 0;
 

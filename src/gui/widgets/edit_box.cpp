@@ -1,5 +1,6 @@
 #include "gui/widgets/edit_box.h"
 
+#include "base/bytes.h"
 #include "gui/core/keyboard_glue.h"
 #include "gui/core/text_element.h"
 #include "gui/core/toolkit_host.h"
@@ -15,6 +16,15 @@ constexpr uint64_t kEditBeginParameter = 1;
 // The bits of the input forward state.
 constexpr uint64_t kCommittedByPlus = 1 << 0;
 constexpr uint64_t kCommittedByMinus = 1 << 1;
+
+// A password box keeps only the number of characters, and wipes the text that it was given.
+Value MaskedPassword(Value value) {
+  auto* text = std::get_if<String>(&value);
+  if (text == nullptr) return value;
+  String mask(text->size(), kMaskCharacter);
+  Wipe(MutableElementBytes(*text));
+  return mask;
+}
 
 bool IsKeyboardPanel(const CView* view) {
   const CKeyboardPanel* panel = KeyboardGlue::Get().panel.Get();
@@ -81,6 +91,7 @@ size_t CEditBox::MaxLength() const {
 }
 
 void CEditBox::SetValue(Value value) {
+  if (IsPassword()) value = MaskedPassword(std::move(value));
   CControl::SetValue(std::move(value));
   entry_.reset();
   edited_ = false;
@@ -103,10 +114,7 @@ void CEditBox::RestoreEntry() {
   text_.SetText(committed_);
 }
 
-void CEditBox::ShowEntry() {
-  const String entry = entry_.value_or(String());
-  text_.SetText(IsPassword() ? String(entry.size(), kMaskCharacter) : entry);
-}
+void CEditBox::ShowEntry() { text_.SetText(entry_ ? *entry_ : String()); }
 
 // ---- Typing. Any report may come back with a new value, or with none.
 
@@ -149,7 +157,7 @@ bool CEditBox::TypeCharacter(KeyAction action) {
     character = range->AcceptDigit(*character);
   }
   edited_ = true;
-  if (character && HasRoom()) entry_->push_back(*character);
+  if (character && HasRoom()) entry_->push_back(IsPassword() ? kMaskCharacter : *character);
   ShowEntry();
   return true;
 }
@@ -177,8 +185,8 @@ bool CEditBox::OnPlusOrMinus(KeyAction action) {
   if (IsPassword()) return GetKeyScanCode() == 0 && HasRoom() && TypeCharacter(action);
   if (!IsString()) {
     Step(action == KeyAction::Plus);
-  } else if (!auto_commit_) {
-    TypeKey(action);
+  } else if (!auto_commit_ || edited_) {
+    TypeKey(action);  // Once typing has begun, both belong to the text: "my-host".
   } else {
     GetHost().SetInputForwardState(action == KeyAction::Plus ? kCommittedByPlus
                                                              : kCommittedByMinus);
@@ -215,21 +223,14 @@ bool CEditBox::Commit() {
   edited_ = false;
   HideKeyboardPanel();
   if (!entry_) return false;
-  if (IsPassword()) return CommitPassword();
+  // The item has had the password's characters one by one; Enter only moves on.
+  if (IsPassword()) return GetView().OfferKeyToAncestors(KeyAction::Down);
   if (const std::optional<NumberRange> range = GetRange()) {
     CommitValue(*range);
   } else {
     CommitString();
   }
   return true;
-}
-
-bool CEditBox::CommitPassword() {
-  const bool handled = GetView().OfferKeyToAncestors(KeyAction::Down);
-  if (entry_ && GetItem() != nullptr && GetHost().ReportsPasswordOnEnter(*GetItem())) {
-    ReportUnchecked(ItemAction::Activate, *entry_);
-  }
-  return handled;
 }
 
 void CEditBox::CommitString() {
@@ -272,9 +273,10 @@ void CEditBox::OnReleaseOutside(const PointerEvent& event) {
   RefreshLook();
 }
 
+// An emptied password stays empty: its item has let go of the characters that a mask would claim.
 void CEditBox::OnFocusLost() {
   CControl::OnFocusLost();
-  if (entry_ && entry_->empty()) RestoreEntry();
+  if (entry_ && entry_->empty() && !IsPassword()) RestoreEntry();
   CommitIfAutomatic();
   HideKeyboardPanel();
 }

@@ -12,10 +12,11 @@ namespace vorq::gui {
 //
 // It reports EditBegin, with a parameter, before a change, and Activate with the number or the text
 // for Enter. A password box instead reports each key under the number of its KeyAction, with
-// ItemReport::character; on Enter it moves the focus down.
+// ItemReport::character, and keeps only a mask character for each: the item gathers the text, and
+// the value need only have the password's length. On Enter it moves the focus down.
 //
 // With AttrTag::AutoCommit the first character replaces the text, and the box commits by itself
-// when it is left and on Plus and Minus.
+// when it is left, and on Plus and Minus until typing begins; then they are characters.
 class CEditBox final : public CControl {
  public:
   explicit CEditBox(CView& parent);
@@ -50,7 +51,6 @@ class CEditBox final : public CControl {
   char16_t OfferPasswordKey(KeyAction action);
 
   bool Commit();
-  bool CommitPassword();
   void CommitString();
   void CommitValue(const NumberRange& range);
   void CommitIfAutomatic();
@@ -61,7 +61,7 @@ class CEditBox final : public CControl {
 
   CTextElement& text_;
   String committed_;             // What the box goes back to.
-  std::optional<String> entry_;  // What is being typed.
+  std::optional<String> entry_;  // What is being typed; of a password, its mask.
   bool auto_commit_ = false;
   bool edited_ = false;
 };

@@ -54,8 +54,10 @@ std::optional<uint32_t> ChooseMode(EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics,
 }  // namespace
 
 LogoMode ReadLogoMode() {
-  const auto record = ReadPasswordRecord();
-  return record ? record->logo_mode : LogoMode::Text;
+  std::optional<EngineSetupRecord> record = ReadPasswordRecord();
+  const LogoMode mode = record ? record->logo_mode : LogoMode::Text;
+  WipeRecord(record);
+  return mode;
 }
 
 void ApplyNativeResolutionMode() {

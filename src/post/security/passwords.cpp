@@ -33,7 +33,8 @@ using TypedPassword = std::array<char16_t, kMaxPasswordLength + 1>;
 
 // Upper-cases `typed`, since a field may also hold its password so.
 AccessLevel LevelOpenedBy(TypedPassword& typed) {
-  const std::optional<EngineSetupRecord> record = ReadPasswordRecord();
+  std::optional<EngineSetupRecord> record = ReadPasswordRecord();
+  const ScopeExit forget([&record] { WipeRecord(record); });
   if (!record) return AccessLevel::None;
   Bytes encoded = EncodePasswordCopy(FieldText(typed), sizeof(PasswordField));
   const ScopeExit wipe([&encoded] { Wipe(encoded); });
@@ -88,15 +89,22 @@ Bytes EncodePasswordCopy(StringView text, size_t width) {
 
 std::optional<EngineSetupRecord> ReadPasswordRecord() {
   Bytes value = engine::GetCachedVariableCopy(engine::kVarIndexEngineSetup);
+  const ScopeExit wipe([&value] { Wipe(value); });
   if (value.size() != sizeof(EngineSetupRecord)) {
+    Wipe(value);
     value = engine::ReadVariableByIndex(engine::kVarIndexEngineSetup);
   }
   if (value.size() != sizeof(EngineSetupRecord)) return std::nullopt;
   return *ReadAt<EngineSetupRecord>(value);
 }
 
+void WipeRecord(std::optional<EngineSetupRecord>& record) {
+  if (record) Wipe(MutableBytesOf(*record));
+}
+
 InstalledPasswords GetInstalledPasswords() {
-  const std::optional<EngineSetupRecord> record = ReadPasswordRecord();
+  std::optional<EngineSetupRecord> record = ReadPasswordRecord();
+  const ScopeExit forget([&record] { WipeRecord(record); });
   if (!record) return {};
   return {IsInstalled(record->user_password), IsInstalled(record->administrator_password)};
 }

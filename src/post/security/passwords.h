@@ -13,8 +13,10 @@ namespace vorq::post {
 // The stored form of a password, in `width` bytes. An empty text gives zeros: no password.
 Bytes EncodePasswordCopy(StringView text, size_t width);
 
-// Nothing when the record is missing or has another size.
+// Nothing when the record is missing or has another size. It holds the stored passwords: wipe it
+// with WipeRecord when done.
 std::optional<EngineSetupRecord> ReadPasswordRecord();
+void WipeRecord(std::optional<EngineSetupRecord>& record);
 
 struct InstalledPasswords {
   bool user = false;

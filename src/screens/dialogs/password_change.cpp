@@ -1,5 +1,6 @@
 #include "screens/dialogs/password_change.h"
 
+#include "base/scope.h"
 #include "engine/forms/callbacks.h"
 #include "engine/ifr/readers.h"
 #include "engine/variable_cache.h"
@@ -33,7 +34,13 @@ Bytes ReadStoredPassword(const ControlRecord& control) {
 
 bool IsCurrentPassword(const ControlRecord& control, StringView text) {
   if (IsDrivePassword(control)) return Succeeded(post::CheckHddPasswordEntry(control, text));
-  return StoredForm(control, text) == ReadStoredPassword(control);
+  Bytes typed = StoredForm(control, text);
+  Bytes stored = ReadStoredPassword(control);
+  const ScopeExit wipe([&] {
+    Wipe(typed);
+    Wipe(stored);
+  });
+  return typed == stored;
 }
 
 bool HasValidLength(const ControlRecord& control, StringView text) {
@@ -49,7 +56,13 @@ PasswordEntry::~PasswordEntry() {
 
 bool HasStoredPassword(const ControlRecord& control) {
   if (IsDrivePassword(control)) return Succeeded(post::CheckHddPasswordEntry(control));
-  return !Utf16FromBytes(ReadStoredPassword(control)).empty();
+  Bytes stored = ReadStoredPassword(control);
+  String text = Utf16FromBytes(stored);
+  const ScopeExit wipe([&] {
+    Wipe(stored);
+    Wipe(MutableElementBytes(text));
+  });
+  return !text.empty();
 }
 
 PasswordCheckResult ValidatePasswordEntry(const ControlRecord& control, PasswordEntry entry) {
@@ -76,8 +89,9 @@ EFI_STATUS StorePassword(const ControlRecord& control, StringView text) {
     TRY(post::SetHddPasswordFromControl(control, text));
     post::RefreshHddSecurityConfig();
   } else {
-    TRY(engine::SetVariableValue(control.variable_index, control.var_offset,
-                                 StoredForm(control, text)));
+    Bytes stored = StoredForm(control, text);
+    const ScopeExit wipe([&stored] { Wipe(stored); });
+    TRY(engine::SetVariableValue(control.variable_index, control.var_offset, stored));
   }
   if (!control.interactive()) return EFI_SUCCESS;
   // An owner that refuses has the previous password put back; one without a callback has no say.

@@ -5,6 +5,7 @@
 #include "screens/dialogs/confirmation.h"
 #include "screens/dialogs/dialog_frame.h"
 #include "screens/dialogs/password_change.h"
+#include "screens/model/password_field.h"
 #include "screens/model/show_page.h"
 #include "screens/rows/control_rows.h"
 #include "screens/session/session.h"
@@ -100,31 +101,12 @@ constexpr LayoutRow kLayout[] = {
     {Part::Cancel, {{X, 561}}},
 };
 
-// The box shows only its mask; the text itself is gathered here, key by key.
-bool TypePasswordCharacter(String& text, size_t max_length, gui::ItemReport& key) {
-  if (static_cast<KeyAction>(key.action) == KeyAction::Backspace) {
-    if (text.empty()) return true;
-    text.back() = 0;
-    text.pop_back();
-  } else if (key.character < kFirstPrintable || key.character > kLastPrintable ||
-             text.size() >= max_length) {
-    key.character = gui::kRefusedCharacter;
-  } else {
-    text.push_back(key.character);
-  }
-  return true;
+bool IsPrintable(char16_t character) {
+  return character >= kFirstPrintable && character <= kLastPrintable;
 }
 
 void BindField(PageItemNode& field, String& text, const engine::ControlRecord& control) {
-  const auto max_length = static_cast<uint16_t>(engine::GetIfrMaximum(control.question));
-  text.reserve(max_length);  // It must not move, and leave its beginning behind.
-  field.value_type = gui::ValueType::Password;
-  OwnItem& item = field.Own();
-  item.value = [] { return String(); };
-  item.descriptor = [max_length] { return gui::TextDescriptor{.max_length = max_length}; };
-  item.on_key = [&text, max_length](gui::ItemReport& key) {
-    return TypePasswordCharacter(text, max_length, key);
-  };
+  BindPasswordField(field, text, engine::GetIfrMaximum(control.question), IsPrintable);
 }
 
 }  // namespace

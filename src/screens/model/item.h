@@ -66,8 +66,6 @@ class OwnItem final : public ItemRecord {
   std::function<void(bool gained)> on_focus;
   std::function<void(bool gained)> on_row_focus;
   std::function<void(bool entered)> on_hover;
-  // Whether a password box reports its text as an activation when Enter is pressed.
-  bool reports_password = false;
   // A key that no widget used, or any key of a password box. True keeps it from the hot keys,
   // except for F12.
   std::function<bool(gui::ItemReport& report)> on_key;

@@ -48,12 +48,6 @@ void SessionLinks::ShowInvalidInputRange(gui::Item* item) {
   if (page) ShowPage(*page, record.Get());
 }
 
-bool SessionLinks::ReportsPasswordOnEnter(const gui::Item& item) {
-  const WeakPtr<PageItemNode>& node = static_cast<const ItemRecord&>(item).node;
-  const OwnItem* own = node ? node->Record().AsOwnItem() : nullptr;
-  return own != nullptr && own->reports_password;
-}
-
 void SessionLinks::RefreshPageStateImage() {
   const NodeRef page = Session::Get().current_page_node.Lock();
   if (!page) return;

@@ -20,7 +20,6 @@ class SessionLinks final : public gui::ToolkitHost, public engine::ScreensLink, 
   void ShowPendingPage() override;
   void ProcessPackageNotifications() override;
   void ShowInvalidInputRange(gui::Item* item) override;
-  bool ReportsPasswordOnEnter(const gui::Item& item) override;
   void SetInputForwardState(uint64_t bits) override { input_forward_state_ = bits; }
   void RefreshPageStateImage() override;
 

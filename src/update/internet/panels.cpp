@@ -3,6 +3,7 @@
 #include "gui/core/view.h"
 #include "screens/dialogs/dialog_frame.h"
 #include "screens/model/item_passes.h"
+#include "screens/model/password_field.h"
 #include "screens/model/show_page.h"
 #include "screens/session/session.h"
 #include "screens/theme.h"
@@ -174,11 +175,15 @@ int AddPrompt(const Panel& panel, int row, StringId prompt) {
   return y;
 }
 
-PageItemNode& AddTextField(const Panel& panel, int row, StringId prompt, String& text) {
+PageItemNode& AddLoginField(const Panel& panel, int row, StringId prompt) {
   const int y = AddPrompt(panel, row, prompt);
-  PageItemNode& field = panel.AddCell(
+  return panel.AddCell(
       EditBox,
       {Box(kLeft + kPromptWidth, y, 3 * kOctetPitch + kOctetWidth, kFieldHeight), theme::kEditBox});
+}
+
+PageItemNode& AddTextField(const Panel& panel, int row, StringId prompt, String& text) {
+  PageItemNode& field = AddLoginField(panel, row, prompt);
   field.value_type = gui::ValueType::String;
   OwnItem& item = field.Own();
   item.descriptor = [] { return gui::TextDescriptor{.max_length = PppoeConfig::kLongestLogin}; };
@@ -252,10 +257,19 @@ void ShowChoicePanel(ChoicePanel design) {
 void ShowPppoePanel(PppoeLogin& login, PanelAction ok, PanelAction back) {
   const Panel panel(pictures::kGlobe, strings::kPppoeTitle, strings::kEnterPppoeLogin);
   PageItemNode& account = AddTextField(panel, 0, strings::kPppoeAccount, login.account);
-  PageItemNode& password = AddTextField(panel, 1, strings::kPppoePassword, login.password);
-  password.value_type = gui::ValueType::Password;
-  password.Own().reports_password = true;
-  ShowSettingsPanel(panel, account, std::move(ok), std::move(back));
+  screens::BindPasswordField(AddLoginField(panel, 1, strings::kPppoePassword), login.typed_password,
+                             PppoeConfig::kLongestLogin, [](char16_t) { return true; });
+  login.typed_password = login.password;  // Into the room that was made, so nothing moves.
+  ShowSettingsPanel(
+      panel, account,
+      [&login, ok = std::move(ok)] {
+        login.TakeTyped();
+        ok();
+      },
+      [&login, back = std::move(back)] {
+        login.ForgetTyped();
+        back();
+      });
 }
 
 void ShowFixedIpPanel(net::FixedIpLink& link, PanelAction ok, PanelAction back) {

@@ -31,13 +31,24 @@ void ShowChoicePanel(ChoicePanel panel);
 struct PppoeLogin : Pinned {
   ~PppoeLogin() { Clear(); }
   void Clear() {
+    ForgetTyped();
     Wipe(MutableElementBytes(password));
     account.clear();
     password.clear();
   }
+  // What was typed in the panel becomes the password by OK, and is forgotten by Back.
+  void TakeTyped() {
+    password.swap(typed_password);
+    ForgetTyped();
+  }
+  void ForgetTyped() {
+    Wipe(MutableElementBytes(typed_password));
+    typed_password.clear();
+  }
 
   String account;
   String password;
+  String typed_password;
 };
 
 // These two edit the value that they are given, which must outlive the panel.

@@ -8,6 +8,7 @@
 #include "fake/console.h"
 #include "fake/device_path.h"
 #include "fake/disk.h"
+#include "fake/freed_memory.h"
 #include "fake/handles.h"
 #include "fake/hii.h"
 #include "fake/network.h"
@@ -72,8 +73,11 @@ struct Drive : HddSecurityProtocol {
   bool locked = false;
 };
 
-class SecretsTest : public testing::Test, protected Machine {
+// The watch outlives the machine, so that its switch-off is searched too.
+class SecretsTest : public testing::Test, protected fake::FreedMemoryWatch, protected Machine {
  protected:
+  SecretsTest() : FreedMemoryWatch(kSecret) {}
+
   // An add-in card whose settings are exported: those of the pages below its first.
   void FitMore() override {
     using namespace ifr;
@@ -88,6 +92,7 @@ class SecretsTest : public testing::Test, protected Machine {
 
   // The change log is one of the variables. The settings are exported from setup.
   void ExpectNoTrace() {
+    EXPECT_EQ(TakeFindings(), "") << "in freed memory";
     EXPECT_FALSE(HoldsSecret(ElementBytes(firmware.log().trace)));
     EXPECT_FALSE(Shows(kSecret));
     EXPECT_FALSE(firmware.text_screen().Shows(kSecret));
@@ -128,7 +133,13 @@ class SecretsTest : public testing::Test, protected Machine {
 TEST_F(SecretsTest, TheSetupPassword) {
   Restart();
   EnterAdvancedMode();
+  // A password that is typed and then declined stays nowhere either.
   Open(u"Main", {u"Security", u"Administrator Password"});
+  Type(kSecret);
+  Press(SCAN_ESC);
+  ASSERT_FALSE(Shows(u"Confirm New Password"));
+  ExpectNoTrace();
+  Enter();
   EnterSecret();
   EnterSecret();
   Enter();

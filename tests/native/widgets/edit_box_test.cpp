@@ -1,6 +1,7 @@
 #include "gui/widgets/edit_box.h"
 
 #include "control_fixture.h"
+#include "fake/freed_memory.h"
 #include "fake/keyboard.h"
 
 namespace vorq::gui {
@@ -91,20 +92,54 @@ TEST_F(EditBoxTest, PlusAndMinusCommitAnAutomaticStringAndSayWhichItWas) {
   EXPECT_THAT(TakeActivations<String>(), ElementsAre(u"Auto", u"Auto", u"Auto"));
 }
 
+TEST_F(EditBoxTest, PlusAndMinusAreCharactersOnceTypingHasBegun) {
+  CEditBox& box = AddBox(ValueType::String, u"old", TextDescriptor{0, 16});
+  Type(u"my-host+1\r");
+  EXPECT_EQ(TextOf(box), "my-host+1");
+  EXPECT_THAT(TakeActivations<String>(), ElementsAre(u"my-host+1"));
+  Type(u"-");
+  EXPECT_THAT(TakeActivations<String>(), ElementsAre(u"my-host+1"));
+}
+
 TEST_F(EditBoxTest, APasswordShowsOnlyStarsAndItsKeysAreOffered) {
   CEditBox& box = AddBox(ValueType::Password, u"", TextDescriptor{0, 8}, false);
-  on_report = [](ItemReport& report) {
+  StringView offered = u"axb-c";  // A space is no password character.
+  on_report = [&](ItemReport& report) {
+    if (report.action == ItemAction::EditBegin) return;
+    if (static_cast<KeyAction>(report.action) != KeyAction::Backspace) {
+      EXPECT_EQ(report.character, offered.front());
+      offered.remove_prefix(1);
+    }
     report.character = report.character == u'x' ? kRefusedCharacter : ToUpper(report.character);
   };
   Type(u"a xb-c\b\r");
+  EXPECT_TRUE(offered.empty());
   EXPECT_EQ(TextOf(box), "***");
   EXPECT_THAT(TakeActivations<String>(), IsEmpty());
-  host.reports_password = true;
-  Type(u"\r");
-  EXPECT_THAT(TakeActivations<String>(), ElementsAre(u"AB-"));
 
-  box.SetValue(u"secret");
-  EXPECT_EQ(TextOf(box), "******");
+  // What the item holds and what the box shows agree, also when it is emptied and left.
+  box.SetValue(u"four");
+  Focus(box);
+  Type(u"\b\b\b\b");
+  Focus(AddAt<CWidget>({400, 400, 500, 500}));
+  EXPECT_EQ(TextOf(box), "");
+}
+
+// The item gathers the text; the box leaves none of it in memory, typed or given.
+TEST_F(EditBoxTest, APasswordBoxKeepsOnlyItsLength) {
+  constexpr StringView kSecret = u"73914682";
+  fake::FreedMemoryWatch watch(kSecret);
+  CEditBox& box = AddBox(ValueType::Password, u"", TextDescriptor{0, 32}, false);
+  Type(kSecret);
+  Type(kSecret);
+  EXPECT_EQ(TextOf(box), std::string(2 * kSecret.size(), '*'));
+  Type(u"\r");
+  String given;
+  given.reserve(2 * kSecret.size());  // Grown, it would leave a copy of its own.
+  box.SetValue(std::move(given.append(kSecret).append(kSecret)));
+  EXPECT_EQ(TextOf(box), std::string(2 * kSecret.size(), '*'));
+  Page().RemoveChild(box.GetView());
+  EXPECT_EQ(watch.TakeFindings(), "");
 }
 
 }  // namespace

@@ -190,7 +190,6 @@ TEST_P(RobustnessTest, SurvivesItsCallbackAndRandomInput) {
     if (choice == 1) Build();
     if (choice == 2 && widget_) Refill(*widget_, GetParam().value_type);
   };
-  host.reports_password = true;
   on_report = [this](ItemReport& /*report*/) {
     if (!building_) host.on_invalid_range();
   };

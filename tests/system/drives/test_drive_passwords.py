@@ -93,3 +93,14 @@ def test_a_disk_that_refuses_a_password_is_not_reported_as_secured(boot):
     enter(machine, "open", "open", "")
     machine.wait_for_label("Invalid Password", DIALOG)
     assert machine.variable("DrivePasswords0") is None
+
+
+def test_a_password_set_in_setup_leaves_no_trace_but_in_the_drive(boot):
+    secret = "qzvkxwjmht"  # The drive keeps it in upper case.
+    machine = start(boot, timeout())
+    open_user_password(machine)
+    enter(machine, secret, secret, "")
+    held = held_by_drive(secret.upper())
+    machine.wait_until(lambda: machine.variable("DrivePasswords0") == held, "the drive's password")
+    machine.wait_until(lambda: machine.find_label("Confirm", DIALOG) is None, "the dialog to close")
+    assert machine.traces_in_ram(secret) == {}

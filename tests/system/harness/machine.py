@@ -427,6 +427,22 @@ class Machine:
         """The bytes of the stack that the drivers run on, and the most of them used so far."""
         return struct.unpack("<QQ", self._service.request(Operation.MEASURE_STACK))
 
+    def ram(self):
+        """A copy of the guest's memory as it is now (an ELF core of its RAM)."""
+        path = self.folder / "memory.elf"
+        self.qmp("dump-guest-memory", paging=False, protocol=f"file:{path}")
+        try:
+            return path.read_bytes()
+        finally:
+            path.unlink()
+
+    def traces_in_ram(self, text):
+        """How often the guest's memory holds `text`, by its form ("UTF-16" or "ASCII")."""
+        memory = self.ram()
+        forms = {"UTF-16": text.encode("utf-16-le"), "ASCII": text.encode("ascii")}
+        counts = {name: memory.count(form) for name, form in forms.items()}
+        return {name: count for name, count in counts.items() if count}
+
     def save_evidence(self, folder):
         folder.mkdir(parents=True, exist_ok=True)
         (folder / "board.log").write_text(self.log)

@@ -21,7 +21,6 @@ struct NoScreens final : ToolkitHost {
   void ShowPendingPage() override {}
   void ProcessPackageNotifications() override {}
   void ShowInvalidInputRange(Item* /*item*/) override {}
-  bool ReportsPasswordOnEnter(const Item& /*item*/) override { return false; }
   void SetInputForwardState(uint64_t /*bits*/) override {}
   void RefreshPageStateImage() override {}
 };
