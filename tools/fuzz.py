@@ -38,7 +38,9 @@ def fuzz(name: str, seconds: int) -> bool:
     )
     lines = result.stderr.splitlines()
     if result.returncode == 0:
-        print(f"{name}: {lines[-1]}", flush=True)
+        # The last status line holds the coverage reached; the last line, the runs made.
+        status = next((line for line in reversed(lines) if " cov: " in line), "")
+        print(f"{name}: {lines[-1]}; {status}", flush=True)
     else:
         advice = f"{name}: FAILED. Mend it, and keep the input in tests/fuzz/{name}/."
         print(*lines[-REPORT_LINES:], advice, sep="\n", flush=True)

@@ -47,6 +47,7 @@ void ParseAndEvaluate(ByteView input) {
   const test::FormOwner owner(ifr::Formset(ifr::kGuid, body));
   rig.EnterSetup();
   for (const PageRef& page : FormPages()) {
+    Require(page->parent_page < FormPages().size(), "a page has no parent page");
     Require(page == GetPageRecord(page->page_number), "a page does not know its number");
     for (const ControlRef& control : page->controls) {
       Require(control->destination_page < FormPages().size(), "a link leads to no page");

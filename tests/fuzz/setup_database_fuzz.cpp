@@ -28,6 +28,7 @@ void IndexAndBind(ByteView blob) {
   rig.Start(std::move(*database));
   if (Failed(BuildDynamicPages())) return;
   for (const PageRef& page : FormPages()) {
+    Require(page->parent_page < FormPages().size(), "a page has no parent page");
     for (const ControlRef& control : page->controls) {
       Require(control->destination_page < FormPages().size(), "a link leads to no page");
       ControlRecord copy = *control;

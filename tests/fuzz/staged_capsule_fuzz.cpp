@@ -26,7 +26,6 @@ void Unwrap(ByteView block) {
 }  // namespace vorq::update
 
 std::vector<vorq::Bytes> vorq::fuzz::Seeds() {
-  using namespace vorq;
   const Bytes capsule = test::Capsule(test::SampleImage(512));
   const CapsuleHeader outer{kOuterCapsuleGuid, sizeof(CapsuleHeader), 0, 0};
   return {capsule, test::Joined({BytesOf(outer), capsule})};

@@ -55,7 +55,7 @@ void PageSet::StorePage(PageRecord page) {
 
 void PageSet::AddRootLink(EFI_HII_HANDLE handle, PageNumber destination, IfrCode ref) {
   std::vector<ControlRef>& controls = pages[kRootPage]->controls;
-  controls.push_back(std::make_shared<ControlRecord>(root_spacer));
+  controls.push_back(root_spacer);
   if (root_link_count++ == kLinksBeforeGap) controls.push_back(controls.back());
   ControlRecord link{
       .hii_handle = handle, .type = ControlType::Ref, .destination_page = destination};

@@ -65,6 +65,7 @@ class PageSetBuilder {
   void Build() {
     CollectFormsetHandles();
     set_.pages.resize(1);
+    taken_pages_.push_back(set_.pages[kRootPage]);
     if (!database_.pages.empty()) BindRootPage(database_.pages.front());
     for (size_t page = 1; page < database_.pages.size(); ++page) TakePage(database_.pages[page]);
     Renumber();
@@ -130,7 +131,8 @@ class PageSetBuilder {
     }
 
     const auto code = std::make_shared<const Bytes>(package.Take());
-    if (!root.controls.empty()) set_.root_spacer = root.controls.front().record;
+    // Links are added before the renumbering, so their spacer is a copy that is translated too.
+    if (!root.controls.empty()) set_.root_spacer = Copy(root.controls.front());
     for (const DatabaseControl& stored : root.controls) {
       const ControlRef control = Copy(stored);
       if (!ref_owners.empty()) control->flags &= ~kControlVisible;
@@ -193,7 +195,8 @@ class PageSetBuilder {
     }
   }
 
-  // Replacing outdated pages shifts the later ones, so the database's page numbers are translated.
+  // Replacing outdated pages shifts the later ones, so the database's page numbers are translated;
+  // a number past its table, as in a damaged database, becomes the root page.
   void Renumber() {
     const auto translate = [&](PageNumber stored) {
       return stored < new_numbers_.size() ? new_numbers_[stored] : kRootPage;

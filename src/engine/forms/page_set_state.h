@@ -67,7 +67,8 @@ class PageSet {
   QuestionIndex questions;
   uint64_t dynamic_page_count = 0;
   size_t root_link_count = 0;
-  ControlRecord root_spacer;  // Stands before each link of the root page.
+  // Stands before each link of the root page: one record, whatever number of places it takes.
+  ControlRef root_spacer = std::make_shared<ControlRecord>();
   std::vector<std::shared_ptr<RefreshWatch>> refresh_watches;
 
   std::vector<PackageNotifyEntry> package_notifications;  // Oldest first.

@@ -57,5 +57,30 @@ TEST_F(SetupDatabaseTest, TheBoardsPagesAreWhatTheParserMakesOfItsForms) {
   for (size_t row = 0; row < parsed.size(); ++row) EXPECT_EQ(precompiled[row], parsed[row]);
 }
 
+// Whether or not the board's formset changed since its database was made, a page number past the
+// database's table leads to the root page wherever it was copied: into the root's links and
+// spacers, and the root's own parent.
+TEST_F(SetupDatabaseTest, LeavesNoLinkOrParentThatLeadsToNoPage) {
+  firmware.hii().Add(forms::setup::kPackageList);
+  for (const bool outdated : {false, true}) {
+    SetupDatabase database = *IndexSetupDataBlob(BoardBlob());
+    if (outdated) ++*database.formsets.back().package_length;
+    DatabasePage& root = database.pages.front();
+    const auto past_the_table = static_cast<PageNumber>(database.pages.size());
+    root.controls.front().record.destination_page = past_the_table;
+    root.record.parent_page = past_the_table;
+    Start(database);
+    ASSERT_EQ(BuildDynamicPages(), EFI_SUCCESS);
+    ASSERT_EQ(FormPages().size(), past_the_table);
+    for (const PageRef& page : FormPages()) {
+      EXPECT_LT(page->parent_page, past_the_table) << outdated << " " << page->page_number;
+      for (const ControlRef& control : page->controls) {
+        EXPECT_LT(control->destination_page.value_or(kRootPage), past_the_table)
+            << outdated << " " << page->page_number;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorq::engine
