@@ -77,7 +77,7 @@ CTreeNodeContainer::CTreeNodeContainer(CView& parent)
       layout_(GetPanel().SetLayout(std::make_unique<CTreeNodeLayout>())),
       label_(Create<CTextElement>(GetPanel())) {
   SetTypeTag(kTypeTag);
-  label_.Style().font_size = ScaledY(kFontSize);
+  label_.Style().font_size = ScaledType(kFontSize);
   label_.GetView().SetForegroundColor(gfx::kWhite);
   label_.GetView().SetAutoWidth(true);
   label_.GetView().SetHeight(kHeaderHeight);
