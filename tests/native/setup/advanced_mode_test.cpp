@@ -148,7 +148,8 @@ TEST_F(AdvancedModeTest, PointingAtButtonsShowsTheirHintOrPanel) {
   EXPECT_TRUE(hint.GetView().IsVisible());
   EXPECT_EQ(hint.GetLabel().GetText(), u"Select your preferred language");
   MoveTo(middle_of(AdvancedId::HotKeysButton));
-  EXPECT_FALSE(hint.GetView().IsVisible());
+  EXPECT_TRUE(hint.GetView().IsVisible());
+  EXPECT_EQ(hint.GetLabel().GetText(), u"Display the hot keys list.");
 
   constexpr gfx::Point kInPanel{790, 620};
   const uint32_t without_panel = PixelAt(kInPanel);
