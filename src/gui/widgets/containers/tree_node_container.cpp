@@ -125,7 +125,8 @@ void CTreeNodeContainer::SetValue(Value value) {
 void CTreeNodeContainer::SetState(WidgetState state) {
   CWidget::SetState(state);
   SetShown(GetView(), IsInteractive() && FindAncestor<CTreeNodeContainer>(GetView()) == nullptr);
-  if (std::exchange(expanded_, false)) GetView().Invalidate();
+  // A new state folds the node, and its children go with the arrow.
+  if (expanded_) SetExpanded(false);
 }
 
 void CTreeNodeContainer::SetExpanded(bool expanded) {
