@@ -143,6 +143,10 @@ void CApplication::ClearLeftHeld() {
 
 void CApplication::CancelHover() { GetPointerDispatcher().ClearHover(); }
 
+void CApplication::RetestHover() {
+  if (pointer_) GetPointerDispatcher().RetestHover(pointer_position_);
+}
+
 void CApplication::CancelPointerCapture() {
   GetPointerDispatcher().CancelCapture();
   pointer_listeners_.clear();

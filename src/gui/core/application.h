@@ -71,6 +71,8 @@ class CApplication {
   // Before a dialog opens, so that a press does not carry over into it.
   void ClearLeftHeld();
   void CancelHover();
+  // Views have moved under the pointer, as at the end of a page transition.
+  void RetestHover();
   // Ends any capture and gesture without a click.
   void CancelPointerCapture();
 

@@ -14,7 +14,7 @@ constexpr int kInitialSide = 100;
 }  // namespace
 
 CHintBox::CHintBox(CView& parent) : CViewHandler(parent), label_(Create<CTextElement>(GetView())) {
-  label_.Style().font_size = ScaledY(kFontSize);
+  label_.Style().font_size = ScaledType(kFontSize);
   CView& label = label_.GetView();
   label.SetForegroundColor(gfx::kBlack);
   label.SetAutoHeight(true);

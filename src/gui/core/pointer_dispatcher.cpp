@@ -56,6 +56,10 @@ void CPointerDispatcher::OnPointerMove(gfx::Point position) {
   }
 }
 
+void CPointerDispatcher::RetestHover(gfx::Point position) {
+  if (!captured_) OnPointerMove(position);
+}
+
 void CPointerDispatcher::OnLeftPress(gfx::Point position) {
   CView* hit = HitTest(position);
   if (hit == nullptr) return;

@@ -32,6 +32,9 @@ class CPointerDispatcher {
 
   // Forgets the view under the pointer without telling it.
   void ClearHover() { hover_ = nullptr; }
+  // After views have moved under a pointer that stood still: the one now beneath it gets the
+  // hover. Nothing changes while a view holds the capture.
+  void RetestHover(gfx::Point position);
   // Releases the captured view, without a click.
   void CancelCapture();
 

@@ -43,6 +43,12 @@ int CTextElement::GetTextWidth() const {
   return layout.MeasureText(layout.GetText());
 }
 
+CTextLayout CTextElement::Layout() const {
+  CTextLayout layout = MakeLayout(ViewSize());
+  AlignHorizontally(layout);
+  return layout;
+}
+
 void CTextElement::Paint(CLayer& layer) {
   if (text_.empty() && !style_.caret) return;
   gfx::Canvas& canvas = layer.GetCanvas();
@@ -55,8 +61,7 @@ void CTextElement::Paint(CLayer& layer) {
     CTextLayout::DrawCaret(canvas, {box.left, box.top - ascent}, paint);
     return;
   }
-  CTextLayout layout = MakeLayout(ViewSize());
-  AlignHorizontally(layout);
+  const CTextLayout layout = Layout();
   if (GetView().GetDrawShadow()) PaintShadow(canvas, layout);
   layout.Draw(canvas, paint);
 }

@@ -27,6 +27,8 @@ class CTextElement : public CViewHandler {
   void SetText(StringView text);
   // The width of the whole text on one line.
   int GetTextWidth() const;
+  // The lines and their places as the next paint draws them.
+  CTextLayout Layout() const;
 
   void Paint(CLayer& layer) override;
 

@@ -1,5 +1,7 @@
 #include "gui/core/toolkit.h"
 
+#include <algorithm>
+
 #include "gui/core/animation.h"
 #include "gui/core/application.h"
 #include "gui/core/display.h"
@@ -76,6 +78,9 @@ float ScaleX() { return static_cast<float>(ScreenWidth()) / kDesignWidth; }
 float ScaleY() { return static_cast<float>(ScreenHeight()) / kDesignHeight; }
 int ScaledX(int length) { return static_cast<int>(static_cast<float>(length) * ScaleX()); }
 int ScaledY(int length) { return static_cast<int>(static_cast<float>(length) * ScaleY()); }
+int ScaledType(int size) {
+  return static_cast<int>(static_cast<float>(size) * std::min(ScaleX(), ScaleY()));
+}
 
 bool IsTransitionIdle() { return CurrentParts().transition_idle; }
 void SetTransitionIdle(bool idle) { CurrentParts().transition_idle = idle; }

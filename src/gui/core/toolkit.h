@@ -63,9 +63,12 @@ int ScreenHeight();
 // The screen's size over the design size.
 float ScaleX();
 float ScaleY();
-// A design length on this screen, truncated. Font sizes scale with y.
+// A design length on this screen, truncated.
 int ScaledX(int length);
 int ScaledY(int length);
+// A design font size on this screen. Type follows the smaller factor, so that a text that fits its
+// box on the design screen fits it on any other, whichever way the box has grown more.
+int ScaledType(int size);
 
 // False during a page transition and while a pop-up list is open; periodic refreshes wait for it.
 bool IsTransitionIdle();

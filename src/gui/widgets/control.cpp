@@ -82,7 +82,7 @@ CView& CControl::AddLayer() {
 
 CTextElement& CControl::AddText(CView& parent, int size, gfx::Color color) {
   auto& text = Create<CTextElement>(parent);
-  text.Style().font_size = ScaledY(size);
+  text.Style().font_size = ScaledType(size);
   text.GetView().SetForegroundColor(color);
   return text;
 }

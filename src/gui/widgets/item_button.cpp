@@ -111,10 +111,15 @@ void CItemButton::OnPointerLeave(const PointerEvent& event) {
 
 bool CItemButton::OnKey(KeyAction action) {
   if (action == KeyAction::Enter) return true;
-  if (!IsInteractive()) return CFaceButton::OnKey(action);
+  // F4 and Delete belong to the button in every state, so that they never reach the page's hot
+  // keys; only a button in its normal state acts on them.
   switch (GetKeyScanCode()) {
-    case SCAN_F4: ReportAlternateActivate(); return true;
-    case SCAN_DELETE: Report(ItemAction::Activate, kTrailingActivation); return true;
+    case SCAN_F4:
+      if (IsInteractive()) ReportAlternateActivate();
+      return true;
+    case SCAN_DELETE:
+      if (IsInteractive()) Report(ItemAction::Activate, kTrailingActivation);
+      return true;
     default: return CFaceButton::OnKey(action);
   }
 }

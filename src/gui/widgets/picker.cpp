@@ -293,6 +293,12 @@ bool CPicker::OnArrow(KeyAction action) {
   return true;
 }
 
+void CPicker::OnClick(const PointerEvent& /*event*/) {
+  if (is_open_ || !IsInteractive()) return;
+  GetApplication().SetFocus(&GetView());
+  OpenPanel();
+}
+
 void CPicker::OnReleaseOutside(const PointerEvent& event) {
   if (!IsInteractive() || event.hit == nullptr) return;
   if (event.hit != &GetView() && !GetView().IsAncestorOf(*event.hit)) ClosePanel();

@@ -10,9 +10,9 @@ namespace vorq::gui {
 class CFlowLayout;
 class CPushButton;
 
-// Shows an EFI_TIME as a line of text. Enter opens a panel in its place, with three fields that
-// step up and down. "Set" reports Activate with the edited record, "Cancel" reports Activate
-// without one, and Refresh tells when the panel opens and closes.
+// Shows an EFI_TIME as a line of text. Enter or a click opens a panel in its place, with three
+// fields that step up and down. "Set" reports Activate with the edited record, "Cancel" reports
+// Activate without one, and Refresh tells when the panel opens and closes.
 class CPicker : public CControl {
  public:
   static constexpr size_t kFieldCount = 3;
@@ -27,7 +27,7 @@ class CPicker : public CControl {
   void RefreshLook() override;
 
   void OnReleaseOutside(const PointerEvent& event) override;
-  void OnClick(const PointerEvent& /*event*/) override {}
+  void OnClick(const PointerEvent& event) override;
   void OnPointerEnter(const PointerEvent& /*event*/) override {}
   void OnPointerLeave(const PointerEvent& /*event*/) override {}
   bool OnKey(KeyAction action) override;

@@ -34,7 +34,7 @@ constexpr LayoutRow kLayout[] = {
     {Id::LanguageButton, {kHintedShortcut, {IconId, pictures::kLanguage}}},
     {Id::PinnyButton, {kHintedShortcut, {IconId, pictures::kFavourite}}},
     {Id::ZuvoButton, {kHintedShortcut, {IconId, pictures::kFanControl}}},
-    {Id::HotKeysButton, {theme::kShortcutButton, {IconId, pictures::kHotKeys}}},
+    {Id::HotKeysButton, {kHintedShortcut, {IconId, pictures::kHotKeys}}},
     {Id::Clock, {At(848, 22), theme::kClock}},
 
     {Id::SetupContainer, {Box(0, 96, 840, 590)}},

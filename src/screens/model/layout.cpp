@@ -33,9 +33,9 @@ AttrRecord Scaled(const AttrRecord& record) {
     case LegendY:
     case DropButtonWidth:
     case PickerFieldWidth: return {record.Tag(), gui::ScaledX(record.Int())};
+    case FontSize: return {record.Tag(), gui::ScaledType(record.Int())};
     case Y:
     case InsetY:
-    case FontSize:
     case DropButtonHeight:
     case PickerFieldHeight: return {record.Tag(), gui::ScaledY(record.Int())};
     default: return record;

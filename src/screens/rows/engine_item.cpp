@@ -134,9 +134,8 @@ gui::WidgetState EngineItem::GetItemCondition() { return GetControlState(*contro
 bool EngineItem::IsFocusable(gui::WidgetType /*widget*/) const {
   if (control->read_only()) return false;
   if (kind == ItemKind::Prompt) return HasButtonPrompt(*control);
-  const ControlType type = control->type;
-  return kind == ItemKind::Value && type != ControlType::Text && type != ControlType::Date &&
-         type != ControlType::Time;
+  // A date or a time is edited in its picker, which opens from the focused row.
+  return kind == ItemKind::Value && control->type != ControlType::Text;
 }
 
 String EngineItem::GetPrompt() const {

@@ -14,6 +14,7 @@
 #include "screens/advanced/advanced_page.h"
 #include "screens/model/item_passes.h"
 #include "screens/session/session.h"
+#include "screens/theme.h"
 #include "support/setup_fixture.h"
 #include "uefi/abi/signature_list.h"
 
@@ -148,7 +149,8 @@ TEST_F(AdvancedModeTest, PointingAtButtonsShowsTheirHintOrPanel) {
   EXPECT_TRUE(hint.GetView().IsVisible());
   EXPECT_EQ(hint.GetLabel().GetText(), u"Select your preferred language");
   MoveTo(middle_of(AdvancedId::HotKeysButton));
-  EXPECT_FALSE(hint.GetView().IsVisible());
+  EXPECT_TRUE(hint.GetView().IsVisible());
+  EXPECT_EQ(hint.GetLabel().GetText(), u"Display the hot keys list.");
 
   constexpr gfx::Point kInPanel{790, 620};
   const uint32_t without_panel = PixelAt(kInPanel);
@@ -157,6 +159,20 @@ TEST_F(AdvancedModeTest, PointingAtButtonsShowsTheirHintOrPanel) {
   EXPECT_EQ(Focused(), u"System Language | English");
   MoveTo({10, 760});
   EXPECT_EQ(PixelAt(kInPanel), without_panel);
+}
+
+TEST_F(AdvancedModeTest, TheRowThatAFormBringsUnderAStillPointerIsHighlighted) {
+  EnterSetup();
+  Click(u"Boot");
+  MoveTo(Locate(u"Secure Boot"));
+  const gfx::Rect row = Row(u"Secure Boot")->GetView()->GetBounds();
+  const gfx::Point edge{row.left + 2, row.top + row.Height() / 2};
+  constexpr uint32_t kHoverShade = theme::kPanel & 0xFFFFFF;
+  EXPECT_EQ(PixelAt(edge), kHoverShade);
+  Press(SCAN_LEFT);
+  Press(SCAN_RIGHT);
+  EXPECT_EQ(ActiveTab(), u"Boot");
+  EXPECT_EQ(PixelAt(edge), kHoverShade);
 }
 
 TEST_F(AdvancedModeTest, TheMonitorReadsAValueEachSecondAndShowsThemAfterTheRound) {

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/values.h"
+#include "fake/clock.h"
 #include "fake/variables.h"
 #include "forms/setup.h"
 #include "gui/widgets/widget.h"
@@ -64,6 +65,41 @@ TEST_F(ControlRowsTest, ASwitchHidesAndGreysTheRowsThatDependOnIt) {
   Enter();
   EXPECT_TRUE(Shows(u"Keyboard and Mouse"));
   EXPECT_FALSE(Shows(u"All, with PS/2 Emulation"));
+}
+
+TEST_F(ControlRowsTest, TheDateAndTheTimeAreSetInTheirPickersByKeysOrByTheirButtons) {
+  EFI_TIME start{.Year = 2024, .Month = 2, .Day = 28, .Hour = 9, .Minute = 30};
+  firmware.clock().SetTime(&start);
+  const auto clock = [this] {
+    EFI_TIME now{};
+    firmware.clock().GetTime(&now, nullptr);
+    return std::tuple(now.Year, now.Month, now.Day, now.Hour, now.Minute);
+  };
+  EnterSetup();
+  GoTo(u"System Date");
+  Enter();
+  Press(SCAN_UP);
+  Enter();
+  EXPECT_EQ(clock(), std::tuple(2024, 2, 29, 9, 30));
+
+  GoTo(u"System Time");
+  Enter();
+  Press(SCAN_UP);
+  Press(SCAN_ESC);
+  EXPECT_EQ(clock(), std::tuple(2024, 2, 29, 9, 30));
+  EXPECT_TRUE(Focused().starts_with(u"System Time | 09:30"));
+
+  Click(Locate(ValueOf(u"System Time")));
+  Press(SCAN_RIGHT);
+  Press(SCAN_DOWN);
+  Click(u"Cancel");
+  EXPECT_EQ(clock(), std::tuple(2024, 2, 29, 9, 30));
+  Click(Locate(ValueOf(u"System Time")));
+  Press(SCAN_RIGHT);
+  Press(SCAN_DOWN);
+  Click(u"Set");
+  EXPECT_EQ(clock(), std::tuple(2024, 2, 29, 9, 29));
+  EXPECT_FALSE(Shows(u"Set"));
 }
 
 TEST_F(ControlRowsTest, NumbersTextsAndSwitchesReachTheirBytes) {

@@ -121,6 +121,25 @@ TEST_F(ControlTest, AnItemButtonTellsItsTwoActionsApart) {
   EXPECT_THAT(TakeActivations(), ElementsAre(0, 3, 0, 3));
 }
 
+TEST_F(ControlTest, AnItemButtonKeepsF4AndDeleteFromThePageInEveryState) {
+  struct KeyCatcher : CViewHandler {
+    explicit KeyCatcher(CView& parent) : CViewHandler(parent) {}
+    bool OnKey(KeyAction /*action*/) override { return ++keys != 0; }
+    int keys = 0;
+  };
+  auto& catcher = Create<KeyCatcher>(Page());
+  auto& button = AddAt<CItemButton>(kBox, {}, catcher.GetView());
+  Focus(button);
+  for (const WidgetState state : {WidgetState::Normal, WidgetState::Disabled}) {
+    button.SetState(state);
+    reports.clear();
+    Press(SCAN_F4);
+    Press(SCAN_DELETE);
+    EXPECT_EQ(reports.size(), state == WidgetState::Normal ? 2U : 0U);
+    EXPECT_EQ(catcher.keys, 0);
+  }
+}
+
 TEST_F(ControlTest, AHoverPictureGoesWithThePointer) {
   auto& image = AddAt<CStateImage>(
       {100, 100, 200, 200},

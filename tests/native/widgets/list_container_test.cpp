@@ -154,6 +154,16 @@ TEST_F(TreeTest, NodesOpenAndCloseWithKeysAndClicks) {
   EXPECT_EQ(RowsShown(), 4);
 }
 
+TEST_F(TreeTest, AStateChangeFoldsTheChildrenWithTheArrow) {
+  Press(SCAN_RIGHT);
+  auto& node = *blocks[0]->GetHandlerAs<CTreeNodeContainer>();
+  node.SetState(WidgetState::Normal);
+  EXPECT_FALSE(node.IsExpanded());
+  EXPECT_EQ(RowsShown(), 2);
+  Press(SCAN_RIGHT);
+  EXPECT_EQ(RowsShown(), 4);
+}
+
 TEST_F(TreeTest, TheKeysWalkTheNodesAsTheyShow) {
   EXPECT_EQ(FocusAfter(SCAN_DOWN), 4);
   list.GetView().BroadcastNotification(NotifyCode::ExpandAll);

@@ -111,7 +111,7 @@ def test_a_password_is_set_and_cleared(boot):
         machine.press("enter")
 
     machine = enter_setup(boot(variables=[timeout()]))
-    machine.press("down", "enter", "down", "enter")
+    machine.press("down", "down", "down", "enter", "down", "enter")  # Past the date and the time.
     submit("abc", "ABC")
     go_to_tab(machine, "left", "left")
     machine.press("down", "down", "down", "down", "enter", "enter")  # Save Changes.

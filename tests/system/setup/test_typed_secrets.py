@@ -17,7 +17,7 @@ def test_the_setup_password_leaves_no_trace_taken_or_declined(boot):
     machine = boot(variables=[timeout()])
     machine.press("del")
     machine.wait_for_label("System Language", FORM)
-    machine.press("down", "enter", "down", "enter")
+    machine.press("down", "down", "down", "enter", "down", "enter")  # Past the date and the time.
     machine.wait_for_label("Confirm", DIALOG)
     machine.type(SECRET)
     machine.press("esc")

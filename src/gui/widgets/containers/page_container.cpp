@@ -164,6 +164,8 @@ void CPageContainer::AnimationEnded(uint32_t id) {
     GetView().SetAlpha(gfx::kOpaque);
   }
   SetTransitionIdle(true);
+  // The page has slid or faded under a pointer that may not have moved since.
+  GetApplication().RetestHover();
 }
 
 void CSlidePageContainer::OnNotification(NotifyCode code) {

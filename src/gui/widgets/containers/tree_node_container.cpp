@@ -77,7 +77,7 @@ CTreeNodeContainer::CTreeNodeContainer(CView& parent)
       layout_(GetPanel().SetLayout(std::make_unique<CTreeNodeLayout>())),
       label_(Create<CTextElement>(GetPanel())) {
   SetTypeTag(kTypeTag);
-  label_.Style().font_size = ScaledY(kFontSize);
+  label_.Style().font_size = ScaledType(kFontSize);
   label_.GetView().SetForegroundColor(gfx::kWhite);
   label_.GetView().SetAutoWidth(true);
   label_.GetView().SetHeight(kHeaderHeight);
@@ -125,7 +125,8 @@ void CTreeNodeContainer::SetValue(Value value) {
 void CTreeNodeContainer::SetState(WidgetState state) {
   CWidget::SetState(state);
   SetShown(GetView(), IsInteractive() && FindAncestor<CTreeNodeContainer>(GetView()) == nullptr);
-  if (std::exchange(expanded_, false)) GetView().Invalidate();
+  // A new state folds the node, and its children go with the arrow.
+  if (expanded_) SetExpanded(false);
 }
 
 void CTreeNodeContainer::SetExpanded(bool expanded) {
