@@ -10,6 +10,11 @@
 #include "fuzz/fuzz.h"
 #include "fuzz/harness/files.h"
 
+// As under libFuzzer, an input that makes an entry ask for more than this at once fails it.
+extern "C" const char* __asan_default_options() {
+  return "max_allocation_size_mb=256:allocator_may_return_null=0";
+}
+
 namespace vorq::fuzz {
 namespace {
 
