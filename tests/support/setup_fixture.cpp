@@ -239,13 +239,18 @@ std::vector<String> SetupFixture::Texts() {
 
 bool SetupFixture::Shows(StringView text) { return std::ranges::count(Texts(), text) != 0; }
 
-gfx::Point SetupFixture::Locate(StringView text) {
+std::optional<gfx::Point> SetupFixture::FindInSight(StringView text) {
   const std::vector<ShownText> texts = TextsOfPage();
   for (auto shown = texts.rbegin(); shown != texts.rend(); ++shown) {
     const gfx::Rect& area = shown->in_sight;
     if (shown->text != text || area.IsEmpty()) continue;
-    return {area.left + area.Width() / 2, area.top + area.Height() / 2};
+    return gfx::Point{area.left + area.Width() / 2, area.top + area.Height() / 2};
   }
+  return std::nullopt;
+}
+
+gfx::Point SetupFixture::Locate(StringView text) {
+  if (const std::optional<gfx::Point> place = FindInSight(text)) return *place;
   ADD_FAILURE() << "\"" << Narrow(text) << "\" is not in sight on "
                 << testing::PrintToString(Texts());
   return {};

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,7 @@ class SetupFixture {
   static bool Shows(StringView text);
   // The middle of a text in sight; the test fails when there is none.
   static gfx::Point Locate(StringView text);
+  static std::optional<gfx::Point> FindInSight(StringView text);
   // The texts of the focused widget, or of its whole row on a form, joined by " | ".
   static String Focused();
   // The form's row with this prompt, shown or not; null when there is none.

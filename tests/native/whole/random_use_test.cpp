@@ -151,13 +151,18 @@ class RandomUseTest : public testing::TestWithParam<Walk>, protected Machine {
   }
 
   void HeadForALandmark() {
-    std::vector<String> shown;
-    for (const StringId id : kLandmarks) shown.emplace_back(engine::GetOwnString(id));
-    shown.insert(shown.end(), std::begin(kBoardLandmarks), std::end(kBoardLandmarks));
-    std::erase_if(shown, [](const String& text) { return !Shows(text); });
-    if (show_) std::printf("heading for a landmark, %zu in sight\n", shown.size());
-    if (shown.empty()) return Press(kKeysTowardsLandmarks[Below(std::size(kKeysTowardsLandmarks))]);
-    Click(Locate(shown[Below(shown.size())]));
+    std::vector<String> texts;
+    for (const StringId id : kLandmarks) texts.emplace_back(engine::GetOwnString(id));
+    texts.insert(texts.end(), std::begin(kBoardLandmarks), std::end(kBoardLandmarks));
+    std::vector<gfx::Point> in_sight;
+    for (const String& text : texts) {
+      if (const std::optional<gfx::Point> place = FindInSight(text)) in_sight.push_back(*place);
+    }
+    if (show_) std::printf("heading for a landmark, %zu in sight\n", in_sight.size());
+    if (in_sight.empty()) {
+      return Press(kKeysTowardsLandmarks[Below(std::size(kKeysTowardsLandmarks))]);
+    }
+    Click(in_sight[Below(in_sight.size())]);
   }
 
   void Act() {
