@@ -61,8 +61,8 @@ struct StoredByte {
   StringView variable;
   size_t offset;
 };
-constexpr StoredByte kNetworkSwitchedOn[] = {{u"NetworkStackVar", 0},
-                                             {SetupVariable::kName, SetupVariable::kNetworkRomPolicy}};
+constexpr StoredByte kNetworkSwitchedOn[] = {
+    {u"NetworkStackVar", 0}, {SetupVariable::kName, SetupVariable::kNetworkRomPolicy}};
 
 // The value as the comparison sees it: without the bytes that the network's switch may change.
 Bytes Comparable(const fake::Variable& variable, bool network_switched_on) {
@@ -219,7 +219,8 @@ class RandomUseTest : public testing::TestWithParam<Walk>, protected Machine {
       };
       const auto earlier = std::ranges::find_if(before, same);
       if (earlier == before.end()) {
-        const bool switched = network_switched_on && variable.name == kNetworkSwitchedOn[0].variable;
+        const bool switched =
+            network_switched_on && variable.name == kNetworkSwitchedOn[0].variable;
         EXPECT_TRUE(switched) << Narrow(variable.name) << " appeared without a save";
       } else if (!order_stored || variable.name != u"BootOrder") {
         EXPECT_TRUE(Comparable(variable, network_switched_on) ==
@@ -228,9 +229,12 @@ class RandomUseTest : public testing::TestWithParam<Walk>, protected Machine {
       }
     }
     for (const fake::Variable& variable : before) {
-      EXPECT_TRUE(std::ranges::any_of(after, [&variable](const fake::Variable& later) {
-        return later.name == variable.name && later.guid == variable.guid;
-      })) << Narrow(variable.name) << " vanished without a save";
+      EXPECT_TRUE(std::ranges::any_of(after,
+                                      [&variable](const fake::Variable& later) {
+                                        return later.name == variable.name &&
+                                               later.guid == variable.guid;
+                                      }))
+          << Narrow(variable.name) << " vanished without a save";
     }
   }
 
