@@ -32,8 +32,7 @@ class PinnyList {
 
   // The stored list; without one the defaults, unless the user has deleted them all.
   void LoadPinnyList();
-  // An empty list deletes the variable. Writes the delete-all note only when this session changed
-  // it.
+  // An empty list deletes the variable. The delete-all note is written once this session set it.
   [[nodiscard]] EFI_STATUS Store() const;
 
   // Also those whose question is missing at present.
