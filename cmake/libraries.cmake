@@ -49,13 +49,15 @@ add_source_library(png libpng1.6 INCLUDES . SOURCES
   png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c pngrutil.c pngset.c
   pngtrans.c)
 target_link_libraries(lib_png PUBLIC lib::zlib)
-# libpng's stock configuration, less writing, files, clocks and floating point. Less text chunks
-# too: a picture needs none, and libpng takes the room that one claims before it reads it, since a
-# length beyond its limit is only a warning.
+# libpng's stock configuration, less writing, files, clocks and floating point. Less the chunks
+# that are read whole into a buffer of the length that they claim, which a length beyond libpng's
+# limit does not prevent (it is only a warning): text, suggested palettes, calibrations, scales
+# and Exif. A picture needs none of them, and they are passed over like unknown chunks.
 file(READ "${VORQ_SOURCE_CACHE}/libpng1.6/scripts/pnglibconf.h.prebuilt" png_options)
 string(REGEX REPLACE "#define PNG_[A-Z_]*(WRITE|STDIO|CONSOLE_IO|CONVERT_tIME|FLOATING|SAVE_INT_32)[^\n]*" ""
   png_options "${png_options}")
-string(REGEX REPLACE "#define PNG_(READ_)?(COMPRESSED_)?(TEXT|iTXt|tEXt|zTXt)_SUPPORTED" ""
+string(REGEX REPLACE
+  "#define PNG_(READ_)?(COMPRESSED_)?(TEXT|iTXt|tEXt|zTXt|sPLT|pCAL|sCAL|eXIf)_SUPPORTED" ""
   png_options "${png_options}")
 file(CONFIGURE OUTPUT "${library_headers}/pnglibconf.h" CONTENT "${png_options}" @ONLY)
 
