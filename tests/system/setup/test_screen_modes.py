@@ -58,6 +58,7 @@ def test_the_row_under_the_pointer_lights_up_after_a_click_on_a_tab(boot):
     row = machine.wait_for_label("Secure Boot", FORM)
     machine.click_label("Main", TABS)
     machine.wait_for_label("System Language", FORM)
+    machine.settle()  # Main has come to rest before Boot is clicked.
     # The pointer comes down onto the form while it is still sliding in.
     machine.click(*boot_tab)
     machine.move_pointer(*row)
