@@ -14,6 +14,7 @@
 #include "post/post_manager.h"
 #include "screens/session/screens.h"
 #include "uefi/firmware.h"
+#include "uefi/hardware.h"
 #include "uefi/protocol.h"
 #include "update/updater.h"
 
@@ -49,7 +50,7 @@ struct Driver::Parts {
   engine::Hooks hooks{kHookTable};
   engine::HiiContext hii;
   gui::CImageCache images;
-  screens::Screens screens;
+  screens::Screens screens{uefi::Hardware::Get()};
   update::Updater updater{screens};
   post::Post post{screens};
   post::EngineLink engine_link;

@@ -19,9 +19,9 @@ constexpr size_t kChipsetSataFunction = 1;
 constexpr uint16_t kSataClass = 0x0106;
 constexpr uint16_t kNonVolatileMemoryClass = 0x0108;
 
-bool IsChipsetSata(const PciAddress& address) {
+bool IsChipsetSata(Hardware& hardware, const PciAddress& address) {
   if (address.device != 0 || address.function != kChipsetSataFunction) return false;
-  const uint32_t ids = Hardware::Get().ReadMmio32(address.Register(kPciVendorAndDeviceId));
+  const uint32_t ids = hardware.ReadMmio32(address.Register(kPciVendorAndDeviceId));
   return static_cast<uint16_t>(ids) == kChipsetVendor &&
          std::ranges::count(kChipsetSataDevices, ids >> 16) != 0;
 }
@@ -33,10 +33,10 @@ bool IsCpuFamily17hModel08h() {
   return (signature & kFamilyAndModelMask) == kFamily17hModel08h;
 }
 
-bool IsNonChipsetStorageController(const DevicePath& path) {
+bool IsNonChipsetStorageController(Hardware& hardware, const DevicePath& path) {
   const Result<PciAddress> address = LocatePciFunction(path);
-  if (!address || IsChipsetSata(*address)) return false;
-  const uint16_t device_class = Hardware::Get().ReadMmio16(address->Register(kPciClassWord));
+  if (!address || IsChipsetSata(hardware, *address)) return false;
+  const uint16_t device_class = hardware.ReadMmio16(address->Register(kPciClassWord));
   return device_class == kSataClass || device_class == kNonVolatileMemoryClass;
 }
 

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "uefi/device_path.h"
+#include "uefi/hardware.h"
 
 namespace vorq::uefi {
 
 bool IsCpuFamily17hModel08h();
 
 // Whether the path leads through a SATA or NVMe controller other than the chipset's own.
-bool IsNonChipsetStorageController(const DevicePath& path);
+bool IsNonChipsetStorageController(Hardware& hardware, const DevicePath& path);
 
 }  // namespace vorq::uefi

@@ -8,6 +8,7 @@
 #include "screens/board/board_values.h"
 #include "screens/board/dram_registers.h"
 #include "screens/board/platform_code.h"
+#include "screens/session/session.h"
 #include "uefi/hardware.h"
 #include "uefi/pci.h"
 
@@ -36,12 +37,12 @@ const Row* Find(const Row (&table)[kCount], uint16_t key) {
   return row != std::end(table) ? row : nullptr;
 }
 
-uint32_t Read(const PciAddress& function, uint32_t offset) {
-  return uefi::Hardware::Get().ReadMmio32(function.Register(offset));
+uint32_t Read(uefi::Hardware& hardware, const PciAddress& function, uint32_t offset) {
+  return hardware.ReadMmio32(function.Register(offset));
 }
 
-void Write(const PciAddress& function, uint32_t offset, uint32_t value) {
-  uefi::Hardware::Get().WriteMmio32(function.Register(offset), value);
+void Write(uefi::Hardware& hardware, const PciAddress& function, uint32_t offset, uint32_t value) {
+  hardware.WriteMmio32(function.Register(offset), value);
 }
 
 uint32_t Extract(const DramField& field, uint32_t data, uint32_t channel) {
@@ -75,19 +76,22 @@ constexpr Resistance kTerminations[] = {
     {124, u"   30"}, {125, u" 28.2"}, {127, u" 26.7"}};
 
 // The platform shares the select register, so every access selects anew.
-void SelectDct(uint32_t channel) {
-  Write(kAddressMap, kDctSelect, (Read(kAddressMap, kDctSelect) & ~kDctSelectMask) | channel);
+void SelectDct(uefi::Hardware& hardware, uint32_t channel) {
+  Write(hardware, kAddressMap, kDctSelect,
+        (Read(hardware, kAddressMap, kDctSelect) & ~kDctSelectMask) | channel);
 }
 
-bool IsDctPopulated(uint32_t channel) {
-  SelectDct(channel);
-  return std::ranges::any_of(kChipSelectBases, [](uint32_t base) { return Read(kDct, base) != 0; });
+bool IsDctPopulated(uefi::Hardware& hardware, uint32_t channel) {
+  SelectDct(hardware, channel);
+  return std::ranges::any_of(
+      kChipSelectBases, [&hardware](uint32_t base) { return Read(hardware, kDct, base) != 0; });
 }
 
-std::optional<uint32_t> ReadDctIndexed(uint32_t index) {
-  Write(kDct, kDctIndex, index);
+std::optional<uint32_t> ReadDctIndexed(uefi::Hardware& hardware, uint32_t index) {
+  Write(hardware, kDct, kDctIndex, index);
   for (int poll = 0; poll < kMostDctPolls; ++poll) {
-    if ((Read(kDct, kDctIndex) & kDctAccessDone) != 0) return Read(kDct, kDctData);
+    if ((Read(hardware, kDct, kDctIndex) & kDctAccessDone) != 0)
+      return Read(hardware, kDct, kDctData);
   }
   return std::nullopt;
 }
@@ -98,14 +102,14 @@ String MapDramCodeToText(uint16_t key, uint16_t code) {
   return String(known != nullptr ? known->ohms : u"    0");
 }
 
-String FormatDctValue(uint16_t key, uint32_t channel) {
-  SelectDct(channel);
+String FormatDctValue(uefi::Hardware& hardware, uint16_t key, uint32_t channel) {
+  SelectDct(hardware, channel);
   if (const DramField* field = Find(kDramTimingRegisterTable, key)) {
-    return Format(u"%5d", Extract(*field, Read(kDct, field->place), channel));
+    return Format(u"%5d", Extract(*field, Read(hardware, kDct, field->place), channel));
   }
   const DramField* field = Find(kDramIndexedFieldTable, key);
   if (field == nullptr) return {};
-  const std::optional<uint32_t> data = ReadDctIndexed(field->place);
+  const std::optional<uint32_t> data = ReadDctIndexed(hardware, field->place);
   return data ? MapDramCodeToText(key, Extract(*field, *data, channel)) : String();
 }
 
@@ -118,16 +122,19 @@ constexpr uint32_t kSmnBlocks[] = {0x50000, 0x150000};
 constexpr uint32_t kSmnClockRegister = 0x200;
 constexpr uint32_t kSmnClockMask = 0x7F;
 
-uint32_t ReadSmn(Controller controller, uint32_t channel, uint32_t offset) {
+uint32_t ReadSmn(uefi::Hardware& hardware, Controller controller, uint32_t channel,
+                 uint32_t offset) {
   const uint32_t block = controller == Controller::SmnCrossed ? channel ^ 1 : channel;
-  Write(kRootComplex, kSmnIndex, kSmnBlocks[block] + offset);
-  return Read(kRootComplex, kSmnData);
+  Write(hardware, kRootComplex, kSmnIndex, kSmnBlocks[block] + offset);
+  return Read(hardware, kRootComplex, kSmnData);
 }
 
-String FormatSmnValue(Controller controller, uint16_t key, uint32_t channel) {
+String FormatSmnValue(uefi::Hardware& hardware, Controller controller, uint16_t key,
+                      uint32_t channel) {
   const DramField* field = Find(kDramSmnFieldTable, key);
   if (field == nullptr) return Format(u"%5d", 0);
-  return Format(u"%5d", Extract(*field, ReadSmn(controller, channel, field->place), channel));
+  return Format(u"%5d",
+                Extract(*field, ReadSmn(hardware, controller, channel, field->place), channel));
 }
 
 // ---- Voltages
@@ -155,10 +162,10 @@ String FormatVoltage(uint16_t key) {
   return Format(u"%d.%03dV", millivolts / kMillivoltsPerVolt, millivolts % kMillivoltsPerVolt);
 }
 
-bool IsPopulated(Controller controller, uint32_t channel) {
+bool IsPopulated(uefi::Hardware& hardware, Controller controller, uint32_t channel) {
   if (controller == Controller::Unknown) return false;
-  if (controller == Controller::Dct) return IsDctPopulated(channel);
-  return (ReadSmn(controller, channel, kSmnClockRegister) & kSmnClockMask) != 0;
+  if (controller == Controller::Dct) return IsDctPopulated(hardware, channel);
+  return (ReadSmn(hardware, controller, channel, kSmnClockRegister) & kSmnClockMask) != 0;
 }
 
 bool IsTiming(Controller controller, uint16_t key) {
@@ -170,9 +177,11 @@ bool IsTiming(Controller controller, uint16_t key) {
 
 }  // namespace
 
+LiveDram::LiveDram(Session& session) : hardware_(session.hardware()) {}
+
 std::vector<LiveColumn> LiveDram::FindColumns(uint16_t key) {
   const Controller controller = FindController();
-  populated_ = {IsPopulated(controller, 0), IsPopulated(controller, 1)};
+  populated_ = {IsPopulated(hardware_, controller, 0), IsPopulated(hardware_, controller, 1)};
   if (IsTiming(controller, key)) return {LiveColumn::FirstChannel, LiveColumn::SecondChannel};
   if (Find(kLiveVoltageTable, key) != nullptr) return {LiveColumn::Voltage};
   return {};
@@ -183,8 +192,8 @@ String LiveDram::FormatLiveItemValue(uint16_t key, LiveColumn column) const {
   const uint32_t channel = std::to_underlying(column);
   const Controller controller = FindController();
   if (controller == Controller::Unknown || !populated_[channel]) return {};
-  return controller == Controller::Dct ? FormatDctValue(key, channel)
-                                       : FormatSmnValue(controller, key, channel);
+  return controller == Controller::Dct ? FormatDctValue(hardware_, key, channel)
+                                       : FormatSmnValue(hardware_, controller, key, channel);
 }
 
 }  // namespace vorq::screens

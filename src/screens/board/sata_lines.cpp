@@ -74,22 +74,22 @@ constexpr uint64_t kUsualSectorSize = 512;
 constexpr uint64_t kGigabyte = 1'000'000'000;
 constexpr uint64_t kTenthOfGigabyte = kGigabyte / 10;
 
-const Wiring* FindWiring() {
-  const uefi::CpuIdResult id = uefi::Hardware::Get().CpuId(kExtendedSignatureLeaf);
+const Wiring* FindWiring(uefi::Hardware& hardware) {
+  const uefi::CpuIdResult id = hardware.CpuId(kExtendedSignatureLeaf);
   const auto* wiring = std::ranges::find(kWirings, id.eax & kSignatureMask, &Wiring::signature);
   const bool known = wiring != std::end(kWirings) && id.ebx >> kPackageShift == kSocketPackage;
   return known ? wiring : nullptr;
 }
 
-PciAddress Behind(const PciAddress& bridge, size_t function) {
-  return {uefi::Hardware::Get().ReadMmio8(bridge.Register(kSecondaryBusRegister)), 0, function};
+PciAddress Behind(uefi::Hardware& hardware, const PciAddress& bridge, size_t function) {
+  return {hardware.ReadMmio8(bridge.Register(kSecondaryBusRegister)), 0, function};
 }
 
-std::optional<PciAddress> FindChipsetController() {
+std::optional<PciAddress> FindChipsetController(uefi::Hardware& hardware) {
   const auto* provider = uefi::FindProtocol<ChipsetLinkProtocol>();
   if (provider == nullptr || provider->link == nullptr) return std::nullopt;
   if (provider->link->bridge >= std::size(kRootPorts)) return std::nullopt;
-  return Behind(kRootPorts[provider->link->bridge], kChipsetSataFunction);
+  return Behind(hardware, kRootPorts[provider->link->bridge], kChipsetSataFunction);
 }
 
 // Where the path of a SATA drive leaves the root bus.
@@ -155,10 +155,10 @@ String MakeLine(size_t line, StringView device) {
 
 }  // namespace
 
-std::array<String, kSataLines> BuildSataLines() {
+std::array<String, kSataLines> BuildSataLines(uefi::Hardware& hardware) {
   std::array<String, kSataLines> lines;
   for (size_t line = 0; line < kSataLines; ++line) lines[line] = MakeLine(line, kAbsent);
-  const Wiring* wiring = FindWiring();
+  const Wiring* wiring = FindWiring(hardware);
   auto* root = uefi::FindProtocol<EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL>();
   if (wiring == nullptr || root == nullptr) return lines;
 
@@ -167,9 +167,11 @@ std::array<String, kSataLines> BuildSataLines() {
     const std::optional<PciAddress> first = FindRootFunction(path);
     std::optional<PciAddress> controller;
     if (first == wiring->storage) {
-      controller = wiring->function_behind ? Behind(*first, *wiring->function_behind) : *first;
-    } else if (first == wiring->chipset_bridge && !uefi::IsNonChipsetStorageController(path)) {
-      controller = FindChipsetController();
+      controller =
+          wiring->function_behind ? Behind(hardware, *first, *wiring->function_behind) : *first;
+    } else if (first == wiring->chipset_bridge &&
+               !uefi::IsNonChipsetStorageController(hardware, path)) {
+      controller = FindChipsetController(hardware);
       if (!controller) break;
     }
     auto* disk = uefi::FindProtocol<EFI_DISK_INFO_PROTOCOL>(handle);

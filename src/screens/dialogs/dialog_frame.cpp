@@ -90,14 +90,16 @@ void ShowDialog(PageItemNode& page, const ItemRecord* focus) {
   gui::GetApplication().ClearLeftHeld();
 }
 
-Interruption::Interruption() : page_(Session::Get().current_page_node) {
+Interruption::Interruption(Session& session)
+    : session_(&session), page_(session.current_page_node) {
   const gui::CWidget* focused = gui::WidgetOf(FocusedView());
   if (focused != nullptr) focus_ = static_cast<ItemRecord*>(focused->GetItem());
 }
 
 void Interruption::Resume() const {
-  const Session& session = Session::Get();
-  if (!page_ || (!focus_ && session.current_screen_node == page_.Get())) return ShowCurrentScreen();
+  if (!page_ || (!focus_ && session_->current_screen_node == page_.Get())) {
+    return ShowCurrentScreen();
+  }
   ShowPage(*page_, focus_.Get());
 }
 
@@ -106,9 +108,10 @@ ModalDialog::ModalDialog(NodeRef page) : page_(std::move(page)) {
 }
 
 void ModalDialog::Run() {
-  const Interruption interrupted;
+  Session& session = Session::Get();
+  const Interruption interrupted(session);
   {
-    const ScopedValue active(Session::Get().modal_dialog_active, true);
+    const ScopedValue active(session.modal_dialog_active, true);
     ShowDialog(*page_);
     gui::GetApplication().RunModal(loop_);
   }

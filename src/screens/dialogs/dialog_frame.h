@@ -13,6 +13,8 @@
 
 namespace vorq::screens {
 
+class Session;
+
 enum class DialogPart {
   // The frame has these. Escape on the root dismisses the dialog.
   Root,
@@ -56,12 +58,13 @@ void ShowDialog(PageItemNode& page, const ItemRecord* focus = nullptr);
 // The page that is in front now, dialog or not, and the item that has the focus in it.
 class Interruption {
  public:
-  Interruption();
+  explicit Interruption(Session& session);
 
   // Shows that page again, or the current screen when it is gone.
   void Resume() const;
 
  private:
+  Session* session_;
   WeakPtr<PageItemNode> page_;
   WeakPtr<ItemRecord> focus_;
 };

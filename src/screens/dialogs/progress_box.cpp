@@ -38,6 +38,9 @@ constexpr LayoutRow kLayout[] = {
 };
 
 struct ProgressBox {
+  explicit ProgressBox(Session& owner) : session(owner) {}
+
+  Session& session;
   NodeRef page;
   std::optional<Interruption> interrupted;
   size_t dot_count = 0;
@@ -64,7 +67,7 @@ String PercentText(uint64_t percent, size_t& dot_count) {
 
 void Draw(ProgressBox& box, StringView title, StringView message, uint64_t percent, String text) {
   if (!box.page) {
-    box.interrupted.emplace();
+    box.interrupted.emplace(box.session);
     box.page = BuildDialog({.picture = pictures::kDialogProgress}, kRows, kLayout);
     box.page->Own().on_cancel = nullptr;
   }
@@ -75,7 +78,7 @@ void Draw(ProgressBox& box, StringView title, StringView message, uint64_t perce
   (*page)[Id::Bar].Own().value = [percent] { return percent; };
   (*page)[Id::Bar].Mark(RefreshLevel::Value);
 
-  const ScopedValue active(Session::Get().modal_dialog_active, true);
+  const ScopedValue active(box.session.modal_dialog_active, true);
   ShowDialog(*page);
   gui::GetApplication().RunModalSinglePass();
 }

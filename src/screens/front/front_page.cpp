@@ -101,35 +101,42 @@ TileOrder ReadTileOrder() {
 }
 
 struct FrontPage {
+  explicit FrontPage(Session& owner) : session(owner) {}
+
+  Session& session;
   TileOrder order = ReadTileOrder();
   bool order_is_saved = false;
   NodeRef page;
 };
 
-void OnTilesDropped(const gui::Value& parameter) {
+void OnTilesDropped(FrontPage& front, const gui::Value& parameter) {
   const auto* order = std::get_if<gui::IdList>(&parameter);
   if (order == nullptr || !IsTileOrder(*order)) return;
-  FrontPage& front = SessionPart<FrontPage>();
   std::ranges::copy(*order, front.order.begin());
   front.order_is_saved = false;
 }
 
-void AppendTile(PageItemNode& list, const Tile& tile) {
+void AppendTile(Session& session, PageItemNode& list, const Tile& tile) {
   PageItemNode& node = AppendChildItem(list, Id::Tile, PushButton, tile.caption);
-  node.Own().on_activate = [&tile, &item = node.Own()](const gui::Value&) {
-    Session::Get().current_record = &item;
+  node.Own().on_activate = [&session, &tile, &item = node.Own()](const gui::Value&) {
+    session.current_record = &item;
     tile.activate();
   };
   ApplyLayoutTable(node);
   AddStyles(node, {{IconId, tile.picture}});
 }
 
-NodeRef BuildFrontPage(const TileOrder& order) {
+NodeRef BuildFrontPage(FrontPage& front) {
   NodeRef page = BuildItemTree(kPage, kLayout);
   PageItemNode& list = (*page)[Id::Tiles];
-  for (const uint16_t number : order) AppendTile(list, kTiles[number - kDefaultOrder.front()]);
+  const TileOrder& order = front.order;
+  for (const uint16_t number : order) {
+    AppendTile(front.session, list, kTiles[number - kDefaultOrder.front()]);
+  }
   list.Own().value = [ids = gui::IdList(order.begin(), order.end())] { return ids; };
-  list.Own().on_activate = OnTilesDropped;
+  list.Own().on_activate = [&front](const gui::Value& parameter) {
+    OnTilesDropped(front, parameter);
+  };
   AddPageTrait(*page, PageTrait::HidesKeyboard);
   return page;
 }
@@ -138,7 +145,7 @@ NodeRef BuildFrontPage(const TileOrder& order) {
 
 void ShowFrontPage() {
   FrontPage& front = SessionPart<FrontPage>();
-  front.page = BuildFrontPage(front.order);
+  front.page = BuildFrontPage(front);
   SetCurrentScreen(*front.page);
   ShowCurrentScreen();
 }

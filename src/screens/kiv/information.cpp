@@ -41,7 +41,7 @@ bool IsSataDisabled() {
 
 }  // namespace
 
-void FillKivInformation(PageItemNode& page) {
+void FillKivInformation(PageItemNode& page, uefi::Hardware& hardware) {
   Show(page[Id::ModelLine], TextOf(BoardValue::ModelAndVersion));
   Show(page[Id::CpuName], TextOf(BoardValue::CpuName));
   ShowLabelled(page[Id::SpeedLine], strings::kKivSpeed, BoardValue::CpuClock);
@@ -54,7 +54,8 @@ void FillKivInformation(PageItemNode& page) {
   Show(page[Id::ColdMark], u"0°C");
   Show(page[Id::HotMark], u"100°C");
   if (IsSataDisabled()) return;
-  for (const String& line : BuildSataLines()) AppendLine(page[Id::SataLines], Id::SataLine, line);
+  for (const String& line : BuildSataLines(hardware))
+    AppendLine(page[Id::SataLines], Id::SataLine, line);
 }
 
 }  // namespace vorq::screens

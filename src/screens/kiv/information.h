@@ -2,10 +2,11 @@
 #pragma once
 
 #include "screens/model/node.h"
+#include "uefi/hardware.h"
 
 namespace vorq::screens {
 
 // Asks the board once; the labels before the values follow the language.
-void FillKivInformation(PageItemNode& page);
+void FillKivInformation(PageItemNode& page, uefi::Hardware& hardware);
 
 }  // namespace vorq::screens

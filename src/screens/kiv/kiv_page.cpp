@@ -29,63 +29,85 @@ namespace {
 
 using Id = KivId;
 
-NodeRef BuildKivModePage() {
+NodeRef BuildKivModePage(const Session& session) {
   std::vector<ElementId> omitted;
-  if (Session::Get().hide_board_image) omitted.emplace_back(Id::BoardImage);
+  if (session.hide_board_image) omitted.emplace_back(Id::BoardImage);
   return BuildItemTree(KivPageTable(), KivLayout(), omitted);
 }
 
 struct KivMode {
-  NodeRef page = BuildKivModePage();
+  explicit KivMode(Session& owner) : session(owner) {}
+
+  Session& session;
+  NodeRef page = BuildKivModePage(session);
   KivLiveValues live_values{*page};
   KivMemoryProfile memory_profile{*page};
   KivTuningCard tuning{(*page)[Id::TuningCard]};
   KivBootPriority boot_priority{*page};
 };
 
-void LeaveKivModePage() {
-  SessionPart<KivMode>().live_values.Stop();
-  StoreKivEdits();
+bool IsTheCurrentScreen(const KivMode& kiv) {
+  return kiv.session.current_screen_node == kiv.page.Get();
+}
+
+void StoreEdits(KivMode& kiv) {
+  if (!IsTheCurrentScreen(kiv)) return;
+  kiv.tuning.Store();
+  kiv.boot_priority.Store();
+}
+
+void LeaveKivModePage(KivMode& kiv) {
+  kiv.live_values.Stop();
+  StoreEdits(kiv);
   RefreshSetupScreens();
   ShowAdvancedModePage();
 }
 
+void Show(KivMode& kiv) {
+  kiv.boot_priority.BuildList();
+  kiv.memory_profile.Update();
+  MarkItemTreeForRefresh(*kiv.page);
+  SetCurrentScreen(*kiv.page);
+  ShowPage(*kiv.page);
+  kiv.tuning.Load();
+  static_cast<void>(BuildFanCurveTables());  // Without fan settings the preview has no curve.
+  UpdateKivFanPreview();
+  kiv.live_values.Start();
+}
+
 // A dialog that the button opens gives the focus back to it.
-void Bind(PageItemNode& button, std::function<void()> action) {
+void Bind(Session& session, PageItemNode& button, std::function<void()> action) {
   OwnItem& item = button.Own();
-  item.on_activate = [&item, action = std::move(action)](const gui::Value&) {
-    Session::Get().current_record = &item;
+  item.on_activate = [&session, &item, action = std::move(action)](const gui::Value&) {
+    session.current_record = &item;
     action();
   };
 }
 
 void BindButtons(KivMode& kiv) {
   PageItemNode& page = *kiv.page;
+  Session& session = kiv.session;
   for (const Id id : {Id::TuningEmblem, Id::TuningBars, Id::TuningName, Id::NextTuning}) {
-    Bind(page[id], [&kiv] { kiv.tuning.SelectNext(); });
+    Bind(session, page[id], [&kiv] { kiv.tuning.SelectNext(); });
   }
-  Bind(page[Id::PreviousTuning], [&kiv] { kiv.tuning.SelectPrevious(); });
-  Bind(page[Id::SwitchAllButton], [&kiv] { kiv.boot_priority.SwitchAll(); });
-  Bind(page[Id::Clock], OpenDateTimeDialog);
-  Bind(page[Id::BootMenuButton], OpenGuiBootMenu);
-  Bind(page[Id::DefaultButton], HandleKeyF5);
-  Bind(page[Id::SaveButton], HandleKeyF10);
-  Bind(page[Id::AdvancedButton], LeaveKivModePage);
+  Bind(session, page[Id::PreviousTuning], [&kiv] { kiv.tuning.SelectPrevious(); });
+  Bind(session, page[Id::SwitchAllButton], [&kiv] { kiv.boot_priority.SwitchAll(); });
+  Bind(session, page[Id::Clock], OpenDateTimeDialog);
+  Bind(session, page[Id::BootMenuButton], OpenGuiBootMenu);
+  Bind(session, page[Id::DefaultButton], HandleKeyF5);
+  Bind(session, page[Id::SaveButton], HandleKeyF10);
+  Bind(session, page[Id::AdvancedButton], [&kiv] { LeaveKivModePage(kiv); });
   BindFaqButton(page[Id::FaqButton].Own());
   BindZuvoButton(page[Id::ZuvoButton].Own());
   BindLanguageButton(page[Id::LanguageButton].Own());
 }
 
-bool IsKivTheCurrentScreen() {
-  return KivModePage() != nullptr && Session::Get().current_screen_node == KivModePage();
-}
-
 }  // namespace
 
-void PrepareKivModePage() {
+void PrepareKivModePage(Session& session) {
   static_cast<void>(BuildFanCurveTables());
-  KivMode& kiv = SessionPart<KivMode>();
-  FillKivInformation(*kiv.page);
+  KivMode& kiv = session.Part<KivMode>();
+  FillKivInformation(*kiv.page, session.hardware());
   BindButtons(kiv);
   AddPageTrait(*kiv.page, PageTrait::ShowsSettings);
 }
@@ -100,21 +122,11 @@ bool StartsInKivMode() {
   return ReadAt<uint8_t>(setup, SetupVariable::kStartInKivMode).ValueOr(0) != 0;
 }
 
-void ShowKivModePage() {
-  KivMode& kiv = SessionPart<KivMode>();
-  kiv.boot_priority.BuildList();
-  kiv.memory_profile.Update();
-  MarkItemTreeForRefresh(*kiv.page);
-  SetCurrentScreen(*kiv.page);
-  ShowPage(*kiv.page);
-  kiv.tuning.Load();
-  static_cast<void>(BuildFanCurveTables());  // Without fan settings the preview has no curve.
-  UpdateKivFanPreview();
-  kiv.live_values.Start();
-}
+void ShowKivModePage() { Show(SessionPart<KivMode>()); }
 
 void HandleKeyF7() {
-  if (IsCurrentPage(KivModePage())) return LeaveKivModePage();
+  KivMode* kiv = FindSessionPart<KivMode>();
+  if (kiv != nullptr && IsCurrentPage(kiv->page.Get())) return LeaveKivModePage(*kiv);
   if (IsCurrentPage(AdvancedModePage())) ShowKivModePage();
 }
 
@@ -123,14 +135,14 @@ void StoreKivBootOrder() {
 }
 
 void StoreKivEdits() {
-  if (!IsKivTheCurrentScreen()) return;
-  SessionPart<KivMode>().tuning.Store();
-  StoreKivBootOrder();
+  if (KivMode* kiv = FindSessionPart<KivMode>()) StoreEdits(*kiv);
 }
 
 void OnKivDefaultsLoaded() {
-  if (KivMode* kiv = FindSessionPart<KivMode>()) kiv->tuning.OnDefaultsLoaded();
-  if (IsKivTheCurrentScreen()) ShowKivModePage();
+  KivMode* kiv = FindSessionPart<KivMode>();
+  if (kiv == nullptr) return;
+  kiv->tuning.OnDefaultsLoaded();
+  if (IsTheCurrentScreen(*kiv)) Show(*kiv);
 }
 
 void UpdateKivFanPreview() {

@@ -5,8 +5,10 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // Once in a session, when the variables are cached.
-void PrepareKivModePage();
+void PrepareKivModePage(Session& session);
 // Null before that.
 PageItemNode* KivModePage();
 

@@ -32,8 +32,8 @@ struct Pages {
   bool keyboard_hidden_by_dialog = false;
 };
 
-void TickPage(gui::CView& view) {
-  gui::Timer& timer = SessionPart<Pages>().timer;
+void TickPage(Pages& pages, gui::CView& view) {
+  gui::Timer& timer = pages.timer;
   if (timer.IsRunning()) {
     timer.SetView(view);
   } else {
@@ -41,8 +41,7 @@ void TickPage(gui::CView& view) {
   }
 }
 
-void PlaceKeyboard(const PageItemNode& page) {
-  Pages& pages = SessionPart<Pages>();
+void PlaceKeyboard(Pages& pages, const PageItemNode& page) {
   const bool hides = pages.Has(page, PageTrait::HidesKeyboard);
   if (pages.keyboard_hidden_by_dialog ? !hides : hides && gui::IsKeyboardShown()) {
     gui::ToggleKeyboardPanel();
@@ -81,10 +80,10 @@ void ShowPage(PageItemNode& page, const ItemRecord* focus) {
   }
   if (gui::CView* view = page.GetView()) {
     view->BringToFront();
-    TickPage(*view);
+    TickPage(session.Part<Pages>(), *view);
   }
   gui::GetFocusManager().SetDefaultKeyView(page.GetView());
-  PlaceKeyboard(page);
+  PlaceKeyboard(session.Part<Pages>(), page);
 
   if (focus_node) application.SetFocus(focus_node->GetView());
   gui::GetFocusManager().GetCurrent();
@@ -102,8 +101,9 @@ bool IsCurrentPage(const PageItemNode* page) {
 }
 
 void SetCurrentScreen(PageItemNode& page, ItemRecord* focus) {
-  Session::Get().current_screen_node = &page;
-  Session::Get().current_record = focus != nullptr ? focus : &page.Record();
+  Session& session = Session::Get();
+  session.current_screen_node = &page;
+  session.current_record = focus != nullptr ? focus : &page.Record();
 }
 
 void DismissDialog() {

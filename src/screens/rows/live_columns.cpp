@@ -18,12 +18,13 @@ void InsertLiveColumns(PageItemNode& row, const engine::ControlRef& control, uin
   if (std::ranges::count(kMemoryForms, form_id) == 0) return;
   if (control->type != ControlType::OneOf && control->type != ControlType::String) return;
   const uint16_t key = control->prompt_id;
-  for (const LiveColumn column : SessionPart<LiveDram>().FindColumns(key)) {
+  Session& session = Session::Get();
+  for (const LiveColumn column : session.Part<LiveDram>().FindColumns(key)) {
     const RowRole role = column == LiveColumn::Voltage ? RowRole::LiveVoltage : RowRole::LiveTiming;
     OwnItem& item = AppendChildItem(row, role, gui::WidgetType::Label).Own();
-    item.value = [key, column, form_id]() -> gui::Value {
-      if (Session::Get().current_form_id != form_id) return {};
-      return SessionPart<LiveDram>().FormatLiveItemValue(key, column);
+    item.value = [&session, key, column, form_id]() -> gui::Value {
+      if (session.current_form_id != form_id) return {};
+      return session.Part<LiveDram>().FormatLiveItemValue(key, column);
     };
     item.state = [control] { return GetControlState(*control); };
     item.refresh_countdown = item.refresh_reload = kRefreshTicks;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "base/scope.h"
@@ -8,7 +9,8 @@
 namespace vorq::screens {
 
 // At most one object of any type, each made when it is first asked for and destroyed in the
-// reverse order. This is how a screen keeps state in an owner that does not know it.
+// reverse order. This is how a screen keeps state in an owner that does not know it. A part that
+// can be made from the owner is given it, and may keep it for its life.
 class PartSet : Pinned {
  public:
   ~PartSet() { Clear(); }
@@ -18,10 +20,15 @@ class PartSet : Pinned {
     return static_cast<T*>(Find(&kKey<T>));
   }
 
-  template <typename T>
-  T& Get() {
+  template <typename T, typename... Holder>
+  T& Get(Holder&... holder) {
     if (T* existing = Find<T>()) return *existing;
-    T* part = new T();
+    T* part = nullptr;
+    if constexpr (std::is_constructible_v<T, Holder&...>) {
+      part = new T(holder...);
+    } else {
+      part = new T();
+    }
     entries_.push_back({&kKey<T>, Owner(part, [](void* owned) { delete static_cast<T*>(owned); })});
     return *part;
   }

@@ -66,24 +66,24 @@ bool IsUpdateRequested() {
 
 // Shows the first page and runs the main loop. An error means that the engine could not be
 // prepared; the loop then runs only for a firmware update.
-EFI_STATUS RunScreens() {
+EFI_STATUS RunScreens(Session& session) {
   post::Post& post = post::Post::Get();
   const ScopedValue lent(post.manager, WithGraphicalEntries(post.manager));
-  Session::Get().hide_board_image = ReadBoardItemControl().ValueOr({}).hide_board_image != 0;
+  session.hide_board_image = ReadBoardItemControl().ValueOr({}).hide_board_image != 0;
   ShowBackdropPage();
   if (post.status == PostStatus::BootMenu) ShowGuiBootPopup();
   post.status = PostStatus::GraphicalSession;
 
   const bool update_only = IsUpdateBootMode();
   const EFI_STATUS status = update_only ? EFI_SUCCESS : EnterSetupPages();
-  if (update_only || IsUpdateRequested()) RunKivFlash();
+  UpdateLink* update = session.screens().update;
+  if ((update_only || IsUpdateRequested()) && update != nullptr) update->RunKivFlash();
   gui::GetApplication().Run();
   return status;
 }
 
-void ResetMachine() {
+void ResetMachine(uefi::Hardware& hardware) {
   engine::CallHook(engine::HookId::HookBeforeReset);
-  uefi::Hardware& hardware = uefi::Hardware::Get();
   if ((hardware.ReadPort8(kResetControlPort) & kFullResetBit) != 0) {
     hardware.WritePort8(kResetControlPort, kFullReset);
   } else {
@@ -91,7 +91,7 @@ void ResetMachine() {
   }
 }
 
-EFI_STATUS RunGuiSession() {
+EFI_STATUS RunGuiSession(Screens& screens) {
   auto* graphics = uefi::FindProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
   auto* pointer = uefi::FindProtocol<PointerDeviceProtocol>();
   if (graphics == nullptr || pointer == nullptr) return EFI_NOT_FOUND;
@@ -102,13 +102,13 @@ EFI_STATUS RunGuiSession() {
   {
     const OpenImagePackage pictures;
     SessionLinks links;
-    const Session session(links, *graphics, *pointer);
-    status = RunScreens();
+    Session session(screens, links, *graphics, *pointer);
+    status = RunScreens(session);
     engine_was_used = session.setup_engine_prepared || Failed(status);
     gui::GetDisplay().Clear();
   }
   if (engine_was_used) engine::SetupEngineCleanup();
-  if (engine::Values::Get().reset_needed_flag) ResetMachine();
+  if (engine::Values::Get().reset_needed_flag) ResetMachine(screens.hardware());
   return status;
 }
 
@@ -117,7 +117,7 @@ EFI_STATUS RunGuiSession() {
 EFI_STATUS Screens::EnterGraphicalSetup() {
   post::StopPostTimer();
   engine::UpdateVersionStringAllLanguages();
-  return RunGuiSession();
+  return RunGuiSession(*this);
 }
 
 void Screens::SetGopMode1024() {

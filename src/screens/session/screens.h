@@ -7,6 +7,7 @@
 #include "contracts/setup_services.h"
 #include "post/setup_host.h"
 #include "screens/session/part_set.h"
+#include "uefi/hardware.h"
 
 namespace vorq::screens {
 
@@ -23,14 +24,22 @@ class UpdateLink {
 
 class Screens final : public Instance<Screens>, public post::SetupHost {
  public:
+  explicit Screens(uefi::Hardware& hardware) : hardware_(hardware) {}
+
   EFI_STATUS EnterGraphicalSetup() override;
   void SetGopMode1024() override;
+
+  // The ports and registers that the board pages read and the reset writes.
+  uefi::Hardware& hardware() { return hardware_; }
 
   // Null in a driver without the updater.
   UpdateLink* update = nullptr;
   // The language at the first entry or the last save; discarding changes returns to it.
   std::string saved_language_code;
   PartSet parts;
+
+ private:
+  uefi::Hardware& hardware_;
 };
 
 // Like SessionPart, for state that outlives a session. It must hold no node and no view.

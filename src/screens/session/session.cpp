@@ -4,9 +4,9 @@
 
 namespace vorq::screens {
 
-Session::Session(gui::ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
+Session::Session(Screens& screens, gui::ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
                  PointerDeviceProtocol& pointer)
-    : toolkit_(host, graphics, &pointer) {}
+    : screens_(screens), toolkit_(host, graphics, &pointer) {}
 
 // Once the application is exiting, a half-typed entry is not committed as its box loses the focus.
 Session::~Session() {

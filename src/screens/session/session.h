@@ -5,16 +5,28 @@
 #include "gui/core/toolkit.h"
 #include "screens/model/node.h"
 #include "screens/session/part_set.h"
+#include "screens/session/screens.h"
 
 namespace vorq::screens {
 
 class Session : public Instance<Session> {
  public:
-  Session(gui::ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
+  Session(Screens& screens, gui::ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
           PointerDeviceProtocol& pointer);
   ~Session();
 
-  PartSet& parts() { return parts_; }
+  // A screen's state for this session, made on first use; `T(Session&)` is preferred to `T()`.
+  template <typename T>
+  T& Part() {
+    return parts_.Get<T>(*this);
+  }
+  template <typename T>
+  T* FindPart() const {
+    return parts_.Find<T>();
+  }
+
+  Screens& screens() { return screens_; }
+  uefi::Hardware& hardware() { return screens_.hardware(); }
 
   // What ShowPage showed last, dialogs included.
   WeakPtr<PageItemNode> current_page_node;
@@ -38,22 +50,23 @@ class Session : public Instance<Session> {
   bool tick_refresh_enabled = true;
 
  private:
+  Screens& screens_;
   gui::Toolkit toolkit_;
   PartSet parts_;
 };
 
 // A screen's state for this session: `struct ZuvoScreen { NodeRef page; int fan; };` in its own
-// source file, reached with `SessionPart<ZuvoScreen>()`. A constructor may use other parts, but
-// must not ask for its own.
+// source file. A constructor may use other parts, but must not ask for its own. Code that was
+// handed the session asks it, `session.Part<ZuvoScreen>()`; these are for callers without one.
 template <typename T>
 T& SessionPart() {
-  return Session::Get().parts().Get<T>();
+  return Session::Get().Part<T>();
 }
 
 // Null when nobody has asked for it yet.
 template <typename T>
 T* FindSessionPart() {
-  return Session::Get().parts().Find<T>();
+  return Session::Get().FindPart<T>();
 }
 
 // Ends the main loop after its current turn. The machine is then reset if the engine's

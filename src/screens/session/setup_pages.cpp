@@ -42,7 +42,7 @@ struct BackdropPage {
   NodeRef page = BuildItemTree(kBackdropPage, kBackdropLayout);
 };
 
-EFI_STATUS PrepareEngine() {
+EFI_STATUS PrepareEngine(Screens& screens) {
   post::Post::Get().enter_setup_requested = false;
   post::RunSetupEntryHooks();
   TRY(engine::BuildDynamicPages());
@@ -51,7 +51,7 @@ EFI_STATUS PrepareEngine() {
   TRY(engine::LoadVariableCache(engine::CacheFallback::StdDefaults));
   engine::SendFormCallbacks(CallbackKind::Retrieve);
 
-  std::string& saved_language = Screens::Get().saved_language_code;
+  std::string& saved_language = screens.saved_language_code;
   if (saved_language.empty()) saved_language = engine::CurrentLanguageCode();
   engine::CallHook(HookId::HookSetupPagesInit);
   engine::CallHook(HookId::HookSetupEntryDone);
@@ -62,15 +62,20 @@ EFI_STATUS PrepareEngine() {
   return EFI_SUCCESS;
 }
 
+void ShowBackdrop(Session& session) {
+  SetCurrentScreen(*session.Part<BackdropPage>().page);
+  ShowCurrentScreen();
+}
+
 }  // namespace
 
 EFI_STATUS EnterSetupPages() {
   Session& session = Session::Get();
-  ShowBackdropPage();
+  ShowBackdrop(session);
   if (!session.setup_engine_prepared) {
-    TRY(PrepareEngine());
-    PrepareKivModePage();
-    SessionPart<PinnyList>().LoadPinnyList();
+    TRY(PrepareEngine(session.screens()));
+    PrepareKivModePage(session);
+    session.Part<PinnyList>().LoadPinnyList();
     BuildAdvancedModePage();
   }
   TRY(ShowAdvancedModeStartForm());
@@ -79,10 +84,7 @@ EFI_STATUS EnterSetupPages() {
   return EFI_SUCCESS;
 }
 
-void ShowBackdropPage() {
-  SetCurrentScreen(*SessionPart<BackdropPage>().page);
-  ShowCurrentScreen();
-}
+void ShowBackdropPage() { ShowBackdrop(Session::Get()); }
 
 bool IsBackdropPageShown() { return IsCurrentPage(SessionPart<BackdropPage>().page.Get()); }
 

@@ -36,68 +36,68 @@ void ReportFileNotFound() {
   ReportNetworkFailure(strings::kServerFileNotFound, strings::kServerConnectionFailed);
 }
 
-Result<ByteView> DownloadWithProgress(const net::IdxRecord& record) {
+Result<ByteView> DownloadWithProgress(Network& network, const net::IdxRecord& record) {
   DownloadProgressBox box;
-  return Network::Get().DownloadImage(record, [&box] {
-    const net::DownloadProgress progress = Network::Get().GetProgress();
+  return network.DownloadImage(record, [&network, &box] {
+    const net::DownloadProgress progress = network.GetProgress();
     box.Update(progress.received, progress.total);
   });
 }
 
-void DownloadAndFlash(const net::IdxRecord& record) {
-  const Result<ByteView> image = DownloadWithProgress(record);
+void DownloadAndFlash(Network& network, const net::IdxRecord& record) {
+  const Result<ByteView> image = DownloadWithProgress(network, record);
   if (!image) return ReportFileNotFound();
   OnBackToKivFlash();
   UpdateFirmware(*image, ImageSource::Download);
 }
 
-void CheckForUpdate() {
-  const Result<std::optional<net::IdxRecord>> newer = Network::Get().FindNewerImage();
+void CheckForUpdate(Network& network) {
+  const Result<std::optional<net::IdxRecord>> newer = network.FindNewerImage();
   if (!newer) return ReportFileNotFound();
   SetInternetOnline(true);
   if (const std::optional<net::IdxRecord>& record = *newer) {
     ShowLatestBiosPanel(
-        record->name, [record] { DownloadAndFlash(*record); }, OnBackToKivFlash);
+        record->name, [&network, record] { DownloadAndFlash(network, *record); }, OnBackToKivFlash);
   } else {
     ShowMessagePanel(pictures::kGlobe, strings::kSmile, strings::kAlreadyUpToDate,
                      OnBackToKivFlash);
   }
 }
 
-void ConnectAndCheck(const net::ConnectionType& type) {
-  Network::Get().InstallNetworkInterfaces();
-  if (Succeeded(Network::Get().ConnectNetwork(type))) return CheckForUpdate();
+void ConnectAndCheck(Network& network, const net::ConnectionType& type) {
+  network.InstallNetworkInterfaces();
+  if (Succeeded(network.ConnectNetwork(type))) return CheckForUpdate(network);
   ReportNetworkFailure(strings::kConnectionFailed, strings::kCheckNetworkConnection);
 }
 
-void ShowConnectionTypePanel();
+void ShowConnectionTypePanel(Network& network);
 
-void OnDhcpSelected() { ConnectAndCheck(net::DhcpLink{}); }
-
-void OnPppoeSelected() {
+void OnPppoeSelected(Network& network) {
   PppoeLogin& login = screens::SessionPart<PppoeLogin>();
-  const auto connect = [&login] {
+  const auto connect = [&network, &login] {
     if (!net::IsSendableLogin(login.account) || !net::IsSendableLogin(login.password)) {
       return screens::ShowInvalidInputRange();
     }
-    ConnectAndCheck(net::PppoeLink{login.account, login.password});
+    ConnectAndCheck(network, net::PppoeLink{login.account, login.password});
   };
-  ShowPppoePanel(login, connect, ShowConnectionTypePanel);
+  ShowPppoePanel(login, connect, [&network] { ShowConnectionTypePanel(network); });
 }
 
-void OnFixedIpSelected() {
+void OnFixedIpSelected(Network& network) {
   net::FixedIpLink& link = screens::BootPart<net::FixedIpLink>();
   ShowFixedIpPanel(
-      link, [&link] { ConnectAndCheck(link); }, ShowConnectionTypePanel);
+      link, [&network, &link] { ConnectAndCheck(network, link); },
+      [&network] { ShowConnectionTypePanel(network); });
 }
 
-void ShowConnectionTypePanel() {
-  ShowChoicePanel({.title = strings::kNetworkConnection,
-                   .text = strings::kSelectConnectionType,
-                   .choices = {{strings::kDhcp, OnDhcpSelected},
-                               {strings::kPppoe, OnPppoeSelected},
-                               {strings::kFixedIp, OnFixedIpSelected}},
-                   .cancel = OnBackToKivFlash});
+void ShowConnectionTypePanel(Network& network) {
+  ShowChoicePanel(
+      {.title = strings::kNetworkConnection,
+       .text = strings::kSelectConnectionType,
+       .choices = {{strings::kDhcp, [&network] { ConnectAndCheck(network, net::DhcpLink{}); }},
+                   {strings::kPppoe, [&network] { OnPppoeSelected(network); }},
+                   {strings::kFixedIp, [&network] { OnFixedIpSelected(network); }}},
+       .cancel = OnBackToKivFlash});
 }
 
 }  // namespace
@@ -113,9 +113,10 @@ void ShowUpdateMethodPage() {
 
 void StartInternetUpdate() {
   if (!EnsureNetworkStackEnabled()) return;
-  if (Network::Get().IsConnected()) return CheckForUpdate();
+  Network& network = Network::Get();
+  if (network.IsConnected()) return CheckForUpdate(network);
   screens::SessionPart<PppoeLogin>().Clear();
-  ShowConnectionTypePanel();
+  ShowConnectionTypePanel(network);
 }
 
 }  // namespace vorq::update

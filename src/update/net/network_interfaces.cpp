@@ -1,5 +1,6 @@
 #include "update/net/network_interfaces.h"
 
+#include "uefi/owned_protocol.h"
 #include "uefi/pool.h"
 #include "update/net/cable.h"
 #include "update/net/network.h"
@@ -23,6 +24,14 @@ Result<Context*> Current(const std::unique_ptr<Context>& owned, const Context* g
   return owned.get();
 }
 
+// The network whose interfaces these are; none for a table that is not one of them.
+template <typename Protocol>
+Result<Network*> NetworkOf(const Protocol* self) {
+  Network* network = uefi::OwnedProtocol<Protocol, Network>::OwnerOf(self);
+  if (network == nullptr) return EFI_INVALID_PARAMETER;
+  return network;
+}
+
 Routes RoutesOf(const CableIpConfig* config) {
   if (config == nullptr || config->RouteTable == nullptr) return {};
   return {config->RouteTable, config->RouteTable + config->RouteTableSize};
@@ -37,7 +46,7 @@ VorqCableProtocol NetworkInterfaces::CableTable() {
     if (self == nullptr || card == nullptr || config == nullptr) {
       return Traced(EFI_INVALID_PARAMETER, "Cable_Init invalid parameters!\n");
     }
-    Network& network = Network::Get();
+    Network& network = *TRY(NetworkOf(self));
     network.Disconnect();
     network.lease_ = TRY(CableLease::Start(card));
     const IpConfig& lease = network.lease_->config();
@@ -47,8 +56,8 @@ VorqCableProtocol NetworkInterfaces::CableTable() {
     return EFI_SUCCESS;
   };
   // Ends the lease that Start took, so that the next Start asks for a new one.
-  table.Stop = [](auto*) {
-    Network::Get().lease_.reset();
+  table.Stop = [](auto* self) {
+    TRY(NetworkOf(self))->lease_.reset();
     return EFI_SUCCESS;
   };
   return table;
@@ -57,28 +66,29 @@ VorqCableProtocol NetworkInterfaces::CableTable() {
 VorqPppoeProtocol NetworkInterfaces::PppoeTable() {
   VorqPppoeProtocol table = {.ImageHandle = uefi::ImageHandle()};
   table.DeviceHandle = ListCards<PppoeService::LocateDevices>;
-  table.PPPOEInit = [](auto*, EFI_HANDLE card, PppoeService** service, PppoeConfig* config) {
+  table.PPPOEInit = [](auto* self, EFI_HANDLE card, PppoeService** service, PppoeConfig* config) {
     if (service == nullptr || config == nullptr) return EFI_INVALID_PARAMETER;
-    Network& network = Network::Get();
+    Network& network = *TRY(NetworkOf(self));
     network.Disconnect();
     network.pppoe_ = TRY(PppoeService::Create(card, *config));
     *service = network.pppoe_.get();
     return EFI_SUCCESS;
   };
-  table.Discovery = [](auto*, PppoeService* service) {
-    return TRY(Current(Network::Get().pppoe_, service))->Discovery();
+  table.Discovery = [](auto* self, PppoeService* service) {
+    return TRY(Current(TRY(NetworkOf(self))->pppoe_, service))->Discovery();
   };
-  table.Session = [](auto*, PppoeService* service, Ipv4Address* local, Ipv4Address* primary_dns) {
+  table.Session = [](auto* self, PppoeService* service, Ipv4Address* local,
+                     Ipv4Address* primary_dns) {
     if (local == nullptr || primary_dns == nullptr) return EFI_INVALID_PARAMETER;
-    Network& network = Network::Get();
+    Network& network = *TRY(NetworkOf(self));
     TRY(Current(network.pppoe_, service));
     const SessionAddresses addresses = TRY(service->Session(network.published_session_));
     *local = addresses.local;
     *primary_dns = addresses.primary_dns;
     return EFI_SUCCESS;
   };
-  table.Stop = [](auto*, PppoeService* service) {
-    return TRY(Current(Network::Get().pppoe_, service))->Stop();
+  table.Stop = [](auto* self, PppoeService* service) {
+    return TRY(Current(TRY(NetworkOf(self))->pppoe_, service))->Stop();
   };
   return table;
 }
@@ -86,24 +96,25 @@ VorqPppoeProtocol NetworkInterfaces::PppoeTable() {
 VorqDnsProtocol NetworkInterfaces::DnsTable() {
   VorqDnsProtocol table = {.ImageHandle = uefi::ImageHandle()};
   table.DNSDeviceHandle = ListCards<DnsContext::LocateDevices>;
-  table.DNSInit = [](auto*, DnsContext** context, const Ipv4Address* subnet_mask) {
+  table.DNSInit = [](auto* self, DnsContext** context, const Ipv4Address* subnet_mask) {
     if (context == nullptr || subnet_mask == nullptr) return EFI_INVALID_PARAMETER;
-    Network& network = Network::Get();
+    Network& network = *TRY(NetworkOf(self));
     network.dns_ = std::make_unique<DnsContext>(network.dns_station_address_, *subnet_mask,
                                                 network.dns_server_address_);
     *context = network.dns_.get();
     return EFI_SUCCESS;
   };
-  table.DNSConnect = [](auto*, EFI_HANDLE card, const CableIpConfig* config, DnsContext* context) {
-    return TRY(Current(Network::Get().dns_, context))->Connect(card, RoutesOf(config));
+  table.DNSConnect = [](auto* self, EFI_HANDLE card, const CableIpConfig* config,
+                        DnsContext* context) {
+    return TRY(Current(TRY(NetworkOf(self))->dns_, context))->Connect(card, RoutesOf(config));
   };
-  table.GetIPbyName = [](auto*, DnsContext* context, const char* host) {
+  table.GetIPbyName = [](auto* self, DnsContext* context, const char* host) {
     if (host == nullptr) return EFI_INVALID_PARAMETER;
-    Network& network = Network::Get();
+    Network& network = *TRY(NetworkOf(self));
     return network.KeepAnswer(TRY(Current(network.dns_, context))->GetIPbyName(host));
   };
-  table.GetIdxIPbyName = [](auto*, DnsContext* context) {
-    Network& network = Network::Get();
+  table.GetIdxIPbyName = [](auto* self, DnsContext* context) {
+    Network& network = *TRY(NetworkOf(self));
     DnsContext* dns = TRY(Current(network.dns_, context));
     return network.KeepAnswer(dns->GetIdxIPbyName(network.servers_.update_host));
   };
@@ -117,29 +128,29 @@ VorqHttpProtocol NetworkInterfaces::HttpTable() {
     if (text != nullptr && address != nullptr) *address = TextToIPv4(text).value_or(*address);
     return EFI_SUCCESS;
   };
-  table.HTTPInit = [](auto*, HttpContext** context, const Ipv4Address* local,
+  table.HTTPInit = [](auto* self, HttpContext** context, const Ipv4Address* local,
                       const Ipv4Address* subnet_mask) {
     if (context == nullptr || local == nullptr || subnet_mask == nullptr) {
       return EFI_INVALID_PARAMETER;
     }
-    Network& network = Network::Get();
+    Network& network = *TRY(NetworkOf(self));
     network.SetConnected(false);
     network.http_ = std::make_unique<HttpContext>(*local, *subnet_mask);
     *context = network.http_.get();
     return EFI_SUCCESS;
   };
-  table.HTTPConnect = [](auto*, EFI_HANDLE card, const CableIpConfig* config,
+  table.HTTPConnect = [](auto* self, EFI_HANDLE card, const CableIpConfig* config,
                          HttpContext* context) {
-    Network& network = Network::Get();
+    Network& network = *TRY(NetworkOf(self));
     TRY(Current(network.http_, context));
     return context->Connect(card, RoutesOf(config), network.remote_ip_);
   };
-  table.GetIdx = [](auto*, HttpContext* context, const char* host, const char* path) {
+  table.GetIdx = [](auto* self, HttpContext* context, const char* host, const char* path) {
     if (host == nullptr || path == nullptr) return EFI_INVALID_PARAMETER;
-    return TRY(Current(Network::Get().http_, context))->GetIdx(host, path).Status();
+    return TRY(Current(TRY(NetworkOf(self))->http_, context))->GetIdx(host, path).Status();
   };
-  table.HTTPDisconnect = [](auto*, HttpContext* context) {
-    return TRY(Current(Network::Get().http_, context))->Disconnect();
+  table.HTTPDisconnect = [](auto* self, HttpContext* context) {
+    return TRY(Current(TRY(NetworkOf(self))->http_, context))->Disconnect();
   };
   return table;
 }
@@ -148,8 +159,8 @@ VorqDownloadProtocol NetworkInterfaces::DownloadTable() {
   VorqDownloadProtocol table = {};
   table.Download_File = [](VorqDownloadProtocol* self, const char* host, const char* path,
                            bool unzip, bool copy_to_usb, const void** image, uint64_t* size) {
-    if (self == nullptr || host == nullptr || path == nullptr) return EFI_INVALID_PARAMETER;
-    Network& network = Network::Get();
+    if (host == nullptr || path == nullptr) return EFI_INVALID_PARAMETER;
+    Network& network = *TRY(NetworkOf(self));
     HttpContext* context = TRY(Current(network.http_, self->HttpContext));
     const ByteView file =
         TRY(context->DownloadFile(host, path, {unzip, copy_to_usb}, network.backup_name_));
@@ -157,9 +168,9 @@ VorqDownloadProtocol NetworkInterfaces::DownloadTable() {
     if (unzip && size != nullptr) *size = file.size();
     return EFI_SUCCESS;
   };
-  table.GetProgress = [](auto*, uint64_t* total, uint64_t* received) {
+  table.GetProgress = [](auto* self, uint64_t* total, uint64_t* received) {
     if (total == nullptr || received == nullptr) return EFI_INVALID_PARAMETER;
-    const DownloadProgress progress = Network::Get().GetProgress();
+    const DownloadProgress progress = TRY(NetworkOf(self))->GetProgress();
     *total = progress.total;
     *received = progress.received;
     return EFI_SUCCESS;
@@ -169,8 +180,9 @@ VorqDownloadProtocol NetworkInterfaces::DownloadTable() {
 
 // The update works without its interfaces, so a failure is passed over.
 template <typename Protocol>
-void NetworkInterfaces::Install(Protocol& table) {
-  Result<uefi::InstalledProtocol> installed = uefi::InstalledProtocol::Install(table, handle_);
+void NetworkInterfaces::Install(Owned<Protocol>& owned) {
+  Result<uefi::InstalledProtocol> installed =
+      uefi::InstalledProtocol::Install(owned.table, handle_);
   if (!installed) return;
   handle_ = installed->Handle();
   installed_.emplace_back(Protocol::kGuid, *std::move(installed));
@@ -179,8 +191,13 @@ void NetworkInterfaces::Install(Protocol& table) {
                                     handle_, EFI_OPEN_PROTOCOL_BY_DRIVER);
 }
 
-NetworkInterfaces::NetworkInterfaces(Network& network) {
-  download_.BackupFileName = network.backup_name_.data();
+NetworkInterfaces::NetworkInterfaces(Network& network)
+    : cable_(CableTable(), network),
+      pppoe_(PppoeTable(), network),
+      dns_(DnsTable(), network),
+      http_(HttpTable(), network),
+      download_(DownloadTable(), network) {
+  download_.table.BackupFileName = network.backup_name_.data();
   // No listener hears of one before all five are complete.
   const uefi::ScopedTpl together(TPL_NOTIFY);
   Install(dns_);
@@ -188,7 +205,8 @@ NetworkInterfaces::NetworkInterfaces(Network& network) {
   Install(pppoe_);
   Install(cable_);
   Install(download_);
-  pppoe_.ControllerHandle = dns_.ControllerHandle = http_.ControllerHandle = handle_;
+  pppoe_.table.ControllerHandle = dns_.table.ControllerHandle = http_.table.ControllerHandle =
+      handle_;
 }
 
 NetworkInterfaces::~NetworkInterfaces() {

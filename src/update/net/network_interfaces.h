@@ -3,6 +3,7 @@
 
 #include "base/scope.h"
 #include "contracts/network_update.h"
+#include "uefi/owned_protocol.h"
 #include "uefi/protocol.h"
 
 namespace vorq::net {
@@ -15,7 +16,9 @@ class NetworkInterfaces : Pinned {
   explicit NetworkInterfaces(Network& network);
   ~NetworkInterfaces();
 
-  void SetHttpContext(HttpContext* context) { http_.HttpContext = download_.HttpContext = context; }
+  void SetHttpContext(HttpContext* context) {
+    http_.table.HttpContext = download_.table.HttpContext = context;
+  }
 
  private:
   static VorqCableProtocol CableTable();
@@ -24,14 +27,18 @@ class NetworkInterfaces : Pinned {
   static VorqHttpProtocol HttpTable();
   static VorqDownloadProtocol DownloadTable();
 
+  // Each member finds the network from the table it is called with.
   template <typename Protocol>
-  void Install(Protocol& table);
+  using Owned = uefi::OwnedProtocol<Protocol, Network>;
 
-  VorqCableProtocol cable_ = CableTable();
-  VorqPppoeProtocol pppoe_ = PppoeTable();
-  VorqDnsProtocol dns_ = DnsTable();
-  VorqHttpProtocol http_ = HttpTable();
-  VorqDownloadProtocol download_ = DownloadTable();
+  template <typename Protocol>
+  void Install(Owned<Protocol>& owned);
+
+  Owned<VorqCableProtocol> cable_;
+  Owned<VorqPppoeProtocol> pppoe_;
+  Owned<VorqDnsProtocol> dns_;
+  Owned<VorqHttpProtocol> http_;
+  Owned<VorqDownloadProtocol> download_;
   EFI_HANDLE handle_ = nullptr;
   std::vector<std::pair<EFI_GUID, uefi::InstalledProtocol>> installed_;
 };

@@ -103,7 +103,9 @@ TEST(Chipset, TellsItsOwnSataControllerFromAddedOnes) {
     firmware.hardware().mmio.Put(address.Register(kPciVendorAndDeviceId), ids, sizeof(ids));
     firmware.hardware().mmio.Put(address.Register(kPciClassWord), device_class,
                                  sizeof(device_class));
-    EXPECT_EQ(IsNonChipsetStorageController(*DevicePath::Parse(fake::Ended(nodes))), is_added);
+    EXPECT_EQ(
+        IsNonChipsetStorageController(firmware.hardware(), *DevicePath::Parse(fake::Ended(nodes))),
+        is_added);
   }
 }
 

@@ -137,7 +137,7 @@ TEST_F(BoardValuesTest, OlderControllerIsReadByChannelAndMayNotAnswer) {
   Mmio().Put(kDct.Register(0x94), 1 << 20, 4);
   Mmio().Put(kDct.Register(0x2A0), 0x0123'0045, 4);
   Mmio().Put(kDct.Register(0x9C), 49, 4);
-  LiveDram dram;
+  LiveDram dram(firmware.hardware());
   EXPECT_EQ(dram.FindColumns(2112).size(), 2);
   EXPECT_TRUE(dram.FindColumns(2183).empty());
   EXPECT_EQ(dram.FormatLiveItemValue(2106, LiveColumn::FirstChannel), u"    2");
@@ -201,13 +201,13 @@ TEST_F(BoardValuesTest, DrivesAreListedByTheirConnector) {
   attach(card, 3, 1);
   attach(module, 8, 1);
 
-  EXPECT_EQ(BuildSataLines()[2], LabelledLine(u"SATA6G_3", u"N/A"));
+  EXPECT_EQ(BuildSataLines(firmware.hardware())[2], LabelledLine(u"SATA6G_3", u"N/A"));
   firmware.hardware().leaves[0x80000001] = {0x00800F82, 0x2000'0000, 0, 0};
   const std::array<String, kSataLines> expected = {
       LabelledLine(u"SATA6G_1", u"Burner ATAPI"), LabelledLine(u"SATA6G_2", u"N/A"),
       LabelledLine(u"SATA6G_3", u"Big Disk (1000.2GB)"), LabelledLine(u"SATA6G_4", u"N/A"),
       LabelledLine(u"M.2", u"Module (256.0GB)")};
-  EXPECT_EQ(BuildSataLines(), expected);
+  EXPECT_EQ(BuildSataLines(firmware.hardware()), expected);
 }
 
 }  // namespace
