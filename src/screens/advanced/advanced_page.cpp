@@ -74,22 +74,22 @@ struct AdvancedMode {
   NodeRef page;
 };
 
-void BindShortcuts(PageItemNode& page) {
-  BindLanguageButton(page[Id::LanguageButton].Own());
+void BindShortcuts(Session& session, PageItemNode& page) {
+  BindLanguageButton(session, page[Id::LanguageButton].Own());
   page[Id::HotKeysButton].Own().on_hover = HintOnHover(strings::kHotKeysHint);
   BindZuvoButton(page[Id::ZuvoButton].Own());
   BindPinnyButton(page[Id::PinnyButton].Own());
-  BindFaqButton(page[Id::FaqButton].Own());
+  BindFaqButton(session, page[Id::FaqButton].Own());
 }
 
-NodeRef BuildAdvancedModeFrame() {
+NodeRef BuildAdvancedModeFrame(Session& session) {
   std::vector<ElementId> omitted;
-  if (Session::Get().hide_board_image) omitted.emplace_back(Id::BoardImage);
+  if (session.hide_board_image) omitted.emplace_back(Id::BoardImage);
   NodeRef page = BuildItemTree(kFrame, AdvancedFrameLayout(), omitted);
   page->Own().on_cancel = LeaveFormPage;
   page->Own().on_refresh = TickCurrentForm;
   (*page)[Id::SetupContainer].bind_callback = true;
-  BindShortcuts(*page);
+  BindShortcuts(session, *page);
   AddPageTrait(*page, PageTrait::ShowsSettings);
   return page;
 }
@@ -103,11 +103,11 @@ void ShowOnForm(engine::PageNumber form) {
 
 }  // namespace
 
-void BuildAdvancedModePage() {
-  NodeRef& page = SessionPart<AdvancedMode>().page;
-  page = BuildAdvancedModeFrame();
+void BuildAdvancedModePage(Session& session) {
+  NodeRef& page = session.Part<AdvancedMode>().page;
+  page = BuildAdvancedModeFrame(session);
   BuildAdvancedMenuTabs((*page)[Id::TabBar]);
-  BuildAdvancedMonitorPanel((*page)[Id::RightColumn]);
+  BuildAdvancedMonitorPanel(session, (*page)[Id::RightColumn]);
   for (const uint16_t form_id : kTopLevelForms) {
     if (const engine::PageRef form = FindPageByFormId(form_id)) {
       BuildFormPages(form->page_number, form->page_number + 1U);

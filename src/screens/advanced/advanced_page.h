@@ -6,6 +6,8 @@
 
 namespace vorq::screens {
 
+class Session;
+
 enum class AdvancedId {
   Root,
 
@@ -42,7 +44,7 @@ enum class AdvancedId {
   FaqButton,
 };
 
-void BuildAdvancedModePage();
+void BuildAdvancedModePage(Session& session);
 // Null before it has been built.
 PageItemNode* AdvancedModePage();
 

@@ -32,8 +32,8 @@ struct FaqPanel {
   NodeRef panel;
 };
 
-void ShowFaqPanel(bool shown) {
-  NodeRef& panel = SessionPart<FaqPanel>().panel;
+void ShowFaqPanel(FaqPanel& faq, bool shown) {
+  NodeRef& panel = faq.panel;
   panel = shown ? BuildItemTree(kPanel, kLayout) : nullptr;
   if (!panel) return;
   CreateItemWidgets(*panel);
@@ -42,9 +42,11 @@ void ShowFaqPanel(bool shown) {
 
 }  // namespace
 
-void BindFaqButton(OwnItem& button) {
-  button.on_hover = ShowFaqPanel;
-  button.on_activate = [](const gui::Value&) { ShowFaqPanel(true); };
+void BindFaqButton(Session& session, OwnItem& button) {
+  button.on_hover = [&session](bool entered) { ShowFaqPanel(session.Part<FaqPanel>(), entered); };
+  button.on_activate = [&session](const gui::Value&) {
+    ShowFaqPanel(session.Part<FaqPanel>(), true);
+  };
 }
 
 }  // namespace vorq::screens

@@ -39,6 +39,9 @@ struct FormPage {
 };
 
 struct FormPageSet {
+  explicit FormPageSet(Session& owner) : session(owner) {}
+
+  Session& session;
   std::vector<FormPage> built;
   WeakPtr<gui::CView> fading;  // What is left of the previous form.
   std::optional<size_t> favourites_depth;
@@ -47,19 +50,21 @@ struct FormPageSet {
 FormPageSet& Forms() { return SessionPart<FormPageSet>(); }
 
 template <typename Predicate>
-FormPage* FindForm(Predicate matches) {
-  std::vector<FormPage>& built = Forms().built;
+FormPage* FindForm(FormPageSet& forms, Predicate matches) {
+  std::vector<FormPage>& built = forms.built;
   const auto found = std::find_if(built.begin(), built.end(), matches);
   return found != built.end() ? &*found : nullptr;
 }
 
 FormPage* FindFormOfPage(PageNumber number) {
-  return FindForm([number](const FormPage& form) { return form.page->page_number == number; });
+  return FindForm(Forms(),
+                  [number](const FormPage& form) { return form.page->page_number == number; });
 }
 
 FormPage* ShownForm() {
-  const PageItemNode* shown = Session::Get().current_form_page_node.Get();
-  return FindForm([shown](const FormPage& form) { return form.node == shown; });
+  FormPageSet& forms = Forms();
+  const PageItemNode* shown = forms.session.current_form_page_node.Get();
+  return FindForm(forms, [shown](const FormPage& form) { return form.node == shown; });
 }
 
 // ---- Building
@@ -143,21 +148,22 @@ gui::CPageContainer* ContainerOf(const PageItemNode& form_page) {
   return static_cast<gui::CPageContainer*>(form_page.widget.Get());
 }
 
-void StopFormPageAnimations() {
-  if (gui::CView* fading = std::exchange(Forms().fading, nullptr).Get()) {
+void StopFormPageAnimations(FormPageSet& forms) {
+  if (gui::CView* fading = std::exchange(forms.fading, nullptr).Get()) {
     fading->GetParent()->RemoveChild(*fading);
   }
 }
 
 void TakeDownShownForm(FormChange change) {
-  StopFormPageAnimations();
-  const NodeRef shown = std::exchange(Session::Get().current_form_page_node, nullptr).Lock();
+  FormPageSet& forms = Forms();
+  StopFormPageAnimations(forms);
+  const NodeRef shown = std::exchange(forms.session.current_form_page_node, nullptr).Lock();
   if (!shown || shown->parent == nullptr) return;
   gui::CPageContainer* container = ContainerOf(*shown);
   if (change == FormChange::Animated && container != nullptr) {
     // The widgets outlive their nodes' interest in them until the next change.
     ForgetItemWidgets(*shown);
-    Forms().fading = &container->GetView();
+    forms.fading = &container->GetView();
     container->GetView().SetEnabled(false);
     container->SetFadeOut(true);
     container->StartTransition();
@@ -211,7 +217,7 @@ PageItemNode* FindFormPageNode(PageNumber page) {
 
 PageItemNode* FindFormPageNodeById(uint16_t form_id) {
   const FormPage* form =
-      FindForm([form_id](const FormPage& each) { return each.page->form_id == form_id; });
+      FindForm(Forms(), [form_id](const FormPage& each) { return each.page->form_id == form_id; });
   return form != nullptr ? form->node.Get() : nullptr;
 }
 

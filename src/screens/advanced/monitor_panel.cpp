@@ -84,10 +84,9 @@ struct Monitor {
   size_t position = 0;
 };
 
-String ShownText(BoardValue value_id) {
+String ShownText(const Monitor& monitor, BoardValue value_id) {
   const auto* place = std::find(std::begin(kReadingOrder), std::end(kReadingOrder), value_id);
-  const std::optional<String>& text =
-      SessionPart<Monitor>().shown[static_cast<size_t>(place - kReadingOrder)];
+  const std::optional<String>& text = monitor.shown[static_cast<size_t>(place - kReadingOrder)];
   return text ? *text : engine::GetOwnString(strings::kNotAvailable);
 }
 
@@ -100,7 +99,7 @@ PageItemNode& Append(PageItemNode& column, Id id, gui::WidgetType type, StringId
 }
 
 // Two cells to a line; an odd last one has its line to itself. Answers where the group ends.
-int AppendGroup(PageItemNode& column, const Group& group, int top) {
+int AppendGroup(Session& session, PageItemNode& column, const Group& group, int top) {
   Append(column, Id::Rule, StateImage, kNoString, {{Y, top}});
   Append(column, Id::GroupTitle, Label, group.title, {{Y, top}});
   int y = top + kGroupTitleHeight;
@@ -113,15 +112,15 @@ int AppendGroup(PageItemNode& column, const Group& group, int top) {
     Append(column, Id::Caption, Label, cell.caption, {At(x, y), {Width, width}});
     Append(column, Id::Value, Label, kNoString, {At(x, y + kCaptionHeight), {Width, width}})
         .Own()
-        .value = [value_id = cell.value_id] { return ShownText(value_id); };
+        .value = [&session, value_id = cell.value_id] {
+      return ShownText(session.Part<Monitor>(), value_id);
+    };
     if (is_second || is_last) y += kLinePitch;
   }
   return y + kGroupGap;
 }
 
-void RotateSystemInfoLine(PageItemNode& column) {
-  Monitor& monitor = SessionPart<Monitor>();
-
+void RotateSystemInfoLine(Monitor& monitor, PageItemNode& column) {
   if (!IsCurrentPage(AdvancedModePage()) || IsPointerBusy()) return;
   if (monitor.position == std::size(kReadingOrder)) {
     monitor.position = 0;
@@ -136,13 +135,15 @@ void RotateSystemInfoLine(PageItemNode& column) {
 
 }  // namespace
 
-void BuildAdvancedMonitorPanel(PageItemNode& column) {
+void BuildAdvancedMonitorPanel(Session& session, PageItemNode& column) {
   Append(column, Id::Icon, StateImage, kNoString, {});
   Append(column, Id::Title, Label, strings::kHardwareMonitor, {});
   int top = kFirstGroupTop;
-  for (const Group& group : kGroups) top = AppendGroup(column, group, top);
+  for (const Group& group : kGroups) top = AppendGroup(session, column, group, top);
   AddStyles(column, {{RefreshPeriod, kTicksPerSecond}});
-  column.Own().on_refresh = [&column] { RotateSystemInfoLine(column); };
+  column.Own().on_refresh = [&session, &column] {
+    RotateSystemInfoLine(session.Part<Monitor>(), column);
+  };
 }
 
 }  // namespace vorq::screens

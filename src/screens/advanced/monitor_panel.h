@@ -5,8 +5,10 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // One value is read each second, and the panel takes them all up once a round is complete. Until
 // then they show as "N/A".
-void BuildAdvancedMonitorPanel(PageItemNode& column);
+void BuildAdvancedMonitorPanel(Session& session, PageItemNode& column);
 
 }  // namespace vorq::screens

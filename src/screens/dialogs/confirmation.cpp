@@ -38,9 +38,9 @@ uint16_t PictureOf(MessageTone tone) {
 }
 
 // The handler is a copy, as the page that holds it goes first.
-void Answer(std::function<void()> handler) {  // NOLINT(performance-unnecessary-value-param)
-  Session& session = Session::Get();
-  SessionPart<OpenConfirmation>().page = nullptr;
+void Answer(Session& session,
+            std::function<void()> handler) {  // NOLINT(performance-unnecessary-value-param)
+  session.Part<OpenConfirmation>().page = nullptr;
   session.current_page_node = nullptr;
   if (handler) handler();
   if (gui::GetApplication().IsExiting()) return;
@@ -64,16 +64,18 @@ NodeRef BuildConfirmDialog(MessageTone tone, PostBoxType type) {
 }
 
 void Confirm(Confirmation confirmation) {
+  Session& session = Session::Get();
   const NodeRef page = BuildConfirmDialog(confirmation.tone, PostBoxType::OkCancel);
-  const auto answer_with = [](std::function<void()> handler) {
-    return [handler = std::move(handler)](const gui::Value&) { Answer(handler); };
+  const auto answer_with = [&session](std::function<void()> handler) {
+    return
+        [&session, handler = std::move(handler)](const gui::Value&) { Answer(session, handler); };
   };
   (*page)[Part::Title].Own().text = confirmation.title;
   (*page)[Part::Message].Own().text = confirmation.message;
   (*page)[Part::Ok].Own().on_activate = answer_with(std::move(confirmation.on_ok));
   (*page)[Part::Cancel].Own().on_activate = answer_with(std::move(confirmation.on_cancel));
-  page->Own().on_cancel = [] { Answer(nullptr); };
-  SessionPart<OpenConfirmation>().page = page;
+  page->Own().on_cancel = [&session] { Answer(session, nullptr); };
+  session.Part<OpenConfirmation>().page = page;
   ShowDialog(*page);
 }
 

@@ -32,8 +32,7 @@ struct PasswordDialog {
   NodeRef page;
 };
 
-void Close() {
-  PasswordDialog& dialog = SessionPart<PasswordDialog>();
+void Close(PasswordDialog& dialog) {
   dialog.page = nullptr;
   dialog.entry.reset();
   ShowCurrentScreen();
@@ -55,12 +54,11 @@ void OfferClearing(const engine::ControlRef& control) {
            [control] { OpenPasswordDialog(control); }, MessageTone::Warning});
 }
 
-void OnPasswordOk() {
-  const PasswordDialog& dialog = SessionPart<PasswordDialog>();
+void OnPasswordOk(PasswordDialog& dialog) {
   const engine::ControlRef control = dialog.control;
   const PasswordEntry entry = dialog.entry.value_or(PasswordEntry());
   // First, because the question's owner may show something of its own.
-  Close();
+  Close(dialog);
   switch (ValidatePasswordEntry(*control, entry)) {
     case PasswordCheckResult::Stored: return RefreshCurrentPage();
     case PasswordCheckResult::ToBeCleared: return OfferClearing(control);
@@ -77,8 +75,8 @@ constexpr PageTableRow kRows[] = {
     {Id::Fresh, Part::Root, EditBox},
     {Id::ConfirmationLabel, Part::Root, Label, strings::kConfirmPassword},
     {Id::Confirmation, Part::Root, EditBox},
-    {Part::Ok, Part::Root, PushButton, strings::kBoxOk, OnPasswordOk},
-    {Part::Cancel, Part::Root, PushButton, strings::kBoxCancel, Close},
+    {Part::Ok, Part::Root, PushButton, strings::kBoxOk},
+    {Part::Cancel, Part::Root, PushButton, strings::kBoxCancel},
 };
 constexpr size_t kCurrentPasswordRows = 2;
 
@@ -122,7 +120,9 @@ void OpenPasswordDialog(const engine::ControlRef& control) {
   if (asks_for_current) BindField(page[Id::Current], entry.current, *control);
   BindField(page[Id::Fresh], entry.fresh, *control);
   BindField(page[Id::Confirmation], entry.confirmation, *control);
-  page.Own().on_cancel = Close;
+  page[Part::Ok].Own().on_activate = [&dialog](const gui::Value&) { OnPasswordOk(dialog); };
+  page[Part::Cancel].Own().on_activate = [&dialog](const gui::Value&) { Close(dialog); };
+  page.Own().on_cancel = [&dialog] { Close(dialog); };
   AddPageTrait(page, PageTrait::HidesKeyboard);
   ShowDialog(page);
 }

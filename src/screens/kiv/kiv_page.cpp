@@ -97,9 +97,9 @@ void BindButtons(KivMode& kiv) {
   Bind(session, page[Id::DefaultButton], HandleKeyF5);
   Bind(session, page[Id::SaveButton], HandleKeyF10);
   Bind(session, page[Id::AdvancedButton], [&kiv] { LeaveKivModePage(kiv); });
-  BindFaqButton(page[Id::FaqButton].Own());
+  BindFaqButton(session, page[Id::FaqButton].Own());
   BindZuvoButton(page[Id::ZuvoButton].Own());
-  BindLanguageButton(page[Id::LanguageButton].Own());
+  BindLanguageButton(session, page[Id::LanguageButton].Own());
 }
 
 }  // namespace

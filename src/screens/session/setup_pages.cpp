@@ -76,7 +76,7 @@ EFI_STATUS EnterSetupPages() {
     TRY(PrepareEngine(session.screens()));
     PrepareKivModePage(session);
     session.Part<PinnyList>().LoadPinnyList();
-    BuildAdvancedModePage();
+    BuildAdvancedModePage(session);
   }
   TRY(ShowAdvancedModeStartForm());
   session.setup_engine_prepared = true;

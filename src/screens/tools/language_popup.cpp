@@ -56,42 +56,42 @@ gui::Value CurrentLanguageRow() {
   return static_cast<uint64_t>(row != languages.end() ? row - languages.begin() : 0);
 }
 
-void CloseLanguagePopup() {
-  SessionPart<LanguagePopup>().page = nullptr;
+void CloseLanguagePopup(LanguagePopup& popup) {
+  popup.page = nullptr;
   ShowCurrentScreen();
 }
 
-void OnLanguageSelect(const gui::Value& choice) {
+void OnLanguageSelect(LanguagePopup& popup, const gui::Value& choice) {
   const auto row = static_cast<uint16_t>(NumberOf(choice));
   // When the language cannot be stored, it still holds for this session.
   static_cast<void>(engine::SetVariableValue(engine::kVarIndexLanguage, 0, BytesOf(row)));
   if (Failed(engine::SetVariableValueQuiet(engine::kVarIndexLanguage, 0, BytesOf(row)))) {
-    return CloseLanguagePopup();
+    return CloseLanguagePopup(popup);
   }
   engine::SetCurrentLanguageCode(engine::LanguageList()[row].code);
   RefreshBootScreens();
-  CloseLanguagePopup();
+  CloseLanguagePopup(popup);
   if (IsCurrentPage(AdvancedModePage())) ShowAdvancedModePage();
 }
 
-NodeRef BuildLanguagePopup() {
+NodeRef BuildLanguagePopup(LanguagePopup& popup) {
   NodeRef page = BuildItemTree(kPopup, kLayout);
   const int rows = std::min(static_cast<int>(engine::LanguageList().size()), kMaxRowsInSight);
   AddStyles((*page)[Id::List], {{Height, rows * kRowHeight + kFrameHeight}});
   OwnItem& list = (*page)[Id::List].Own();
   list.descriptor = LanguageNames;
   list.value = CurrentLanguageRow;
-  list.on_activate = OnLanguageSelect;
-  list.on_cancel = CloseLanguagePopup;
-  page->Own().on_cancel = CloseLanguagePopup;
+  list.on_activate = [&popup](const gui::Value& choice) { OnLanguageSelect(popup, choice); };
+  list.on_cancel = [&popup] { CloseLanguagePopup(popup); };
+  page->Own().on_cancel = [&popup] { CloseLanguagePopup(popup); };
   return page;
 }
 
-void OpenLanguagePopup(const gui::CView& button) {
+void OpenLanguagePopup(LanguagePopup& popup, const gui::CView& button) {
   const int x = button.GetAbsoluteX();
   const int y = button.GetAbsoluteY() + button.GetHeight() + kGapBelowButton;
-  const NodeRef page = BuildLanguagePopup();
-  SessionPart<LanguagePopup>().page = page;
+  const NodeRef page = BuildLanguagePopup(popup);
+  popup.page = page;
   ShowDialog(*page);
   gui::CView& list = *(*page)[Id::List].GetView();
   list.SetPosition(std::min(x, page->GetView()->GetWidth() - list.GetWidth()), y);
@@ -99,11 +99,11 @@ void OpenLanguagePopup(const gui::CView& button) {
 
 }  // namespace
 
-void BindLanguageButton(OwnItem& button) {
+void BindLanguageButton(Session& session, OwnItem& button) {
   button.on_hover = HintOnHover(strings::kLanguageHint, HintAtEdge::LeaveOut);
-  button.on_activate = [&button](const gui::Value&) {
-    Session::Get().current_record = &button;
-    OpenLanguagePopup(*button.node->GetView());
+  button.on_activate = [&session, &button](const gui::Value&) {
+    session.current_record = &button;
+    OpenLanguagePopup(session.Part<LanguagePopup>(), *button.node->GetView());
   };
 }
 

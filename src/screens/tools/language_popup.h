@@ -5,7 +5,9 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // Gives the button its hint and the popup. A choice takes effect, and is stored, at once.
-void BindLanguageButton(OwnItem& button);
+void BindLanguageButton(Session& session, OwnItem& button);
 
 }  // namespace vorq::screens
