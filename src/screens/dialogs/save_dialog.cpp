@@ -27,29 +27,29 @@ struct ChangesDialog {
   ChangeLog log;
 };
 
-void Close() {
-  SessionPart<ChangesDialog>().page = nullptr;
+void Close(ChangesDialog& dialog) {
+  dialog.page = nullptr;
   ShowCurrentScreen();
 }
 
-void SaveAndExitSetup() {
-  if (!SaveSettings()) return Close();
+void SaveAndExitSetup(ChangesDialog& dialog) {
+  if (!SaveSettings()) return Close(dialog);
   // The settings are safe, and a log that finds no room is no reason to keep the user in setup.
-  WriteChangeLog(SessionPart<ChangesDialog>().log);
+  WriteChangeLog(dialog.log);
   EndSessionWithReset();
 }
 
 constexpr PageTableRow kSaveRows[] = {
     {Part::Message, Part::Root, Label, strings::kSaveAndResetQuestion},
     {Id::Changes, Part::Root, ListBox},
-    {Part::Ok, Part::Root, PushButton, strings::kBoxOk, SaveAndExitSetup},
-    {Part::Cancel, Part::Root, PushButton, strings::kBoxCancel, Close},
+    {Part::Ok, Part::Root, PushButton, strings::kBoxOk},
+    {Part::Cancel, Part::Root, PushButton, strings::kBoxCancel},
 };
 
 constexpr PageTableRow kLastModifiedRows[] = {
     {Part::Message, Part::Root, Label, strings::kLastModifiedMessage},
     {Id::Changes, Part::Root, ListBox},
-    {Part::Cancel, Part::Root, PushButton, strings::kBoxCancel, Close},
+    {Part::Cancel, Part::Root, PushButton, strings::kBoxCancel},
 };
 
 constexpr LayoutRow kLayout[] = {
@@ -64,16 +64,19 @@ constexpr LayoutRow kLayout[] = {
       {RowBackgroundHoverFocused, theme::kFocusedRow}}},
 };
 
-PageItemNode& BuildChangesDialog(uint16_t picture, StringId title, PageTable rows,
-                                 std::vector<String> lines) {
-  NodeRef& page = SessionPart<ChangesDialog>().page;
+// Cancel closes it; an Ok button is left to the caller.
+PageItemNode& BuildChangesDialog(ChangesDialog& dialog, uint16_t picture, StringId title,
+                                 PageTable rows, std::vector<String> lines) {
+  NodeRef& page = dialog.page;
   page = BuildDialog({picture, title, kTop, kHeight}, rows, kLayout);
-  page->Own().on_cancel = Close;
+  const auto close = [&dialog] { Close(dialog); };
+  page->Own().on_cancel = close;
+  (*page)[Part::Cancel].Own().on_activate = [close](const gui::Value&) { close(); };
   if (lines.empty()) lines.push_back(engine::GetOwnString(strings::kNoChanges));
   OwnItem& list = (*page)[Id::Changes].Own();
   list.descriptor = [lines = std::move(lines)] { return gui::OptionListDescriptor{lines}; };
   list.value = [] { return uint64_t{0}; };
-  list.on_cancel = Close;
+  list.on_cancel = close;
   return *page;
 }
 
@@ -81,18 +84,20 @@ PageItemNode& BuildChangesDialog(uint16_t picture, StringId title, PageTable row
 
 void OpenSaveDialog() {
   FinishPendingEdit();
-  ChangeLog& log = SessionPart<ChangesDialog>().log;
+  ChangesDialog& dialog = SessionPart<ChangesDialog>();
+  ChangeLog& log = dialog.log;
   log = BuildChangeLog();
   std::vector<String> lines = log.lines;
   lines.insert(lines.end(), log.unlogged_lines.begin(), log.unlogged_lines.end());
-  PageItemNode& page = BuildChangesDialog(pictures::kDialogSave, strings::kSaveAndResetTitle,
-                                          kSaveRows, std::move(lines));
+  PageItemNode& page = BuildChangesDialog(dialog, pictures::kDialogSave,
+                                          strings::kSaveAndResetTitle, kSaveRows, std::move(lines));
+  page[Part::Ok].Own().on_activate = [&dialog](const gui::Value&) { SaveAndExitSetup(dialog); };
   ShowDialog(page, &page[Part::Ok].Record());
 }
 
 void OpenLastModifiedDialog() {
-  ShowDialog(BuildChangesDialog(pictures::kDialogHistory, strings::kLastModifiedTitle,
-                                kLastModifiedRows, ReadChangeLog()));
+  ShowDialog(BuildChangesDialog(SessionPart<ChangesDialog>(), pictures::kDialogHistory,
+                                strings::kLastModifiedTitle, kLastModifiedRows, ReadChangeLog()));
 }
 
 }  // namespace vorq::screens

@@ -44,35 +44,38 @@ constexpr LayoutRow kLayout[] = {
 };
 
 // The list comes before the close button, so that it gets the focus.
-NodeRef BuildPopup(StringId title, StringId topic, gui::WidgetType list, void (*close)()) {
+NodeRef BuildPopup(StringId title, StringId topic, gui::WidgetType list,
+                   const std::function<void()>& close) {
   const PageTableRow rows[] = {
       {Id::Root, kNoParent, PageContainer}, {Id::Side, Id::Root, StateImage},
-      {Id::List, Id::Root, list},           {Id::Close, Id::Root, PushButton, kNoString, close},
+      {Id::List, Id::Root, list},           {Id::Close, Id::Root, PushButton},
       {Id::Title, Id::Root, Label, title},  {Id::Topic, Id::Root, Label, topic},
   };
   NodeRef page = BuildItemTree(rows, kLayout);
+  (*page)[Id::Close].Own().on_activate = [close](const gui::Value&) { close(); };
   page->Own().on_cancel = close;
   AddPageTrait(*page, PageTrait::ShowsBootList);
   return page;
 }
 
-void AskToClose(PageItemNode& popup, void (*on_ok)()) {
-  Confirm({strings::kSaveAndExitTitle, strings::kSaveAndExitQuestion, on_ok,
+void AskToClose(PageItemNode& popup, std::function<void()> on_ok) {
+  Confirm({strings::kSaveAndExitTitle, strings::kSaveAndExitQuestion, std::move(on_ok),
            [popup = NodeRef(&popup)] { ShowPage(*popup); }});
 }
 
-void CloseBootOrderPopup();
+struct BootOrderPopup;
+void CloseBootOrderPopup(BootOrderPopup& popup);
 
 struct BootOrderPopup {
   NodeRef page = BuildPopup(strings::kBootPopupTitle, strings::kBootOrderTitle, DragListContainer,
-                            CloseBootOrderPopup);
+                            [this] { CloseBootOrderPopup(*this); });
   BootOrderList list{(*page)[Id::List], Id::OrderEntry, BootOrderList::Hidden::Listed};
 };
 
 // The cached order follows, or the next save would bring the old one back.
-void StoreEditedBootOrder() {
+void StoreEditedBootOrder(BootOrderPopup& popup) {
   const std::optional<Bytes> order =
-      SessionPart<BootOrderPopup>().list.TakeEditedOrder(post::ReadStoredOrder(post::kBootOrder));
+      popup.list.TakeEditedOrder(post::ReadStoredOrder(post::kBootOrder));
   if (!order) return;
   if (Failed(uefi::WriteVariable(post::kBootOrder, uefi::kStoredRuntime, *order))) {
     ShowCurrentScreen();
@@ -83,19 +86,17 @@ void StoreEditedBootOrder() {
   RefreshBootScreens();
 }
 
-void CloseBootOrderPopup() {
-  AskToClose(*SessionPart<BootOrderPopup>().page, StoreEditedBootOrder);
+void CloseBootOrderPopup(BootOrderPopup& popup) {
+  AskToClose(*popup.page, [&popup] { StoreEditedBootOrder(popup); });
 }
 
 struct BbsPopup {
   NodeRef page;
 };
 
-void CloseBbsBootPopup() { AskToClose(*SessionPart<BbsPopup>().page, ShowCurrentScreen); }
-
-NodeRef BuildBbsBootPopup() {
-  NodeRef page =
-      BuildPopup(strings::kBbsMenuTitle, kNoString, VerticalListContainer, CloseBbsBootPopup);
+NodeRef BuildBbsBootPopup(BbsPopup& popup) {
+  NodeRef page = BuildPopup(strings::kBbsMenuTitle, kNoString, VerticalListContainer,
+                            [&popup] { AskToClose(*popup.page, ShowCurrentScreen); });
   const std::vector<String> names = post::PrepareBootOverrideList().ValueOr({});
   for (size_t entry = 0; entry < names.size(); ++entry) {
     PageItemNode& button = AppendChildItem((*page)[Id::List], Id::MenuEntry, PushButton);
@@ -119,9 +120,9 @@ void ShowBootOrderPopup() {
 }
 
 void ShowBbsBootPopup() {
-  NodeRef& page = SessionPart<BbsPopup>().page;
-  page = BuildBbsBootPopup();
-  ShowDialog(*page);
+  BbsPopup& popup = SessionPart<BbsPopup>();
+  popup.page = BuildBbsBootPopup(popup);
+  ShowDialog(*popup.page);
 }
 
 }  // namespace vorq::screens

@@ -58,8 +58,9 @@ Bytes CopyWithoutPasswords(engine::VariableIndex index) {
 }  // namespace
 
 void ExtendChangeLogBaseline() {
-  auto& baseline = BootPart<ChangeLogBaseline>();
-  auto& scratch = SessionPart<ScratchBaseline>().values;
+  Session& session = Session::Get();
+  auto& baseline = session.screens().parts.Get<ChangeLogBaseline>();
+  auto& scratch = session.Part<ScratchBaseline>().values;
   engine::VariableTable& variables = engine::Engine::Get().variables();
   for (engine::VariableIndex index = 0; index < variables.size(); ++index) {
     const VariableRecord& record = variables[index];
@@ -74,15 +75,16 @@ void ExtendChangeLogBaseline() {
 
 Bytes ReadChangeLogBaseline(engine::VariableIndex index, size_t offset, size_t width) {
   Bytes bytes(width);
+  Session& session = Session::Get();
   const VariableRecord* record = engine::Engine::Get().variables().Find(index);
   const Bytes* value = nullptr;
   if (record != nullptr && IsScratch(*record)) {
-    auto& scratch = SessionPart<ScratchBaseline>().values;
+    auto& scratch = session.Part<ScratchBaseline>().values;
     auto found = scratch.find(index);
     if (found == scratch.end()) found = scratch.emplace(index, CopyWithoutPasswords(index)).first;
     value = &found->second;
   } else if (record != nullptr) {
-    const auto* entry = BootPart<ChangeLogBaseline>().Find(*record);
+    const auto* entry = session.screens().parts.Get<ChangeLogBaseline>().Find(*record);
     if (entry != nullptr) value = &entry->value;
   }
   if (value != nullptr && offset < value->size())

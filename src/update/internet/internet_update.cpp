@@ -70,33 +70,44 @@ void ConnectAndCheck(Network& network, const net::ConnectionType& type) {
   ReportNetworkFailure(strings::kConnectionFailed, strings::kCheckNetworkConnection);
 }
 
-void ShowConnectionTypePanel(Network& network);
+// What the connection panels fill in and connect with. The login lasts for the session, the fixed
+// address for the boot.
+struct Connection {
+  Network& network;
+  PppoeLogin& login;
+  net::FixedIpLink& fixed_ip;
+};
 
-void OnPppoeSelected(Network& network) {
-  PppoeLogin& login = screens::SessionPart<PppoeLogin>();
+void ShowConnectionTypePanel(Connection connection);
+
+void OnPppoeSelected(Connection connection) {
+  Network& network = connection.network;
+  PppoeLogin& login = connection.login;
   const auto connect = [&network, &login] {
     if (!net::IsSendableLogin(login.account) || !net::IsSendableLogin(login.password)) {
       return screens::ShowInvalidInputRange();
     }
     ConnectAndCheck(network, net::PppoeLink{login.account, login.password});
   };
-  ShowPppoePanel(login, connect, [&network] { ShowConnectionTypePanel(network); });
+  ShowPppoePanel(login, connect, [connection] { ShowConnectionTypePanel(connection); });
 }
 
-void OnFixedIpSelected(Network& network) {
-  net::FixedIpLink& link = screens::BootPart<net::FixedIpLink>();
+void OnFixedIpSelected(Connection connection) {
+  Network& network = connection.network;
+  net::FixedIpLink& link = connection.fixed_ip;
   ShowFixedIpPanel(
       link, [&network, &link] { ConnectAndCheck(network, link); },
-      [&network] { ShowConnectionTypePanel(network); });
+      [connection] { ShowConnectionTypePanel(connection); });
 }
 
-void ShowConnectionTypePanel(Network& network) {
+void ShowConnectionTypePanel(Connection connection) {
+  Network& network = connection.network;
   ShowChoicePanel(
       {.title = strings::kNetworkConnection,
        .text = strings::kSelectConnectionType,
        .choices = {{strings::kDhcp, [&network] { ConnectAndCheck(network, net::DhcpLink{}); }},
-                   {strings::kPppoe, [&network] { OnPppoeSelected(network); }},
-                   {strings::kFixedIp, [&network] { OnFixedIpSelected(network); }}},
+                   {strings::kPppoe, [connection] { OnPppoeSelected(connection); }},
+                   {strings::kFixedIp, [connection] { OnFixedIpSelected(connection); }}},
        .cancel = OnBackToKivFlash});
 }
 
@@ -115,8 +126,11 @@ void StartInternetUpdate() {
   if (!EnsureNetworkStackEnabled()) return;
   Network& network = Network::Get();
   if (network.IsConnected()) return CheckForUpdate(network);
-  screens::SessionPart<PppoeLogin>().Clear();
-  ShowConnectionTypePanel(network);
+  screens::Session& session = screens::Session::Get();
+  const Connection connection = {network, session.Part<PppoeLogin>(),
+                                 session.screens().parts.Get<net::FixedIpLink>()};
+  connection.login.Clear();
+  ShowConnectionTypePanel(connection);
 }
 
 }  // namespace vorq::update
