@@ -150,10 +150,11 @@ bool IsSecurityDeviceInUse() {
 }  // namespace
 
 KivFlashPage& KivFlashPage::BuildKivFlashPage() {
-  KivFlashScreen& screen = screens::SessionPart<KivFlashScreen>();
+  screens::Session& session = screens::Session::Get();
+  KivFlashScreen& screen = session.Part<KivFlashScreen>();
   screen.volumes.RefreshVolumeTable();
   const bool offered = ReadBoardItemControl().ValueOr({}).offer_network_update != 0;
-  return screen.page.emplace(screen.volumes, offered);
+  return screen.page.emplace(session, screen.volumes, offered);
 }
 
 KivFlashPage& KivFlashPage::Get() {
@@ -161,9 +162,12 @@ KivFlashPage& KivFlashPage::Get() {
   return page ? *page : BuildKivFlashPage();
 }
 
-KivFlashPage::KivFlashPage(const storage::VolumeTable& volumes, bool network_update_offered)
-    : BrowserPage(kDesign, volumes, AllDrives(volumes), OmittedRows(network_update_offered)),
+KivFlashPage::KivFlashPage(screens::Session& session, const storage::VolumeTable& volumes,
+                           bool network_update_offered)
+    : BrowserPage(session, kDesign, volumes, AllDrives(volumes),
+                  OmittedRows(network_update_offered)),
       volumes_(volumes),
+      previous_(session),
       network_update_offered_(network_update_offered) {
   using enum gui::WidgetState;
   Node(Part::HelpPanel).Own().state = [this] { return flashing_ ? Hidden : Normal; };
@@ -234,7 +238,7 @@ void KivFlashPage::OnLeave() {
   if (!Confirms(strings::kKivFlash, strings::kAskLeaveKivFlash)) return;
   if (uefi::GetBootMode().ValueOr(0) == BOOT_IN_RECOVERY_MODE) screens::ResetSystemNow();
   screens::DetachItemWidgets(Root());
-  if (screens::Session::Get().setup_engine_prepared) return previous_.Restore();
+  if (session().setup_engine_prepared) return previous_.Restore();
   // After a start in the flash-update mode, setup and its password are still ahead.
   screens::ShowBackdropPage();
   PaintNow();

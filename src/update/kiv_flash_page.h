@@ -11,7 +11,8 @@ class KivFlashPage final : public BrowserPage {
   static KivFlashPage& BuildKivFlashPage();
   static KivFlashPage& Get();
 
-  KivFlashPage(const storage::VolumeTable& volumes, bool network_update_offered);
+  KivFlashPage(screens::Session& session, const storage::VolumeTable& volumes,
+               bool network_update_offered);
 
   bool OffersNetworkUpdate() const { return network_update_offered_; }
   void SetInternetOnline(bool online) const;

@@ -23,7 +23,6 @@ using screens::At;
 using screens::Box;
 using screens::PageTable;
 using screens::PageTableRow;
-using screens::Session;
 using screens::SetItemText;
 using Part = BrowserPart;
 
@@ -91,12 +90,14 @@ constexpr screens::LayoutRow kLayout[] = {
 
 }  // namespace
 
-BrowserPage::BrowserPage(const BrowserDesign& design, const storage::VolumeTable& volumes,
-                         std::vector<Drive> drives, std::vector<screens::ElementId> omitted)
-    : drives_(std::move(drives)),
+BrowserPage::BrowserPage(screens::Session& session, const BrowserDesign& design,
+                         const storage::VolumeTable& volumes, std::vector<Drive> drives,
+                         std::vector<screens::ElementId> omitted)
+    : session_(session),
+      drives_(std::move(drives)),
       folder_(volumes, design.folder_rules,
               drives_.empty() ? String(kFirstVolume) : drives_.front().root) {
-  if (Session::Get().hide_board_image) omitted.emplace_back(Part::BoardImage);
+  if (session.hide_board_image) omitted.emplace_back(Part::BoardImage);
   if (drives_.empty()) omitted.insert(omitted.end(), {Part::DriveList, Part::FileList});
   std::vector<PageTableRow> table;
   for (const PageTable rows : {PageTable(kHeaderRows), design.rows, PageTable(kBodyRows)}) {
@@ -197,8 +198,8 @@ void PaintNow() {
   gui::GetPaintManager().RunCompositePass();
 }
 
-PreviousScreen::PreviousScreen()
-    : page_(Session::Get().current_screen_node), focus_(Session::Get().current_record) {}
+PreviousScreen::PreviousScreen(const screens::Session& session)
+    : page_(session.current_screen_node), focus_(session.current_record) {}
 
 void PreviousScreen::Restore() const {
   if (page_) screens::SetCurrentScreen(*page_, focus_.Get());

@@ -4,6 +4,7 @@
 
 #include "contracts/key_code_input.h"
 #include "screens/model/page_table.h"
+#include "screens/session/session.h"
 #include "update/browser/folder_view.h"
 #include "update/firmware_identity.h"
 
@@ -58,9 +59,11 @@ class BrowserPage : Pinned {
 
  protected:
   // Without drives there are no lists. `volumes` must outlive the page.
-  BrowserPage(const BrowserDesign& design, const storage::VolumeTable& volumes,
-              std::vector<Drive> drives, std::vector<screens::ElementId> omitted = {});
+  BrowserPage(screens::Session& session, const BrowserDesign& design,
+              const storage::VolumeTable& volumes, std::vector<Drive> drives,
+              std::vector<screens::ElementId> omitted = {});
 
+  screens::Session& session() const { return session_; }
   screens::PageItemNode& Root() const { return *root_; }
   screens::PageItemNode& Node(screens::ElementId id) const { return (*root_)[id]; }
   const String& Path() const { return folder_.Path(); }
@@ -87,6 +90,7 @@ class BrowserPage : Pinned {
   void ShowFolder();
   void Leave();
 
+  screens::Session& session_;
   std::vector<Drive> drives_;
   size_t drive_ = 0;
   FolderView folder_;
@@ -99,7 +103,7 @@ void PaintNow();
 // The screen that is current now, with its focus.
 class PreviousScreen {
  public:
-  PreviousScreen();
+  explicit PreviousScreen(const screens::Session& session);
   void Restore() const;
 
  private:

@@ -5,6 +5,7 @@
 #include "gui/core/application.h"
 #include "screens/dialogs/modal_dialogs.h"
 #include "screens/model/show_page.h"
+#include "screens/session/session.h"
 #include "screens/theme.h"
 #include "strings/update.h"
 #include "uefi/abi/console.h"
@@ -68,8 +69,11 @@ String AskForName(StringId prompt) {
 
 class KestoProfilePage final : public BrowserPage {
  public:
-  KestoProfilePage(const storage::VolumeTable& volumes, KestoProfileCallback callback)
-      : BrowserPage(kDesign, volumes, UsbDrives(volumes)), volumes_(volumes), callback_(callback) {
+  KestoProfilePage(screens::Session& session, const storage::VolumeTable& volumes,
+                   KestoProfileCallback callback)
+      : BrowserPage(session, kDesign, volumes, UsbDrives(volumes)),
+        volumes_(volumes),
+        callback_(callback) {
     ShowRunningFirmware(BuiltInIdentity());
   }
 
@@ -162,8 +166,9 @@ EFI_STATUS LaunchKestoProfile(KestoProfileCallback callback) {
     ShowMessageBoxIds(strings::kUnableToLaunchProfile, strings::kPlugInUsbDrive);
     return EFI_LOAD_ERROR;
   }
-  const PreviousScreen previous;
-  KestoProfilePage(volumes, callback).Run();
+  screens::Session& session = screens::Session::Get();
+  const PreviousScreen previous(session);
+  KestoProfilePage(session, volumes, callback).Run();
   previous.Restore();
   return EFI_SUCCESS;
 }
