@@ -16,8 +16,8 @@ namespace {
 KeyboardGlue& Glue() { return KeyboardGlue::Get(); }
 
 // The keyboard's edges do not count, and neither does a panel that is being dragged.
-bool IsOverPanel(int x, int y) {
-  const CKeyboardPanel* panel = Glue().panel.Get();
+bool IsOverPanel(const KeyboardGlue& glue, int x, int y) {
+  const CKeyboardPanel* panel = glue.panel.Get();
   if (panel == nullptr || panel->IsDragEnabled()) return false;
   const gfx::Rect area = panel->GetKeyboardArea();
   return x > area.left && y > area.top && x < area.right && y < area.bottom;
@@ -25,24 +25,33 @@ bool IsOverPanel(int x, int y) {
 
 // ---- The keyboard's pointer table
 
-EFI_STATUS KeyboardGetPointerPosition(PointerDeviceProtocol* /*self*/, int32_t* x, int32_t* y,
+template <typename Protocol>
+KeyboardGlue* GlueOf(const Protocol* self) {
+  return uefi::OwnedProtocol<Protocol, KeyboardGlue>::OwnerOf(self);
+}
+
+EFI_STATUS KeyboardGetPointerPosition(PointerDeviceProtocol* self, int32_t* x, int32_t* y,
                                       int32_t* z) {
-  if (Glue().keyboard == nullptr) return EFI_SUCCESS;
-  if (!IsKeyboardShown()) return EFI_UNSUPPORTED;
+  const KeyboardGlue* glue = GlueOf(self);
+  if (glue == nullptr) return EFI_INVALID_PARAMETER;
+  if (glue->keyboard == nullptr) return EFI_SUCCESS;
+  if (glue->keyboard->shown == 0) return EFI_UNSUPPORTED;
   *x = *y = *z = 0;
-  if (PointerDeviceProtocol* real = Glue().real_pointer) real->GetPosition(real, x, y, z);
-  if (Glue().real_pointer != nullptr && IsOverPanel(*x, *y)) return EFI_SUCCESS;
+  if (PointerDeviceProtocol* real = glue->real_pointer) real->GetPosition(real, x, y, z);
+  if (glue->real_pointer != nullptr && IsOverPanel(*glue, *x, *y)) return EFI_SUCCESS;
   *x = *y = *z = 0;
   return EFI_NOT_READY;
 }
 
 EFI_STATUS KeyboardGetPointerState(PointerDeviceProtocol* self, PointerButtonCode* code) {
-  if (Glue().keyboard == nullptr) return EFI_SUCCESS;
+  const KeyboardGlue* glue = GlueOf(self);
+  if (glue == nullptr) return EFI_INVALID_PARAMETER;
+  if (glue->keyboard == nullptr) return EFI_SUCCESS;
   int32_t x = 0;
   int32_t y = 0;
   int32_t z = 0;
   const EFI_STATUS status = KeyboardGetPointerPosition(self, &x, &y, &z);
-  if (status == EFI_SUCCESS) Glue().real_pointer->GetButtons(Glue().real_pointer, code);
+  if (status == EFI_SUCCESS) glue->real_pointer->GetButtons(glue->real_pointer, code);
   if (status == EFI_NOT_READY) *code = PointerButtonCode::None;
   return status;
 }
@@ -114,12 +123,13 @@ void KeyboardBltToPanel(CKeyboardPanel& panel, const Transfer& transfer) {
 }
 
 // The buffer always starts with the rectangle's first pixel and has rows of its width.
-EFI_STATUS KeyboardBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL* /*self*/,
-                       EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer,
+EFI_STATUS KeyboardBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer,
                        EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, size_t source_x,
                        size_t source_y, size_t destination_x, size_t destination_y, size_t width,
                        size_t height, size_t /*delta*/) {
-  CKeyboardPanel* panel = Glue().panel.Get();
+  const KeyboardGlue* glue = GlueOf(self);
+  if (glue == nullptr) return EFI_INVALID_PARAMETER;
+  CKeyboardPanel* panel = glue->panel.Get();
   if (panel == nullptr) return EFI_NOT_FOUND;
   const auto transfer_at = [&](size_t x, size_t y) {
     return Transfer{ToScreenRect(x, y, width, height), reinterpret_cast<gfx::Color*>(buffer)};
@@ -137,15 +147,16 @@ EFI_STATUS KeyboardBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL* /*self*/,
 EFI_STATUS ConnectKeyboard(KeyboardGlue& glue) {
   OnScreenKeyboardProtocol* keyboard = TRY(uefi::LocateProtocol<OnScreenKeyboardProtocol>());
   glue.keyboard = keyboard;
-  glue.graphics_table = {KeyboardGopQueryMode, KeyboardGopSetMode, KeyboardBlt,
-                         GetDisplay().GetGraphicsOutput().Mode};
+  glue.graphics_table.table = {KeyboardGopQueryMode, KeyboardGopSetMode, KeyboardBlt,
+                               GetDisplay().GetGraphicsOutput().Mode};
   glue.real_pointer = uefi::FindProtocol<PointerDeviceProtocol>();
-  if (glue.real_pointer != nullptr) glue.pointer_table = *glue.real_pointer;
-  glue.pointer_table.GetPosition = KeyboardGetPointerPosition;
-  glue.pointer_table.GetButtons = KeyboardGetPointerState;
+  PointerDeviceProtocol& pointer = glue.pointer_table.table;
+  if (glue.real_pointer != nullptr) pointer = *glue.real_pointer;
+  pointer.GetPosition = KeyboardGetPointerPosition;
+  pointer.GetButtons = KeyboardGetPointerState;
 
-  keyboard->SetPointer(keyboard, &glue.pointer_table);
-  keyboard->SetGraphicsOutput(keyboard, &glue.graphics_table, true);
+  keyboard->SetPointer(keyboard, &pointer);
+  keyboard->SetGraphicsOutput(keyboard, &glue.graphics_table.table, true);
   keyboard->Start(keyboard);
   return EFI_SUCCESS;
 }
@@ -224,8 +235,8 @@ void BringKeyboardPanelToFront() {
 bool RouteKeyboardPointer(int x, int y) {
   KeyboardGlue& glue = Glue();
   if (glue.keyboard == nullptr) return false;
-  const bool over = IsKeyboardShown() && IsOverPanel(x, y);
-  glue.keyboard->SetPointer(glue.keyboard, over ? &glue.pointer_table : nullptr);
+  const bool over = IsKeyboardShown() && IsOverPanel(glue, x, y);
+  glue.keyboard->SetPointer(glue.keyboard, over ? &glue.pointer_table.table : nullptr);
   return over;
 }
 

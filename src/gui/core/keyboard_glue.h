@@ -7,6 +7,7 @@
 #include "base/instance.h"
 #include "base/weak_ptr.h"
 #include "contracts/on_screen_keyboard.h"
+#include "uefi/owned_protocol.h"
 
 namespace vorq::gui {
 
@@ -39,9 +40,10 @@ struct KeyboardGlue : Instance<KeyboardGlue> {
   OnScreenKeyboardProtocol* keyboard = nullptr;
   PointerDeviceProtocol* real_pointer = nullptr;
   WeakPtr<CKeyboardPanel> panel;
-  // What the keyboard gets in place of the screen and the pointer.
-  EFI_GRAPHICS_OUTPUT_PROTOCOL graphics_table{};
-  PointerDeviceProtocol pointer_table{};
+  // What the keyboard gets in place of the screen and the pointer. Their members find this from
+  // the table they are called with.
+  uefi::OwnedProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL, KeyboardGlue> graphics_table{{}, *this};
+  uefi::OwnedProtocol<PointerDeviceProtocol, KeyboardGlue> pointer_table{{}, *this};
   bool shown_by_toggle = false;
   bool shown_by_edit = false;
 };

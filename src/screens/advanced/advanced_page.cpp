@@ -87,7 +87,7 @@ NodeRef BuildAdvancedModeFrame(Session& session) {
   if (session.hide_board_image) omitted.emplace_back(Id::BoardImage);
   NodeRef page = BuildItemTree(kFrame, AdvancedFrameLayout(), omitted);
   page->Own().on_cancel = LeaveFormPage;
-  page->Own().on_refresh = TickCurrentForm;
+  page->Own().on_refresh = [&session] { TickCurrentForm(session); };
   (*page)[Id::SetupContainer].bind_callback = true;
   BindShortcuts(session, *page);
   AddPageTrait(*page, PageTrait::ShowsSettings);

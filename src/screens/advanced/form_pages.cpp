@@ -123,12 +123,12 @@ gui::CView* FindRowOfQuestion(PageItemNode& form_page, RowPlace place) {
   return nullptr;
 }
 
-void FocusForm(PageItemNode& form_page, const RowPlace& place) {
+void FocusForm(Session& session, PageItemNode& form_page, const RowPlace& place) {
   gui::CView* target = FindRowOfQuestion(form_page, place);
   if (target == nullptr) target = FirstFocusableIn(form_page);
   const gui::CWidget* widget = gui::WidgetOf(target);
   if (widget == nullptr) return;
-  Session::Get().current_record = static_cast<ItemRecord*>(widget->GetItem());
+  session.current_record = static_cast<ItemRecord*>(widget->GetItem());
   if (!IsCurrentPage(AdvancedModePage())) return;
 
   const WeakPtr<gui::CView> focused(target);
@@ -154,8 +154,7 @@ void StopFormPageAnimations(FormPageSet& forms) {
   }
 }
 
-void TakeDownShownForm(FormChange change) {
-  FormPageSet& forms = Forms();
+void TakeDownShownForm(FormPageSet& forms, FormChange change) {
   StopFormPageAnimations(forms);
   const NodeRef shown = std::exchange(forms.session.current_form_page_node, nullptr).Lock();
   if (!shown || shown->parent == nullptr) return;
@@ -171,8 +170,7 @@ void TakeDownShownForm(FormChange change) {
   RemoveChildItem(*shown->parent, *shown);
 }
 
-void HangInFormArea(const NodeRef& node, const PageRecord& page) {
-  Session& session = Session::Get();
+void HangInFormArea(Session& session, const NodeRef& node, const PageRecord& page) {
   session.current_form_page_node = node.Get();
   session.current_form_id = page.form_id;
   engine::Engine::Get().current_page_number = page.page_number;
@@ -197,7 +195,7 @@ void BuildFormPages(size_t first, size_t end) {
 void RemoveFormPage(const PageRecord& page) {
   const FormPage* form = FindFormOfPage(page.page_number);
   if (form == nullptr) return;
-  if (form == ShownForm()) TakeDownShownForm(FormChange::AtOnce);
+  if (form == ShownForm()) TakeDownShownForm(Forms(), FormChange::AtOnce);
   std::erase_if(Forms().built, [&page](const FormPage& each) {
     return each.page->page_number == page.page_number;
   });
@@ -232,9 +230,10 @@ void PresentFormPage(PageNumber page, FormChange change) {
   const FormPage form = *found;  // Owners are called below, and may change what is built.
   if (found == ShownForm()) change = FormChange::AtOnce;
 
-  TakeDownShownForm(change);
-  HangInFormArea(form.node, *form.page);
-  FocusForm(*form.node, form.focus);
+  FormPageSet& forms = Forms();
+  TakeDownShownForm(forms, change);
+  HangInFormArea(forms.session, form.node, *form.page);
+  FocusForm(forms.session, *form.node, form.focus);
   gui::CPageContainer* container = ContainerOf(*form.node);
   if (change == FormChange::Animated && container != nullptr) container->StartTransition();
 }

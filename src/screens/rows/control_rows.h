@@ -6,6 +6,8 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // The element ids of a form, by which the form pages' layout addresses its nodes.
 enum class RowRole {
   FormPage,
@@ -58,8 +60,8 @@ void RefreshCurrentPage();
 // After how many page ticks the control asks to be read again; 0 for never.
 uint8_t GetRefreshTicks(const engine::ControlRecord& control);
 // The one-second step of the controls that ask to be read periodically; true when one was.
-bool TickRefreshingControls(PageItemNode& form_page);
+bool TickRefreshingControls(const Session& session, PageItemNode& form_page);
 // What the Advanced Mode page does with its tick: that step for the current form, and the refresh.
-void TickCurrentForm();
+void TickCurrentForm(const Session& session);
 
 }  // namespace vorq::screens

@@ -26,15 +26,14 @@ bool IsPeriodicAction(const ControlRecord& control) {
 }
 
 // Whether the control was read.
-bool ReadAgain(const EngineItem& item) {
+bool ReadAgain(const Session& session, const EngineItem& item) {
   const ControlRecord& control = *item.control;
   if (IsPeriodicAction(control)) {
     return !control.interactive() || Succeeded(engine::SendActionCallback(control));
   }
   if (item.refresh_reload == 0) return Succeeded(engine::RefreshControlValue(control));
 
-  const bool pointer_has_priority =
-      Session::Get().current_form_id == kMonitorFormId && IsPointerBusy();
+  const bool pointer_has_priority = session.current_form_id == kMonitorFormId && IsPointerBusy();
   if (pointer_has_priority || !gui::IsTransitionIdle()) return false;
   if (!control.interactive() || control.type == ControlType::String) return true;
   engine::SavePreviousValue(&control);
@@ -50,7 +49,7 @@ bool MarkLiveValue(PageItemNode& node) {
   return true;
 }
 
-bool Tick(PageItemNode& node) {
+bool Tick(const Session& session, PageItemNode& node) {
   ItemRecord& record = node.Record();
   if (record.refresh_countdown == 0 || --record.refresh_countdown != 0) return false;
   record.refresh_countdown = record.refresh_reload;
@@ -58,7 +57,7 @@ bool Tick(PageItemNode& node) {
   if (item == nullptr) return MarkLiveValue(node);
 
   if (record.refresh_reload == 0) record.refresh_countdown = GetRefreshTicks(*item->control);
-  if (!ReadAgain(*item)) return false;
+  if (!ReadAgain(session, *item)) return false;
   if (node.parent != nullptr) UpdateControlRowValues(*node.parent, item->control->interactive());
   return true;
 }
@@ -115,17 +114,17 @@ uint8_t GetRefreshTicks(const ControlRecord& control) {
   return static_cast<uint8_t>(ticks);
 }
 
-bool TickRefreshingControls(PageItemNode& form_page) {
+bool TickRefreshingControls(const Session& session, PageItemNode& form_page) {
   bool changed = false;
-  ForEachNode(form_page, [&changed](PageItemNode& node) { changed |= Tick(node); });
+  ForEachNode(form_page,
+              [&session, &changed](PageItemNode& node) { changed |= Tick(session, node); });
   return changed;
 }
 
-void TickCurrentForm() {
-  const Session& session = Session::Get();
+void TickCurrentForm(const Session& session) {
   const NodeRef form_page = session.current_form_page_node.Lock();
   if (!session.tick_refresh_enabled || !form_page) return;
-  if (TickRefreshingControls(*form_page)) RefreshItemTree(*form_page);
+  if (TickRefreshingControls(session, *form_page)) RefreshItemTree(*form_page);
 }
 
 }  // namespace vorq::screens

@@ -47,7 +47,7 @@ class ScreenKeyboard : public testing::Test, protected test::ToolkitFixture {
 
   static EFI_STATUS Blt(gfx::Color* colors, EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation,
                         const gfx::Rect& area) {
-    EFI_GRAPHICS_OUTPUT_PROTOCOL& table = KeyboardGlue::Get().graphics_table;
+    EFI_GRAPHICS_OUTPUT_PROTOCOL& table = KeyboardGlue::Get().graphics_table.table;
     return table.Blt(&table, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(colors), operation,
                      area.left, area.top, area.left, area.top, area.Width(), area.Height(), 0);
   }
