@@ -14,7 +14,7 @@ struct CpuIdResult {
   uint32_t edx;
 };
 
-// The runtime supplies it: `Hardware::Get().ReadPort8(...)`.
+// The runtime supplies it before the image entry, which hands it to what reads the machine.
 class Hardware : public Instance<Hardware> {
  public:
   virtual uint8_t ReadPort8(uint16_t port) = 0;

@@ -5,6 +5,7 @@
 #include "engine/hii_strings.h"
 #include "fake/display.h"
 #include "fake/handles.h"
+#include "fake/hardware.h"
 #include "fake/keyboard.h"
 #include "fake/pointer.h"
 #include "fake/runner.h"
@@ -50,7 +51,8 @@ ToolkitFixture::ToolkitFixture(gfx::Size screen)
 ToolkitFixture::~ToolkitFixture() { EndSession(); }
 
 void ToolkitFixture::StartSession() {
-  toolkit_.emplace(host, firmware.display().protocol(), &firmware.pointer().protocol());
+  toolkit_.emplace(host, firmware.display().protocol(), &firmware.pointer().protocol(),
+                   firmware.hardware());
 }
 
 void ToolkitFixture::EndSession() {

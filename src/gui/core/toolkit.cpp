@@ -19,8 +19,11 @@ namespace vorq::gui {
 
 struct Toolkit::Parts {
   Parts(ToolkitHost& toolkit_host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
-        PointerDeviceProtocol* pointer)
-      : host(toolkit_host), display(graphics), application(pointer, display.GetSize()) {}
+        PointerDeviceProtocol* pointer, uefi::Hardware& hardware)
+      : host(toolkit_host),
+        display(graphics),
+        application(pointer, display.GetSize()),
+        time_base(hardware) {}
 
   ToolkitHost& host;
   CDisplay display;
@@ -46,8 +49,8 @@ Toolkit::Parts& CurrentParts() { return Toolkit::Get().GetParts(); }
 }  // namespace
 
 Toolkit::Toolkit(ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
-                 PointerDeviceProtocol* pointer)
-    : parts_(std::make_unique<Parts>(host, graphics, pointer)) {
+                 PointerDeviceProtocol* pointer, uefi::Hardware& hardware)
+    : parts_(std::make_unique<Parts>(host, graphics, pointer, hardware)) {
   parts_->root->SetSize(ScreenWidth(), ScreenHeight());
   parts_->screen_root = &Create<CScreenRoot>(*parts_->root);
   parts_->dispatcher.PushRoot(parts_->screen_root->GetView());

@@ -11,6 +11,10 @@ namespace vorq {
 struct PointerDeviceProtocol;
 }
 
+namespace vorq::uefi {
+class Hardware;
+}
+
 namespace vorq::gui {
 
 class CAnimationManager;
@@ -33,9 +37,10 @@ inline constexpr int kDesignHeight = 768;
 class Toolkit : public Instance<Toolkit> {
  public:
   // Takes the screen in its present mode, starts the pointer (which may be null), loads the fonts
-  // and builds the screen root. Pages then go under GetScreenRoot().GetView().
-  Toolkit(ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
-          PointerDeviceProtocol* pointer);
+  // and builds the screen root. Pages then go under GetScreenRoot().GetView(). The clock reads the
+  // time stamp of `hardware`.
+  Toolkit(ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics, PointerDeviceProtocol* pointer,
+          uefi::Hardware& hardware);
   // Destroys the view tree and releases the pointer. The picture stays on the screen.
   ~Toolkit();
 

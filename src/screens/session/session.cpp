@@ -6,7 +6,7 @@ namespace vorq::screens {
 
 Session::Session(Screens& screens, gui::ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
                  PointerDeviceProtocol& pointer)
-    : screens_(screens), toolkit_(host, graphics, &pointer) {}
+    : screens_(screens), toolkit_(host, graphics, &pointer, screens.hardware()) {}
 
 // Once the application is exiting, a half-typed entry is not committed as its box loses the focus.
 Session::~Session() {

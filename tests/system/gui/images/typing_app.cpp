@@ -9,6 +9,7 @@
 #include "gui/core/toolkit_host.h"
 #include "gui/resources/image_cache.h"
 #include "reference_board/common/log.h"
+#include "uefi/hardware.h"
 #include "uefi/image_main.h"
 #include "uefi/protocol.h"
 
@@ -40,7 +41,8 @@ EFI_STATUS RunSession() {
   SetGopMode1024(graphics);
   NoScreens host;
   CImageCache images;
-  const Toolkit toolkit(host, graphics, uefi::FindProtocol<PointerDeviceProtocol>());
+  const Toolkit toolkit(host, graphics, uefi::FindProtocol<PointerDeviceProtocol>(),
+                        uefi::Hardware::Get());
   for (const char* name : {"file://sound.png", "file://damaged.png"}) {
     const gfx::Bitmap* picture = images.GetByFileName(name);
     board::Log(u"%a: %x", name, picture != nullptr ? picture->At(0, 0) : 0);
