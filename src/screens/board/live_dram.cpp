@@ -177,7 +177,7 @@ bool IsTiming(Controller controller, uint16_t key) {
 
 }  // namespace
 
-LiveDram::LiveDram(Session& session) : hardware_(session.hardware()) {}
+LiveDram::LiveDram(Session& session) : hardware_(session.screens().hardware()) {}
 
 std::vector<LiveColumn> LiveDram::FindColumns(uint16_t key) {
   const Controller controller = FindController();

@@ -107,7 +107,7 @@ void BindButtons(KivMode& kiv) {
 void PrepareKivModePage(Session& session) {
   static_cast<void>(BuildFanCurveTables());
   KivMode& kiv = session.Part<KivMode>();
-  FillKivInformation(*kiv.page, session.hardware());
+  FillKivInformation(*kiv.page, session.screens().hardware());
   BindButtons(kiv);
   AddPageTrait(*kiv.page, PageTrait::ShowsSettings);
 }

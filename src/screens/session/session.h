@@ -20,13 +20,9 @@ class Session : public Instance<Session> {
   T& Part() {
     return parts_.Get<T>(*this);
   }
-  template <typename T>
-  T* FindPart() const {
-    return parts_.Find<T>();
-  }
+  PartSet& parts() { return parts_; }
 
   Screens& screens() { return screens_; }
-  uefi::Hardware& hardware() { return screens_.hardware(); }
 
   // What ShowPage showed last, dialogs included.
   WeakPtr<PageItemNode> current_page_node;
@@ -66,7 +62,7 @@ T& SessionPart() {
 // Null when nobody has asked for it yet.
 template <typename T>
 T* FindSessionPart() {
-  return Session::Get().FindPart<T>();
+  return Session::Get().parts().Find<T>();
 }
 
 // Ends the main loop after its current turn. The machine is then reset if the engine's
