@@ -6,6 +6,7 @@
 #include "board_rig.h"
 #include "contracts/engine_setup_record.h"
 #include "contracts/setup_services.h"
+#include "contracts/setup_variable.h"
 #include "engine/defaults.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/conditions.h"
@@ -244,7 +245,7 @@ TEST_F(BoardForms, EveryKindOfSpecialRowIsThereAndTheTabsAreTranslated) {
   EXPECT_THAT(kinds, ElementsAre(0, 1, 2, 3, 5, 7, 8, 14, 16, 17, 18));
   EXPECT_EQ(flags, 0xFu);
 
-  const PageRecord& main = EngineRig::Page(10004);
+  const PageRecord& main = EngineRig::Page(kStartFormId);
   EXPECT_EQ(main.formset.formset_class, 1);
   EXPECT_EQ(GetHiiString(main.hii_handle, main.title_id, "ru-RU"), u"Главное");
   EXPECT_EQ(GetHiiString(main.hii_handle, EngineRig::Control(kSystemDate).prompt_id, "ru-RU"),
