@@ -45,6 +45,10 @@ struct SetupVariable {
   // Bytes 9 to 37 mirror the state of the security processor.
   static constexpr size_t kSecurityDeviceEnabled = 13;
   static constexpr size_t kSecurityDeviceAbsent = 18;
+  // One byte for each bank of hash registers, which holds that bank's bit in its place.
+  static constexpr size_t kSupportedHashBanks = 28;
+  static constexpr size_t kActiveHashBanks = 33;
+  static constexpr size_t kHashBankCount = 5;
   static constexpr size_t kSecurityDeviceDiscrete = 40;
   static constexpr size_t kSataDisabled = 250;
   static constexpr size_t kPostReportDelay = 363;  // 11: until a key is pressed.
