@@ -174,11 +174,14 @@ TEST_F(BoardForms, UserDefaultsOutliveARestart) {
   EXPECT_EQ(Value(kHealthDriverCount), 0u) << "the state of another boot is not restored";
   EXPECT_TRUE(Values::Get().reset_needed_flag);
 
-  constexpr size_t kFirstValue = 4 + 102;
+  // A 32-bit count, then for each variable its index, size, GUID, name and value.
+  constexpr size_t kFirstSize = sizeof(uint32_t) + sizeof(uint32_t);
+  constexpr size_t kFirstName = kFirstSize + sizeof(uint16_t) + sizeof(EFI_GUID);
+  constexpr size_t kFirstValue = kFirstName + kRecordNameUnits * sizeof(char16_t);
   const Bytes blob = rig->Stored(variable::kUserDefaults);
   EXPECT_EQ(*ReadAt<uint32_t>(blob), 55u - 6);
-  EXPECT_EQ(*ReadAt<uint16_t>(blob, 8), 454);
-  EXPECT_EQ(Utf16FromBytes(ByteView(blob).subspan(26)), u"Setup");
+  EXPECT_EQ(*ReadAt<uint16_t>(blob, kFirstSize), SetupVariable::kSize);
+  EXPECT_EQ(Utf16FromBytes(ByteView(blob).subspan(kFirstName)), u"Setup");
   EXPECT_EQ(blob[kFirstValue + field::kUsbTimeout.offset], 7);
 }
 
