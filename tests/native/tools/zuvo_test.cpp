@@ -223,17 +223,23 @@ TEST_F(ZuvoTest, TheKeyboardReachesBothFans) {
 }
 
 TEST_F(ZuvoTest, PwmOffersFanOffOnTheManualCurve) {
+  // The board's drive lines: the chassis fan's picks PWM, or supplies DC.
+  constexpr uint64_t kPwmSelect = 0xFEC30000;
+  constexpr uint64_t kDcSupply = 0xFEC30008;
+  constexpr uint32_t kChassisLine = 1U << 3;
+  constexpr uint32_t kPwmLinesBefore = 0x11;
+  constexpr uint32_t kDcLinesBefore = 0x1F;
   fake::AddressSpace& mmio = firmware.hardware().mmio;
-  mmio.Put(0xFEC30000, 0x11, 4);
-  mmio.Put(0xFEC30008, 0x1F, 4);
+  mmio.Put(kPwmSelect, kPwmLinesBefore, 4);
+  mmio.Put(kDcSupply, kDcLinesBefore, 4);
   OpenPage();
   Click(u"CHA1 FAN");
   EXPECT_FALSE(Shows(u"Fan off"));
   const gfx::Point drive = MiddleOf(Node(ZuvoId::DriveSwitch));
   Click({drive.x + 20, drive.y});
   EXPECT_EQ(Zuvo()[kChassisControl], static_cast<uint8_t>(FanControl::Pwm));
-  EXPECT_EQ(mmio.Get(0xFEC30000, 4), 0x19U);
-  EXPECT_EQ(mmio.Get(0xFEC30008, 4), 0x17U);
+  EXPECT_EQ(mmio.Get(kPwmSelect, 4), kPwmLinesBefore | kChassisLine);
+  EXPECT_EQ(mmio.Get(kDcSupply, 4), kDcLinesBefore & ~kChassisLine);
   EXPECT_EQ(StateOf(ZuvoId::FanOffToggle), gui::WidgetState::Disabled);
 
   Click(u"Manual");
@@ -249,7 +255,7 @@ TEST_F(ZuvoTest, PwmOffersFanOffOnTheManualCurve) {
 
   Click({drive.x - 20, drive.y});
   EXPECT_EQ(Zuvo()[kChassisControl], static_cast<uint8_t>(FanControl::Dc));
-  EXPECT_EQ(mmio.Get(0xFEC30000, 4), 0x11U);
+  EXPECT_EQ(mmio.Get(kPwmSelect, 4), kPwmLinesBefore);
   EXPECT_EQ(chip->DutyAt(Chassis, 20), 153);
 }
 
