@@ -25,18 +25,18 @@ struct FormName {
 
 // The HiddenFormTable: the tabs of setup, and the forms that only hold others.
 constexpr auto kPromotedForms = std::to_array<FormName>({
-    {kSetupFormsetGuid, 10003},
-    {kSetupFormsetGuid, 10004},
-    {kSetupFormsetGuid, 10009},
-    {kSetupFormsetGuid, 10010},
-    {kSetupFormsetGuid, 10013},
-    {kSetupFormsetGuid, 10015},
-    {kSetupFormsetGuid, 10017},
-    {kSetupFormsetGuid, 10018},
+    {kSetupFormsetGuid, kPinnyFormId},
+    {kSetupFormsetGuid, kStartFormId},
+    {kSetupFormsetGuid, kTuningFormId},
+    {kSetupFormsetGuid, kAdvancedFormId},
+    {kSetupFormsetGuid, kMonitorFormId},
+    {kSetupFormsetGuid, kBootFormId},
+    {kSetupFormsetGuid, kToolsFormId},
+    {kSetupFormsetGuid, kExitFormId},
 });
 constexpr auto kHiddenForms = std::to_array<FormName>({
-    {kSetupFormsetGuid, 10001},
-    {kSetupFormsetGuid, 10019},
+    {kSetupFormsetGuid, kMenuFormId},
+    {kSetupFormsetGuid, kStateFormId},
     {"941BC855-BF7E-4FCB-882F-7AEAD15C9D47"_guid, 0},
 });
 

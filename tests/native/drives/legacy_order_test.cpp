@@ -156,9 +156,12 @@ TEST_F(LegacyOrderTest, ADeviceIsNamedByItsDescriptionOrItsBus) {
   EXPECT_EQ(name_on(MSG_ATAPI_DP, {1, 0, 0, 0}), u"Secondary Master USB");
   EXPECT_EQ(name_on(MSG_SCSI_DP, {7}), u"SCSI 0 LUN 0 USB");
 
-  bios_.table[0].DescStringSegment = 0xE000;
-  bios_.table[0].DescStringOffset = 0x10;
-  firmware_.hardware().mmio.Put(0xE0010, 'C' | 'D' << 8, 4);
+  constexpr uint16_t kSegment = 0xE000;
+  constexpr uint16_t kOffset = 0x10;
+  constexpr uint64_t kParagraph = 16;  // A real-mode segment counts in these.
+  bios_.table[0].DescStringSegment = kSegment;
+  bios_.table[0].DescStringOffset = kOffset;
+  firmware_.hardware().mmio.Put(kSegment * kParagraph + kOffset, 'C' | 'D' << 8, 4);
   EXPECT_EQ(GetBbsDeviceName(*BbsTable::Open(), 0), u"CD");
 }
 

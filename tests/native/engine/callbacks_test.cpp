@@ -128,18 +128,20 @@ TEST_F(CallbacksTest, FormOpenWritesNothingBackAndCleanupClosesOnce) {
 TEST_F(CallbacksTest, ALongOrderedListTravelsWhole) {
   const Code option =
       Op(EFI_IFR_ONE_OF_OPTION_OP, uint16_t{1}, uint8_t{0}, EFI_IFR_TYPE_NUM_SIZE_32, uint32_t{1});
-  Bytes stored(40);
-  stored[36] = 9;
+  constexpr size_t kEntries = 10;
+  constexpr size_t kLastEntry = (kEntries - 1) * sizeof(uint32_t);
+  Bytes stored(kEntries * sizeof(uint32_t));
+  stored[kLastEntry] = 9;
   PutStore(stored);
-  test::FormOwner& owner = EnterForm(
-      Scoped(QuestionOp(EFI_IFR_ORDERED_LIST_OP, kInteractive, uint8_t{10}, uint8_t{0}), option));
+  test::FormOwner& owner = EnterForm(Scoped(
+      QuestionOp(EFI_IFR_ORDERED_LIST_OP, kInteractive, uint8_t{kEntries}, uint8_t{0}), option));
   owner.answer = [](const Call& call, EFI_IFR_TYPE_VALUE& value, auto&) {
     EXPECT_EQ(call.type, EFI_IFR_TYPE_BUFFER);
-    ++reinterpret_cast<uint8_t*>(&value)[36];
+    ++reinterpret_cast<uint8_t*>(&value)[kLastEntry];
     return EFI_SUCCESS;
   };
   SendFormCallbacks(CallbackKind::Retrieve);
-  EXPECT_EQ(GetCachedVariableCopy(Control(1).variable_index)[36], 10);
+  EXPECT_EQ(GetCachedVariableCopy(Control(1).variable_index)[kLastEntry], 10);
 }
 
 TEST_F(CallbacksTest, AReplacedTextIsCutToItsStorage) {

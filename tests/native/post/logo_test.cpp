@@ -75,11 +75,21 @@ class LogoTest : public ScreenTest {
   void AddPicture(const EFI_GUID& file, ByteView picture) {
     firmware_.volume().AddSection(file, EFI_SECTION_RAW, picture);
   }
-  void AddMonitor(int width, int height, uint32_t edid_size = 128) {
-    edid_.assign(128, 0);
-    edid_[24] = 0x02;
-    std::tie(edid_[56], edid_[58]) = std::pair(width & 0xFF, width >> 8 << 4);
-    std::tie(edid_[59], edid_[61]) = std::pair(height & 0xFF, height >> 8 << 4);
+  // An EDID block whose first detailed timing is the preferred one. Two bytes after a number's
+  // low byte, the high nibble holds its bits 8-11.
+  static constexpr uint32_t kEdidBlockSize = 128;
+  static constexpr size_t kFeatures = 24;
+  static constexpr uint8_t kHasPreferredTiming = 0x02;
+  static constexpr size_t kActiveWidth = 56;
+  static constexpr size_t kActiveHeight = 59;
+
+  void AddMonitor(int width, int height, uint32_t edid_size = kEdidBlockSize) {
+    edid_.assign(kEdidBlockSize, 0);
+    edid_[kFeatures] = kHasPreferredTiming;
+    std::tie(edid_[kActiveWidth], edid_[kActiveWidth + 2]) =
+        std::pair(width & 0xFF, width >> 8 << 4);
+    std::tie(edid_[kActiveHeight], edid_[kActiveHeight + 2]) =
+        std::pair(height & 0xFF, height >> 8 << 4);
     edid_ = Bytes(edid_.begin(), edid_.begin() + edid_size);
     monitor_ = {edid_size, edid_.data()};
     Install(monitor_, *uefi::FindDisplayDevice());

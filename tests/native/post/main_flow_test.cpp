@@ -247,10 +247,13 @@ TEST_F(MainFlowTest, TheReportIsAskedForOnlyWithCheckData) {
 }
 
 TEST_F(MainFlowTest, OfferingTheRebootIntoSetupKeepsOtherDriversBits) {
+  constexpr uint64_t kOtherDriversBits = 0x44;
+  constexpr uint64_t kBootToFirmwareUi = 0x1;
   firmware_.variables().Put(u"OsIndicationsSupported", EFI_GLOBAL_VARIABLE,
-                            ToVector(BytesOf(uint64_t{0x44})), uefi::kVolatileRuntime);
+                            ToVector(BytesOf(kOtherDriversBits)), uefi::kVolatileRuntime);
   Start();
-  EXPECT_EQ(*uefi::ReadVariableAs<uint64_t>({u"OsIndicationsSupported"}), 0x45);
+  EXPECT_EQ(*uefi::ReadVariableAs<uint64_t>({u"OsIndicationsSupported"}),
+            kOtherDriversBits | kBootToFirmwareUi);
   EXPECT_EQ(*uefi::ReadVariableAs<uint64_t>({u"OsIndications"}), 0);
 }
 

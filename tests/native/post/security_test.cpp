@@ -174,7 +174,11 @@ TEST_F(SetupRecordTest, SecureBootKeepsTheCsmOffUnlessItIsForced) {
   MutableByteView setup = EnterWith(1);
   uefi::BroadcastProtocolGuid(kSaveStartedSignal);
   EXPECT_EQ(setup[SetupVariable::kLaunchCsm], 2);
-  EXPECT_THAT(ToVector(setup.subspan(442, 5)), ElementsAre(0, 5, 5, 2, 5));
+  // From the boot device control to the policy of the other option ROMs.
+  constexpr uint8_t kAutomaticPolicies[] = {0, 5, 5, 2, 5};
+  EXPECT_THAT(
+      ToVector(setup.subspan(SetupVariable::kBootDeviceControl, std::size(kAutomaticPolicies))),
+      testing::ElementsAreArray(kAutomaticPolicies));
   EXPECT_TRUE(Exists(kDefaultBootOrder));
   setup[SetupVariable::kCsmChoice] = 1;  // Changed and saved again in the same session.
   uefi::BroadcastProtocolGuid(kSaveStartedSignal);
@@ -242,16 +246,23 @@ TEST_F(SetupRecordTest, TheAnchorsAreCopiedBelowOneMegabyteUnlessTheBoardHasDone
 }
 
 TEST_F(SetupRecordTest, TheTpmsFactsReturnAfterDefaults) {
+  constexpr size_t kBanks = SetupVariable::kHashBankCount;
   TpmInformation tpm = {.active_banks = 0x16};
-  tpm.facts[19] = 7;
+  // One of the facts that the Setup variable shows, and its byte there.
+  constexpr size_t kMirroredFact = 19;
+  constexpr size_t kFactMirror = 20;
+  tpm.facts[kMirroredFact] = 7;
   firmware_.handles().Install(tpm);
   Put({u"PCRBitmap", "70FFF0FF-A543-45B9-8BE3-1BDB90412080"_guid}, uint32_t{0x12});
   const MutableByteView setup = EnterWith(1);
   setup[SetupVariable::kSecurityDeviceDiscrete] = 1;
   SyncTpmSetupFields();
-  EXPECT_EQ(setup[20], 7);
+  EXPECT_EQ(setup[kFactMirror], 7);
   EXPECT_EQ(setup[SetupVariable::kSecurityDeviceAbsent], 1);
-  EXPECT_THAT(ToVector(setup.subspan(28, 10)), ElementsAre(0, 2, 0, 0, 0x10, 0, 2, 4, 0, 1));
+  EXPECT_THAT(ToVector(setup.subspan(SetupVariable::kSupportedHashBanks, kBanks)),
+              ElementsAre(0, 2, 0, 0, 0x10));
+  EXPECT_THAT(ToVector(setup.subspan(SetupVariable::kActiveHashBanks, kBanks)),
+              ElementsAre(0, 2, 4, 0, 1));
 }
 
 TEST_F(PlatformTest, AFailedReadOfThePlatformCodeIsAnError) {

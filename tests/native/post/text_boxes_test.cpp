@@ -7,6 +7,7 @@
 #include "post/text/tui_static_text.h"
 #include "screen_fixture.h"
 #include "strings/post_screen.h"
+#include "uefi/abi/console.h"
 #include "uefi/event.h"
 
 namespace vorq::post {
@@ -15,6 +16,8 @@ namespace {
 using testing::HasSubstr;
 
 constexpr uint8_t kUnanswered = 0xEE;
+constexpr TextAttribute kWhiteOnRed = EFI_WHITE | EFI_BACKGROUND_RED;
+constexpr TextAttribute kGreyOnBlue = EFI_LIGHTGRAY | EFI_BACKGROUND_BLUE;
 constexpr uint16_t kLabels[] = {strings::kBoxYes, strings::kBoxNo, strings::kBoxCancel};
 
 class BoxTest : public ScreenTest {
@@ -112,8 +115,8 @@ TEST_F(MessageBoxTest, Layout) {
 └───────────────────────┘
 )");
   EXPECT_EQ(console().Find(u"┌"), (fake::CellPosition{37, 11}));
-  EXPECT_EQ(AttributeOf(u"Cancel"), 0x4F);
-  EXPECT_EQ(AttributeOf(u"Ok"), 0x0F);
+  EXPECT_EQ(AttributeOf(u"Cancel"), kWhiteOnRed);
+  EXPECT_EQ(AttributeOf(u"Ok"), kWhiteOnBlack);
   EXPECT_FALSE(console().Shows(u"underneath"));
 
   console().written.clear();
@@ -273,8 +276,8 @@ TEST_F(MenuTest, SelectionsAreIndicesOfTheCallersArray) {
 │   Esc: leave   │
 └────────────────┘
 )");
-  EXPECT_EQ(AttributeOf(u"item 1"), 0x0F);
-  EXPECT_EQ(AttributeOf(u"item 3"), 0x17);
+  EXPECT_EQ(AttributeOf(u"item 1"), kWhiteOnBlack);
+  EXPECT_EQ(AttributeOf(u"item 3"), kGreyOnBlue);
   Type(u"⎋");
   EXPECT_EQ(status_, EFI_ABORTED);
   EXPECT_EQ(Box(), "\n");
@@ -299,7 +302,7 @@ TEST_F(MenuTest, ALongListScrolls) {
   EXPECT_TRUE(console().Shows(u"item 18") && console().Shows(u"▼"));
   EXPECT_FALSE(console().Shows(u"item 19"));
   Type(u"↑");
-  EXPECT_EQ(AttributeOf(u"item 29"), 0x0F);
+  EXPECT_EQ(AttributeOf(u"item 29"), kWhiteOnBlack);
   EXPECT_TRUE(console().Shows(u"item 11"));
   EXPECT_FALSE(console().Shows(u"item 10"));
 }
@@ -317,9 +320,9 @@ TEST_F(MenuTest, CallbacksChangeTheMenuAndAnAbortKeyReplacesEscape) {
   OpenMenu();
   firmware_.runner().RunFor(fake::kSecond);
   Type(u"⎋\rh");
-  EXPECT_EQ(AttributeOf(u"item 0"), 0x17);
-  EXPECT_EQ(AttributeOf(u"item 1"), 0x0F);
-  EXPECT_EQ(AttributeOf(u"item 2"), 0x17);
+  EXPECT_EQ(AttributeOf(u"item 0"), kGreyOnBlue);
+  EXPECT_EQ(AttributeOf(u"item 1"), kWhiteOnBlack);
+  EXPECT_EQ(AttributeOf(u"item 2"), kGreyOnBlue);
   Type(u"↑");
   EXPECT_EQ(status_, EFI_ABORTED);
 }

@@ -6,6 +6,7 @@
 #include "post/screen/text_drawing.h"
 #include "post/screen/text_layout.h"
 #include "screen_fixture.h"
+#include "uefi/abi/console.h"
 
 namespace vorq::post {
 namespace {
@@ -82,9 +83,9 @@ TEST_F(TextScreenTest, EscapesColourTheTextAndTakeNoRoom) {
   PrintTextAligned(0, 7, 0, TextAlignment::Centre, u"a\x1b[1;34;47mb\x1b[41mc", kGreyOnBlack);
   Flush();
   EXPECT_EQ(console().Row(0), "  abc");
-  EXPECT_EQ(AttributeOf(u"a"), 0x07);
-  EXPECT_EQ(AttributeOf(u"b"), 0x79);
-  EXPECT_EQ(AttributeOf(u"c"), 0x47);
+  EXPECT_EQ(AttributeOf(u"a"), kGreyOnBlack);
+  EXPECT_EQ(AttributeOf(u"b"), EFI_LIGHTBLUE | EFI_BACKGROUND_LIGHTGRAY);
+  EXPECT_EQ(AttributeOf(u"c"), EFI_LIGHTGRAY | EFI_BACKGROUND_RED);
 }
 
 TEST_F(TextScreenTest, AWideCharacterTakesTwoCellsAndIsSentOnce) {
@@ -119,11 +120,12 @@ TEST_F(TextScreenTest, Wrapping) {
 TEST_F(TextScreenTest, MessagesWrapOverwriteAndKeepTheirColour) {
   StartDriver();
   manager_->DisplayPostMessage(u"ax\rb");
-  manager_->SetPostAttribute(0x1E);
+  constexpr TextAttribute kYellowOnBlue = EFI_YELLOW | EFI_BACKGROUND_BLUE;
+  manager_->SetPostAttribute(kYellowOnBlue);
   manager_->DisplayPostMessage((String(80, u'-') + u"rest").c_str());
   EXPECT_EQ(console().Row(0), "bx");
   EXPECT_EQ(console().Row(2), "rest");
-  EXPECT_EQ(AttributeOf(u"rest"), 0x1E);
+  EXPECT_EQ(AttributeOf(u"rest"), kYellowOnBlue);
 
   EXPECT_EQ(manager_->SetPostCursor(100, 0), EFI_UNSUPPORTED);
   EXPECT_EQ(manager_->SetPostCursor(90, 5), EFI_SUCCESS);
