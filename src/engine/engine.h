@@ -7,6 +7,7 @@
 
 namespace vorq::engine {
 
+class FormBrowser;
 class PageSet;
 class PostLink;
 class ScreensLink;
@@ -25,9 +26,11 @@ class Engine : public Instance<Engine> {
   PostLink& post() { return post_; }
   const SetupDatabase& database() const { return *database_; }
   VariableTable& variables() { return *variables_; }
+  Values& values() { return *values_; }
   PageSet& page_set() { return *page_set_; }
   CallbackState& callbacks() { return *callbacks_; }
   DriverHealthList& driver_health() { return *driver_health_; }
+  FormBrowser& form_browser() { return *form_browser_; }
 
   // Replaces the variable table and the page set by the database's.
   void ResetTables();
@@ -47,6 +50,7 @@ class Engine : public Instance<Engine> {
   std::unique_ptr<CallbackState> callbacks_;
   std::unique_ptr<PageSet> page_set_;
   std::unique_ptr<DriverHealthList> driver_health_;
+  std::unique_ptr<FormBrowser> form_browser_;
 };
 
 }  // namespace vorq::engine

@@ -172,7 +172,8 @@ class ControlCallback : Pinned {
   }
 
   EFI_STATUS InvokeConfigAccessCallback(EFI_BROWSER_ACTION action, CallbackValue& value) {
-    CallbackState& state = State();
+    Engine& engine = Engine::Get();
+    CallbackState& state = engine.callbacks();
     const ScopedValue context(state.context, {control_.hii_handle, control_.variable_index});
     const ScopedValue discard(state.discard_requested, false);
     Answer answer;
@@ -181,8 +182,8 @@ class ControlCallback : Pinned {
       answer = CallOwner(*owner_, action, control_.question_id, value);
     }
     if (Succeeded(answer.status)) {
-      ResetRemovedPages();
-      HandleBrowserActionRequest(answer.request);
+      ResetRemovedPages(engine);
+      HandleBrowserActionRequest(engine, answer.request);
     }
     accepted_ =
         (Succeeded(answer.status) || answer.status == EFI_NOT_FOUND) && !state.discard_requested;
@@ -251,8 +252,8 @@ class ControlCallback : Pinned {
   bool accepted_ = false;
 };
 
-void CallScreens(void (ScreensLink::*operation)()) {
-  if (ScreensLink* screens = Engine::Get().screens) (screens->*operation)();
+void CallScreens(Engine& engine, void (ScreensLink::*operation)()) {
+  if (ScreensLink* screens = engine.screens) (screens->*operation)();
 }
 
 }  // namespace
@@ -297,7 +298,7 @@ EFI_STATUS NotifyQuestionChanged(EFI_HII_HANDLE handle, uint16_t question_id, ui
   const auto* owner = TRY(GetFormOwner(handle));
   CallbackValue typed(EFI_IFR_TYPE_NUM_SIZE_64, BytesOf(value));
   CallOwner(*owner, EFI_BROWSER_ACTION_CHANGED, question_id, typed);
-  ResetRemovedPages();
+  ResetRemovedPages(Engine::Get());
   return EFI_SUCCESS;
 }
 
@@ -312,31 +313,32 @@ bool IsPasswordVariableControl(const ControlRecord& control) {
          control.variable_index == kVarIndexHddSecurity;
 }
 
-void HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
-  const PageNumber page = Engine::Get().current_page_number;
+void HandleBrowserActionRequest(Engine& engine, EFI_BROWSER_ACTION_REQUEST request) {
+  const PageNumber page = engine.current_page_number;
   switch (request) {
     case EFI_BROWSER_ACTION_REQUEST_RESET:
-      return CallScreens(&ScreensLink::ConfirmResetWithoutSaving);
-    case EFI_BROWSER_ACTION_REQUEST_SUBMIT: return CallScreens(&ScreensLink::ConfirmSaveAndExit);
+      return CallScreens(engine, &ScreensLink::ConfirmResetWithoutSaving);
+    case EFI_BROWSER_ACTION_REQUEST_SUBMIT:
+      return CallScreens(engine, &ScreensLink::ConfirmSaveAndExit);
     case EFI_BROWSER_ACTION_REQUEST_EXIT:
-      return CallScreens(&ScreensLink::ConfirmExitWithoutSaving);
+      return CallScreens(engine, &ScreensLink::ConfirmExitWithoutSaving);
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY:
       // After a failure the form stays open, with its edits.
       if (GetPageRecord(page) && Failed(SubmitPageTree(page))) {
-        return CallScreens(&ScreensLink::ReportSaveFailure);
+        return CallScreens(engine, &ScreensLink::ReportSaveFailure);
       }
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:
-      State().discard_requested = true;
+      engine.callbacks().discard_requested = true;
       DiscardPageTree(page);
       break;
     default: return;
   }
   const bool leaves = request == EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT ||
                       request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
-  if (leaves) CallScreens(&ScreensLink::LeaveCurrentForm);
+  if (leaves) CallScreens(engine, &ScreensLink::LeaveCurrentForm);
 }
 
 }  // namespace vorq::engine
