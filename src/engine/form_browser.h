@@ -11,7 +11,8 @@ class Engine;
 
 // SendForm opens setup on the caller's forms. BrowserCallback lets a form owner read and change
 // the cached value of its buffer stores, but only while the engine is calling it. Both reach the
-// engine through the interface they are called on.
+// engine through the interface they are called on, and refuse any other with
+// EFI_INVALID_PARAMETER.
 class FormBrowser {
  public:
   explicit FormBrowser(Engine& engine);
