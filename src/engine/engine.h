@@ -24,13 +24,13 @@ class Engine : public Instance<Engine> {
   ~Engine();
 
   PostLink& post() { return post_; }
+  FormBrowser& form_browser() { return *form_browser_; }
   const SetupDatabase& database() const { return *database_; }
   VariableTable& variables() { return *variables_; }
-  Values& values() { return *values_; }
   PageSet& page_set() { return *page_set_; }
   CallbackState& callbacks() { return *callbacks_; }
+  Values& values() { return *values_; }
   DriverHealthList& driver_health() { return *driver_health_; }
-  FormBrowser& form_browser() { return *form_browser_; }
 
   // Replaces the variable table and the page set by the database's.
   void ResetTables();
