@@ -5,6 +5,7 @@
 #include "contracts/boot_platform.h"
 #include "contracts/image_source.h"
 #include "engine/cleanup.h"
+#include "engine/engine.h"
 #include "engine/hooks.h"
 #include "engine/values.h"
 #include "engine/version_strings.h"
@@ -101,7 +102,7 @@ EFI_STATUS RunGuiSession() {
   bool engine_was_used = false;
   {
     const OpenImagePackage pictures;
-    SessionLinks links;
+    SessionLinks links(engine::Engine::Get());
     const Session session(links, *graphics, *pointer);
     status = RunScreens();
     engine_was_used = session.setup_engine_prepared || Failed(status);

@@ -263,7 +263,7 @@ TEST_F(BoardForms, ALateCardKeepsItsNamedValuesAndReplacesItsForms) {
   };
   const auto plug_in = [](std::optional<board::AdapterForms>& adapter) {
     ASSERT_EQ(adapter.emplace().Start(), EFI_SUCCESS);
-    ProcessPackageNotifications();
+    ProcessPackageNotifications(Engine::Get());
   };
   std::optional<board::AdapterForms> adapter;
   plug_in(adapter);
@@ -273,7 +273,7 @@ TEST_F(BoardForms, ALateCardKeepsItsNamedValuesAndReplacesItsForms) {
                    TerminatedBytes(u"Uplink Ä"));
 
   RunControlCallback(EngineRig::Control(card::kToggleExpertSettings), CallbackKind::Change);
-  ProcessPackageNotifications();
+  ProcessPackageNotifications(Engine::Get());
   EXPECT_EQ(Value(card::kFrameSize), 1500u);
   EXPECT_EQ(Value(card::kVlanId), 0x123u);
   ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);

@@ -93,9 +93,10 @@ TEST_F(CallbacksTest, AFormThatCannotBeStoredSaysSoAndStaysOpen) {
   EnterOneOf();
   Engine::Get().current_page_number = Page(1).page_number;
   firmware.variables().Protect(u"Store", kStoreGuid);
-  HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT);  // Nothing to lose yet.
+  HandleBrowserActionRequest(Engine::Get(),
+                             EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT);  // Nothing to lose yet.
   Edit(2, 1);
-  HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT);
+  HandleBrowserActionRequest(Engine::Get(), EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT);
   EXPECT_THAT(screens.requests, ElementsAre("leave", "not saved"));
   EXPECT_EQ(Value(2), 1U);
 }
@@ -212,14 +213,14 @@ TEST_F(CallbacksTest, ARefreshEventWaitsForTheLoop) {
   PutStore({6});
   uefi::SignalEventGroup(kOtherFormset);
   EXPECT_THAT(owner.calls, IsEmpty());
-  EXPECT_TRUE(ProcessRefreshEvents());
+  EXPECT_TRUE(ProcessRefreshEvents(Engine::Get()));
   EXPECT_THAT(owner.calls, ElementsAre(Call{kChanging, 1, 0, 6}, Call{kChanged, 1, 0, 6}));
-  EXPECT_FALSE(ProcessRefreshEvents());
+  EXPECT_FALSE(ProcessRefreshEvents(Engine::Get()));
 
   owner.Withdraw();
-  ProcessPackageNotifications();
+  ProcessPackageNotifications(Engine::Get());
   uefi::SignalEventGroup(kOtherFormset);
-  EXPECT_FALSE(ProcessRefreshEvents());
+  EXPECT_FALSE(ProcessRefreshEvents(Engine::Get()));
 }
 
 }  // namespace

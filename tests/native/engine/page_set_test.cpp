@@ -47,7 +47,7 @@ TEST_F(PageSetTest, ListsSetupFormsetsUnderTheDefaultParentAndHidesHealthForms) 
   EXPECT_EQ(Page(4).flags, kPageHidden);
   EXPECT_THAT(DynamicPageCount(), ElementsAre(1, 0, 0, 0, 0, 0, 0, 0));
 
-  ResetPageTables();
+  ResetPageTables(Engine::Get());
   EXPECT_EQ(FormPages().size(), 1U);
   EXPECT_EQ(Variables().size(), test::kBuiltInVariableCount);
   EXPECT_EQ(firmware.hii().notifications(), 0U);
@@ -251,7 +251,7 @@ TEST_F(DatabasePagesTest, KeepTheirAccessWhenTheFormsetIsParsedInstead) {
 
   owner.Replace(Formset(kSetupFormsetGuid,
                         Form(kMenuFormId) + Form(kStartFormId, Text() + Checkbox({7, 0, 33}))));
-  ProcessPackageNotifications();
+  ProcessPackageNotifications(Engine::Get());
   EXPECT_EQ(Control(7).access(), ControlAccess::Hidden);
   EXPECT_EQ(EvaluateControlCondition(Control(7)), ConditionResult::Suppress);
 }

@@ -40,10 +40,12 @@ class SetupValues : public testing::Test, protected BoardRig {
 
   static EFI_STATUS Change(String text, const forms::FormVariable& v = variable::kSetup) {
     size_t size = TerminatedBytes(text).size();
-    return kEngineFormBrowser.BrowserCallback(nullptr, &size, text.data(), false, &v.guid, v.name);
+    const EFI_FORM_BROWSER2_PROTOCOL& browser = Engine::Get().form_browser().protocol();
+    return browser.BrowserCallback(&browser, &size, text.data(), false, &v.guid, v.name);
   }
   static EFI_STATUS SendForm(EFI_HII_HANDLE handle) {
-    return kEngineFormBrowser.SendForm(nullptr, &handle, 1, nullptr, 0, nullptr, nullptr);
+    const EFI_FORM_BROWSER2_PROTOCOL& browser = Engine::Get().form_browser().protocol();
+    return browser.SendForm(&browser, &handle, 1, nullptr, 0, nullptr, nullptr);
   }
 };
 
