@@ -10,6 +10,7 @@
 #include "post/legacy/priorities.h"
 #include "post/platform/csm_policy.h"
 #include "post/platform/hook_members.h"
+#include "post/post.h"
 #include "post/post_manager.h"
 #include "post/screen/boot_logo.h"
 #include "post/screen/native_resolution.h"
@@ -26,30 +27,30 @@ namespace {
 using enum engine::HookId;
 
 constexpr engine::HookTable::Row kRows[] = {
-    {HookShowPostLogo, post::DrawBootLogo},
+    {HookShowPostLogo, post::WithPost<post::DrawBootLogo>},
     {HookShowPostLogo, post::ResetIfRequested},
-    {HookShowPostLogo, post::DrawBootLogoLargeScreen},
-    {HookShowPostLogo, post::RegisterConsoleInNotify},
-    {HookShowPostLogo, post::DrawBoardImageLargeScreen},
+    {HookShowPostLogo, post::WithPost<post::DrawBootLogoLargeScreen>},
+    {HookShowPostLogo, post::WithPost<post::RegisterConsoleInNotify>},
+    {HookShowPostLogo, post::WithPost<post::DrawBoardImageLargeScreen>},
 
-    {HookEnterSetup, post::CheckSetupPassword},
-    {HookEnterSetup, post::RenameDriveBootOptions},
+    {HookEnterSetup, post::WithPost<post::CheckSetupPassword>},
+    {HookEnterSetup, post::WithPost<post::RenameDriveBootOptions>},
     {HookEnterSetup, post::QueryWindowsRecoveryBoot},
 
-    {HookEngineStart, post::InitPostTextState},
-    {HookEngineStart, post::InstallPostKeyStatusProtocol},
+    {HookEngineStart, post::WithPost<post::InitPostTextState>},
+    {HookEngineStart, post::WithPost<post::InstallPostKeyStatusProtocol>},
 
-    {HookPollPostKeys, post::PollPostKeys},
+    {HookPollPostKeys, post::WithPost<post::PollPostKeys>},
     {HookPollPostKeys, post::CallPlatformKeyHook},
 
-    {HookBeforeLegacyBoot, post::ApplyNativeResolutionMode},
-    {HookBeforeLegacyBoot, post::ClearMemoryBeforeLegacyBoot},
+    {HookBeforeLegacyBoot, post::WithPost<post::ApplyNativeResolutionMode>},
+    {HookBeforeLegacyBoot, post::WithPost<post::ClearMemoryBeforeLegacyBoot>},
 
     {HookAfterLegacyBoot, post::ClearLastBoot},
     {HookAfterLegacyBoot, post::BootRemainingBbsGroupDevices},
 
-    {HookBeforeEfiBoot, post::ApplyNativeResolutionMode},
-    {HookBeforeEfiBoot, post::PrepareExitFlagRegion},
+    {HookBeforeEfiBoot, post::WithPost<post::ApplyNativeResolutionMode>},
+    {HookBeforeEfiBoot, post::WithPost<post::PrepareExitFlagRegion>},
     {HookBeforeEfiBoot, post::NotifyPlatformBeforeBoot},
     {HookBeforeEfiBoot, post::BootWindowsBootManagerFromDisk},
 
@@ -62,22 +63,22 @@ constexpr engine::HookTable::Row kRows[] = {
 
     {HookAfterLoadPreviousValues, post::ComputeSecureBootKeyStates},
 
-    {HookBootPopupSelection, post::MarkBbsPopupAndBoot},
+    {HookBootPopupSelection, post::WithPost<post::MarkBbsPopupAndBoot>},
 
     {HookBeforeReset, engine::ClearCmosFlagBeforeReset},
     {HookBeforeReset, post::DisableSataSettingsPreservation},
 
     {HookSetupPagesInit, engine::ApplyHiddenForms},
 
-    {HookTextPostScreenShown, post::RegisterConsoleInNotify},
+    {HookTextPostScreenShown, post::WithPost<post::RegisterConsoleInNotify>},
 
     {HookSetupEntryDone, post::ComputeSecureBootKeyStates},
-    {HookSetupEntryDone, post::InitCsmPolicy},
+    {HookSetupEntryDone, post::WithPost<post::InitCsmPolicy>},
     {HookSetupEntryDone, engine::InstallSetupServicesProtocol},
 };
 
-constexpr std::array kCheckPostPassword = {post::CheckUserPasswordHook,
-                                           post::RegisterHddSecurityNotify};
+constexpr std::array kCheckPostPassword = {post::WithPost<post::CheckUserPasswordHook>,
+                                           post::WithPost<post::RegisterHddSecurityNotify>};
 constexpr std::array kTranslateKey = {post::MapKeyToAction};
 constexpr std::array kTranslatePointer = {post::MapMouseToAction};
 constexpr std::array kEncodePassword = {EncodePassword};

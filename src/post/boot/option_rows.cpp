@@ -78,7 +78,8 @@ void FillDriverOrderOptions(ControlRecord& control, size_t default_index) {
 void FillLegacyGroupOptions(ControlRecord& control, size_t default_index) {
   std::vector<ControlOption> options;
   size_t first_entry = LegacyDevOrderGroup::kHeaderSize;
-  if (const BootOptionEntry* selected = CurrentBbsBootOption()) {
+  BootOptions& boot_options = BootOptions::Get();
+  if (const BootOptionEntry* selected = CurrentBbsBootOption(boot_options)) {
     first_entry += selected->group_offset;
     for (const BbsDeviceEntry& device : selected->devices) {
       options.push_back({ShareString(control.hii_handle, device.name), device.bbs_index});
@@ -87,8 +88,7 @@ void FillLegacyGroupOptions(ControlRecord& control, size_t default_index) {
   if (control.type == ControlType::OneOf) {
     engine::SetControlVarOffset(control, static_cast<uint16_t>(control.var_offset + first_entry));
   }
-  SetOptionsAndDisabled(control, std::move(options), BootOptions::Get().boot.placeholder,
-                        default_index);
+  SetOptionsAndDisabled(control, std::move(options), boot_options.boot.placeholder, default_index);
 }
 
 void FillLanguageOptions(ControlRecord& control) {

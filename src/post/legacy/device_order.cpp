@@ -192,19 +192,20 @@ std::optional<Bytes> ConvertDefaultLegacyDevOrder(ByteView defaults) {
   return converted.size() == stored->size() ? converted : *stored;
 }
 
-void SelectBbsBootOption(size_t n) {
+BootOptionEntry* SelectBbsBootOption(size_t n) {
   BootOptions& options = BootOptions::Get();
   for (const BootOptionEntry& option : options.boot.entries) {
     if (option.IsLegacy() && !option.hidden() && n-- == 0) {
       options.current_bbs_number = option.number;
-      return;
+      break;
     }
   }
+  return CurrentBbsBootOption(options);
 }
 
-BootOptionEntry* CurrentBbsBootOption() {
-  const std::optional<uint16_t> number = BootOptions::Get().current_bbs_number;
-  return number ? FindBootOption(*number) : nullptr;
+BootOptionEntry* CurrentBbsBootOption(BootOptions& options) {
+  const std::optional<uint16_t> number = options.current_bbs_number;
+  return number ? options.boot.Find(*number) : nullptr;
 }
 
 std::optional<String> GetBbsGroupName(const BootOptionEntry& option) {

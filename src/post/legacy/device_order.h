@@ -25,10 +25,11 @@ Result<Bytes> SyncLegacyDevOrderToBootOrder(ByteView source);
 // The default groups in the sequence of the stored ones; the stored value when they do not pair.
 std::optional<Bytes> ConvertDefaultLegacyDevOrder(ByteView defaults);
 
-// Selects the n-th legacy option that is not hidden, for the legacy order page.
-void SelectBbsBootOption(size_t n);
+// Selects the n-th legacy option that is not hidden, for the legacy order page, and returns the
+// selected one: the one before when there is no such option.
+BootOptionEntry* SelectBbsBootOption(size_t n);
 // Null while none is selected.
-BootOptionEntry* CurrentBbsBootOption();
+BootOptionEntry* CurrentBbsBootOption(BootOptions& options);
 
 // The name of the group's first device.
 std::optional<String> GetBbsGroupName(const BootOptionEntry& option);

@@ -7,6 +7,8 @@
 
 namespace vorq::post {
 
+class Post;
+
 struct CsmState : Instance<CsmState> {
   uint8_t launch_at_entry = 0;
   bool forced_on = false;
@@ -15,11 +17,11 @@ struct CsmState : Instance<CsmState> {
 };
 
 // Has each later save derive the launch setting from the CSM and Secure Boot settings.
-void InitCsmPolicy();
+void InitCsmPolicy(Post& post);
 
 // Before a UEFI boot the board copies the ACPI and SMBIOS anchors to the legacy region. Before a
 // legacy boot that region is cleared again.
-void PrepareExitFlagRegion();
-void ClearMemoryBeforeLegacyBoot();
+void PrepareExitFlagRegion(Post& post);
+void ClearMemoryBeforeLegacyBoot(Post& post);
 
 }  // namespace vorq::post

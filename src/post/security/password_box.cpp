@@ -6,6 +6,7 @@
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "post/keys/console_input.h"
+#include "post/post.h"
 #include "post/screen/post_display.h"
 #include "post/screen/text_drawing.h"
 #include "post/screen/text_layout.h"
@@ -23,8 +24,8 @@ constexpr int kTitleIndent = 2;
 constexpr int kScreenMargins = 2;
 constexpr int kRowsBesideTitle = 4;
 
-void UseTextConsole() {
-  SetConsoleScreenMode(EfiConsoleControlScreenText);
+void UseTextConsole(PostDisplay& display) {
+  display.SetConsoleScreenMode(EfiConsoleControlScreenText);
   const std::optional<GridSize> console = QueryConsoleSize();
   if (!console) {
     SetTextGrid(kFallbackGrid);
@@ -75,14 +76,14 @@ void WaitForEnter() {
 
 }  // namespace
 
-CellPosition DrawPasswordBox(StringId title, int width) {
-  if (const auto provider = ShareEngineStateWithUiProvider()) {
+CellPosition DrawPasswordBox(Post& post, StringId title, int width) {
+  if (const auto provider = ShareEngineStateWithUiProvider(post)) {
     uint64_t column = 0;
     uint64_t row = 0;
     (*provider)->DrawPasswordBox(title, width, &column, &row);
     return {static_cast<int>(column), static_cast<int>(row)};
   }
-  UseTextConsole();
+  UseTextConsole(post.display());
   const GridSize grid = TextGrid();
   const String title_text = title != kNoString ? engine::GetOwnString(title) : String();
   const int wanted = std::max(width + kInputMargins, WidthInCells(title_text) + kTitleMargins);
@@ -100,10 +101,10 @@ CellPosition DrawPasswordBox(StringId title, int width) {
   return {(grid.columns - box_width) / 2 + 1, box.row + title_rows + 1};
 }
 
-EFI_STATUS ReadPasswordText(std::span<char16_t> text, CellPosition at) {
+EFI_STATUS ReadPasswordText(Post& post, std::span<char16_t> text, CellPosition at) {
   Wipe(MutableElementBytes(text));
   const std::span<char16_t> typed = text.first(text.size() - 1);
-  if (const auto provider = ShareEngineStateWithUiProvider()) {
+  if (const auto provider = ShareEngineStateWithUiProvider(post)) {
     return (*provider)->ReadPasswordText(text.data(), typed.size(), at.column, at.row, nullptr);
   }
   const EFI_STATUS status = ReadMasked(typed, at);
@@ -113,9 +114,10 @@ EFI_STATUS ReadPasswordText(std::span<char16_t> text, CellPosition at) {
   return status;
 }
 
-void ShowPasswordBoxMessage(int width, StringId message, CellPosition at, MessageEnd end) {
+void ShowPasswordBoxMessage(Post& post, int width, StringId message, CellPosition at,
+                            MessageEnd end) {
   const bool wait = end == MessageEnd::ErasedAtEnter;
-  if (const auto provider = ShareEngineStateWithUiProvider()) {
+  if (const auto provider = ShareEngineStateWithUiProvider(post)) {
     (*provider)->ShowPasswordBoxMessage(width, message, at.column, at.row, wait);
     return;
   }

@@ -85,12 +85,13 @@ ButtonLayout LayoutOf(PostBoxType type) {
   return static_cast<ButtonLayout>(static_cast<uint8_t>(type) & kLayoutMask);
 }
 
-TuiMessageBox::TuiMessageBox(const MessageBoxContent& content)
+TuiMessageBox::TuiMessageBox(Post& post, const MessageBoxContent& content)
     : TuiPopup(Layout::TitleInBorder, ColoursOf(content.style)),
       layout_(LayoutOf(content.type)),
       labels_(LabelsOf(content)),
       last_choice_(LastChoiceOf(content)),
-      body_(content.message, AlignmentOf(content.type), colours()) {
+      body_(content.message, AlignmentOf(content.type), colours()),
+      post_(post) {
   SetTitle(content.title);
   SetLegend(content.legend);
 
@@ -101,15 +102,15 @@ TuiMessageBox::TuiMessageBox(const MessageBoxContent& content)
   SetDimensions(width, lines + other_rows);
   body_.SetDimensions(width - kFrameCells, lines + 1);
 
-  if (Post::Get().status == PostStatus::GraphicalSession) covered_ = SaveTextScreen();
-  if (Post::Get().status == PostStatus::Booting) {
-    ClearGraphicsScreen();
+  if (post.status == PostStatus::GraphicalSession) covered_ = SaveTextScreen();
+  if (post.status == PostStatus::Booting) {
+    post.display().ClearGraphicsScreen();
     ResetTextScreen();
   }
 }
 
 TuiMessageBox::~TuiMessageBox() {
-  if (covered_ && Post::Get().status == PostStatus::GraphicalSession) RestoreTextScreen(*covered_);
+  if (covered_ && post_.status == PostStatus::GraphicalSession) RestoreTextScreen(*covered_);
 }
 
 int TuiMessageBox::ChooseWidth(StringView message) const {
