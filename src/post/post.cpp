@@ -19,7 +19,7 @@
 namespace vorq::post {
 
 struct Post::Units {
-  explicit Units(Post& post) : display(post), text_boxes(post) {}
+  explicit Units(Post& post) : display(post), messages(text_screen), text_boxes(post) {}
 
   TextScreen text_screen;
   PostDisplay display;

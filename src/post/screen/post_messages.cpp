@@ -56,7 +56,7 @@ bool PostMessages::KeepCursorInArea() {
 }
 
 void PostMessages::ScrollPostMessages() {
-  TextScreen& screen = TextScreen::Get();
+  TextScreen& screen = screen_;
   const int bottom = AreaBottom();
   const int width = AreaWidth();
   if (top_ >= bottom) return;
@@ -76,7 +76,7 @@ void PostMessages::SetPostMessageTop(int first_row) {
 
 // Moves the messages printed so far down; the oldest go when they no longer fit.
 void PostMessages::MoveMessagesTo(int first_row) {
-  TextScreen& screen = TextScreen::Get();
+  TextScreen& screen = screen_;
   const int end_row = std::min(cursor_.row + (cursor_.column > 0 ? 1 : 0), screen.grid.rows);
   const int kept_rows = std::min(end_row - top_, AreaBottom() + 1 - first_row);
   const int shift = first_row - (end_row - kept_rows);

@@ -82,8 +82,8 @@ Step JudgeRun(Cells live, Cells shown) {
 }
 
 // Writing the bottom-right cell would scroll the console.
-size_t WritableWidth(int row) {
-  return TextGrid().columns - (row == TextScreen::Get().last_row() ? 1 : 0);
+size_t WritableWidth(const TextScreen& screen, int row) {
+  return screen.grid.columns - (row == screen.last_row() ? 1 : 0);
 }
 
 void FlushRow(ConsoleWriter& writer, int row, Cells live, Cells shown) {
@@ -110,7 +110,7 @@ void FlushTextScreen() {
     const auto live = screen.LiveRow(row);
     const auto shown = screen.ShadowRow(row);
     if (std::equal(live.begin(), live.end(), shown.begin())) continue;
-    const size_t width = WritableWidth(row);
+    const size_t width = WritableWidth(screen, row);
     FlushRow(writer, row, live.first(width), shown.first(width));
     std::copy(live.begin(), live.end(), shown.begin());
   }
@@ -122,7 +122,8 @@ void FlushTextScreenRows(int first, int last) {
   ConsoleWriter writer(Console());
   for (int row = std::max(first, 0); row <= std::min(last, screen.last_row()); ++row) {
     const Cells live = screen.LiveRow(row);
-    for (size_t column = 0; column < WritableWidth(row); column += CellsTaken(live[column])) {
+    for (size_t column = 0; column < WritableWidth(screen, row);
+         column += CellsTaken(live[column])) {
       const size_t cells = std::min(CellsTaken(live[column]), live.size() - column);
       writer.Write({static_cast<int>(column), row}, live.subspan(column, cells));
     }

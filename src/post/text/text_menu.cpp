@@ -12,9 +12,13 @@ namespace {
 
 class TextMenu {
  public:
-  TextMenu(EFI_HII_HANDLE strings, uint16_t title_id, uint16_t legend_id,
+  TextMenu(TextScreen& screen, EFI_HII_HANDLE strings, uint16_t title_id, uint16_t legend_id,
            std::span<PostMenuItem> items)
-      : strings_(strings), title_id_(title_id), legend_id_(legend_id), items_(items) {}
+      : screen_(screen),
+        strings_(strings),
+        title_id_(title_id),
+        legend_id_(legend_id),
+        items_(items) {}
 
   EFI_STATUS Run(uint16_t& selection) {
     BuildTextMenuList();
@@ -66,7 +70,7 @@ class TextMenu {
     item.callback(item.context);
     BuildTextMenuList();
     list_.SelectAtOrAfter(highlighted);
-    TextScreen::Get().live = covered_;
+    screen_.live = covered_;
     MarkAllRowsDirty();
   }
 
@@ -80,6 +84,7 @@ class TextMenu {
     return !has_abort_key && engine::TranslateKeyToAction(key) == KeyAction::Escape;
   }
 
+  TextScreen& screen_;
   EFI_HII_HANDLE strings_;
   uint16_t title_id_;
   uint16_t legend_id_;
@@ -90,9 +95,9 @@ class TextMenu {
 
 }  // namespace
 
-EFI_STATUS ShowTextMenu(EFI_HII_HANDLE strings, uint16_t title_id, uint16_t legend_id,
-                        std::span<PostMenuItem> items, uint16_t& selection) {
-  return TextMenu(strings, title_id, legend_id, items).Run(selection);
+EFI_STATUS ShowTextMenu(TextScreen& screen, EFI_HII_HANDLE strings, uint16_t title_id,
+                        uint16_t legend_id, std::span<PostMenuItem> items, uint16_t& selection) {
+  return TextMenu(screen, strings, title_id, legend_id, items).Run(selection);
 }
 
 }  // namespace vorq::post
