@@ -36,9 +36,9 @@ EFI_STATUS CheckPostOutput(const Post& post) {
 uint8_t ShowBoxOverTextPostScreen(Post& post, StringView title, StringView message,
                                   PostBoxType type) {
   const auto pixels = post.display().CopyWholeScreen();
-  const TextScreenBuffer text = SaveTextScreen();
+  const TextScreenBuffer text = post.text_screen().SaveTextScreen();
   const uint8_t answer = ShowTextMessageBox(post, title, message, type);
-  RestoreTextScreen(text);
+  post.text_screen().RestoreTextScreen(text);
   if (pixels) post.display().RestoreWholeScreen(*pixels);
   return answer;
 }
@@ -173,7 +173,7 @@ EFI_STATUS ShowPostMessageBoxEx(Post& post, const char16_t* title, const char16_
                            .type = type,
                            .style = static_cast<uint8_t>(options),
                            .label_ids = {label_ids, label_count}});
-  if ((options & kClearScreenOption) != 0) ResetTextScreen();
+  if ((options & kClearScreenOption) != 0) post.text_screen().ResetTextScreen();
   const MessageBoxOutcome outcome = RunMessageBoxLoop(
       box, {.keys = {ending_keys, key_count},
             .on_any_key = key_count == 0 && LayoutOf(type) == ButtonLayout::None});
@@ -242,7 +242,7 @@ EFI_STATUS ShowPostTextEntryBox(Post& post, EFI_HII_HANDLE strings, uint16_t tit
     return (*provider)->ShowPostTextEntryBox(strings, title_id, fields, field_count, filter);
   }
   if (!fields) return EFI_INVALID_PARAMETER;
-  return ShowTextEntryBox(strings, title_id, {fields, field_count}, filter);
+  return ShowTextEntryBox(post.text_screen(), strings, title_id, {fields, field_count}, filter);
 }
 
 }  // namespace vorq::post

@@ -136,8 +136,8 @@ void SelectBootFlowPage(Post& post, const FlowPage& wanted) {
 // The information box closes itself when its time is up.
 void ShowBootFlowMessage(Post& post, const FlowMessage& message) {
   post.display().SetConsoleScreenMode(EfiConsoleControlScreenText);
-  SetTextGrid(QueryConsoleSize().value_or(kFallbackGrid));
-  ResetTextScreen();
+  post.text_screen().SetTextGrid(QueryConsoleSize().value_or(kFallbackGrid));
+  post.text_screen().ResetTextScreen();
   std::ignore =
       post.text_boxes().ShowTextInfoBox({}, engine::GetOwnString(message.text), message.seconds);
 }

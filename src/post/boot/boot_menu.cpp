@@ -116,10 +116,11 @@ bool IsBootOptionDisabled(const BootOptionEntry& option, DisabledTest test) {
 }
 
 Result<std::vector<String>> PrepareBootOverrideList() {
-  RunSetupEntryHooks(Post::Get());
+  Post& post = Post::Get();
+  RunSetupEntryHooks(post);
   PublishBootMenuEntryCount();
   TRY(engine::LoadVariableCache(engine::CacheFallback::StdDefaults));
-  SetTextGrid(kFullGrid);
+  post.text_screen().SetTextGrid(kFullGrid);
   std::vector<String> names;
   for (const MenuEntry& entry : ListEntries(MenuOrder::List)) names.push_back(NameOf(entry));
   return names;

@@ -107,14 +107,14 @@ EFI_STATUS LaunchEfi(Post& post, const uefi::DevicePath& path, ByteView load_opt
   CallHook(HookId::HookAfterEfiBoot);
   uefi::BroadcastProtocolGuid(boot_signal::kLaunchReturned);
   post.display().ClearGraphicsScreen();
-  ForgetConsoleContent();
+  post.text_screen().ForgetConsoleContent();
   if (Succeeded(status)) {
     post.bgrt().ClearBgrtDisplayedStatus();
     return status;
   }
   ReportFailure(on_failure, kCodeImageFailed);
-  ClearTextScreen();
-  ClearConsole(kWhiteOnBlack);
+  post.text_screen().ClearTextScreen();
+  post.text_screen().ClearConsole(kWhiteOnBlack);
   post.messages().SetPostCursor(0, post.text_screen().last_row());
   return status;
 }
@@ -146,7 +146,7 @@ EFI_STATUS LaunchBootImage(Post& post, const uefi::DevicePath& path, ByteView lo
 
   const bool legacy = GetBbsDeviceType(path).has_value();
   if (post.boot_flow == BootFlow::NoSetup) return LaunchThroughPlatform(post, legacy);
-  SetTextGrid(kFullGrid);
+  post.text_screen().SetTextGrid(kFullGrid);
   return legacy ? LaunchLegacy(post, path) : LaunchEfi(post, path, load_options, on_failure);
 }
 

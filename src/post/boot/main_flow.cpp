@@ -180,7 +180,7 @@ MainFlow::Next MainFlow::BootPass() {
   if (record.size() < sizeof(EngineSetupRecord)) {
     result_ = engine::ReinitializeVariables();
     engine::SetupEngineCleanup();
-    ForgetConsoleContent();
+    post_.text_screen().ForgetConsoleContent();
   }
   post_.status = PostStatus::Booting;
   CallHook(HookId::HookBeforeBoot);
@@ -246,7 +246,7 @@ EFI_STATUS RunSetupSession(Post& post) {
   const ScopedValue active(post.gui_session_active, true);
   const EFI_STATUS status = post.setup_host().EnterGraphicalSetup(post);
   post.boot_options().RestoreRemoved();  // What was not saved is discarded.
-  ForgetConsoleContent();
+  post.text_screen().ForgetConsoleContent();
   return status;
 }
 

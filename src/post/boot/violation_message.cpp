@@ -16,8 +16,8 @@ void ShowViolationBox(Post& post) {
   constexpr uint32_t kWhiteOnRedStyle = 5;
   constexpr uint16_t kLabel = strings::kBoxOk;
   post.display().SetConsoleScreenMode(EfiConsoleControlScreenText);
-  SetConsoleModeForGrid();
-  ResetTextScreen();
+  post.text_screen().SetConsoleModeForGrid();
+  post.text_screen().ResetTextScreen();
   uint8_t button = 0;
   ShowPostMessageBoxEx(post, engine::GetOwnString(strings::kViolationTitle).c_str(),
                        engine::GetOwnString(strings::kViolationMessage).c_str(), nullptr,

@@ -82,12 +82,12 @@ void PostDisplay::SetClosestGraphicsMode(gfx::Size size) {
   }
   if (!closest) return;
   graphics->SetMode(graphics, *closest);
-  ForgetConsoleContent();
+  post_.text_screen().ForgetConsoleContent();
 }
 
 void PostDisplay::ClearGraphicsScreen() {
   Fill(ScreenArea(), gfx::kBlack);
-  ForgetConsoleContent();
+  post_.text_screen().ForgetConsoleContent();
 }
 
 void PostDisplay::FillGraphicsRectangle(const gfx::Rect& area, gfx::Pixel pixel) {

@@ -22,7 +22,7 @@ class Post;
 
 // Without a graphics output, everything here does nothing.
 struct PostDisplay {
-  explicit PostDisplay(const Post& post) : post_(post) {}
+  explicit PostDisplay(Post& post) : post_(post) {}
 
   // Picks the graphics output afresh. One is taken only once a real display device has one.
   void LocateGraphicsOutput();
@@ -56,7 +56,7 @@ struct PostDisplay {
   void Fill(const gfx::Rect& area, gfx::Pixel pixel);
   gfx::Rect CopyToScreen(const gfx::Bitmap& image, gfx::Point at);
 
-  const Post& post_;
+  Post& post_;
 };
 
 // Nothing when the mode cannot be queried.

@@ -25,12 +25,12 @@ constexpr gfx::Size kCellPixels = {EFI_GLYPH_WIDTH, EFI_GLYPH_HEIGHT};
 
 // Shrinks the grid to a small console. With `may_switch_mode`, a large console is switched to the
 // grid's size, which clears it.
-void FitGridAndConsole(bool may_switch_mode) {
+void FitGridAndConsole(TextScreen& screen, bool may_switch_mode) {
   const GridSize console = QueryConsoleSize().value_or(kFallbackGrid);
-  const GridSize grid = TextGrid();
-  SetTextGrid({std::min(grid.columns, console.columns), std::min(grid.rows, console.rows)});
+  const GridSize grid = screen.grid;
+  screen.SetTextGrid({std::min(grid.columns, console.columns), std::min(grid.rows, console.rows)});
   if (may_switch_mode && console.columns > grid.columns && console.rows > grid.rows) {
-    SetConsoleModeForGrid();
+    screen.SetConsoleModeForGrid();
   }
 }
 
@@ -55,8 +55,9 @@ int DrawTextScreenLogo(Post& post) {
   post.bgrt().ClearBgrtDisplayedStatus();
   const auto file = uefi::ReadRawSectionFromFv(kTextScreenLogoFile);
   if (!file) return 0;
-  const gfx::Point corner = {(screen->width - TextGrid().columns * kCellPixels.width) / 2,
-                             (screen->height - TextGrid().rows * kCellPixels.height) / 2};
+  const gfx::Point corner = {
+      (screen->width - post.text_screen().grid.columns * kCellPixels.width) / 2,
+      (screen->height - post.text_screen().grid.rows * kCellPixels.height) / 2};
   const auto logo =
       DrawPostImage(post.display(), *file, {Placement::LeftTop, corner}, ImageFit::AsIs);
   return logo ? (logo->size.height + kCellPixels.height - 1) / kCellPixels.height : 0;
@@ -83,7 +84,7 @@ void StartPostScreen(Post& post) {
   display.console_control = uefi::FindProtocol<EFI_CONSOLE_CONTROL_PROTOCOL>();
   engine::BuildLanguageList();
   post.quiet_boot_logo_shown = ReadLogoMode() != LogoMode::Text;
-  if (Console()) FitGridAndConsole(!post.quiet_boot_logo_shown);
+  if (Console()) FitGridAndConsole(post.text_screen(), !post.quiet_boot_logo_shown);
 
   engine::CallPostPasswordHook();
 
@@ -115,8 +116,8 @@ void SwitchToTextPostScreen(Post& post) {
   const bool past_post = status == PostStatus::BootMenu || status == PostStatus::Booting;
   if (!past_post) status = PostStatus::TextScreen;
   post.display().SetConsoleScreenMode(EfiConsoleControlScreenText);
-  FitGridAndConsole(true);
-  ClearConsole();
+  FitGridAndConsole(post.text_screen(), true);
+  post.text_screen().ClearConsole();
   if (past_post) return post.bgrt().ClearBgrtDisplayedStatus();
 
   // After the console's last clear, which would wipe it off a graphics console.
@@ -137,7 +138,7 @@ void RestoreGraphicsScreen(Post& post, const std::optional<gfx::Bitmap>& copy) {
       display.SetClosestGraphicsMode(copy->GetSize());
     }
     display.RestoreWholeScreen(*copy);
-    ForgetConsoleContent();
+    post.text_screen().ForgetConsoleContent();
   }
   const bool logo_screen = post.quiet_boot_logo_shown && display.graphics;
   if (Console() && !logo_screen) ShowTextScreenAfresh(post);

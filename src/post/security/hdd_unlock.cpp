@@ -39,7 +39,7 @@ class HddPrompt {
     Outcome outcome = Ask(HddPasswordKind::User, kUserTries);
     if (outcome == Outcome::Refused) Tell(strings::kInvalidPassword);
     if ((outcome == Outcome::Refused || outcome == Outcome::Escaped) && MasterIsUsable()) {
-      ResetTextScreen();
+      post_.text_screen().ResetTextScreen();
       DrawBox(strings::kEnterMasterPassword);
       outcome = Ask(HddPasswordKind::Master, kAllTries);
     }
@@ -102,10 +102,10 @@ void PromptHddPassword(Post& post, HddSecurityDeviceRecord& record) {
   ResetConsoleInput();
   uefi::BroadcastProtocolGuid(kHddPromptStartsSignal);
   // The POST messages come back from this buffer when the screen is restored.
-  const TextScreenBuffer covered = SaveTextScreen();
+  const TextScreenBuffer covered = post.text_screen().SaveTextScreen();
   HddPrompt(post, record).Run();
   uefi::BroadcastProtocolGuid(kHddPromptEndedSignal);
-  ClearConsole(kWhiteOnBlack);
+  post.text_screen().ClearConsole(kWhiteOnBlack);
   post.text_screen().live = covered;
 }
 

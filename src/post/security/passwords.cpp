@@ -144,7 +144,7 @@ AccessLevel PromptForPassword(Post& post, uint8_t& tries) {
   ResetConsoleInput();
 
   // Only the buffer comes back, so that a refusal stays on the console.
-  const TextScreenBuffer covered = SaveTextScreen();
+  const TextScreenBuffer covered = post.text_screen().SaveTextScreen();
   const int message_width = WidthInCells(engine::GetOwnString(strings::kInvalidPassword));
   const CellPosition input =
       DrawPasswordBox(post, strings::kEnterPassword, std::max(message_width, kFieldWidth));
@@ -155,8 +155,8 @@ AccessLevel PromptForPassword(Post& post, uint8_t& tries) {
     uefi::ReportStatus(uefi::kMajorErrorCode, kCodeInvalidPassword);
     ShowPasswordBoxMessage(post, kFieldWidth, strings::kInvalidPassword, input, MessageEnd::Stays);
   } else {
-    ResetTextScreen();
-    FlushTextScreen();
+    post.text_screen().ResetTextScreen();
+    post.text_screen().FlushTextScreen();
     if (!GetInstalledPasswords().administrator) level = AccessLevel::Administrator;
     SetSystemAccess(post, level);
     uefi::BroadcastProtocolGuid(level == AccessLevel::User ? boot_signal::kUserGranted

@@ -11,7 +11,7 @@ namespace {
 
 void Show(TuiMessageBox& box) {
   box.Draw();
-  FlushTextScreen();
+  box.screen().FlushTextScreen();
 }
 
 // The string keeps the last text given, in every language.

@@ -25,7 +25,7 @@ class TextMenu {
     if (list_.IsEmpty()) return EFI_UNSUPPORTED;
     list_.Select(selection);
     const EFI_STATUS status = HandleKeys(selection);
-    RestoreTextScreen(covered_);
+    screen_.RestoreTextScreen(covered_);
     return status;
   }
 
@@ -50,7 +50,7 @@ class TextMenu {
     while (!list_.IsEmpty()) {
       selection = static_cast<uint16_t>(list_.selection());
       list_.Draw();
-      FlushTextScreen();
+      screen_.FlushTextScreen();
       const auto action = source.GetAction();
       const KeyCodeRecord* key = KeyOf(action);
       if (!key) continue;
@@ -71,7 +71,7 @@ class TextMenu {
     BuildTextMenuList();
     list_.SelectAtOrAfter(highlighted);
     screen_.live = covered_;
-    MarkAllRowsDirty();
+    screen_.MarkAllRowsDirty();
   }
 
   bool Aborts(const KeyCodeRecord& key) const {
@@ -89,8 +89,8 @@ class TextMenu {
   uint16_t title_id_;
   uint16_t legend_id_;
   std::span<PostMenuItem> items_;
-  TextScreenBuffer covered_ = SaveTextScreen();
-  TuiListBox list_;
+  TextScreenBuffer covered_ = screen_.SaveTextScreen();
+  TuiListBox list_{screen_};
 };
 
 }  // namespace
