@@ -27,30 +27,30 @@ namespace {
 using enum engine::HookId;
 
 constexpr engine::HookTable::Row kRows[] = {
-    {HookShowPostLogo, post::WithPost<post::DrawBootLogo>},
+    {HookShowPostLogo, post::kPostEntry<post::DrawBootLogo>},
     {HookShowPostLogo, post::ResetIfRequested},
-    {HookShowPostLogo, post::WithPost<post::DrawBootLogoLargeScreen>},
-    {HookShowPostLogo, post::WithPost<post::RegisterConsoleInNotify>},
-    {HookShowPostLogo, post::WithPost<post::DrawBoardImageLargeScreen>},
+    {HookShowPostLogo, post::kPostEntry<post::DrawBootLogoLargeScreen>},
+    {HookShowPostLogo, post::kPostEntry<post::RegisterConsoleInNotify>},
+    {HookShowPostLogo, post::kPostEntry<post::DrawBoardImageLargeScreen>},
 
-    {HookEnterSetup, post::WithPost<post::CheckSetupPassword>},
-    {HookEnterSetup, post::WithPost<post::RenameDriveBootOptions>},
+    {HookEnterSetup, post::kPostEntry<post::CheckSetupPassword>},
+    {HookEnterSetup, post::kPostEntry<post::RenameDriveBootOptions>},
     {HookEnterSetup, post::QueryWindowsRecoveryBoot},
 
-    {HookEngineStart, post::WithPost<post::InitPostTextState>},
-    {HookEngineStart, post::WithPost<post::InstallPostKeyStatusProtocol>},
+    {HookEngineStart, post::kPostEntry<post::InitPostTextState>},
+    {HookEngineStart, post::kPostEntry<post::InstallPostKeyStatusProtocol>},
 
-    {HookPollPostKeys, post::WithPost<post::PollPostKeys>},
+    {HookPollPostKeys, post::kPostEntry<post::PollPostKeys>},
     {HookPollPostKeys, post::CallPlatformKeyHook},
 
-    {HookBeforeLegacyBoot, post::WithPost<post::ApplyNativeResolutionMode>},
-    {HookBeforeLegacyBoot, post::WithPost<post::ClearMemoryBeforeLegacyBoot>},
+    {HookBeforeLegacyBoot, post::kPostEntry<post::ApplyNativeResolutionMode>},
+    {HookBeforeLegacyBoot, post::kPostEntry<post::ClearMemoryBeforeLegacyBoot>},
 
     {HookAfterLegacyBoot, post::ClearLastBoot},
     {HookAfterLegacyBoot, post::BootRemainingBbsGroupDevices},
 
-    {HookBeforeEfiBoot, post::WithPost<post::ApplyNativeResolutionMode>},
-    {HookBeforeEfiBoot, post::WithPost<post::PrepareExitFlagRegion>},
+    {HookBeforeEfiBoot, post::kPostEntry<post::ApplyNativeResolutionMode>},
+    {HookBeforeEfiBoot, post::kPostEntry<post::PrepareExitFlagRegion>},
     {HookBeforeEfiBoot, post::NotifyPlatformBeforeBoot},
     {HookBeforeEfiBoot, post::BootWindowsBootManagerFromDisk},
 
@@ -63,22 +63,22 @@ constexpr engine::HookTable::Row kRows[] = {
 
     {HookAfterLoadPreviousValues, post::ComputeSecureBootKeyStates},
 
-    {HookBootPopupSelection, post::WithPost<post::MarkBbsPopupAndBoot>},
+    {HookBootPopupSelection, post::kPostEntry<post::MarkBbsPopupAndBoot>},
 
     {HookBeforeReset, engine::ClearCmosFlagBeforeReset},
     {HookBeforeReset, post::DisableSataSettingsPreservation},
 
     {HookSetupPagesInit, engine::ApplyHiddenForms},
 
-    {HookTextPostScreenShown, post::WithPost<post::RegisterConsoleInNotify>},
+    {HookTextPostScreenShown, post::kPostEntry<post::RegisterConsoleInNotify>},
 
     {HookSetupEntryDone, post::ComputeSecureBootKeyStates},
-    {HookSetupEntryDone, post::WithPost<post::InitCsmPolicy>},
+    {HookSetupEntryDone, post::kPostEntry<post::InitCsmPolicy>},
     {HookSetupEntryDone, engine::InstallSetupServicesProtocol},
 };
 
-constexpr std::array kCheckPostPassword = {post::WithPost<post::CheckUserPasswordHook>,
-                                           post::WithPost<post::RegisterHddSecurityNotify>};
+constexpr std::array kCheckPostPassword = {post::kPostEntry<post::CheckUserPasswordHook>,
+                                           post::kPostEntry<post::RegisterHddSecurityNotify>};
 constexpr std::array kTranslateKey = {post::MapKeyToAction};
 constexpr std::array kTranslatePointer = {post::MapMouseToAction};
 constexpr std::array kEncodePassword = {EncodePassword};

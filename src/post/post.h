@@ -92,17 +92,17 @@ class Post : public Instance<Post> {
 };
 
 // Other drivers, the firmware and the hook table call POST through plain functions that carry no
-// context. `WithPost<F>` is such a function for `F(Post&, ...)`: it finds the live POST state, the
-// one lookup by type on these roads, and hands it down.
+// context. `kPostEntry<F>` is such a function for `F(Post&, ...)`: it finds the live POST state,
+// the one lookup by type on these roads, and hands it down.
 template <auto kFunction>
-struct PostEntry;
+struct PostEntryPoint;
 
 template <typename R, typename... Arguments, R (*kFunction)(Post&, Arguments...)>
-struct PostEntry<kFunction> {
+struct PostEntryPoint<kFunction> {
   static R Call(Arguments... arguments) { return kFunction(Post::Get(), arguments...); }
 };
 
 template <auto kFunction>
-inline constexpr auto WithPost = &PostEntry<kFunction>::Call;
+inline constexpr auto kPostEntry = &PostEntryPoint<kFunction>::Call;
 
 }  // namespace vorq::post

@@ -31,30 +31,31 @@ EFI_STATUS PollPostHotKeys(Post& post, bool* setup_requested, BootFlow* flow) {
 
 PostManagerProtocol MakePostManagerTable() {
   return {
-      .PostBootMain = WithPost<PostBootMain>,
-      .DisplayPostMessage = WithPost<DisplayPostMessage>,
-      .DisplayPostMessageEx = WithPost<DisplayPostMessageEx>,
-      .DisplayTextAt = WithPost<DisplayTextAt>,
-      .ShowPostMessageBox = WithPost<ShowPostMessageBox>,
-      .SwitchToPostScreen = WithPost<SwitchToPostScreen>,
-      .SetPostCursor = WithPost<SetPostCursor>,
-      .GetPostCursor = WithPost<GetPostCursor>,
-      .StartPostProgressBar = WithPost<StartPostProgressBar>,
-      .AdvancePostProgressBar = WithPost<AdvancePostProgressBar>,
-      .GetPostStatus = WithPost<GetPostStatus>,
-      .ShowPostInfoBox = WithPost<ShowPostInfoBox>,
-      .SetPostAttribute = WithPost<SetPostAttribute>,
-      .ShowPostMenu = WithPost<ShowPostMenu>,
-      .ShowPostMessageBoxEx = WithPost<ShowPostMessageBoxEx>,
-      .ShowPostProgressBox = WithPost<ShowPostProgressBox>,
-      .GetPostAttribute = WithPost<GetPostAttribute>,
-      .ShowPostTextEntryBox = WithPost<ShowPostTextEntryBox>,
+      .PostBootMain = kPostEntry<PostBootMain>,
+      .DisplayPostMessage = kPostEntry<DisplayPostMessage>,
+      .DisplayPostMessageEx = kPostEntry<DisplayPostMessageEx>,
+      .DisplayTextAt = kPostEntry<DisplayTextAt>,
+      .ShowPostMessageBox = kPostEntry<ShowPostMessageBox>,
+      .SwitchToPostScreen = kPostEntry<SwitchToPostScreen>,
+      .SetPostCursor = kPostEntry<SetPostCursor>,
+      .GetPostCursor = kPostEntry<GetPostCursor>,
+      .StartPostProgressBar = kPostEntry<StartPostProgressBar>,
+      .AdvancePostProgressBar = kPostEntry<AdvancePostProgressBar>,
+      .GetPostStatus = kPostEntry<GetPostStatus>,
+      .ShowPostInfoBox = kPostEntry<ShowPostInfoBox>,
+      .SetPostAttribute = kPostEntry<SetPostAttribute>,
+      .ShowPostMenu = kPostEntry<ShowPostMenu>,
+      .ShowPostMessageBoxEx = kPostEntry<ShowPostMessageBoxEx>,
+      .ShowPostProgressBox = kPostEntry<ShowPostProgressBox>,
+      .GetPostAttribute = kPostEntry<GetPostAttribute>,
+      .ShowPostTextEntryBox = kPostEntry<ShowPostTextEntryBox>,
   };
 }
 
 PostServices::PostServices()
-    : bgrt_status{WithPost<InvalidateBootLogo>},
-      key_status{WithPost<PollPostHotKeys>, WithPost<StopPostTimer>, WithPost<FinishHddSecurity>} {}
+    : bgrt_status{kPostEntry<InvalidateBootLogo>},
+      key_status{kPostEntry<PollPostHotKeys>, kPostEntry<StopPostTimer>,
+                 kPostEntry<FinishHddSecurity>} {}
 
 void InstallPostKeyStatusProtocol(Post& post) {
   PostServices& services = post.services();
