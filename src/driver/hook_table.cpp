@@ -47,7 +47,7 @@ constexpr engine::HookTable::Row kRows[] = {
     {HookBeforeLegacyBoot, post::kPostEntry<post::ClearMemoryBeforeLegacyBoot>},
 
     {HookAfterLegacyBoot, post::ClearLastBoot},
-    {HookAfterLegacyBoot, post::BootRemainingBbsGroupDevices},
+    {HookAfterLegacyBoot, post::kPostEntry<post::BootRemainingBbsGroupDevices>},
 
     {HookBeforeEfiBoot, post::kPostEntry<post::ApplyNativeResolutionMode>},
     {HookBeforeEfiBoot, post::kPostEntry<post::PrepareExitFlagRegion>},

@@ -96,7 +96,7 @@ Bytes EngineLink::ConvertDefaultLegacyDevOrder(ByteView default_order) {
 }
 
 Bytes EngineLink::SyncLegacyDevOrderToBootOrder(ByteView source) {
-  return post::SyncLegacyDevOrderToBootOrder(source).ValueOr({});
+  return post::SyncLegacyDevOrderToBootOrder(post_.boot_options().boot, source).ValueOr({});
 }
 
 }  // namespace vorq::post

@@ -131,7 +131,8 @@ EFI_STATUS BootBootMenuEntry(Post& post, size_t entry) {
   if (post.boot_options().boot.entries.empty()) return EFI_NOT_FOUND;
   const std::optional<MenuEntry> found = FindEntry(entry, MenuOrder::List);
   if (!found) return EFI_OUT_OF_RESOURCES;
-  if (found->device && Failed(SetBbsBootPriority(*found->option, *found->device))) {
+  if (found->device &&
+      Failed(SetBbsBootPriority(post.boot_options().boot, *found->option, *found->device))) {
     return EFI_UNSUPPORTED;
   }
   const auto marker = uefi::InstalledProtocol::Install(kBootMenuLaunchGuid, nullptr);

@@ -125,10 +125,10 @@ EFI_STATUS LoadBootOptions(Post& post) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS SaveBootOrder(const BootOptions& options) {
-  const OptionList& list = options.boot;
+EFI_STATUS SaveBootOrder(BootOptions& options) {
+  OptionList& list = options.boot;
   const EFI_STATUS status = StoreCompleteOrder(list, kBootOrder);
-  RebuildLegacyDevOrder();
+  RebuildLegacyDevOrder(list);
   engine::RefreshCachedVariable(engine::kVarIndexBootOrder);
   engine::RefreshCachedVariable(engine::kVarIndexLegacyDevOrder);
   uefi::WriteVariable(kBootManager, uefi::kVolatile, BytesOf(CountOf(list)));

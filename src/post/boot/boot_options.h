@@ -30,7 +30,7 @@ struct BootOptions : Instance<BootOptions> {
 // Builds both lists and the boot hot keys, and rewrites the stored orders to hold every option.
 // Malformed options are left out.
 EFI_STATUS LoadBootOptions(Post& post);
-EFI_STATUS SaveBootOrder(const BootOptions& options);
+EFI_STATUS SaveBootOrder(BootOptions& options);
 void SaveDriverOrder(const BootOptions& options);
 
 // For the setup pages, which hold no reference to POST. Null when there is no such option.

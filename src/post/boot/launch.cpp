@@ -162,7 +162,8 @@ EFI_STATUS LaunchBootOption(Post& post, const BootOptionEntry& option) {
 EFI_STATUS BootOptionByNumber(Post& post, uint16_t number, std::span<const uint16_t> order) {
   const BootOptionEntry* option = post.boot_options().boot.Find(number);
   if (option == nullptr) return EFI_NOT_FOUND;
-  if (post.boot_flow != BootFlow::NoSetup) UpdateBbsPriorityForBoot(*option, order);
+  if (post.boot_flow != BootFlow::NoSetup)
+    UpdateBbsPriorityForBoot(post.boot_options().boot, *option, order);
   return LaunchBootOption(post, *option);
 }
 

@@ -137,7 +137,7 @@ TEST_F(LegacyOrderTest, DefaultsAreBroughtIntoTheStoredSequence) {
   const Bytes defaults = Groups({Discs({4}), Disks({1, 2, 3})});
   const Bytes expected = Groups({Disks({1, 2, 3}), Discs({4})});
   EXPECT_EQ(ConvertDefaultLegacyDevOrder(defaults), expected);
-  EXPECT_EQ(*SyncLegacyDevOrderToBootOrder(defaults), expected);
+  EXPECT_EQ(*SyncLegacyDevOrderToBootOrder(post_.boot_options().boot, defaults), expected);
   EXPECT_EQ(ConvertDefaultLegacyDevOrder(Groups({Disks({1})})), std::nullopt);
   EXPECT_EQ(ConvertDefaultLegacyDevOrder(Groups({Disks({1, 2, 3}), Disks({4})})), Stored());
 }
