@@ -1,7 +1,6 @@
 // When the compatibility support module is launched, and the tables that it leaves below 1 MiB.
 #pragma once
 
-#include "base/instance.h"
 #include "contracts/boot_platform.h"
 #include "uefi/event.h"
 
@@ -9,7 +8,7 @@ namespace vorq::post {
 
 class Post;
 
-struct CsmState : Instance<CsmState> {
+struct CsmState {
   uint8_t launch_at_entry = 0;
   bool forced_on = false;
   uefi::ProtocolWatch save_watch;
