@@ -6,6 +6,7 @@
 #include "contracts/setup_variable.h"
 #include "engine/variable_cache.h"
 #include "post/boot/image_loader.h"
+#include "post/post.h"
 #include "uefi/abi/console.h"
 #include "uefi/file.h"
 #include "uefi/firmware.h"
@@ -56,15 +57,14 @@ void NotifyPlatformAfterEfiBoot() {
   if (const auto* platform = uefi::FindProtocol<BootNotifyProtocol>()) platform->AfterBoot();
 }
 
-void RegisterConsoleInNotify() {
-  uefi::ProtocolWatch& watch = ConsoleInWatch::Get().watch;
+void RegisterConsoleInNotify(Post& post) {
+  uefi::ProtocolWatch& watch = post.console_in().watch;
   if (uefi::SystemTable().ConIn != nullptr) {
     watch = {};
     uefi::SignalEventGroup(kConsoleInReadyGroup);
   } else if (!watch) {
-    watch =
-        uefi::ProtocolWatch::Create(EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid, RegisterConsoleInNotify)
-            .ValueOr({});
+    const auto notify = [&post] { RegisterConsoleInNotify(post); };
+    watch = uefi::ProtocolWatch::Create(EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid, notify).ValueOr({});
   }
 }
 

@@ -7,6 +7,7 @@
 #include "gfx/codec/bmp_encoder.h"
 #include "gfx/codec/logo_decoder.h"
 #include "post/boot/boot_flow.h"
+#include "post/post.h"
 #include "post/screen/bgrt.h"
 #include "post/screen/post_display.h"
 #include "post/screen/post_screen.h"
@@ -176,8 +177,9 @@ TEST_F(LogoTest, NativeModeScalesTheLogoAndPublishesIt) {
     uefi::FindProtocol<BgrtStatusProtocol>()->InvalidateBootLogo();
     EXPECT_EQ(only_table().Status, 0);
   }
-  RemoveBgrtTable();
-  ClearBgrtDisplayedStatus();
+  PublishedBgrt& bgrt = Post::Get().bgrt();
+  bgrt.RemoveBgrtTable();
+  bgrt.ClearBgrtDisplayedStatus();
   EXPECT_TRUE(acpi_.tables.empty());
 }
 
@@ -262,9 +264,9 @@ TEST_F(LogoTest, TheProgressBarFillsStepByStep) {
 TEST_F(LogoTest, APromptPutsTheLogoBackInItsResolution) {
   AddPicture(kBootLogoFile, Picture(200, 100));
   StartDriver(LogoMode::Logo);
-  const auto copy = SaveGraphicsScreen();
+  const auto copy = SaveGraphicsScreen(Post::Get());
   display().SetMode(0);
-  RestoreGraphicsScreen(copy);
+  RestoreGraphicsScreen(Post::Get(), copy);
   EXPECT_EQ(AreaOf(kLogoColour), Rect::FromSize(412, 243, 200, 100));
 }
 
@@ -285,16 +287,17 @@ TEST_F(LogoTest, TheImageFlowDrawsTheProvidersPicture) {
   StartDriver(LogoMode::Logo);
   firmware_.variables().Put(u"BootFlow", kBootFlowGuid, ToVector(BytesOf(BootFlow::ShowImage)),
                             uefi::kVolatile);
-  EXPECT_EQ(ProcessBootFlow().status, EFI_NOT_FOUND);
+  Post& post = Post::Get();
+  EXPECT_EQ(ProcessBootFlow(post).status, EFI_NOT_FOUND);
 
   Install<BootFlowImageProtocol>(provider);
-  EXPECT_EQ(ProcessBootFlow().status, EFI_WRITE_PROTECTED);
+  EXPECT_EQ(ProcessBootFlow(post).status, EFI_WRITE_PROTECTED);
   EXPECT_EQ(AreaOf(kLogoColour), Rect::FromSize(50, 60, 20, 10));
   EXPECT_EQ(provider.finished, 1);
 
   provider.picture[0] = 'X';  // Not a picture: nothing is drawn, and the provider still finishes.
-  ClearGraphicsScreen();
-  ProcessBootFlow();
+  post.display().ClearGraphicsScreen();
+  ProcessBootFlow(post);
   EXPECT_TRUE(AreaOf(kLogoColour).IsEmpty());
   EXPECT_EQ(provider.finished, 2);
 }

@@ -56,34 +56,34 @@ TEST_F(PasswordTest, WhatIsTypedDecidesTheLevel) {
     Install(user, administrator);
     firmware_.keyboard().TypeWhenIdle(String(typed) + u"\r");
     uint8_t tries = 1;
-    EXPECT_EQ(PromptForPassword(tries), level) << Narrow(typed);
+    EXPECT_EQ(PromptForPassword(post_, tries), level) << Narrow(typed);
     EXPECT_EQ(post_.access_level, level);
   }
 }
 
 TEST_F(PasswordTest, TheSetupGateLetsAUserInAndAsksOnlyOnce) {
   Install(u"abc", u"xyz");
-  firmware_.runner().Start(CheckSetupPassword);
+  firmware_.runner().Start([this] { CheckSetupPassword(post_); });
   firmware_.keyboard().Type(u"abc");
   EXPECT_TRUE(firmware_.text_screen().Shows(u"*** "));
   firmware_.keyboard().Type(u"\r");
   EXPECT_FALSE(firmware_.runner().running());
   EXPECT_FALSE(firmware_.text_screen().Shows(u"Enter Password"));
   EXPECT_EQ(firmware_.handles().TimesSignalled(boot_signal::kUserGranted), 1);
-  EXPECT_FALSE(CheckBootPassword());
+  EXPECT_FALSE(CheckBootPassword(post_));
 }
 
 TEST_F(PasswordTest, ARecordOfAnotherSizeHoldsNoPassword) {
   PutBytes({EngineSetupRecord::kName, EngineSetupRecord::kGuid}, Bytes(82, 'A'));
   Start();
-  EXPECT_FALSE(CheckBootPassword());
-  CheckSetupPassword();
+  EXPECT_FALSE(CheckBootPassword(post_));
+  CheckSetupPassword(post_);
   EXPECT_EQ(post_.access_level, AccessLevel::Administrator);
 }
 
 TEST_F(PasswordTest, AProviderThatAppearsLateReadsLiveStateAndItsRefusalHalts) {
   Install(u"abc", u"");
-  EXPECT_FALSE(ShareEngineStateWithUiProvider());
+  EXPECT_FALSE(ShareEngineStateWithUiProvider(post_));
   static std::map<UiSharedData, void*> shared;
   UiProviderProtocol provider = {};
   provider.Attach = [](auto...) {};
@@ -93,7 +93,7 @@ TEST_F(PasswordTest, AProviderThatAppearsLateReadsLiveStateAndItsRefusalHalts) {
   };
   provider.PromptForPassword = [](auto...) { return AccessLevel::None; };
   firmware_.handles().Install(provider);
-  firmware_.runner().Start(CheckBootPassword);
+  firmware_.runner().Start([this] { CheckBootPassword(post_); });
   firmware_.keyboard().Type(u"abc\r");
   EXPECT_TRUE(firmware_.runner().running());
   EXPECT_EQ(shared.size(), 10);
@@ -198,11 +198,11 @@ TEST_F(SetupRecordTest, SecureBootKeepsTheCsmOffUnlessItIsForced) {
 TEST_F(SetupRecordTest, TheLegacyRegionIsClearedAndItsProtectionComesBack) {
   EnterWith(1);
   Bytes region(64, 0xAA);
-  CsmState::Get().clear_region = {reinterpret_cast<uint64_t>(region.data()), region.size()};
+  post_.csm().clear_region = {reinterpret_cast<uint64_t>(region.data()), region.size()};
   auto& msrs = firmware_.hardware().msrs;
   msrs = {{0x26C, 1}, {0x26D, 2}, {0x26E, 3}, {0x26F, 4}, {0xC0010010, 5}};
   const auto before = msrs;
-  ClearMemoryBeforeLegacyBoot();
+  ClearMemoryBeforeLegacyBoot(post_);
   EXPECT_EQ(region, Bytes(64));
   EXPECT_EQ(msrs, before);
 }
@@ -226,22 +226,22 @@ TEST_F(SetupRecordTest, TheAnchorsAreCopiedBelowOneMegabyteUnlessTheBoardHasDone
   firmware_.handles().Install(tables);
   uint8_t rsdp[36] = {};
   uint8_t smbios[31] = {};
-  PrepareExitFlagRegion();  // No ACPI tables yet.
+  PrepareExitFlagRegion(post_);  // No ACPI tables yet.
   EXPECT_THAT(placed, IsEmpty());
 
   firmware_.tables().InstallConfigurationTable(&ACPI_10_TABLE_GUID, rsdp);
   firmware_.tables().InstallConfigurationTable(&SMBIOS_TABLE_GUID, smbios);
-  PrepareExitFlagRegion();
+  PrepareExitFlagRegion(post_);
   ASSERT_EQ(placed.size(), 3);
   EXPECT_EQ(placed[0], (Placed{rsdp, 16, 36, true}));
   EXPECT_THAT(ToVector(ViewOf(placed[1].table, 5)), ElementsAre('I', 'F', 'E', '$', 0));
   EXPECT_EQ(placed[1], (Placed{placed[1].table, 16, 5, false}));
   EXPECT_EQ(placed[2], (Placed{smbios, 16, 31, false}));
-  EXPECT_EQ(CsmState::Get().clear_region.base, 0xE0000);
+  EXPECT_EQ(post_.csm().clear_region.base, 0xE0000);
 
   placed.clear();
   Put({u"Exitflag", LegacyTableProtocol::kGuid}, uint8_t{1});
-  PrepareExitFlagRegion();
+  PrepareExitFlagRegion(post_);
   EXPECT_THAT(placed, IsEmpty());
 }
 
@@ -315,12 +315,12 @@ TEST_F(PlatformTest, ConsoleInputIsAnnouncedWhenItArrives) {
       EVT_NOTIFY_SIGNAL, TPL_CALLBACK, [](EFI_EVENT, void* count) { ++*static_cast<int*>(count); },
       &announced, &kConsoleInReadyGroup, &listener);
   EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input = std::exchange(uefi::SystemTable().ConIn, nullptr);
-  RegisterConsoleInNotify();
+  RegisterConsoleInNotify(post_);
   EXPECT_EQ(announced, 0);
   uefi::SystemTable().ConIn = input;
   firmware_.handles().Install(*input);
   EXPECT_EQ(announced, 1);
-  RegisterConsoleInNotify();
+  RegisterConsoleInNotify(post_);
   EXPECT_EQ(announced, 2);
   uefi::BootServices().CloseEvent(listener);
 }

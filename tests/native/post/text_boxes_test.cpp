@@ -22,6 +22,8 @@ constexpr uint16_t kLabels[] = {strings::kBoxYes, strings::kBoxNo, strings::kBox
 
 class BoxTest : public ScreenTest {
  protected:
+  static TextScreen& screen() { return Post::Get().text_screen(); }
+
   BoxTest() {
     StartDriver();
     Post::Get().status = PostStatus::PostDone;
@@ -409,7 +411,7 @@ KeyCodeRecord Key(uint16_t scan_code, char16_t character = 0) {
 TEST_F(BoxTest, APlainListTurnsPagesUpToItsEnds) {
   std::vector<uint16_t> ids;
   for (int i = 0; i < 30; ++i) ids.push_back(ItemId(i));
-  TuiListBox list;
+  TuiListBox list(screen());
   list.SetOptions(strings_, ids);
   const std::pair<uint16_t, int> steps[] = {{SCAN_PAGE_DOWN, 18},
                                             {SCAN_PAGE_DOWN, 29},
@@ -419,14 +421,14 @@ TEST_F(BoxTest, APlainListTurnsPagesUpToItsEnds) {
   for (const auto& [scan_code, item] : steps) {
     list.HandleKey(Key(scan_code));
     list.Draw();
-    FlushTextScreen();
+    screen().FlushTextScreen();
     EXPECT_EQ(AttributeOf(Format(u"item %d", item)), kWhiteOnBlack);
     EXPECT_EQ(list.HandleKey(Key(0, u'\r')), item);
   }
 }
 
 TEST_F(BoxTest, OnlyAHelpFrameScrollsAndNotPastItsText) {
-  TuiStaticText text(u"one\ntwo\nthree", TextAlignment::Left, kWhiteOnBlue);
+  TuiStaticText text(screen(), u"one\ntwo\nthree", TextAlignment::Left, kWhiteOnBlue);
   text.SetPosition({0, 1});
   text.SetDimensions(10, 2);
   EXPECT_FALSE(text.HandleAction(Key(0, u'm')));
@@ -435,7 +437,7 @@ TEST_F(BoxTest, OnlyAHelpFrameScrollsAndNotPastItsText) {
   EXPECT_TRUE(text.HandleAction(Key(0, u'm')));
   EXPECT_FALSE(text.HandleAction(Key(0, u'm')));
   text.Draw();
-  FlushTextScreen();
+  screen().FlushTextScreen();
   EXPECT_EQ(Box(), "\ntwo\nthree\n");
 }
 
@@ -443,7 +445,8 @@ TEST_F(BoxTest, APopupEditUndoesWhatWasTypedSinceEnterAndUncoversTheScreen) {
   constexpr uint8_t kFourCharacters[16] = {
       EFI_IFR_STRING_OP, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4};
   {
-    TuiPopupEdit edit({.hii_handle = strings_,
+    TuiPopupEdit edit(screen(),
+                      {.hii_handle = strings_,
                        .prompt_id = kTitle,
                        .var_offset = 6,
                        .question = engine::Opcode(kFourCharacters)},
@@ -453,7 +456,7 @@ TEST_F(BoxTest, APopupEditUndoesWhatWasTypedSinceEnterAndUncoversTheScreen) {
     EXPECT_EQ(std::tuple(entered.text, entered.offset, entered.width), std::tuple(u"abcd", 6, 8));
     for (const char16_t key : StringView(u"\b\bx")) edit.HandleAction(Key(0, key));
     edit.Draw();
-    FlushTextScreen();
+    screen().FlushTextScreen();
     EXPECT_THAT(Box(), HasSubstr("┌ Title ┐\n│ abx   │"));
     EXPECT_TRUE(std::holds_alternative<TuiPopupEdit::Cancelled>(edit.HandleAction(Key(SCAN_ESC))));
     EXPECT_EQ(edit.text(), u"abcd");
