@@ -26,7 +26,7 @@ class Screens final : public Instance<Screens>, public post::SetupHost {
  public:
   explicit Screens(uefi::Hardware& hardware) : hardware_(hardware) {}
 
-  EFI_STATUS EnterGraphicalSetup() override;
+  EFI_STATUS EnterGraphicalSetup(post::Post& post) override;
   void SetGopMode1024() override;
 
   // The ports and registers that the board pages read and the reset writes.
