@@ -21,8 +21,9 @@ bool SaveSettings() {
   SaveFrontPageLayout();
 
   // Even after a failure the other values have been stored.
-  Screens::Get().saved_language_code = engine::CurrentLanguageCode();
-  const PinnyList* favourites = FindSessionPart<PinnyList>();
+  Session& session = Session::Get();
+  session.screens().saved_language_code = engine::CurrentLanguageCode();
+  const PinnyList* favourites = session.parts().Find<PinnyList>();
   const bool favourites_stored = favourites == nullptr || favourites->Store() == EFI_SUCCESS;
   if (status == EFI_SUCCESS && favourites_stored) return true;
   engine::Values::Get().saved_flag = true;
