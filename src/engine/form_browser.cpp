@@ -94,7 +94,7 @@ EFI_STATUS ChangeCachedData(VariableIndex index, const VariableRecord& record, B
   if (results == nullptr) return EFI_INVALID_PARAMETER;
   value.resize(std::max<size_t>(value.size(), record.size));
   TRY(ConfigToBlockForVariable(value, results));
-  return SetWholeVariable(index, value);
+  return SetWholeVariable(index, value, ChangeNote::Noted);
 }
 
 EFI_STATUS BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL* /*self*/, size_t* size,

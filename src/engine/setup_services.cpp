@@ -27,7 +27,7 @@ namespace service {
 
 EFI_STATUS GetVariableCacheInfo(VariableCacheInfo* info) {
   if (info == nullptr) return EFI_INVALID_PARAMETER;
-  *info = {Values::Get().variable_cache.entries(), Engine::Get().variables().offset_table()};
+  *info = {Values::Get().cache.current().entries(), Engine::Get().variables().offset_table()};
   return HasVariableCache() ? EFI_SUCCESS : EFI_NOT_FOUND;
 }
 

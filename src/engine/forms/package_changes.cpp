@@ -9,6 +9,7 @@
 #include "engine/forms/page_set_state.h"
 #include "engine/forms/variable_table.h"
 #include "engine/links.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "uefi/protocol.h"
 
@@ -63,7 +64,7 @@ void ReturnToRemovedForm(PageSet& set, EFI_HII_HANDLE handle) {
 
 void RefreshAfterPageSetChange(PageSet& set, EFI_HII_HANDLE handle, VariableIndex first_new) {
   Engine& engine = Engine::Get();
-  LoadNewVariables(first_new);
+  engine.values().cache.LoadNewVariables(first_new);
   std::vector<PageRef> pages = set.pages;
   std::erase_if(pages, [&](const PageRef& page) { return page->hii_handle != handle; });
   // Building a row reads values, so every default is in place first.

@@ -19,10 +19,11 @@ bool Describes(const UserDefaultsEntry& entry, const VariableRecord& record) {
 }
 
 // The variable may have another index now than when it was saved.
-std::optional<VariableIndex> FindTarget(const UserDefaultsEntry& entry) {
+std::optional<VariableIndex> FindTarget(const VariableCache& cache,
+                                        const UserDefaultsEntry& entry) {
   const VariableRecord* record = FindVariableRecord(entry.index);
   if (record != nullptr && Describes(entry, *record) &&
-      Values::Get().variable_cache[entry.index].size() == entry.value.size()) {
+      cache.current()[entry.index].size() == entry.value.size()) {
     return entry.index;
   }
   return Engine::Get().variables().FindIf([&entry](const VariableRecord& other) {
@@ -33,30 +34,32 @@ std::optional<VariableIndex> FindTarget(const UserDefaultsEntry& entry) {
 }  // namespace
 
 EFI_STATUS SaveUserDefaults() {
-  const ValueSet& cache = Values::Get().variable_cache;
+  VariableCache& cache = Values::Get().cache;
   if (!cache.exists()) return EFI_NOT_READY;
   std::vector<UserDefaultsEntry> entries;
   for (VariableIndex index = 0; index < VariableCount(); ++index) {
     const VariableRecord& record = *FindVariableRecord(index);
     // A scratch variable is no setting, and may hold a typed password.
     if (kLeftOutIndices.Contains(index) || IsScratchVariable(index)) continue;
-    entries.push_back({index, record.vendor_guid, String(NameOf(record)), cache[index]});
+    entries.push_back({index, record.vendor_guid, String(NameOf(record)), cache.current()[index]});
   }
-  return WriteVariableByIndex(kVarIndexUserDefaults, BuildUserDefaultsBlob(entries));
+  return cache.WriteVariableByIndex(kVarIndexUserDefaults, BuildUserDefaultsBlob(entries));
 }
 
 void LoadUserDefaults() {
-  const Bytes blob = GetCachedVariableCopy(kVarIndexUserDefaults);
+  Values& values = Values::Get();
+  const Bytes blob = values.cache.GetCachedVariableCopy(kVarIndexUserDefaults);
   if (blob.empty()) return;
   for (const UserDefaultsEntry& entry : ParseUserDefaultsBlob(blob)) {
-    const std::optional<VariableIndex> index = FindTarget(entry);
+    const std::optional<VariableIndex> index = FindTarget(values.cache, entry);
     // What is never written is the state of this boot, such as the access level, not a setting.
     if (!index || (FindVariableRecord(*index)->flags & kVariableNeverWritten) != 0) continue;
-    const MutableByteView cached = Values::Get().variable_cache.Edit(*index);
-    if (cached.size() >= entry.value.size()) CopyBytes(cached, entry.value);
+    if (values.cache.current()[*index].size() >= entry.value.size()) {
+      values.cache.CopyCacheValue(*index, 0, entry.value);
+    }
   }
   CallHook(HookId::HookAfterLoadUserDefaults);
-  Values::Get().reset_needed_flag = true;
+  values.RequestReset();
 }
 
 }  // namespace vorq::engine

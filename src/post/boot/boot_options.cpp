@@ -87,7 +87,9 @@ bool RemoveFromListAndOrder(OptionList& list, engine::VariableIndex order_index,
   auto position = std::ranges::find(order, number);
   if (position == order.end()) position = std::ranges::find(order, list.placeholder);
   if (position != order.end()) order.erase(position);
-  engine::ReplaceCachedVariable(order_index, ElementBytes(order));
+  // The order only follows the list, as it has always been cached; the next save deletes the
+  // option.
+  engine::SetWholeVariable(order_index, ElementBytes(order), engine::ChangeNote::Quiet);
   return true;
 }
 

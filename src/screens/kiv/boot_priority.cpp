@@ -19,9 +19,9 @@ KivBootPriority::KivBootPriority(PageItemNode& page)
 
 void KivBootPriority::BuildList() { list_.Fill(post::CachedBootOrder()); }
 
-void KivBootPriority::Store() {
+void KivBootPriority::Stage() {
   if (const std::optional<Bytes> order = list_.TakeEditedOrder(post::CachedBootOrder())) {
-    engine::ReplaceCachedVariable(engine::kVarIndexBootOrder, *order);
+    engine::SetWholeVariable(engine::kVarIndexBootOrder, *order, engine::ChangeNote::Noted);
   }
 }
 

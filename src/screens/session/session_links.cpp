@@ -18,8 +18,8 @@
 
 namespace vorq::screens {
 
-SessionLinks::SessionLinks() { engine::Engine::Get().screens = this; }
-SessionLinks::~SessionLinks() { engine::Engine::Get().screens = nullptr; }
+SessionLinks::SessionLinks() { engine::Engine::Get().AttachScreens(this); }
+SessionLinks::~SessionLinks() { engine::Engine::Get().AttachScreens(nullptr); }
 
 KeyAction SessionLinks::TranslateKeyToAction(const KeyCodeRecord& key) {
   return engine::TranslateKeyToAction(key);

@@ -116,7 +116,7 @@ TEST_F(CallbacksTest, FormOpenWritesNothingBackAndCleanupClosesOnce) {
   test::FormOwner& owner = EnterOneOf();
   SendFormCallbacks(CallbackKind::FormOpen);
   EXPECT_EQ(Value(1), 1U);
-  EXPECT_FALSE(Values::Get().values_changed_flag);
+  EXPECT_FALSE(Values::Get().cache.changed());
   SetupEngineCleanup();
   SetupEngineCleanup();
   EXPECT_THAT(owner.calls,
@@ -198,7 +198,7 @@ TEST_F(CallbacksTest, ARefreshTakesANewStoredValueOrElseAsksTheOwner) {
   PutStore({2});
   EXPECT_EQ(RefreshControlValue(Control(1)), EFI_SUCCESS);
   EXPECT_EQ(Value(1), 2U);
-  EXPECT_FALSE(Values::Get().values_changed_flag);
+  EXPECT_FALSE(Values::Get().cache.changed());
   EXPECT_THAT(owner.calls, IsEmpty());
   RefreshControlValue(Control(1));
   EXPECT_THAT(owner.calls, ElementsAre(Call{EFI_BROWSER_ACTION_RETRIEVE, 1, 0, 2}));

@@ -57,12 +57,12 @@ TEST_F(SetupValues, AValueGrowsOnWritesAndReadsAsZerosBeyondItsEnd) {
 }
 
 TEST_F(SetupValues, OnlyEditsOfSettingsCountAsChanges) {
-  Values::Get().values_changed_flag = false;
+  Values::Get().cache.AcknowledgeChanges();
   SetVariableNumber(kVarIndexBootOptionCount, 0, 2, 1);
   SetVariableValueQuiet(kVarIndexSetup, 0, Bytes{1});
-  EXPECT_FALSE(Values::Get().values_changed_flag);
+  EXPECT_FALSE(Values::Get().cache.changed());
   SetVariableNumber(kVarIndexSetup, 0, 1, 1);
-  EXPECT_TRUE(Values::Get().values_changed_flag);
+  EXPECT_TRUE(Values::Get().cache.changed());
 }
 
 TEST_F(SetupValues, TheLanguageIsStoredAtOnceAndOnlyFromARowThatExists) {

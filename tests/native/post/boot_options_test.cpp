@@ -59,7 +59,8 @@ TEST_F(BootOptionsTest, OnlyWellFormedOptionsOfTheGlobalVendorAreLoaded) {
 TEST_F(BootOptionsTest, ASavedOrderDisablesWhatItLacksAndIsAnnouncedOnce) {
   LoadOptions({1, 2, 3});
   const OptionOrder edited = {2, kDisabled, 1};
-  engine::SetWholeVariable(engine::kVarIndexBootOrder, ElementBytes(edited));
+  engine::SetWholeVariable(engine::kVarIndexBootOrder, ElementBytes(edited),
+                           engine::ChangeNote::Noted);
   for (int save = 0; save < 2; ++save) {
     std::ignore = engine::SaveChangesNoPrompt();
     EXPECT_THAT(Words(kBootOrder), ElementsAre(2, 3, 1));

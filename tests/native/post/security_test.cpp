@@ -163,7 +163,7 @@ class SetupRecordTest : public BootTest {
     PutBytes({SetupVariable::kName, SetupVariable::kGuid}, stored);
     Put({u"SecureBootSetup", kSetupFormsetGuid}, uint8_t{1});
     Start();
-    engine::ReplaceCachedVariable(engine::kVarIndexSetup, stored);
+    engine::SetWholeVariable(engine::kVarIndexSetup, stored, engine::ChangeNote::Quiet);
     engine::CallHook(engine::HookId::HookSetupEntryDone);
     return engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
   }

@@ -178,7 +178,7 @@ TEST_F(ZuvoTest, TablesFollowSettingsDetectionAndCalibration) {
 TEST_F(ZuvoTest, AShortVariableKeepsThePageClosed) {
   EnterSetup();
   const auto index = engine::FindVariableByName(ZuvoCurveConfig::kName, SetupVariable::kGuid);
-  engine::ReplaceCachedVariable(*index, Bytes(55));
+  engine::SetWholeVariable(*index, Bytes(55), engine::ChangeNote::Quiet);
   Press(SCAN_F6);
   EXPECT_TRUE(Shows(u"Advanced Mode"));
   ApplyFanProfile(Cpu, FullSpeed, {}, FanControlType::Fixed, false);
