@@ -88,19 +88,21 @@ EFI_STATUS RetrieveCachedData(const VariableRecord& record, ByteView cached, siz
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ChangeCachedData(VariableIndex index, const VariableRecord& record, Bytes value,
-                            const char16_t* results) {
+// Another driver's change of a value is an edit of a setting, noted like the user's own.
+EFI_STATUS ChangeCachedData(VariableCache& cache, VariableIndex index, const VariableRecord& record,
+                            Bytes value, const char16_t* results) {
   if ((record.flags & kVariableNameValueStore) != 0) return EFI_UNSUPPORTED;
   if (results == nullptr) return EFI_INVALID_PARAMETER;
   value.resize(std::max<size_t>(value.size(), record.size));
   TRY(ConfigToBlockForVariable(value, results));
-  return SetWholeVariable(index, value, ChangeNote::Noted);
+  return cache.SetWholeVariable(index, value, ChangeNote::Noted);
 }
 
 EFI_STATUS BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL* /*self*/, size_t* size,
                            char16_t* results, bool retrieve, const EFI_GUID* guid,
                            const char16_t* name) {
-  const CallbackState& callbacks = Engine::Get().callbacks();
+  Engine& engine = Engine::Get();
+  const CallbackState& callbacks = engine.callbacks();
   if (!callbacks.form_callback_active && !callbacks.config_access_busy) return EFI_UNSUPPORTED;
   if (size == nullptr || (*size != 0 && results == nullptr)) return EFI_INVALID_PARAMETER;
 
@@ -110,8 +112,9 @@ EFI_STATUS BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL* /*self*/, size_t* s
   if ((record->flags & kVariableEfiStore) != 0) return EFI_INVALID_PARAMETER;
   Bytes cached = GetCachedVariableCopy(index);
   if (cached.empty()) return EFI_SUCCESS;
-  return retrieve ? RetrieveCachedData(*record, cached, *size, results)
-                  : ChangeCachedData(index, *record, std::move(cached), results);
+  return retrieve
+             ? RetrieveCachedData(*record, cached, *size, results)
+             : ChangeCachedData(engine.values().cache, index, *record, std::move(cached), results);
 }
 
 }  // namespace

@@ -222,9 +222,6 @@ VariableCache& TheCache() { return Values::Get().cache; }
 }  // namespace
 
 EFI_STATUS LoadVariableCache(CacheFallback fallback) { return TheCache().Load(fallback); }
-void FreeVariableCache() { TheCache().Free(); }
-bool HasVariableCache() { return TheCache().exists(); }
-void ResizeValueSets() { TheCache().ResizeValueSets(); }
 Bytes ReadVariableByIndex(VariableIndex index) { return TheCache().ReadVariableByIndex(index); }
 
 EFI_STATUS WriteVariableByIndex(VariableIndex index, ByteView value) {
@@ -257,10 +254,6 @@ EFI_STATUS SetVariableValueQuiet(VariableIndex index, size_t offset, ByteView va
 
 EFI_STATUS CopyCacheValue(VariableIndex index, size_t offset, ByteView bytes) {
   return TheCache().CopyCacheValue(index, offset, bytes);
-}
-
-EFI_STATUS SetWholeVariable(VariableIndex index, ByteView value, ChangeNote note) {
-  return TheCache().SetWholeVariable(index, value, note);
 }
 
 Bytes GetCachedVariableCopy(VariableIndex index) { return TheCache().GetCachedVariableCopy(index); }

@@ -227,9 +227,10 @@ EFI_STATUS BuildDynamicPages() {
 }
 
 void ResetPageTables() {
-  Engine::Get().ResetTables();
+  Engine& engine = Engine::Get();
+  engine.ResetTables();
   // The next build may give the indices beyond the database's to other variables.
-  ResizeValueSets();
+  engine.values().cache.ResizeValueSets();
 }
 
 void ApplyHiddenForms() {

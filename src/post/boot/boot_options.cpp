@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "engine/hii_strings.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "post/boot/boot_flow.h"
 #include "post/boot/boot_menu.h"
@@ -89,7 +90,8 @@ bool RemoveFromListAndOrder(OptionList& list, engine::VariableIndex order_index,
   if (position != order.end()) order.erase(position);
   // The order only follows the list, as it has always been cached; the next save deletes the
   // option.
-  engine::SetWholeVariable(order_index, ElementBytes(order), engine::ChangeNote::Quiet);
+  engine::Values::Get().cache.SetWholeVariable(order_index, ElementBytes(order),
+                                               engine::ChangeNote::Quiet);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "screens/kiv/boot_priority.h"
 
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "gui/core/toolkit.h"
 #include "gui/widgets/containers/drag_list_container.h"
@@ -21,7 +22,8 @@ void KivBootPriority::BuildList() { list_.Fill(post::CachedBootOrder()); }
 
 void KivBootPriority::Stage() {
   if (const std::optional<Bytes> order = list_.TakeEditedOrder(post::CachedBootOrder())) {
-    engine::SetWholeVariable(engine::kVarIndexBootOrder, *order, engine::ChangeNote::Noted);
+    engine::Values::Get().cache.SetWholeVariable(engine::kVarIndexBootOrder, *order,
+                                                 engine::ChangeNote::Noted);
   }
 }
 

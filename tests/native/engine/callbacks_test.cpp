@@ -122,7 +122,7 @@ TEST_F(CallbacksTest, FormOpenWritesNothingBackAndCleanupClosesOnce) {
   EXPECT_THAT(owner.calls,
               ElementsAre(Call{EFI_BROWSER_ACTION_FORM_OPEN, 1, EFI_IFR_TYPE_UNDEFINED, 0},
                           Call{EFI_BROWSER_ACTION_FORM_CLOSE, 1, 0, 1}));
-  EXPECT_FALSE(HasVariableCache());
+  EXPECT_FALSE(Values::Get().cache.exists());
 }
 
 TEST_F(CallbacksTest, ALongOrderedListTravelsWhole) {

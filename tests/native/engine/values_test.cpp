@@ -171,10 +171,10 @@ TEST_F(SetupValues, SendFormRunsSetupAtApplicationLevelOnItsHandles) {
   boot.run_setup = [this] {
     EXPECT_EQ(uefi::CurrentTpl(), TPL_APPLICATION);
     EXPECT_THAT(Values::Get().send_form->handles, ElementsAre(owner.hii_handle()));
-    EXPECT_TRUE(HasVariableCache());
+    EXPECT_TRUE(Values::Get().cache.exists());
     return EFI_TIMEOUT;
   };
-  FreeVariableCache();
+  Values::Get().cache.Free();
   const uefi::ScopedTpl callers_level(TPL_CALLBACK);
   EXPECT_EQ(SendForm(owner.hii_handle()), EFI_TIMEOUT);
   EXPECT_EQ(uefi::CurrentTpl(), TPL_CALLBACK);
@@ -217,7 +217,7 @@ TEST_F(SetupValues, OtherDriversEditTheCacheInPlaceForAsLongAsThereIsOne) {
   services.LoadStdDefaults();
   EXPECT_EQ(Value(kUsbTimeout), 20u);
 
-  FreeVariableCache();
+  Values::Get().cache.Free();
   EXPECT_EQ(services.FindCachedVariable(u"Setup", guid, &data, &size), EFI_NOT_FOUND);
   services.LoadStdDefaults();
   EXPECT_EQ(firmware.handles().TimesSignalled(kDefaultsLoadedSignal), 1u);
