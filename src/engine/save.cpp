@@ -12,6 +12,7 @@
 #include "engine/forms/options.h"
 #include "engine/forms/page_set.h"
 #include "engine/hooks.h"
+#include "engine/links.h"
 #include "engine/values.h"
 #include "engine/values/order_save.h"
 #include "engine/values/orders.h"
@@ -143,7 +144,8 @@ EFI_STATUS WalkPageTree(VariableCache& cache, PageNumber first, ControlAction ac
 }  // namespace
 
 EFI_STATUS SaveChangesNoPrompt() {
-  Values& values = Values::Get();
+  Engine& engine = Engine::Get();
+  Values& values = engine.values();
   VariableCache& cache = values.cache;
   if (!cache.exists()) return EFI_NOT_READY;
   if (CheckNoSubmitIf()) return kSaveRefused;
@@ -153,7 +155,7 @@ EFI_STATUS SaveChangesNoPrompt() {
       index && values.reset_needed()) {
     cache.SetVariableNumber(*index, 0, sizeof(uint16_t), 1);
   }
-  BootOptionsSource& source = GetBootOptions();
+  BootOptionsSource& source = engine.post().boot_options();
   FirstFailure result;
   result.Note(source.DeleteRemovedOptions());
   for (VariableIndex index = 0; index < cache.current().size(); ++index) {
@@ -168,8 +170,9 @@ EFI_STATUS SaveChangesNoPrompt() {
 }
 
 void LoadPreviousValues() {
-  Values& values = Values::Get();
-  BootOptionsSource& source = GetBootOptions();
+  Engine& engine = Engine::Get();
+  Values& values = engine.values();
+  BootOptionsSource& source = engine.post().boot_options();
   source.RestoreRemovedOptions();
   values.cache.Load();
   if (!values.defaults_build_language.empty()) {
@@ -196,7 +199,7 @@ void LoadDefaultsFromSet(const ValueSet& set) {
     }
     uefi::BroadcastProtocolGuid(kDefaultsLoadedSignal);
   }
-  UpdateLegacyDeviceCount(values.cache, GetBootOptions());
+  UpdateLegacyDeviceCount(values.cache, engine.post().boot_options());
   values.RequestReset();
   CallHook(HookId::HookAfterLoadDefaults);
 }
