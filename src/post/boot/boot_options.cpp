@@ -88,8 +88,7 @@ bool RemoveFromListAndOrder(OptionList& list, engine::VariableIndex order_index,
   auto position = std::ranges::find(order, number);
   if (position == order.end()) position = std::ranges::find(order, list.placeholder);
   if (position != order.end()) order.erase(position);
-  // The order only follows the list, as it has always been cached; the next save deletes the
-  // option.
+  // Not noted: the order follows the list, and the next save deletes the option's variable.
   engine::Values::Get().cache.SetWholeVariable(order_index, ElementBytes(order),
                                                engine::ChangeNote::Quiet);
   return true;
