@@ -169,7 +169,7 @@ void HangInFormArea(const NodeRef& node, const PageRecord& page) {
   Session& session = Session::Get();
   session.current_form_page_node = node.Get();
   session.current_form_id = page.form_id;
-  engine::Engine::Get().current_page_number = page.page_number;
+  engine::Engine::Get().ShowingPage(page.page_number);
   RefreshSpecialControlRows(*node, page);
   LayOutFormPage(*node, page.form_id);
   AppendChildItem((*AdvancedModePage())[AdvancedId::FormArea], node);

@@ -38,19 +38,20 @@ void ShowReloadedValues() {
 void DropEdits() {
   engine::LoadPreviousValues();
   RefreshSetupScreens();
-  Values::Get().saved_flag = false;
+  Values::Get().NoteSaved(false);
 }
 
 void SaveAndExit() {
   if (SaveSettings()) EndSession();
 }
 
+// Writes no change log (see ConfirmSaveAndReset).
 void SaveAndReset() {
   if (SaveSettings()) EndSessionWithReset();
 }
 
 void SaveChanges() {
-  if (SaveSettings()) Values::Get().saved_flag = true;
+  if (SaveSettings()) Values::Get().NoteSaved(true);
 }
 
 void ExitWithoutSaving() {
@@ -65,7 +66,7 @@ void DiscardChanges() {
 }
 
 void ResetWithoutSaving() {
-  Values::Get().saved_flag = false;
+  Values::Get().NoteSaved(false);
   EndSessionWithReset();
 }
 
@@ -157,7 +158,7 @@ void HandleKeyF5() {
 }
 
 void HandleKeyF10() {
-  StoreKivBootOrder();
+  StageKivBootOrder();
   if (IsOnSettingsPage()) OpenSaveDialog();
 }
 

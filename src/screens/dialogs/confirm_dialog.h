@@ -5,6 +5,7 @@
 namespace vorq::screens {
 
 void ConfirmSaveAndExit();
+// Saves and resets without writing the change log; the F10 dialog's save is the one that logs.
 void ConfirmSaveAndReset();
 void ConfirmExitWithoutSaving();
 void ConfirmDiscardChanges();

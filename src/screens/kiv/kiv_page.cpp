@@ -118,14 +118,14 @@ void HandleKeyF7() {
   if (IsCurrentPage(AdvancedModePage())) ShowKivModePage();
 }
 
-void StoreKivBootOrder() {
-  if (KivMode* kiv = FindSessionPart<KivMode>()) kiv->boot_priority.Store();
+void StageKivBootOrder() {
+  if (KivMode* kiv = FindSessionPart<KivMode>()) kiv->boot_priority.Stage();
 }
 
 void StoreKivEdits() {
   if (!IsKivTheCurrentScreen()) return;
   SessionPart<KivMode>().tuning.Store();
-  StoreKivBootOrder();
+  StageKivBootOrder();
 }
 
 void OnKivDefaultsLoaded() {

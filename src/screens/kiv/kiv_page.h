@@ -19,7 +19,7 @@ void HandleKeyF7();
 
 // The page holds a dragged boot order and a tuning choice back from the variable cache until it is
 // left or saved. The first hands over the order; the second both, if it is the current screen.
-void StoreKivBootOrder();
+void StageKivBootOrder();
 void StoreKivEdits();
 // After the defaults were loaded: their overclocking settings are no customization.
 void OnKivDefaultsLoaded();

@@ -17,8 +17,8 @@
 
 namespace vorq::screens {
 
-SessionLinks::SessionLinks(engine::Engine& engine) : engine_(engine) { engine_.screens = this; }
-SessionLinks::~SessionLinks() { engine_.screens = nullptr; }
+SessionLinks::SessionLinks(engine::Engine& engine) : engine_(engine) { engine_.AttachScreens(this); }
+SessionLinks::~SessionLinks() { engine_.AttachScreens(nullptr); }
 
 KeyAction SessionLinks::TranslateKeyToAction(const KeyCodeRecord& key) {
   return engine::TranslateKeyToAction(key);
