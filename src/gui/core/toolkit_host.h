@@ -10,10 +10,12 @@ namespace vorq::gui {
 
 class Item;
 
+// What a key means to a menu. The board may decide that, so the layers above supply it.
+using KeyTranslator = KeyAction (*)(const KeyCodeRecord& key);
+
 // What the toolkit needs from the layers above it.
 class ToolkitHost {
  public:
-  virtual KeyAction TranslateKeyToAction(const KeyCodeRecord& key) = 0;
   // One of the driver's own strings, in the current language.
   virtual String GetString(StringId id) = 0;
 

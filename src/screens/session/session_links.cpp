@@ -3,7 +3,6 @@
 #include "engine/engine.h"
 #include "engine/forms/package_changes.h"
 #include "engine/hii_strings.h"
-#include "engine/hooks.h"
 #include "screens/advanced/form_pages.h"
 #include "screens/dialogs/confirm_dialog.h"
 #include "screens/dialogs/modal_dialogs.h"
@@ -20,10 +19,6 @@ namespace vorq::screens {
 
 SessionLinks::SessionLinks() { engine::Engine::Get().screens = this; }
 SessionLinks::~SessionLinks() { engine::Engine::Get().screens = nullptr; }
-
-KeyAction SessionLinks::TranslateKeyToAction(const KeyCodeRecord& key) {
-  return engine::TranslateKeyToAction(key);
-}
 
 String SessionLinks::GetString(StringId id) { return engine::GetOwnString(id); }
 

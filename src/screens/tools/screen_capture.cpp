@@ -53,7 +53,7 @@ void CaptureScreenToFile(const storage::VolumeTable& volumes, const String& path
 
 }  // namespace
 
-void HandleKeyF12() {
+void CaptureScreen() {
   Capture& capture = SessionPart<Capture>();
   if (capture.busy) return;
   const ScopedValue busy(capture.busy, true);

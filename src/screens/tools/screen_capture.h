@@ -4,6 +4,6 @@ namespace vorq::screens {
 
 // Saves the screen, whatever is on it, as a BMP file on the USB drive that the user picks. The page
 // or dialog that it interrupts goes on afterwards.
-void HandleKeyF12();
+void CaptureScreen();
 
 }  // namespace vorq::screens

@@ -63,9 +63,9 @@ void CPageContainer::ApplyAttributes(AttrList attributes) {
   }
 }
 
-bool CPageContainer::OnKey(KeyAction action) {
-  if (Navigate(action)) return true;
-  ItemReport report{.action = static_cast<ItemAction>(action)};
+bool CPageContainer::OnKeyEvent(const KeyEvent& event) {
+  if (Navigate(event.action)) return true;
+  ItemReport report{.action = ItemAction::Key, .key = event};
   return Send(report) && report.handled;
 }
 
