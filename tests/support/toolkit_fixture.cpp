@@ -21,8 +21,6 @@ constexpr fake::Microseconds kFrameTime = 16 * fake::kMillisecond;
 
 }  // namespace
 
-String RecordingHost::GetString(StringId id) { return engine::GetOwnString(id); }
-
 void RecordingHost::ShowPendingPage() {
   if (gui::GetAnimationManager().IsRunning()) fake::Firmware::Get().clock().Advance(kFrameTime);
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "base/text.h"
 #include "contracts/key_action.h"
 #include "contracts/key_code_input.h"
 
@@ -16,9 +15,6 @@ using KeyTranslator = KeyAction (*)(const KeyCodeRecord& key);
 // What the toolkit needs from the layers above it.
 class ToolkitHost {
  public:
-  // One of the driver's own strings, in the current language.
-  virtual String GetString(StringId id) = 0;
-
   // Called at the end of every turn of the main loop, in this order, and never from a modal loop.
   virtual void ShowPendingPage() = 0;
   virtual void ProcessPackageNotifications() = 0;

@@ -10,7 +10,6 @@
 #include "screens/model/show_page.h"
 #include "screens/pinny/pinny_editor.h"
 #include "screens/tools/gui_boot_menu.h"
-#include "screens/tools/screen_capture.h"
 #include "screens/zuvo/zuvo_page.h"
 #include "strings/dialogs.h"
 
@@ -92,8 +91,6 @@ void HandleKeyF10() {
   StoreKivBootOrder();
   if (IsOnSettingsPage()) OpenSaveDialog();
 }
-
-void HandleKeyF12() { CaptureScreen(); }
 
 void HandleKeyEsc() {
   if (IsOnAdvancedMode()) return LeaveFormPage();

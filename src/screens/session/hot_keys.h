@@ -26,11 +26,12 @@ void HandleKeyF8();
 // Hands a dragged Kiv Mode boot order to the engine; on Advanced Mode and Kiv Mode, opens the save
 // dialog.
 void HandleKeyF10();
-// Anywhere, over any dialog: saves the screen to a USB drive.
+// Anywhere, over any dialog: saves the screen as a BMP file on the USB drive that the user picks,
+// and the page or dialog goes on afterwards. It is the capture tool itself, in screen_capture.cpp.
 void HandleKeyF12();
-// Leaves the page: a form goes back to the one above it, and asks at the top whether to quit without
-// saving; the Zuvo page and the favourites editor give the current screen back; any other page is
-// shown again.
+// Leaves the page: a form goes back to the one above it, and asks at the top whether to quit
+// without saving; the Zuvo page and the favourites editor give the current screen back; any other
+// page is shown again.
 void HandleKeyEsc();
 
 }  // namespace vorq::screens

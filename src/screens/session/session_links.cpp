@@ -2,7 +2,6 @@
 
 #include "engine/engine.h"
 #include "engine/forms/package_changes.h"
-#include "engine/hii_strings.h"
 #include "screens/advanced/form_pages.h"
 #include "screens/dialogs/confirm_dialog.h"
 #include "screens/dialogs/modal_dialogs.h"
@@ -19,8 +18,6 @@ namespace vorq::screens {
 
 SessionLinks::SessionLinks() { engine::Engine::Get().screens = this; }
 SessionLinks::~SessionLinks() { engine::Engine::Get().screens = nullptr; }
-
-String SessionLinks::GetString(StringId id) { return engine::GetOwnString(id); }
 
 void SessionLinks::ShowPendingPage() {
   if (std::exchange(Session::Get().page_refresh_pending, false)) ShowCurrentScreen();

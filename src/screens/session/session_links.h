@@ -15,7 +15,6 @@ class SessionLinks final : public gui::ToolkitHost, public engine::ScreensLink, 
 
  private:
   // gui::ToolkitHost
-  String GetString(StringId id) override;
   void ShowPendingPage() override;
   void ProcessPackageNotifications() override;
   void ShowInvalidInputRange(gui::Item* item) override;

@@ -1,4 +1,4 @@
-#include "screens/tools/screen_capture.h"
+#include "screens/session/hot_keys.h"
 
 #include "base/format.h"
 #include "base/scope.h"
@@ -53,7 +53,7 @@ void CaptureScreenToFile(const storage::VolumeTable& volumes, const String& path
 
 }  // namespace
 
-void CaptureScreen() {
+void HandleKeyF12() {
   Capture& capture = SessionPart<Capture>();
   if (capture.busy) return;
   const ScopedValue busy(capture.busy, true);

@@ -5,7 +5,8 @@
 
 namespace vorq::screens {
 
-// Builds the page anew from the settings and shows it. Does nothing on a board without fan settings.
+// Builds the page anew from the settings and shows it. Does nothing on a board without fan
+// settings.
 void OpenZuvoPage();
 // Null while it is not open.
 PageItemNode* ZuvoPage();

@@ -64,12 +64,12 @@ void CPageContainer::ApplyAttributes(AttrList attributes) {
 }
 
 bool CPageContainer::OnKeyEvent(const KeyEvent& event) {
-  if (Navigate(event.action)) return true;
+  if (OnKey(event.action)) return true;
   ItemReport report{.action = ItemAction::Key, .key = event};
   return Send(report) && report.handled;
 }
 
-bool CPageContainer::Navigate(KeyAction action) {
+bool CPageContainer::OnKey(KeyAction action) {
   if (action == KeyAction::Home) {
     GetApplication().FocusFirst();
     return true;

@@ -41,7 +41,7 @@ class CPageContainer : public CWidget {
   void StartTransition();
 
   // Home, End, Tab and the arrows move the focus.
-  bool OnKey(KeyAction action) override { return Navigate(action); }
+  bool OnKey(KeyAction action) override;
   bool OnKeyEvent(const KeyEvent& event) override;
   void OnTimer(int /*parameter*/) override { ReportUnchecked(ItemAction::Refresh); }
   void OnNotification(NotifyCode code) override;
@@ -52,7 +52,6 @@ class CPageContainer : public CWidget {
   void RelayFocusAndSelection();
 
  private:
-  bool Navigate(KeyAction action);
   void Move(NotifyCode code, Direction direction);
   bool IsTopLevel() const;
 

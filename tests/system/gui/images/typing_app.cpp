@@ -16,7 +16,6 @@ namespace vorq::gui {
 namespace {
 
 struct NoScreens final : ToolkitHost {
-  String GetString(StringId /*id*/) override { return {}; }
   void ShowPendingPage() override {}
   void ProcessPackageNotifications() override {}
   void ShowInvalidInputRange(Item* /*item*/) override {}
