@@ -25,6 +25,7 @@ namespace {
 
 using enum engine::HookId;
 
+// The points that have no row here are the board's to fill; docs/porting.md lists them.
 constexpr engine::HookTable::Row kRows[] = {
     {HookShowPostLogo, post::DrawBootLogo},
     {HookShowPostLogo, post::ResetIfRequested},

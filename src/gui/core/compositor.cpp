@@ -2,7 +2,6 @@
 
 #include "gfx/blur.h"
 #include "gui/core/layer.h"
-#include "gui/core/view_effects.h"
 
 namespace vorq::gui {
 namespace {

@@ -4,7 +4,6 @@
 
 #include "gui/core/compositor.h"
 #include "gui/core/display.h"
-#include "gui/core/view_effects.h"
 
 namespace vorq::gui {
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -11,15 +12,12 @@
 #include "base/ref_ptr.h"
 #include "base/weak_ptr.h"
 #include "contracts/key_action.h"
+#include "gfx/bitmap.h"
 #include "gfx/geometry.h"
 #include "gfx/paint.h"
 #include "gui/core/image_ref.h"
 #include "gui/core/view_events.h"
 #include "gui/core/view_layout.h"
-
-namespace vorq::gfx {
-class Bitmap;
-}
 
 namespace vorq::gui {
 
@@ -387,6 +385,18 @@ class CView final : public RefCounted, public WeakTarget {
   LayoutPhase layout_phase_ = LayoutPhase::Idle;
   bool auto_size_due_ = false;
   bool layout_due_ = false;
+};
+
+// The properties that few views use. Only the view and the painting code see them.
+struct CView::Effects {
+  bool cache_as_bitmap = false;
+  std::optional<gfx::Bitmap> cached_bitmap;  // Missing while it is out of date.
+  bool blur_behind = false;
+  bool use_color_matrix = false;
+  gfx::ColorMatrix color_matrix{};
+  float scale = 1;
+  bool has_shadow_extent = false;
+  int shadow_extent = 0;
 };
 
 // Keeps a view, its ancestors and all that they own alive. Needed only where a call that may

@@ -54,7 +54,8 @@ CClock::CClock(CView& parent)
   GetView().SetFocusable(true);
   button_.GetView().SetSize(ScaledX(kButtonSide), ScaledY(kButtonSide));
   button_.GetView().SetX(ScaledX(kButtonX));
-  button_.SetOwnerCallback([this](ItemReport& report) { OnButtonReport(report); });
+  button_.SetEngineCallback([this](ItemReport& report) { OnButtonReport(report); },
+                            ReportTo::Owner);
   timer_.Start(1, [this] { OnTick(); });
 }
 

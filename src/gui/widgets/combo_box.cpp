@@ -41,8 +41,9 @@ CComboBox::CComboBox(CView& parent)
   value_label_.GetView().SetWidth(kInitialTextWidth);
   Stretch(value_label_.GetView());
 
-  drop_button_.SetOwnerCallback([this](ItemReport& report) { OnButtonReport(report); });
-  popup_.SetOwnerCallback([this](ItemReport& report) { OnPopupReport(report); });
+  drop_button_.SetEngineCallback([this](ItemReport& report) { OnButtonReport(report); },
+                                 ReportTo::Owner);
+  popup_.SetEngineCallback([this](ItemReport& report) { OnPopupReport(report); }, ReportTo::Owner);
   ShowPopup(false);
 }
 

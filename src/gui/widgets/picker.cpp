@@ -81,8 +81,9 @@ CPicker::CPicker(CView& parent, gfx::Color label_color)
 
 void CPicker::AddButton(Role role, size_t field) {
   auto& button = Create<CPushButton>(panel_);
-  button.SetOwnerCallback(
-      [this, role, field](ItemReport& report) { OnButtonReport(role, field, report.action); });
+  button.SetEngineCallback(
+      [this, role, field](ItemReport& report) { OnButtonReport(role, field, report.action); },
+      ReportTo::Owner);
   buttons_.push_back({role, &button});
 }
 

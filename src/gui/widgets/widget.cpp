@@ -121,11 +121,9 @@ int CWidget::GetParameter(AttrTag tag) const {
   return index < parameters_.size() ? parameters_[index] : 0;
 }
 
-void CWidget::SetEngineCallback(EngineCallback callback) { callback_ = std::move(callback); }
-
-void CWidget::SetOwnerCallback(EngineCallback callback) {
-  reports_to_owner_ = true;
-  SetEngineCallback(std::move(callback));
+void CWidget::SetEngineCallback(EngineCallback callback, ReportTo report_to) {
+  callback_ = std::move(callback);
+  report_to_ = report_to;
 }
 
 void CWidget::SetState(WidgetState state) {

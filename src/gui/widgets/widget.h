@@ -21,6 +21,9 @@ namespace vorq::gui {
 enum class Axis : uint8_t { Vertical = 0, Horizontal = 1 };
 // The edge of the viewport that a child is brought to: top or left, bottom or right.
 enum class Edge : uint8_t { Leading = 1, Trailing = 2 };
+// Whom a widget reports to: the engine, about the widget's item, or the widget that it is a part
+// of, which hears from it as if it had an item.
+enum class ReportTo : uint8_t { Engine, Owner };
 
 // The base of every control: an element that shows an item's value, has a state and a look, turns
 // navigation keys into notifications for its container, and reports what the user does.
@@ -40,9 +43,7 @@ class CWidget : public CElement, public CAnimationTarget {
   virtual void SetItem(Item* item) { item_ = item; }
   // An override calls this first and then walks the list for its own tags.
   virtual void ApplyAttributes(AttrList attributes);
-  virtual void SetEngineCallback(EngineCallback callback);
-  // For a widget that is a part of another: it reports to `callback` as if it had an item.
-  void SetOwnerCallback(EngineCallback callback);
+  virtual void SetEngineCallback(EngineCallback callback, ReportTo report_to = ReportTo::Engine);
   virtual void SetDisplayFormat(DisplayFormat format) { display_format_ = format; }
   virtual void SetDescriptor(Descriptor descriptor) { descriptor_ = std::move(descriptor); }
   virtual void SetValueType(ValueType type) { value_type_ = type; }
@@ -113,7 +114,7 @@ class CWidget : public CElement, public CAnimationTarget {
   // the widget outlives the callback; elsewhere, hold a ViewGuard to go on using it.
 
   bool HasEngineCallback() const { return static_cast<bool>(callback_); }
-  bool HasItem() const { return reports_to_owner_ || item_; }
+  bool HasItem() const { return report_to_ == ReportTo::Owner || item_; }
   // A callback, an item and a focusable view.
   bool CanReport() const;
   // Only if CanReport.
@@ -156,7 +157,7 @@ class CWidget : public CElement, public CAnimationTarget {
 
   WeakPtr<Item> item_;
   EngineCallback callback_;
-  bool reports_to_owner_ = false;
+  ReportTo report_to_ = ReportTo::Engine;
   DisplayFormat display_format_ = DisplayFormat::None;
   Descriptor descriptor_;
   ValueType value_type_ = ValueType::None;
