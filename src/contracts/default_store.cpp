@@ -7,7 +7,6 @@
 namespace vorq {
 namespace {
 
-constexpr uint32_t kSignature = 0x5241564E;
 constexpr size_t kHeaderSize = 10;
 constexpr uint16_t kErasedSize = 0xFFFF;
 constexpr uint32_t kNoNewerRecord = 0xFFFFFF;
@@ -68,7 +67,7 @@ uint8_t Checksum(const DefaultStoreRecord& record) {
 }
 
 bool DefaultStoreRecordIsValid(ByteView image, const DefaultStoreRecord& record) {
-  if (record.signature != kSignature || record.flags == kFreeSpace) return false;
+  if (record.signature != kDefaultStoreSignature || record.flags == kFreeSpace) return false;
   const bool link_is_inside =
       record.next >= record.size && record.next < image.size() - record.offset;
   if (record.next != kNoNewerRecord && !link_is_inside) return false;

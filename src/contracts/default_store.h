@@ -9,6 +9,9 @@
 
 namespace vorq {
 
+// Every record starts with it, little-endian.
+inline constexpr uint32_t kDefaultStoreSignature = 0x5241564E;
+
 inline constexpr EFI_GUID kDefaultStoresGuid = "4599D26F-1A11-49B8-B91F-858745CFF824"_guid;
 inline constexpr uefi::VariableKey kStdDefaults = {u"StdDefaults", kDefaultStoresGuid};
 inline constexpr uefi::VariableKey kMfgDefaults = {u"MfgDefaults", kDefaultStoresGuid};

@@ -35,6 +35,13 @@ enum class KeyAction : uint32_t {
 
 // What the pointer did over the text screen.
 struct TextPointerEvent {
+  // The kinds that mean something to a menu, by what they mean; others mean nothing.
+  static constexpr uint32_t kCancel = 1;
+  static constexpr uint32_t kClick = 2;
+  static constexpr uint32_t kChoose = 4;
+  static constexpr uint32_t kPress = 6;
+  static constexpr uint32_t kRelease = 9;
+
   uint32_t row;
   uint32_t column;
   uint32_t kind;

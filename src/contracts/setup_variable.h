@@ -1,14 +1,37 @@
-// The board's own settings, as far as the driver reads or writes them by byte offset. Every other
-// byte of these variables belongs to the board's forms.
+// The board's own settings, as far as the driver reads or writes them by byte offset, and the forms
+// of its formset that the driver treats apart. Every other byte of these variables belongs to the
+// board's forms.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "base/guid.h"
 
 namespace vorq {
 
 inline constexpr EFI_GUID kSetupFormsetGuid = "7B59104A-C00D-4158-87FF-F04D6396A915"_guid;
+
+// Forms of that formset: the menu, its tabs, and the forms below them that the driver knows.
+inline constexpr uint16_t kMenuFormId = 10001;  // It only holds the top-level forms.
+inline constexpr uint16_t kPinnyFormId = 10003;
+inline constexpr uint16_t kStartFormId = 10004;
+inline constexpr uint16_t kUnshownFormId = 10005;
+inline constexpr uint16_t kTuningFormId = 10009;
+inline constexpr uint16_t kAdvancedFormId = 10010;
+inline constexpr uint16_t kMonitorFormId = 10013;
+inline constexpr uint16_t kBootFormId = 10015;
+inline constexpr uint16_t kToolsFormId = 10017;
+inline constexpr uint16_t kExitFormId = 10018;
+inline constexpr uint16_t kStateFormId = 10019;  // Holds the board's state, never shown.
+inline constexpr uint16_t kDriveSecurityFormId = 10022;
+inline constexpr uint16_t kBbsPrioritiesFormId = 10023;
+inline constexpr uint16_t kDriverHealthFormId = 10024;
+inline constexpr uint16_t kDeviceHealthFormId = 10025;
+inline constexpr uint16_t kCpuConfigurationFormId = 10037;
+inline constexpr uint16_t kTableFormId = 10082;  // Its texts are a table.
+inline constexpr uint16_t kBootConfigurationFormId = 10089;
+inline constexpr uint16_t kDramTimingFormId = 10408;
 // The vendor of the variables that the screens keep for themselves: the change log, the favourites.
 inline constexpr EFI_GUID kSetupScreensGuid = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid;
 
@@ -22,6 +45,10 @@ struct SetupVariable {
   // Bytes 9 to 37 mirror the state of the security processor.
   static constexpr size_t kSecurityDeviceEnabled = 13;
   static constexpr size_t kSecurityDeviceAbsent = 18;
+  // One byte for each bank of hash registers, which holds that bank's bit in its place.
+  static constexpr size_t kSupportedHashBanks = 28;
+  static constexpr size_t kActiveHashBanks = 33;
+  static constexpr size_t kHashBankCount = 5;
   static constexpr size_t kSecurityDeviceDiscrete = 40;
   static constexpr size_t kSataDisabled = 250;
   static constexpr size_t kPostReportDelay = 363;  // 11: until a key is pressed.

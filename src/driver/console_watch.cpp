@@ -34,18 +34,19 @@ EFI_STATUS ConsoleWatch::RegisterConsoleNotifications() {
     watches_[console] = uefi::ProtocolWatch::Create(kConsoleProtocols[console], notify).ValueOr({});
     watches_[console].Signal();
   }
-  graphics_choice_ = TRY(
-      uefi::ProtocolWatch::Create(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, post::LocateGraphicsOutput));
+  const auto choose_graphics = [this] { post_.display().LocateGraphicsOutput(); };
+  graphics_choice_ =
+      TRY(uefi::ProtocolWatch::Create(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, choose_graphics));
   graphics_choice_.Signal();
   return EFI_SUCCESS;
 }
 
 void ConsoleWatch::OnConsoleProtocolNotify(Console console) {
-  if (post::Post::Get().status >= PostStatus::Setup) return;
+  if (post_.status >= PostStatus::Setup) return;
   EFI_HANDLE handle = NextHandleOf(console);
   if (handle == nullptr) return;
   if (console == Graphics) {
-    post::PostDisplay::Get().graphics = uefi::FindProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(handle);
+    post_.display().graphics = uefi::FindProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(handle);
   }
   if (present_[console]) return;
   if (console == Input) {
@@ -68,10 +69,10 @@ EFI_HANDLE ConsoleWatch::NextHandleOf(Console console) const {
 void ConsoleWatch::StartPostScreenWhenComplete() const {
   const bool complete =
       present_[Graphics] && present_[Control] && present_[Input] && present_[Output];
-  bool& started = post::PostScreen::Get().started;
+  bool& started = post_.screen().started;
   if (!complete || uefi::SystemTable().ConIn == nullptr || started) return;
-  post::StartPostScreen();
-  post::FinishPostScreenStart();
+  post::StartPostScreen(post_);
+  post::FinishPostScreenStart(post_);
   started = true;
 }
 

@@ -7,8 +7,14 @@
 
 namespace vorq {
 
+namespace post {
+class Post;
+}
+
 class ConsoleWatch : Pinned {
  public:
+  explicit ConsoleWatch(post::Post& post) : post_(post) {}
+
   // Protocols that are already installed are seen at once.
   EFI_STATUS RegisterConsoleNotifications();
 
@@ -19,6 +25,7 @@ class ConsoleWatch : Pinned {
   EFI_HANDLE NextHandleOf(Console console) const;
   void StartPostScreenWhenComplete() const;
 
+  post::Post& post_;
   std::array<uefi::ProtocolWatch, kConsoleCount> watches_;
   std::array<bool, kConsoleCount> present_ = {};
   uefi::ProtocolWatch graphics_choice_;

@@ -25,18 +25,17 @@ using uefi::InstalledProtocol;
 // The driver's interfaces, on one handle. Without the POST manager the others are left out.
 class Interfaces {
  public:
-  void Install() {
-    manager_ = InstalledProtocol::Install(post::Post::Get().manager).ValueOr({});
+  void Install(post::Post& post, engine::Engine& engine) {
+    manager_ = InstalledProtocol::Install(post.manager).ValueOr({});
     if (!manager_) return;
     engine::RemoveOtherFormBrowsers();
-    browser_ = InstalledProtocol::Install(browser_table_, manager_.Handle()).ValueOr({});
+    browser_ =
+        InstalledProtocol::Install(engine.form_browser().protocol(), manager_.Handle()).ValueOr({});
     logo_status_ =
-        InstalledProtocol::Install(post::PostServices::Get().bgrt_status, manager_.Handle())
-            .ValueOr({});
+        InstalledProtocol::Install(post.services().bgrt_status, manager_.Handle()).ValueOr({});
   }
 
  private:
-  EFI_FORM_BROWSER2_PROTOCOL browser_table_ = engine::kEngineFormBrowser;
   InstalledProtocol manager_;
   InstalledProtocol browser_;
   InstalledProtocol logo_status_;
@@ -52,10 +51,10 @@ struct Driver::Parts {
   screens::Screens screens;
   update::Updater updater{screens};
   post::Post post{screens};
-  post::EngineLink engine_link;
+  post::EngineLink engine_link{post};
   std::optional<engine::Engine> engine;
   Interfaces interfaces;
-  ConsoleWatch console_watch;
+  ConsoleWatch console_watch{post};
 };
 
 Driver::Driver() : parts_(std::make_unique<Parts>()) {}
@@ -67,7 +66,7 @@ EFI_STATUS Driver::SetupEngineEntry() {
   parts_->engine.emplace(TRY(engine::IndexSetupDataBlob(database)), parts_->engine_link);
   TRY(engine::LoadVariableCache());
   engine::CallHook(engine::HookId::HookEngineStart);
-  parts_->interfaces.Install();
+  parts_->interfaces.Install(parts_->post, *parts_->engine);
   return parts_->console_watch.RegisterConsoleNotifications();
 }
 

@@ -10,6 +10,7 @@
 #include "post/legacy/priorities.h"
 #include "post/platform/csm_policy.h"
 #include "post/platform/hook_members.h"
+#include "post/post.h"
 #include "post/post_manager.h"
 #include "post/screen/boot_logo.h"
 #include "post/screen/native_resolution.h"
@@ -27,30 +28,30 @@ using enum engine::HookId;
 
 // The points that have no row here are the board's to fill; docs/porting.md lists them.
 constexpr engine::HookTable::Row kRows[] = {
-    {HookShowPostLogo, post::DrawBootLogo},
+    {HookShowPostLogo, post::kPostEntry<post::DrawBootLogo>},
     {HookShowPostLogo, post::ResetIfRequested},
-    {HookShowPostLogo, post::DrawBootLogoLargeScreen},
-    {HookShowPostLogo, post::RegisterConsoleInNotify},
-    {HookShowPostLogo, post::DrawBoardImageLargeScreen},
+    {HookShowPostLogo, post::kPostEntry<post::DrawBootLogoLargeScreen>},
+    {HookShowPostLogo, post::kPostEntry<post::RegisterConsoleInNotify>},
+    {HookShowPostLogo, post::kPostEntry<post::DrawBoardImageLargeScreen>},
 
-    {HookEnterSetup, post::CheckSetupPassword},
-    {HookEnterSetup, post::RenameDriveBootOptions},
+    {HookEnterSetup, post::kPostEntry<post::CheckSetupPassword>},
+    {HookEnterSetup, post::kPostEntry<post::RenameDriveBootOptions>},
     {HookEnterSetup, post::QueryWindowsRecoveryBoot},
 
-    {HookEngineStart, post::InitPostTextState},
-    {HookEngineStart, post::InstallPostKeyStatusProtocol},
+    {HookEngineStart, post::kPostEntry<post::InitPostTextState>},
+    {HookEngineStart, post::kPostEntry<post::InstallPostKeyStatusProtocol>},
 
-    {HookPollPostKeys, post::PollPostKeys},
+    {HookPollPostKeys, post::kPostEntry<post::PollPostKeys>},
     {HookPollPostKeys, post::CallPlatformKeyHook},
 
-    {HookBeforeLegacyBoot, post::ApplyNativeResolutionMode},
-    {HookBeforeLegacyBoot, post::ClearMemoryBeforeLegacyBoot},
+    {HookBeforeLegacyBoot, post::kPostEntry<post::ApplyNativeResolutionMode>},
+    {HookBeforeLegacyBoot, post::kPostEntry<post::ClearMemoryBeforeLegacyBoot>},
 
     {HookAfterLegacyBoot, post::ClearLastBoot},
-    {HookAfterLegacyBoot, post::BootRemainingBbsGroupDevices},
+    {HookAfterLegacyBoot, post::kPostEntry<post::BootRemainingBbsGroupDevices>},
 
-    {HookBeforeEfiBoot, post::ApplyNativeResolutionMode},
-    {HookBeforeEfiBoot, post::PrepareExitFlagRegion},
+    {HookBeforeEfiBoot, post::kPostEntry<post::ApplyNativeResolutionMode>},
+    {HookBeforeEfiBoot, post::kPostEntry<post::PrepareExitFlagRegion>},
     {HookBeforeEfiBoot, post::NotifyPlatformBeforeBoot},
     {HookBeforeEfiBoot, post::BootWindowsBootManagerFromDisk},
 
@@ -63,22 +64,22 @@ constexpr engine::HookTable::Row kRows[] = {
 
     {HookAfterLoadPreviousValues, post::ComputeSecureBootKeyStates},
 
-    {HookBootPopupSelection, post::MarkBbsPopupAndBoot},
+    {HookBootPopupSelection, post::kPostEntry<post::MarkBbsPopupAndBoot>},
 
     {HookBeforeReset, engine::ClearCmosFlagBeforeReset},
     {HookBeforeReset, post::DisableSataSettingsPreservation},
 
     {HookSetupPagesInit, engine::ApplyHiddenForms},
 
-    {HookTextPostScreenShown, post::RegisterConsoleInNotify},
+    {HookTextPostScreenShown, post::kPostEntry<post::RegisterConsoleInNotify>},
 
     {HookSetupEntryDone, post::ComputeSecureBootKeyStates},
-    {HookSetupEntryDone, post::InitCsmPolicy},
+    {HookSetupEntryDone, post::kPostEntry<post::InitCsmPolicy>},
     {HookSetupEntryDone, engine::InstallSetupServicesProtocol},
 };
 
-constexpr std::array kCheckPostPassword = {post::CheckUserPasswordHook,
-                                           post::RegisterHddSecurityNotify};
+constexpr std::array kCheckPostPassword = {post::kPostEntry<post::CheckUserPasswordHook>,
+                                           post::kPostEntry<post::RegisterHddSecurityNotify>};
 constexpr std::array kTranslateKey = {post::MapKeyToAction};
 constexpr std::array kTranslatePointer = {post::MapMouseToAction};
 constexpr std::array kEncodePassword = {EncodePassword};

@@ -12,10 +12,10 @@ namespace vorq::engine {
 
 void SetupEngineCleanup() {
   // The entry also cleans up when it finds no database to make an engine of.
-  if (Engine::Find() != nullptr) {
+  if (Engine* engine = Engine::Find()) {
     SendFormCallbacks(CallbackKind::FormClose);
     FreeVariableCache();
-    ResetPageTables();
+    ResetPageTables(*engine);
   }
   FreeGlyphWidthCache();
   if (auto* console = uefi::SystemTable().ConOut) {

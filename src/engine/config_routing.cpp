@@ -26,8 +26,8 @@ bool IsNameValueStore(const VariableRecord& record) {
 EFI_HII_CONFIG_ROUTING_PROTOCOL& Routing() { return *HiiContext::Get().routing; }
 
 template <typename Protocol>
-Result<String> Extract(Protocol& source, const String& request) {
-  const ScopedValue busy(Engine::Get().callbacks().config_access_busy, true);
+Result<String> Extract(CallbackState& callbacks, Protocol& source, const String& request) {
+  const ScopedValue busy(callbacks.config_access_busy, true);
   const char16_t* progress = nullptr;
   uefi::PoolPtr<char16_t> response;
   TRY(source.ExtractConfig(&source, request.c_str(), &progress, uefi::OutPtr(response)));
@@ -42,17 +42,21 @@ EFI_STATUS Route(const String& configuration) {
 }
 
 // The routing protocol would look for the name among the buffer stores, so the owner is asked.
-Result<Bytes> ExtractNamedValue(const VariableRecord& record, const String& header, size_t width) {
+Result<Bytes> ExtractNamedValue(CallbackState& callbacks, const VariableRecord& record,
+                                const String& header, size_t width) {
   const String name(NameOf(record));
-  const String response = TRY(Extract(*TRY(GetFormOwner(record.hii_handle)), header + u"&" + name));
+  const String response =
+      TRY(Extract(callbacks, *TRY(GetFormOwner(record.hii_handle)), header + u"&" + name));
   TRY(ValidateConfigString(response, ConfigStyle::NameValue));
   const std::optional<StringView> digits = FindConfigValue(response, name);
   if (!digits) return EFI_NOT_FOUND;
   return DecodeConfigValueSized(*digits, width);
 }
 
-Result<Bytes> ExtractBlock(const String& header, size_t offset, size_t width) {
-  const String response = TRY(Extract(Routing(), AppendOffsetWidth(header, offset, width)));
+Result<Bytes> ExtractBlock(CallbackState& callbacks, const String& header, size_t offset,
+                           size_t width) {
+  const String response =
+      TRY(Extract(callbacks, Routing(), AppendOffsetWidth(header, offset, width)));
   TRY(ValidateConfigString(response, ConfigStyle::Block));
   return DecodeConfigValue(FindConfigValue(response, u"VALUE").value_or(u""), width);
 }
@@ -68,9 +72,10 @@ Result<String> GetConfigHeader(const VariableRecord& record) {
 Result<Bytes> ExtractVarStoreConfig(const VariableRecord& record, size_t offset, size_t width) {
   if (width == 0) return EFI_NOT_FOUND;
   const String header = TRY(GetConfigHeader(record));
-  const ScopedValue context(Engine::Get().callbacks().context, {record.hii_handle, 0});
-  return IsNameValueStore(record) ? ExtractNamedValue(record, header, width)
-                                  : ExtractBlock(header, offset, width);
+  CallbackState& callbacks = Engine::Get().callbacks();
+  const ScopedValue context(callbacks.context, {record.hii_handle, 0});
+  return IsNameValueStore(record) ? ExtractNamedValue(callbacks, record, header, width)
+                                  : ExtractBlock(callbacks, header, offset, width);
 }
 
 EFI_STATUS RouteVariableConfig(const VariableRecord& record, ByteView value) {

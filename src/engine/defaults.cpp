@@ -28,8 +28,7 @@ bool HasFormDefault(const ControlRecord& control) {
          control.question && control.var_offset != kNoVarOffset;
 }
 
-void AddToDefaultsSets(const ControlRecord& control) {
-  Values& values = Values::Get();
+void AddToDefaultsSets(Values& values, const ControlRecord& control) {
   const VariableIndex index = control.variable_index;
   values.mfg_defaults_set.Write(index, control.var_offset, control.manufacturing_default);
   values.std_defaults_set.Write(index, control.var_offset, control.standard_default);
@@ -48,8 +47,7 @@ void MergeDefaultStore(const uefi::VariableKey& key, ValueSet& set) {
   for (VariableIndex index = 0; index < set.size(); ++index) MergeStoredDefault(index, *store, set);
 }
 
-void BuildDefaultsFromStores() {
-  Values& values = Values::Get();
+void BuildDefaultsFromStores(Values& values) {
   values.std_defaults_set.Resize(VariableCount());
   for (VariableIndex index = 0; index < VariableCount(); ++index) {
     values.std_defaults_set.Replace(index, ReadVariableByIndex(index));
@@ -59,7 +57,7 @@ void BuildDefaultsFromStores() {
   for (const PageRef& page : FormPages()) {
     if (page->hii_handle == nullptr) continue;
     for (const ControlRef& control : page->controls) {
-      if (HasFormDefault(*control)) AddToDefaultsSets(*control);
+      if (HasFormDefault(*control)) AddToDefaultsSets(values, *control);
     }
   }
   MergeDefaultStore(kStdDefaults, values.std_defaults_set);
@@ -80,8 +78,8 @@ Bytes ReadDefaultOrder(VariableIndex index) {
 
 EFI_STATUS BuildDefaultsSets() {
   if (VariableCount() == 0) return EFI_NOT_FOUND;
-  BuildDefaultsFromStores();
   Values& values = Values::Get();
+  BuildDefaultsFromStores(values);
   for (const auto index : {kVarIndexBootOrder, kVarIndexLegacyDevOrder, kVarIndexDriverOrder}) {
     values.std_defaults_set.Replace(index, ReadDefaultOrder(index));
     values.mfg_defaults_set.Replace(index, {});
@@ -91,15 +89,14 @@ EFI_STATUS BuildDefaultsSets() {
   return EFI_SUCCESS;
 }
 
-void ApplyPageDefaults(const PageRecord& page, VariableIndex first_new) {
-  Values& values = Values::Get();
+void ApplyPageDefaults(Values& values, const PageRecord& page, VariableIndex first_new) {
   std::vector<VariableIndex> not_stored;
   for (VariableIndex index = first_new; index < VariableCount(); ++index) {
     if (IsScratchVariable(index) || ReadVariableByIndex(index).empty()) not_stored.push_back(index);
   }
   for (const ControlRef& control : page.controls) {
     if (!HasFormDefault(*control)) continue;
-    AddToDefaultsSets(*control);
+    AddToDefaultsSets(values, *control);
     const VariableIndex index = control->variable_index;
     if (std::find(not_stored.begin(), not_stored.end(), index) == not_stored.end()) continue;
     values.variable_cache.Write(index, control->var_offset, control->standard_default);
@@ -110,7 +107,8 @@ void ApplyPageDefaults(const PageRecord& page, VariableIndex first_new) {
 void KeepStoredPasswordsAsDefaults() {
   const Bytes stored = ReadVariableByIndex(kVarIndexEngineSetup);
   if (stored.size() < kPasswordBytes) return;
-  for (ValueSet* set : {&Values::Get().std_defaults_set, &Values::Get().mfg_defaults_set}) {
+  Values& values = Values::Get();
+  for (ValueSet* set : {&values.std_defaults_set, &values.mfg_defaults_set}) {
     set->Write(kVarIndexEngineSetup, 0, ByteView(stored).first(kPasswordBytes));
   }
 }
@@ -129,8 +127,9 @@ EFI_STATUS ReinitializeVariables() {
   record.resize(sizeof(EngineSetupRecord));
   // A record that cannot be stored must not keep the machine from starting.
   if (Failed(WriteVariableByIndex(kVarIndexEngineSetup, record))) return EFI_SUCCESS;
-  Values::Get().std_defaults_set.Replace(kVarIndexEngineSetup, record);
-  Values::Get().mfg_defaults_set.Replace(kVarIndexEngineSetup, record);
+  Values& values = Values::Get();
+  values.std_defaults_set.Replace(kVarIndexEngineSetup, record);
+  values.mfg_defaults_set.Replace(kVarIndexEngineSetup, record);
   return EFI_SUCCESS;
 }
 

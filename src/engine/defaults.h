@@ -7,6 +7,7 @@
 namespace vorq::engine {
 
 struct PageRecord;
+struct Values;
 
 // Each set is the stored values, overridden by the forms' defaults, overridden by the platform's
 // default store. No store ever changes the passwords.
@@ -14,7 +15,7 @@ EFI_STATUS BuildDefaultsSets();
 
 // Adds the defaults of a page that appeared late to both sets. The variables from `first_new` on
 // that have no stored value also get the standard defaults in the cache.
-void ApplyPageDefaults(const PageRecord& page, VariableIndex first_new);
+void ApplyPageDefaults(Values& values, const PageRecord& page, VariableIndex first_new);
 
 // Follows a save, so that loading defaults later does not bring back the passwords of setup entry.
 void KeepStoredPasswordsAsDefaults();

@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include "engine/driver_health_list.h"
+#include "engine/form_browser.h"
 #include "engine/forms/callback_state.h"
 #include "engine/forms/page_set_state.h"
 #include "engine/forms/setup_database.h"
@@ -14,7 +15,8 @@ Engine::Engine(SetupDatabase database, PostLink& post)
       database_(std::make_unique<const SetupDatabase>(std::move(database))),
       values_(std::make_unique<Values>()),
       callbacks_(std::make_unique<CallbackState>()),
-      driver_health_(std::make_unique<DriverHealthList>()) {
+      driver_health_(std::make_unique<DriverHealthList>()),
+      form_browser_(std::make_unique<FormBrowser>(*this)) {
   ResetTables();
 }
 

@@ -7,6 +7,7 @@
 
 namespace vorq::engine {
 
+class FormBrowser;
 class PageSet;
 class PostLink;
 class ScreensLink;
@@ -23,10 +24,12 @@ class Engine : public Instance<Engine> {
   ~Engine();
 
   PostLink& post() { return post_; }
+  FormBrowser& form_browser() { return *form_browser_; }
   const SetupDatabase& database() const { return *database_; }
   VariableTable& variables() { return *variables_; }
   PageSet& page_set() { return *page_set_; }
   CallbackState& callbacks() { return *callbacks_; }
+  Values& values() { return *values_; }
   DriverHealthList& driver_health() { return *driver_health_; }
 
   // Replaces the variable table and the page set by the database's.
@@ -47,6 +50,7 @@ class Engine : public Instance<Engine> {
   std::unique_ptr<CallbackState> callbacks_;
   std::unique_ptr<PageSet> page_set_;
   std::unique_ptr<DriverHealthList> driver_health_;
+  std::unique_ptr<FormBrowser> form_browser_;
 };
 
 }  // namespace vorq::engine

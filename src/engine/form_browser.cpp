@@ -36,38 +36,18 @@ EFI_STATUS RefuseNestedSendForm() {
   return EFI_UNSUPPORTED;
 }
 
-EFI_STATUS RunSetupOn(SendFormRequest request) {
-  const ScopedValue showing(Values::Get().send_form, std::move(request));
+EFI_STATUS RunSetupOn(Engine& engine, SendFormRequest request) {
+  const ScopedValue showing(engine.values().send_form, std::move(request));
   TRY(LoadVariableCache());
   const uefi::ScopedTpl application_level(TPL_APPLICATION);
   PatchBuildYearStrings();
   if (auto* input = uefi::SystemTable().ConIn) input->Reset(input, false);
-  return Engine::Get().post().RunNestedSetup();
-}
-
-// A session that needs a reset performs it, so there is never an action to request.
-EFI_STATUS SendForm(const EFI_FORM_BROWSER2_PROTOCOL* /*self*/, const EFI_HII_HANDLE* handles,
-                    size_t handle_count, const EFI_GUID* formset, EFI_FORM_ID /*form_id*/,
-                    const EFI_SCREEN_DESCRIPTOR* /*screen*/,
-                    EFI_BROWSER_ACTION_REQUEST* /*action*/) {
-  PostLink& post = Engine::Get().post();
-  if (post.GraphicalSessionActive()) return RefuseNestedSendForm();
-  const ScopeExit forget_changes(DiscardPackageNotifications);
-  if (handles == nullptr || handle_count == 0) return EFI_INVALID_PARAMETER;
-  post.EnsurePostScreen();
-
-  SendFormRequest request;
-  if (formset != nullptr) request.formset = *formset;
-  for (EFI_HII_HANDLE handle : std::span(handles, handle_count)) {
-    if (GetFormsPackage(handle)) request.handles.push_back(handle);
-  }
-  if (request.handles.empty()) return EFI_NOT_FOUND;
-  return RunSetupOn(std::move(request));
+  return engine.post().RunNestedSetup();
 }
 
 // Of several stores with one name, that of the owner being called wins, else the last.
-Result<VariableIndex> ChooseBufferStore(const EFI_GUID* guid, const char16_t* name) {
-  const CallbackContext& context = Engine::Get().callbacks().context;
+Result<VariableIndex> ChooseBufferStore(const CallbackContext& context, const EFI_GUID* guid,
+                                        const char16_t* name) {
   if (guid == nullptr) return context.variable_index;
   Result<VariableIndex> chosen = EFI_NOT_FOUND;
   for (VariableIndex index = 0; name != nullptr && index < VariableCount(); ++index) {
@@ -97,14 +77,43 @@ EFI_STATUS ChangeCachedData(VariableIndex index, const VariableRecord& record, B
   return SetWholeVariable(index, value);
 }
 
-EFI_STATUS BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL* /*self*/, size_t* size,
-                           char16_t* results, bool retrieve, const EFI_GUID* guid,
-                           const char16_t* name) {
-  const CallbackState& callbacks = Engine::Get().callbacks();
+}  // namespace
+
+FormBrowser::FormBrowser(Engine& engine) : protocol_({SendForm, BrowserCallback}, engine) {}
+
+// A session that needs a reset performs it, so there is never an action to request.
+EFI_STATUS FormBrowser::SendForm(const EFI_FORM_BROWSER2_PROTOCOL* self,
+                                 const EFI_HII_HANDLE* handles, size_t handle_count,
+                                 const EFI_GUID* formset, EFI_FORM_ID /*form_id*/,
+                                 const EFI_SCREEN_DESCRIPTOR* /*screen*/,
+                                 EFI_BROWSER_ACTION_REQUEST* /*action*/) {
+  Engine* engine = Protocol::OwnerOf(self);
+  if (engine == nullptr) return EFI_INVALID_PARAMETER;
+  PostLink& post = engine->post();
+  if (post.GraphicalSessionActive()) return RefuseNestedSendForm();
+  const ScopeExit forget_changes([engine] { DiscardPackageNotifications(*engine); });
+  if (handles == nullptr || handle_count == 0) return EFI_INVALID_PARAMETER;
+  post.EnsurePostScreen();
+
+  SendFormRequest request;
+  if (formset != nullptr) request.formset = *formset;
+  for (EFI_HII_HANDLE handle : std::span(handles, handle_count)) {
+    if (GetFormsPackage(handle)) request.handles.push_back(handle);
+  }
+  if (request.handles.empty()) return EFI_NOT_FOUND;
+  return RunSetupOn(*engine, std::move(request));
+}
+
+EFI_STATUS FormBrowser::BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL* self, size_t* size,
+                                        char16_t* results, bool retrieve, const EFI_GUID* guid,
+                                        const char16_t* name) {
+  Engine* engine = Protocol::OwnerOf(self);
+  if (engine == nullptr) return EFI_INVALID_PARAMETER;
+  const CallbackState& callbacks = engine->callbacks();
   if (!callbacks.form_callback_active && !callbacks.config_access_busy) return EFI_UNSUPPORTED;
   if (size == nullptr || (*size != 0 && results == nullptr)) return EFI_INVALID_PARAMETER;
 
-  const VariableIndex index = TRY(ChooseBufferStore(guid, name));
+  const VariableIndex index = TRY(ChooseBufferStore(callbacks.context, guid, name));
   const VariableRecord* record = FindVariableRecord(index);
   if (record == nullptr) return EFI_SUCCESS;
   if ((record->flags & kVariableEfiStore) != 0) return EFI_INVALID_PARAMETER;
@@ -113,10 +122,6 @@ EFI_STATUS BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL* /*self*/, size_t* s
   return retrieve ? RetrieveCachedData(*record, cached, *size, results)
                   : ChangeCachedData(index, *record, std::move(cached), results);
 }
-
-}  // namespace
-
-constexpr EFI_FORM_BROWSER2_PROTOCOL kEngineFormBrowser = {SendForm, BrowserCallback};
 
 void RemoveOtherFormBrowsers() {
   const EFI_GUID& guid = EFI_FORM_BROWSER2_PROTOCOL::kGuid;

@@ -19,23 +19,21 @@ struct FontImage : Pinned {
   EFI_IMAGE_OUTPUT* image = nullptr;
 };
 
-Result<uint8_t> GlyphWidth(char16_t character) {
-  HiiContext& hii = HiiContext::Get();
+Result<uint8_t> GlyphWidth(HiiContext& hii, char16_t character) {
   if (const auto known = hii.glyph_widths.find(character); known != hii.glyph_widths.end()) {
     return known->second;
   }
   FontImage glyph;
   TRY(hii.font->GetGlyph(hii.font, character, nullptr, &glyph.image, nullptr));
-  if (glyph.image == nullptr) return character != u' ' ? GlyphWidth(u' ') : EFI_NOT_FOUND;
+  if (glyph.image == nullptr) return character != u' ' ? GlyphWidth(hii, u' ') : EFI_NOT_FOUND;
   return hii.glyph_widths[character] = static_cast<uint8_t>(glyph.image->Width);
 }
 
 size_t Cells(StringView text) { return GetStringPixelWidth(text) / kWidthUnitsPerCell; }
 
 // Draws into the image, or into a new one where it is null, and answers the first row.
-Result<EFI_HII_ROW_INFO> Draw(const String& text, const EFI_FONT_DISPLAY_INFO& style,
-                              EFI_IMAGE_OUTPUT*& image) {
-  EFI_HII_FONT_PROTOCOL* font = HiiContext::Get().font;
+Result<EFI_HII_ROW_INFO> Draw(EFI_HII_FONT_PROTOCOL* font, const String& text,
+                              const EFI_FONT_DISPLAY_INFO& style, EFI_IMAGE_OUTPUT*& image) {
   uefi::PoolPtr<EFI_HII_ROW_INFO> rows;
   size_t row_count = 0;
   TRY(font->StringToImage(font, EFI_HII_OUT_FLAG_WRAP, text.c_str(), &style, &image, 0, 0,
@@ -47,9 +45,10 @@ Result<EFI_HII_ROW_INFO> Draw(const String& text, const EFI_FONT_DISPLAY_INFO& s
 }  // namespace
 
 size_t GetStringPixelWidth(StringView text) {
+  HiiContext& hii = HiiContext::Get();
   size_t pixels = 0;
   for (const char16_t character : text) {
-    const Result<uint8_t> width = GlyphWidth(character);
+    const Result<uint8_t> width = GlyphWidth(hii, character);
     if (!width) break;
     pixels += *width;
   }
@@ -79,8 +78,9 @@ Result<TextImage> RenderStringToImage(StringView text, EFI_GRAPHICS_OUTPUT_BLT_P
   const EFI_FONT_DISPLAY_INFO style = {
       foreground, background,
       EFI_FONT_INFO_SYS_FONT | EFI_FONT_INFO_SYS_SIZE | EFI_FONT_INFO_SYS_STYLE};
+  EFI_HII_FONT_PROTOCOL* font = HiiContext::Get().font;
   FontImage measured;
-  const EFI_HII_ROW_INFO row = TRY(Draw(terminated, style, measured.image));
+  const EFI_HII_ROW_INFO row = TRY(Draw(font, terminated, style, measured.image));
 
   TextImage result = {row.LineWidth, row.LineHeight};
   result.pixels.resize(result.width * result.height);
@@ -88,7 +88,7 @@ Result<TextImage> RenderStringToImage(StringView text, EFI_GRAPHICS_OUTPUT_BLT_P
                              static_cast<uint16_t>(result.height),
                              {result.pixels.data()}};
   EFI_IMAGE_OUTPUT* target = &canvas;
-  TRY(Draw(terminated, style, target));
+  TRY(Draw(font, terminated, style, target));
   return result;
 }
 

@@ -12,9 +12,10 @@ EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) {
 }
 
 Result<EFI_HII_STRING_PROTOCOL*> StringService() {
-  if (HiiContext::Get().strings == nullptr) LocateHiiProtocols();
-  if (HiiContext::Get().strings == nullptr) return EFI_NOT_FOUND;
-  return HiiContext::Get().strings;
+  const HiiContext& hii = HiiContext::Get();
+  if (hii.strings == nullptr) LocateHiiProtocols();
+  if (hii.strings == nullptr) return EFI_NOT_FOUND;
+  return hii.strings;
 }
 
 // The firmware scans the package at every call, so most texts are read with one.

@@ -42,8 +42,9 @@ void BuildLanguageList() {
 }
 
 std::span<const LanguageEntry> LanguageList() {
-  if (HiiContext::Get().languages.empty()) BuildLanguageList();
-  return HiiContext::Get().languages;
+  const HiiContext& hii = HiiContext::Get();
+  if (hii.languages.empty()) BuildLanguageList();
+  return hii.languages;
 }
 
 std::string_view CurrentLanguageCode() {

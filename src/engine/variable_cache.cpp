@@ -14,9 +14,9 @@ namespace {
 // Counts and working values of the special rows: a write to one is no change of a setting.
 constexpr VariableIndexSet kChangeSilentIndices =
     VariableIndexSet(kVarIndexOwnerEntries, kVarIndexDriverOptionCount)
-        .WithRange(9, 15)
-        .WithRange(17, 20)
-        .WithRange(24, 30);
+        .WithRange(kVarIndexDeleteBootOption, kVarIndexLegacyGroupDeviceCount)
+        .WithRange(kVarIndexSetupAction, kVarIndexHealthControllerCount)
+        .WithRange(kVarIndexAddDriverOption, kVarIndexLastWorkingValue);
 
 ValueSet& Cache() { return Values::Get().variable_cache; }
 

@@ -22,11 +22,15 @@ inline constexpr VariableIndex kVarIndexBootOptionCount = 11;
 inline constexpr VariableIndex kVarIndexBootMenuEntryCount = 12;
 inline constexpr VariableIndex kVarIndexBootOptionScratch = 13;
 inline constexpr VariableIndex kVarIndexLegacyGroupDeviceCount = 15;
+inline constexpr VariableIndex kVarIndexSetupAction = 17;
 inline constexpr VariableIndex kVarIndexDynamicPageCount = 18;
+inline constexpr VariableIndex kVarIndexHealthControllerCount = 20;
 inline constexpr VariableIndex kVarIndexDriverOptionCount = 22;
 inline constexpr VariableIndex kVarIndexDriverOrder = 23;
 inline constexpr VariableIndex kVarIndexAddDriverOption = 24;
 inline constexpr VariableIndex kVarIndexDeleteDriverOption = 25;
+// The last of the indices after the driver options that hold counts and working values.
+inline constexpr VariableIndex kVarIndexLastWorkingValue = 30;
 
 // A fixed set of indices below 64.
 class VariableIndexSet {

@@ -10,11 +10,6 @@
 namespace vorq::post {
 namespace {
 
-OptionList& ListOf(engine::OptionList list) {
-  BootOptions& options = BootOptions::Get();
-  return list == engine::OptionList::Boot ? options.boot : options.drivers;
-}
-
 std::optional<engine::LegacyOptionState> LegacyStateOf(const BootOptionEntry* option) {
   if (option == nullptr || !option->IsLegacy()) return std::nullopt;
   engine::LegacyOptionState state;
@@ -26,23 +21,28 @@ std::optional<engine::LegacyOptionState> LegacyStateOf(const BootOptionEntry* op
 
 }  // namespace
 
-bool EngineLink::HasUserAccessOnly() const { return Post::Get().access_level == AccessLevel::User; }
+OptionList& EngineLink::ListOf(engine::OptionList list) const {
+  BootOptions& options = post_.boot_options();
+  return list == engine::OptionList::Boot ? options.boot : options.drivers;
+}
+
+bool EngineLink::HasUserAccessOnly() const { return post_.access_level == AccessLevel::User; }
 
 Bytes EngineLink::EncodePasswordCopy(StringView text, size_t width) {
   return post::EncodePasswordCopy(text, width);
 }
 
-bool EngineLink::GraphicalSessionActive() const { return Post::Get().gui_session_active; }
+bool EngineLink::GraphicalSessionActive() const { return post_.gui_session_active; }
 
 void EngineLink::EnsurePostScreen() {
-  if (!PostScreen::Get().started) StartPostScreen();
+  if (!post_.screen().started) StartPostScreen(post_);
 }
 
 EFI_STATUS EngineLink::RunNestedSetup() {
-  bool& requested = Post::Get().enter_setup_requested;
+  bool& requested = post_.enter_setup_requested;
   const ScopedValue keep_request(requested, requested);
-  StopPostTimer();
-  return RunSetupSession();
+  StopPostTimer(post_);
+  return RunSetupSession(post_);
 }
 
 std::vector<engine::OptionState> EngineLink::Options(engine::OptionList list) const {
@@ -64,23 +64,26 @@ void EngineLink::SetAttributes(engine::OptionList list, const engine::OptionStat
 }
 
 EFI_STATUS EngineLink::DeleteRemovedOptions() {
-  const EFI_STATUS boot = BootOptions::Get().boot.DeleteRemovedVariables();
-  const EFI_STATUS drivers = BootOptions::Get().drivers.DeleteRemovedVariables();
+  BootOptions& options = post_.boot_options();
+  const EFI_STATUS boot = options.boot.DeleteRemovedVariables();
+  const EFI_STATUS drivers = options.drivers.DeleteRemovedVariables();
   return Failed(boot) ? boot : drivers;
 }
 
-void EngineLink::RestoreRemovedOptions() { BootOptions::Get().RestoreRemoved(); }
+void EngineLink::RestoreRemovedOptions() { post_.boot_options().RestoreRemoved(); }
 
 std::optional<engine::LegacyOptionState> EngineLink::FindLegacyOption(uint16_t number) const {
-  return LegacyStateOf(FindBootOption(number));
+  return LegacyStateOf(post_.boot_options().boot.Find(number));
 }
 
 std::optional<engine::LegacyOptionState> EngineLink::CurrentBbsBootOption() const {
-  return LegacyStateOf(post::CurrentBbsBootOption());
+  return LegacyStateOf(post::CurrentBbsBootOption(post_.boot_options()));
 }
 
 void EngineLink::SetGroupOffset(uint16_t number, size_t offset) {
-  if (BootOptionEntry* option = FindBootOption(number)) option->group_offset = offset;
+  if (BootOptionEntry* option = post_.boot_options().boot.Find(number)) {
+    option->group_offset = offset;
+  }
 }
 
 Bytes EngineLink::GetBbsDevicePath(uint16_t bbs_index) const {
@@ -93,7 +96,7 @@ Bytes EngineLink::ConvertDefaultLegacyDevOrder(ByteView default_order) {
 }
 
 Bytes EngineLink::SyncLegacyDevOrderToBootOrder(ByteView source) {
-  return post::SyncLegacyDevOrderToBootOrder(source).ValueOr({});
+  return post::SyncLegacyDevOrderToBootOrder(post_.boot_options().boot, source).ValueOr({});
 }
 
 }  // namespace vorq::post

@@ -6,8 +6,13 @@
 
 namespace vorq::post {
 
+class Post;
+class OptionList;
+
 class EngineLink final : public engine::PostLink, private engine::BootOptionsSource {
  public:
+  explicit EngineLink(Post& post) : post_(post) {}
+
   bool HasUserAccessOnly() const override;
   Bytes EncodePasswordCopy(StringView text, size_t width) override;
   engine::BootOptionsSource& boot_options() override { return *this; }
@@ -27,6 +32,10 @@ class EngineLink final : public engine::PostLink, private engine::BootOptionsSou
   Bytes GetBbsDevicePath(uint16_t bbs_index) const override;
   Bytes ConvertDefaultLegacyDevOrder(ByteView default_order) override;
   Bytes SyncLegacyDevOrderToBootOrder(ByteView source) override;
+
+  OptionList& ListOf(engine::OptionList list) const;
+
+  Post& post_;
 };
 
 }  // namespace vorq::post

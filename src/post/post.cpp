@@ -19,6 +19,8 @@
 namespace vorq::post {
 
 struct Post::Units {
+  explicit Units(Post& post) : display(post), messages(text_screen), text_boxes(post) {}
+
   TextScreen text_screen;
   PostDisplay display;
   PostMessages messages;
@@ -37,8 +39,26 @@ struct Post::Units {
 };
 
 Post::Post(SetupHost& setup_host)
-    : manager(MakePostManagerTable()), setup_host_(setup_host), units_(std::make_unique<Units>()) {}
+    : manager(MakePostManagerTable()),
+      setup_host_(setup_host),
+      units_(std::make_unique<Units>(*this)) {}
 
 Post::~Post() = default;
+
+TextScreen& Post::text_screen() { return units_->text_screen; }
+PostDisplay& Post::display() { return units_->display; }
+PostMessages& Post::messages() { return units_->messages; }
+PostProgressBar& Post::progress_bar() { return units_->progress_bar; }
+PublishedBgrt& Post::bgrt() { return units_->bgrt; }
+OpenTextBoxes& Post::text_boxes() { return units_->text_boxes; }
+BootOptions& Post::boot_options() { return units_->boot_options; }
+OptionNameStrings& Post::option_names() { return units_->option_names; }
+HotKeys& Post::hot_keys() { return units_->hot_keys; }
+HddSecurity& Post::hdd_security() { return units_->hdd_security; }
+CsmState& Post::csm() { return units_->csm; }
+ConsoleInWatch& Post::console_in() { return units_->console_in; }
+SharedLanguages& Post::shared_languages() { return units_->shared_languages; }
+PostServices& Post::services() { return units_->services; }
+PostScreen& Post::screen() { return units_->screen; }
 
 }  // namespace vorq::post

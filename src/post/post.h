@@ -13,6 +13,21 @@
 namespace vorq::post {
 
 class SetupHost;
+struct TextScreen;
+struct PostDisplay;
+class PostMessages;
+class PostProgressBar;
+struct PublishedBgrt;
+class OpenTextBoxes;
+struct BootOptions;
+struct OptionNameStrings;
+struct HotKeys;
+struct HddSecurity;
+struct CsmState;
+struct ConsoleInWatch;
+struct SharedLanguages;
+struct PostServices;
+struct PostScreen;
 
 class Post : public Instance<Post> {
  public:
@@ -20,6 +35,26 @@ class Post : public Instance<Post> {
   ~Post();
 
   SetupHost& setup_host() { return setup_host_; }
+
+  // Whether setup or a boot flow has been asked for; no further key is taken then.
+  bool HasPendingRequest() const { return enter_setup_requested || boot_flow != BootFlow::Normal; }
+
+  // The layer's single units, which live as long as POST does.
+  TextScreen& text_screen();
+  PostDisplay& display();
+  PostMessages& messages();
+  PostProgressBar& progress_bar();
+  PublishedBgrt& bgrt();
+  OpenTextBoxes& text_boxes();
+  BootOptions& boot_options();
+  OptionNameStrings& option_names();
+  HotKeys& hot_keys();
+  HddSecurity& hdd_security();
+  CsmState& csm();
+  ConsoleInWatch& console_in();
+  SharedLanguages& shared_languages();
+  PostServices& services();
+  PostScreen& screen();
 
   // The installed table. A graphical session puts its own boxes into it while it runs.
   PostManagerProtocol manager;
@@ -50,11 +85,24 @@ class Post : public Instance<Post> {
   bool setup_entry_hooks_ran = false;
 
  private:
-  // The state of the layer's single units. Each is an Instance, reached by its own type.
   struct Units;
 
   SetupHost& setup_host_;
   std::unique_ptr<Units> units_;
 };
+
+// Other drivers, the firmware and the hook table call POST through plain functions that carry no
+// context. `kPostEntry<F>` is such a function for `F(Post&, ...)`: it finds the live POST state,
+// the one lookup by type on these roads, and hands it down.
+template <auto kFunction>
+struct PostEntryPoint;
+
+template <typename R, typename... Arguments, R (*kFunction)(Post&, Arguments...)>
+struct PostEntryPoint<kFunction> {
+  static R Call(Arguments... arguments) { return kFunction(Post::Get(), arguments...); }
+};
+
+template <auto kFunction>
+inline constexpr auto kPostEntry = &PostEntryPoint<kFunction>::Call;
 
 }  // namespace vorq::post

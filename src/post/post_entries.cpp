@@ -27,18 +27,19 @@ void StoreIfWanted(T* destination, const T* value) {
   if (destination && value) *destination = *value;
 }
 
-EFI_STATUS CheckPostOutput() {
-  if (!Post::Get().output_enabled) return EFI_UNSUPPORTED;
+EFI_STATUS CheckPostOutput(const Post& post) {
+  if (!post.output_enabled) return EFI_UNSUPPORTED;
   return Console() ? EFI_SUCCESS : EFI_NOT_READY;
 }
 
 // The text POST screen is not drawn again by anyone, so a box must put it back.
-uint8_t ShowBoxOverTextPostScreen(StringView title, StringView message, PostBoxType type) {
-  const auto pixels = CopyWholeScreen();
-  const TextScreenBuffer text = SaveTextScreen();
-  const uint8_t answer = ShowTextMessageBox(title, message, type);
-  RestoreTextScreen(text);
-  if (pixels) RestoreWholeScreen(*pixels);
+uint8_t ShowBoxOverTextPostScreen(Post& post, StringView title, StringView message,
+                                  PostBoxType type) {
+  const auto pixels = post.display().CopyWholeScreen();
+  const TextScreenBuffer text = post.text_screen().SaveTextScreen();
+  const uint8_t answer = ShowTextMessageBox(post, title, message, type);
+  post.text_screen().RestoreTextScreen(text);
+  if (pixels) post.display().RestoreWholeScreen(*pixels);
   return answer;
 }
 
@@ -51,46 +52,46 @@ EFI_STATUS CheckButtons(PostBoxType type, const uint16_t* label_ids, uint16_t la
 
 }  // namespace
 
-EFI_STATUS DisplayPostMessage(const char16_t* message) {
-  TRY(CheckPostOutput());
-  PostMessages::Get().PrintPostMessage(TextOrEmpty(message), PrintMode::MessageArea);
+EFI_STATUS DisplayPostMessage(Post& post, const char16_t* message) {
+  TRY(CheckPostOutput(post));
+  post.messages().PrintPostMessage(TextOrEmpty(message), PrintMode::MessageArea);
   return EFI_SUCCESS;
 }
 
-EFI_STATUS DisplayPostMessageEx(const char16_t* message, uint64_t mode) {
-  TRY(CheckPostOutput());
+EFI_STATUS DisplayPostMessageEx(Post& post, const char16_t* message, uint64_t mode) {
+  TRY(CheckPostOutput(post));
   if (mode != kAtCursorMode) return EFI_UNSUPPORTED;
-  PostMessages::Get().PrintPostMessage(TextOrEmpty(message), PrintMode::AtCursor);
+  post.messages().PrintPostMessage(TextOrEmpty(message), PrintMode::AtCursor);
   return EFI_SUCCESS;
 }
 
-EFI_STATUS SetPostCursor(uint64_t column, uint64_t row) {
-  return PostMessages::Get().SetPostCursor(column, row);
+EFI_STATUS SetPostCursor(Post& post, uint64_t column, uint64_t row) {
+  return post.messages().SetPostCursor(column, row);
 }
 
-EFI_STATUS GetPostCursor(uint64_t* column, uint64_t* row) {
+EFI_STATUS GetPostCursor(Post& post, uint64_t* column, uint64_t* row) {
   if (!column || !row) return EFI_INVALID_PARAMETER;
-  const CellPosition cursor = PostMessages::Get().GetPostCursor();
+  const CellPosition cursor = post.messages().GetPostCursor();
   *column = cursor.column;
   *row = cursor.row;
   return EFI_SUCCESS;
 }
 
-EFI_STATUS SetPostAttribute(uint8_t attribute) {
-  PostMessages::Get().set_attribute(attribute);
+EFI_STATUS SetPostAttribute(Post& post, uint8_t attribute) {
+  post.messages().set_attribute(attribute);
   return EFI_SUCCESS;
 }
 
-EFI_STATUS GetPostAttribute(uint8_t* attribute) {
-  if (attribute) *attribute = PostMessages::Get().attribute();
+EFI_STATUS GetPostAttribute(Post& post, uint8_t* attribute) {
+  if (attribute) *attribute = post.messages().attribute();
   return EFI_SUCCESS;
 }
 
-EFI_STATUS DisplayTextAt(const char16_t* text, uint64_t x, uint64_t y, uint32_t placement,
-                         uint32_t foreground, uint32_t background) {
+EFI_STATUS DisplayTextAt(Post& post, const char16_t* text, uint64_t x, uint64_t y,
+                         uint32_t placement, uint32_t foreground, uint32_t background) {
   if (!Console()) return EFI_NOT_READY;
-  if (Failed(engine::LocateHiiProtocols()) || !PostDisplay::Get().graphics ||
-      !Post::Get().quiet_boot_logo_shown) {
+  if (Failed(engine::LocateHiiProtocols()) || !post.display().graphics ||
+      !post.quiet_boot_logo_shown) {
     return EFI_UNSUPPORTED;
   }
   if (!text) return EFI_INVALID_PARAMETER;
@@ -103,60 +104,61 @@ EFI_STATUS DisplayTextAt(const char16_t* text, uint64_t x, uint64_t y, uint32_t 
   if (!image) return EFI_OUT_OF_RESOURCES;
   const std::span pixels = image->Pixels();
   CopyBytes(MutableElementBytes(pixels), ElementBytes(line.pixels));
-  BlitImageAt(*image, {static_cast<Placement>(placement), LimitCoordinates(x, y)});
+  post.display().BlitImageAt(*image, {static_cast<Placement>(placement), LimitCoordinates(x, y)});
   return EFI_SUCCESS;
 }
 
-EFI_STATUS SwitchToPostScreen() {
-  if (!Post::Get().output_enabled || !Post::Get().quiet_boot_logo_shown) return EFI_UNSUPPORTED;
-  LocateGraphicsOutput();
-  if (!PostDisplay::Get().graphics) return EFI_UNSUPPORTED;
-  HideBootLogo();
-  SwitchToTextPostScreen();
+EFI_STATUS SwitchToPostScreen(Post& post) {
+  if (!post.output_enabled || !post.quiet_boot_logo_shown) return EFI_UNSUPPORTED;
+  post.display().LocateGraphicsOutput();
+  if (!post.display().graphics) return EFI_UNSUPPORTED;
+  HideBootLogo(post);
+  SwitchToTextPostScreen(post);
   return EFI_SUCCESS;
 }
 
-EFI_STATUS StartPostProgressBar(uint64_t x, uint64_t y, uint64_t width, uint64_t height,
+EFI_STATUS StartPostProgressBar(Post& post, uint64_t x, uint64_t y, uint64_t width, uint64_t height,
                                 uint64_t step_count) {
-  const auto provider = ShareEngineStateWithUiProvider();
+  const auto provider = ShareEngineStateWithUiProvider(post);
   if (provider) return (*provider)->StartPostProgressBar(x, y, width, height, step_count);
   if (step_count == 0) return EFI_INVALID_PARAMETER;
   const gfx::Point corner = LimitCoordinates(x, y);
   const gfx::Point size = LimitCoordinates(width, height);
-  PostProgressBar::Get().Start(gfx::Rect::FromSize(corner.x, corner.y, size.x, size.y), step_count);
+  post.progress_bar().Start(gfx::Rect::FromSize(corner.x, corner.y, size.x, size.y), step_count);
   return provider.Status();
 }
 
-EFI_STATUS AdvancePostProgressBar() {
-  const auto provider = ShareEngineStateWithUiProvider();
+EFI_STATUS AdvancePostProgressBar(Post& post) {
+  const auto provider = ShareEngineStateWithUiProvider(post);
   if (provider) return (*provider)->AdvancePostProgressBar();
-  if (!PostProgressBar::Get().IsActive()) return EFI_UNSUPPORTED;
-  PostProgressBar::Get().DrawPostProgressBar();
+  if (!post.progress_bar().IsActive()) return EFI_UNSUPPORTED;
+  post.progress_bar().DrawPostProgressBar(post.display());
   return provider.Status();
 }
 
-EFI_STATUS ShowPostMessageBox(const char16_t* title, const char16_t* message, PostBoxType type,
-                              uint8_t* button) {
+EFI_STATUS ShowPostMessageBox(Post& post, const char16_t* title, const char16_t* message,
+                              PostBoxType type, uint8_t* button) {
   if (!Console()) return EFI_NOT_READY;
-  if (const auto provider = ShareEngineStateWithUiProvider()) {
+  if (const auto provider = ShareEngineStateWithUiProvider(post)) {
     return (*provider)->ShowPostMessageBox(title, message, type, button);
   }
   // This entry has no labels to give.
   if (LayoutOf(type) == ButtonLayout::Custom) return EFI_INVALID_PARAMETER;
-  const auto show =
-      Post::Get().status == PostStatus::TextScreen ? ShowBoxOverTextPostScreen : ShowTextMessageBox;
-  const uint8_t answer = show(TextOrEmpty(title), TextOrEmpty(message), type);
+  const uint8_t answer =
+      post.status == PostStatus::TextScreen
+          ? ShowBoxOverTextPostScreen(post, TextOrEmpty(title), TextOrEmpty(message), type)
+          : ShowTextMessageBox(post, TextOrEmpty(title), TextOrEmpty(message), type);
   StoreIfWanted(button, &answer);
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ShowPostMessageBoxEx(const char16_t* title, const char16_t* message,
+EFI_STATUS ShowPostMessageBoxEx(Post& post, const char16_t* title, const char16_t* message,
                                 const char16_t* legend, uint32_t options, PostBoxType type,
                                 const uint16_t* label_ids, uint16_t label_count,
                                 const PostKeyResult* ending_keys, uint16_t key_count,
                                 uint8_t* button, PostKeyResult* ending_key) {
   if (!Console()) return EFI_NOT_READY;
-  if (const auto provider = ShareEngineStateWithUiProvider()) {
+  if (const auto provider = ShareEngineStateWithUiProvider(post)) {
     return (*provider)->ShowPostMessageBoxEx(title, message, legend, options, type, label_ids,
                                              label_count, ending_keys, key_count, button,
                                              ending_key);
@@ -165,13 +167,13 @@ EFI_STATUS ShowPostMessageBoxEx(const char16_t* title, const char16_t* message,
   if (!title || !message || (key_count > 0 && !ending_keys)) return EFI_INVALID_PARAMETER;
   TRY(CheckButtons(type, label_ids, label_count));
 
-  TuiMessageBox box({.title = title,
-                     .message = message,
-                     .legend = TextOrEmpty(legend),
-                     .type = type,
-                     .style = static_cast<uint8_t>(options),
-                     .label_ids = {label_ids, label_count}});
-  if ((options & kClearScreenOption) != 0) ResetTextScreen();
+  TuiMessageBox box(post, {.title = title,
+                           .message = message,
+                           .legend = TextOrEmpty(legend),
+                           .type = type,
+                           .style = static_cast<uint8_t>(options),
+                           .label_ids = {label_ids, label_count}});
+  if ((options & kClearScreenOption) != 0) post.text_screen().ResetTextScreen();
   const MessageBoxOutcome outcome = RunMessageBoxLoop(
       box, {.keys = {ending_keys, key_count},
             .on_any_key = key_count == 0 && LayoutOf(type) == ButtonLayout::None});
@@ -180,24 +182,24 @@ EFI_STATUS ShowPostMessageBoxEx(const char16_t* title, const char16_t* message,
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ShowPostInfoBox(const char16_t* title, const char16_t* message, uint64_t timeout_seconds,
-                           EFI_EVENT* timer) {
+EFI_STATUS ShowPostInfoBox(Post& post, const char16_t* title, const char16_t* message,
+                           uint64_t timeout_seconds, EFI_EVENT* timer) {
   if (!Console()) return EFI_NOT_READY;
-  if (const auto provider = ShareEngineStateWithUiProvider()) {
+  if (const auto provider = ShareEngineStateWithUiProvider(post)) {
     return (*provider)->ShowPostInfoBox(title, message, timeout_seconds, timer);
   }
   const auto seconds = static_cast<uint32_t>(std::min<uint64_t>(timeout_seconds, UINT32_MAX));
   EFI_EVENT armed =
-      TRY(OpenTextBoxes::Get().ShowTextInfoBox(TextOrEmpty(title), TextOrEmpty(message), seconds));
+      TRY(post.text_boxes().ShowTextInfoBox(TextOrEmpty(title), TextOrEmpty(message), seconds));
   if (armed) StoreIfWanted(timer, &armed);
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ShowPostProgressBox(PostProgressRequest request, const char16_t* title,
+EFI_STATUS ShowPostProgressBox(Post& post, PostProgressRequest request, const char16_t* title,
                                const char16_t* message, const char16_t* legend, uint64_t percent,
                                void** box, PostKeyResult* pending_key) {
   if (!Console()) return EFI_NOT_READY;
-  if (const auto provider = ShareEngineStateWithUiProvider()) {
+  if (const auto provider = ShareEngineStateWithUiProvider(post)) {
     return (*provider)->ShowPostProgressBox(request, title, message, legend, percent, box,
                                             pending_key);
   }
@@ -206,7 +208,7 @@ EFI_STATUS ShowPostProgressBox(PostProgressRequest request, const char16_t* titl
   }
   if (!box) return EFI_UNSUPPORTED;
 
-  OpenTextBoxes& boxes = OpenTextBoxes::Get();
+  OpenTextBoxes& boxes = post.text_boxes();
   if (request == PostProgressRequest::Create) {
     *box = boxes.OpenProgressBox(title, message, TextOrEmpty(legend));
   } else if (request == PostProgressRequest::Close) {
@@ -221,26 +223,26 @@ EFI_STATUS ShowPostProgressBox(PostProgressRequest request, const char16_t* titl
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ShowPostMenu(EFI_HII_HANDLE strings, uint16_t title_id, uint16_t legend_id,
+EFI_STATUS ShowPostMenu(Post& post, EFI_HII_HANDLE strings, uint16_t title_id, uint16_t legend_id,
                         PostMenuItem* items, uint16_t item_count, uint16_t* selection) {
-  if (!Console() || Post::Get().status < PostStatus::PostDone) return EFI_NOT_READY;
-  if (const auto provider = ShareEngineStateWithUiProvider()) {
+  if (!Console() || post.status < PostStatus::PostDone) return EFI_NOT_READY;
+  if (const auto provider = ShareEngineStateWithUiProvider(post)) {
     return (*provider)->ShowPostMenu(strings, title_id, legend_id, items, item_count, selection);
   }
   if (!items || !selection) return EFI_INVALID_PARAMETER;
-  return ShowTextMenu(strings ? strings : engine::EngineHiiHandle(), title_id, legend_id,
-                      {items, item_count}, *selection);
+  return ShowTextMenu(post.text_screen(), strings ? strings : engine::EngineHiiHandle(), title_id,
+                      legend_id, {items, item_count}, *selection);
 }
 
-EFI_STATUS ShowPostTextEntryBox(EFI_HII_HANDLE strings, uint16_t title_id,
+EFI_STATUS ShowPostTextEntryBox(Post& post, EFI_HII_HANDLE strings, uint16_t title_id,
                                 PostTextEntryField* fields, uint16_t field_count,
                                 PostTextEntryFilter filter) {
   if (!Console()) return EFI_NOT_READY;
-  if (const auto provider = ShareEngineStateWithUiProvider()) {
+  if (const auto provider = ShareEngineStateWithUiProvider(post)) {
     return (*provider)->ShowPostTextEntryBox(strings, title_id, fields, field_count, filter);
   }
   if (!fields) return EFI_INVALID_PARAMETER;
-  return ShowTextEntryBox(strings, title_id, {fields, field_count}, filter);
+  return ShowTextEntryBox(post.text_screen(), strings, title_id, {fields, field_count}, filter);
 }
 
 }  // namespace vorq::post

@@ -6,39 +6,41 @@
 
 namespace vorq::post {
 
-EFI_STATUS DisplayPostMessage(const char16_t* message);
+class Post;
+
+EFI_STATUS DisplayPostMessage(Post& post, const char16_t* message);
 // Prints from the POST cursor. The only mode is 1.
-EFI_STATUS DisplayPostMessageEx(const char16_t* message, uint64_t mode);
-EFI_STATUS SetPostCursor(uint64_t column, uint64_t row);
-EFI_STATUS GetPostCursor(uint64_t* column, uint64_t* row);
-EFI_STATUS SetPostAttribute(uint8_t attribute);
-EFI_STATUS GetPostAttribute(uint8_t* attribute);
+EFI_STATUS DisplayPostMessageEx(Post& post, const char16_t* message, uint64_t mode);
+EFI_STATUS SetPostCursor(Post& post, uint64_t column, uint64_t row);
+EFI_STATUS GetPostCursor(Post& post, uint64_t* column, uint64_t* row);
+EFI_STATUS SetPostAttribute(Post& post, uint8_t attribute);
+EFI_STATUS GetPostAttribute(Post& post, uint8_t* attribute);
 
 // These two need the logo on the screen.
-EFI_STATUS DisplayTextAt(const char16_t* text, uint64_t x, uint64_t y, uint32_t placement,
-                         uint32_t foreground, uint32_t background);
-EFI_STATUS SwitchToPostScreen();
+EFI_STATUS DisplayTextAt(Post& post, const char16_t* text, uint64_t x, uint64_t y,
+                         uint32_t placement, uint32_t foreground, uint32_t background);
+EFI_STATUS SwitchToPostScreen(Post& post);
 
 // Without a UI provider these two draw the bar, yet answer with the status of the failed lookup.
-EFI_STATUS StartPostProgressBar(uint64_t x, uint64_t y, uint64_t width, uint64_t height,
+EFI_STATUS StartPostProgressBar(Post& post, uint64_t x, uint64_t y, uint64_t width, uint64_t height,
                                 uint64_t step_count);
-EFI_STATUS AdvancePostProgressBar();
+EFI_STATUS AdvancePostProgressBar(Post& post);
 
-EFI_STATUS ShowPostMessageBox(const char16_t* title, const char16_t* message, PostBoxType type,
-                              uint8_t* button);
-EFI_STATUS ShowPostMessageBoxEx(const char16_t* title, const char16_t* message,
+EFI_STATUS ShowPostMessageBox(Post& post, const char16_t* title, const char16_t* message,
+                              PostBoxType type, uint8_t* button);
+EFI_STATUS ShowPostMessageBoxEx(Post& post, const char16_t* title, const char16_t* message,
                                 const char16_t* legend, uint32_t options, PostBoxType type,
                                 const uint16_t* label_ids, uint16_t label_count,
                                 const PostKeyResult* ending_keys, uint16_t key_count,
                                 uint8_t* button, PostKeyResult* ending_key);
-EFI_STATUS ShowPostInfoBox(const char16_t* title, const char16_t* message, uint64_t timeout_seconds,
-                           EFI_EVENT* timer);
-EFI_STATUS ShowPostProgressBox(PostProgressRequest request, const char16_t* title,
+EFI_STATUS ShowPostInfoBox(Post& post, const char16_t* title, const char16_t* message,
+                           uint64_t timeout_seconds, EFI_EVENT* timer);
+EFI_STATUS ShowPostProgressBox(Post& post, PostProgressRequest request, const char16_t* title,
                                const char16_t* message, const char16_t* legend, uint64_t percent,
                                void** box, PostKeyResult* pending_key);
-EFI_STATUS ShowPostMenu(EFI_HII_HANDLE strings, uint16_t title_id, uint16_t legend_id,
+EFI_STATUS ShowPostMenu(Post& post, EFI_HII_HANDLE strings, uint16_t title_id, uint16_t legend_id,
                         PostMenuItem* items, uint16_t item_count, uint16_t* selection);
-EFI_STATUS ShowPostTextEntryBox(EFI_HII_HANDLE strings, uint16_t title_id,
+EFI_STATUS ShowPostTextEntryBox(Post& post, EFI_HII_HANDLE strings, uint16_t title_id,
                                 PostTextEntryField* fields, uint16_t field_count,
                                 PostTextEntryFilter filter);
 

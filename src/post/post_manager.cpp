@@ -12,54 +12,55 @@
 namespace vorq::post {
 namespace {
 
-PostStatus GetPostStatus() { return Post::Get().status; }
+PostStatus GetPostStatus(Post& post) { return post.status; }
 
-EFI_STATUS InvalidateBootLogo() {
-  ClearBgrtDisplayedStatus();
+EFI_STATUS InvalidateBootLogo(Post& post) {
+  post.bgrt().ClearBgrtDisplayedStatus();
   return EFI_SUCCESS;
 }
 
-EFI_STATUS PollPostHotKeys(bool* setup_requested, BootFlow* flow) {
+EFI_STATUS PollPostHotKeys(Post& post, bool* setup_requested, BootFlow* flow) {
   if (setup_requested == nullptr || flow == nullptr) return EFI_INVALID_PARAMETER;
   engine::CallPollPostKeysHook();
-  *setup_requested = Post::Get().enter_setup_requested;
-  *flow = Post::Get().boot_flow;
-  return HasPendingRequest() ? EFI_SUCCESS : EFI_NOT_READY;
+  *setup_requested = post.enter_setup_requested;
+  *flow = post.boot_flow;
+  return post.HasPendingRequest() ? EFI_SUCCESS : EFI_NOT_READY;
 }
 
 }  // namespace
 
 PostManagerProtocol MakePostManagerTable() {
   return {
-      .PostBootMain = PostBootMain,
-      .DisplayPostMessage = DisplayPostMessage,
-      .DisplayPostMessageEx = DisplayPostMessageEx,
-      .DisplayTextAt = DisplayTextAt,
-      .ShowPostMessageBox = ShowPostMessageBox,
-      .SwitchToPostScreen = SwitchToPostScreen,
-      .SetPostCursor = SetPostCursor,
-      .GetPostCursor = GetPostCursor,
-      .StartPostProgressBar = StartPostProgressBar,
-      .AdvancePostProgressBar = AdvancePostProgressBar,
-      .GetPostStatus = GetPostStatus,
-      .ShowPostInfoBox = ShowPostInfoBox,
-      .SetPostAttribute = SetPostAttribute,
-      .ShowPostMenu = ShowPostMenu,
-      .ShowPostMessageBoxEx = ShowPostMessageBoxEx,
-      .ShowPostProgressBox = ShowPostProgressBox,
-      .GetPostAttribute = GetPostAttribute,
-      .ShowPostTextEntryBox = ShowPostTextEntryBox,
+      .PostBootMain = kPostEntry<PostBootMain>,
+      .DisplayPostMessage = kPostEntry<DisplayPostMessage>,
+      .DisplayPostMessageEx = kPostEntry<DisplayPostMessageEx>,
+      .DisplayTextAt = kPostEntry<DisplayTextAt>,
+      .ShowPostMessageBox = kPostEntry<ShowPostMessageBox>,
+      .SwitchToPostScreen = kPostEntry<SwitchToPostScreen>,
+      .SetPostCursor = kPostEntry<SetPostCursor>,
+      .GetPostCursor = kPostEntry<GetPostCursor>,
+      .StartPostProgressBar = kPostEntry<StartPostProgressBar>,
+      .AdvancePostProgressBar = kPostEntry<AdvancePostProgressBar>,
+      .GetPostStatus = kPostEntry<GetPostStatus>,
+      .ShowPostInfoBox = kPostEntry<ShowPostInfoBox>,
+      .SetPostAttribute = kPostEntry<SetPostAttribute>,
+      .ShowPostMenu = kPostEntry<ShowPostMenu>,
+      .ShowPostMessageBoxEx = kPostEntry<ShowPostMessageBoxEx>,
+      .ShowPostProgressBox = kPostEntry<ShowPostProgressBox>,
+      .GetPostAttribute = kPostEntry<GetPostAttribute>,
+      .ShowPostTextEntryBox = kPostEntry<ShowPostTextEntryBox>,
   };
 }
 
 PostServices::PostServices()
-    : bgrt_status{InvalidateBootLogo},
-      key_status{PollPostHotKeys, StopPostTimer, FinishHddSecurity} {}
+    : bgrt_status{kPostEntry<InvalidateBootLogo>},
+      key_status{kPostEntry<PollPostHotKeys>, kPostEntry<StopPostTimer>,
+                 kPostEntry<FinishHddSecurity>} {}
 
-void InstallPostKeyStatusProtocol() {
-  PostServices& services = PostServices::Get();
+void InstallPostKeyStatusProtocol(Post& post) {
+  PostServices& services = post.services();
   services.installed_key_status = uefi::InstalledProtocol::Install(services.key_status).ValueOr({});
-  Post::Get().fast_boot_policy = uefi::FindProtocol<FastBootPolicy>();
+  post.fast_boot_policy = uefi::FindProtocol<FastBootPolicy>();
 }
 
 }  // namespace vorq::post

@@ -1,7 +1,6 @@
 // The tables through which other drivers reach POST.
 #pragma once
 
-#include "base/instance.h"
 #include "contracts/post_manager.h"
 #include "uefi/protocol.h"
 
@@ -10,7 +9,9 @@ namespace vorq::post {
 // The table with the text-mode boxes.
 PostManagerProtocol MakePostManagerTable();
 
-struct PostServices : Instance<PostServices> {
+class Post;
+
+struct PostServices {
   PostServices();
 
   BgrtStatusProtocol bgrt_status;
@@ -19,6 +20,6 @@ struct PostServices : Instance<PostServices> {
 };
 
 // Publishes the key-status table, and notes the board's fast-boot policy for the password gate.
-void InstallPostKeyStatusProtocol();
+void InstallPostKeyStatusProtocol(Post& post);
 
 }  // namespace vorq::post

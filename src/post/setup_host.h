@@ -5,13 +5,15 @@
 
 namespace vorq::post {
 
+class Post;
+
 class SetupHost {
  public:
   virtual ~SetupHost() = default;
 
   // Runs one whole session, which starts with the boot popup while the status is BootMenu. The
   // session clears the setup request and calls RunSetupEntryHooks. It may end in a reset.
-  virtual EFI_STATUS EnterGraphicalSetup() = 0;
+  virtual EFI_STATUS EnterGraphicalSetup(Post& post) = 0;
   // Selects the first graphics mode that is 1024 pixels wide.
   virtual void SetGopMode1024() = 0;
 };

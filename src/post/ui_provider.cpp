@@ -11,8 +11,7 @@
 namespace vorq::post {
 namespace {
 
-SharedLanguages& RefreshSharedLanguages() {
-  SharedLanguages& shared = SharedLanguages::Get();
+void RefreshSharedLanguages(SharedLanguages& shared) {
   shared.table.clear();
   for (const engine::LanguageEntry& language : engine::LanguageList()) {
     UiLanguage row = {.code = {}, .name_id = language.name_id};
@@ -20,22 +19,21 @@ SharedLanguages& RefreshSharedLanguages() {
     shared.table.push_back(row);
   }
   shared.count = shared.table.size();
-  return shared;
 }
 
 }  // namespace
 
-Result<UiProviderProtocol*> ShareEngineStateWithUiProvider() {
-  Post& post = Post::Get();
+Result<UiProviderProtocol*> ShareEngineStateWithUiProvider(Post& post) {
   if (post.ui_provider == nullptr)
     post.ui_provider = TRY(uefi::LocateProtocol<UiProviderProtocol>());
   const auto share = [&post](UiSharedData id, void* first, void* second) {
     return post.ui_provider->ShareData(id, true, first, second);
   };
-  SharedLanguages& languages = RefreshSharedLanguages();
-  PostDisplay& display = PostDisplay::Get();
-  BootOptions& options = BootOptions::Get();
-  PublishedBgrt& bgrt = PublishedBgrt::Get();
+  SharedLanguages& languages = post.shared_languages();
+  RefreshSharedLanguages(languages);
+  PostDisplay& display = post.display();
+  BootOptions& options = post.boot_options();
+  PublishedBgrt& bgrt = post.bgrt();
 
   share(UiSharedData::StringPackage, engine::EngineHiiHandle(), nullptr);
   share(UiSharedData::Languages, languages.table.data(), &languages.count);

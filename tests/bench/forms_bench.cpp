@@ -51,7 +51,7 @@ void Measure() {
   const auto build = [](const test::FormOwner& owner) {
     Select(owner);
     BuildDynamicPages();
-    ResetPageTables();
+    ResetPageTables(Engine::Get());
   };
   bench::Report("page_set_growth", bench::TimeRatio([&] { build(many); }, [&] { build(few); }),
                 kPageSetBound);

@@ -58,7 +58,7 @@ void ParseAndEvaluate(ByteView input) {
       EvaluateControlCondition(*control);
     }
   }
-  ResetPageTables();
+  ResetPageTables(Engine::Get());
   rig.boxes.shown.clear();
 }
 

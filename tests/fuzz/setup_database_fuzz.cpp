@@ -36,7 +36,7 @@ void IndexAndBind(ByteView blob) {
       EvaluateControlCondition(*control);
     }
   }
-  ResetPageTables();
+  ResetPageTables(Engine::Get());
 }
 
 }  // namespace

@@ -54,22 +54,22 @@ class BootTest : public testing::Test, public SetupHost {
   }
   void Load() {
     Start();
-    ASSERT_EQ(LoadBootOptions(), EFI_SUCCESS);
+    ASSERT_EQ(LoadBootOptions(post_), EFI_SUCCESS);
     ASSERT_EQ(engine::LoadVariableCache(), EFI_SUCCESS);
   }
   // Nothing when the flow ended in setup.
   std::optional<EFI_STATUS> RunMain() {
     Start();
     try {
-      return PostBootMain();
+      return PostBootMain(post_);
     } catch (const PowerOff&) {
       return std::nullopt;
     }
   }
 
-  EFI_STATUS EnterGraphicalSetup() override {
-    post_.enter_setup_requested = false;
-    RunSetupEntryHooks();
+  EFI_STATUS EnterGraphicalSetup(Post& post) override {
+    post.enter_setup_requested = false;
+    RunSetupEntryHooks(post);
     if (sessions_++ >= sessions_before_power_off_) throw PowerOff();
     if (in_setup_) in_setup_();
     return EFI_SUCCESS;
@@ -120,7 +120,7 @@ class BootTest : public testing::Test, public SetupHost {
   engine::Hooks hooks_{kHookTable};
   engine::HiiContext hii_;
   Post post_{*this};
-  EngineLink link_;
+  EngineLink link_{post_};
   std::optional<engine::Engine> engine_;
 
   std::vector<uint16_t> started_;

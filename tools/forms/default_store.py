@@ -2,7 +2,7 @@
 
 import struct
 
-_SIGNATURE = b"NVAR"
+_DEFAULT_STORE_SIGNATURE = 0x5241564E  # Every record starts with it, little-endian.
 _HEADER_SIZE = 10
 _NO_NEWER_RECORD = b"\xff\xff\xff"
 _IN_USE_WITH_ASCII_NAME = 0x82
@@ -14,6 +14,6 @@ def build_default_store(values):
     image = b""
     for name, guid, data in values:
         body = bytes([guids.index(guid)]) + name.encode("ascii") + b"\0" + data
-        size = struct.pack("<H", _HEADER_SIZE + len(body))
-        image += _SIGNATURE + size + _NO_NEWER_RECORD + bytes([_IN_USE_WITH_ASCII_NAME]) + body
+        head = struct.pack("<IH", _DEFAULT_STORE_SIGNATURE, _HEADER_SIZE + len(body))
+        image += head + _NO_NEWER_RECORD + bytes([_IN_USE_WITH_ASCII_NAME]) + body
     return image + b"".join(reversed(guids))

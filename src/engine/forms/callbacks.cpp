@@ -7,6 +7,7 @@
 #include "engine/forms/options.h"
 #include "engine/forms/package_changes.h"
 #include "engine/forms/page_set.h"
+#include "engine/forms/page_set_state.h"
 #include "engine/hii_context.h"
 #include "engine/hii_strings.h"
 #include "engine/ifr/readers.h"
@@ -16,8 +17,6 @@
 
 namespace vorq::engine {
 namespace {
-
-CallbackState& State() { return Engine::Get().callbacks(); }
 
 // The engine's own package has no owner to call.
 bool IsEngineHandle(EFI_HII_HANDLE handle) {
@@ -64,9 +63,9 @@ struct Answer {
   EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
 };
 
-Answer CallOwner(const EFI_HII_CONFIG_ACCESS_PROTOCOL& owner, EFI_BROWSER_ACTION action,
-                 uint16_t question_id, CallbackValue& value) {
-  const ScopedValue busy(State().config_access_busy, true);
+Answer CallOwner(CallbackState& state, const EFI_HII_CONFIG_ACCESS_PROTOCOL& owner,
+                 EFI_BROWSER_ACTION action, uint16_t question_id, CallbackValue& value) {
+  const ScopedValue busy(state.config_access_busy, true);
   Answer answer;
   answer.status =
       owner.Callback(&owner, action, question_id, value.type,
@@ -85,8 +84,8 @@ bool HoldsSpareText(EFI_HII_HANDLE handle, StringId id) {
 }
 
 // HII never frees a string id, so callbacks take turns with them.
-StringId BorrowString(EFI_HII_HANDLE handle, StringView text) {
-  std::vector<SpareString>& spares = State().spare_strings;
+StringId BorrowString(CallbackState& state, EFI_HII_HANDLE handle, StringView text) {
+  std::vector<SpareString>& spares = state.spare_strings;
   const auto spare = std::find_if(spares.begin(), spares.end(), [handle](const SpareString& entry) {
     return entry.hii_handle == handle;
   });
@@ -102,20 +101,21 @@ StringId BorrowString(EFI_HII_HANDLE handle, StringView text) {
 }
 
 // This also takes a password out of the database.
-void ReturnString(EFI_HII_HANDLE handle, StringId id) {
+void ReturnString(CallbackState& state, EFI_HII_HANDLE handle, StringId id) {
   if (id == kNoString) return;
   SetStringAllLanguages(handle, id, kSpareText);
-  State().spare_strings.push_back({handle, id});
+  state.spare_strings.push_back({handle, id});
 }
 
 // One exchange with the owner of a control.
 class ControlCallback : Pinned {
  public:
-  ControlCallback(ControlRecord control, CallbackKind kind)
-      : control_(std::move(control)),
+  ControlCallback(Engine& engine, ControlRecord control, CallbackKind kind)
+      : engine_(engine),
+        control_(std::move(control)),
         kind_(kind),
-        previous_value_(std::exchange(State().previous_value, std::nullopt)),
-        typed_text_(std::exchange(State().previous_string, std::nullopt)) {}
+        previous_value_(std::exchange(engine.callbacks().previous_value, std::nullopt)),
+        typed_text_(std::exchange(engine.callbacks().previous_string, std::nullopt)) {}
 
   ~ControlCallback() {
     Wipe(value_);
@@ -172,17 +172,17 @@ class ControlCallback : Pinned {
   }
 
   EFI_STATUS InvokeConfigAccessCallback(EFI_BROWSER_ACTION action, CallbackValue& value) {
-    CallbackState& state = State();
+    CallbackState& state = engine_.callbacks();
     const ScopedValue context(state.context, {control_.hii_handle, control_.variable_index});
     const ScopedValue discard(state.discard_requested, false);
     Answer answer;
     {
       const ScopedValue active(state.form_callback_active, true);
-      answer = CallOwner(*owner_, action, control_.question_id, value);
+      answer = CallOwner(state, *owner_, action, control_.question_id, value);
     }
     if (Succeeded(answer.status)) {
-      ResetRemovedPages();
-      HandleBrowserActionRequest(answer.request);
+      ResetRemovedPages(engine_);
+      HandleBrowserActionRequest(engine_, answer.request);
     }
     accepted_ =
         (Succeeded(answer.status) || answer.status == EFI_NOT_FOUND) && !state.discard_requested;
@@ -208,7 +208,7 @@ class ControlCallback : Pinned {
     const bool is_password = control_.type == ControlType::Password;
     const bool typed = is_password && typed_text_;
     String sent = typed ? *typed_text_ : Utf16FromBytes(value_);
-    const StringId id = BorrowString(control_.hii_handle, sent);
+    const StringId id = BorrowString(engine_.callbacks(), control_.hii_handle, sent);
     CallbackValue value(EFI_IFR_TYPE_STRING, BytesOf(id));
     EFI_STATUS status = InvokeConfigAccessCallback(ToBrowserAction(kind_), value);
 
@@ -222,7 +222,7 @@ class ControlCallback : Pinned {
     }
     status = Confirm(status, value);
 
-    ReturnString(control_.hii_handle, id);
+    ReturnString(engine_.callbacks(), control_.hii_handle, id);
     Wipe(MutableElementBytes(sent));
     if (answered) Wipe(MutableElementBytes(*answered));
     return status;
@@ -233,7 +233,7 @@ class ControlCallback : Pinned {
                          IsPasswordVariableControl(control_) && !text.empty();
     Bytes stored(value_.size());
     if (encoded) {
-      CopyBytes(stored, Engine::Get().post().EncodePasswordCopy(text, stored.size()));
+      CopyBytes(stored, engine_.post().EncodePasswordCopy(text, stored.size()));
     } else {
       CopyBytes(stored, ElementBytes(text));
     }
@@ -241,6 +241,7 @@ class ControlCallback : Pinned {
     Wipe(stored);
   }
 
+  Engine& engine_;
   // A copy, since what the owner asks for can make the screens drop their control.
   const ControlRecord control_;
   const CallbackKind kind_;
@@ -251,18 +252,18 @@ class ControlCallback : Pinned {
   bool accepted_ = false;
 };
 
-void CallScreens(void (ScreensLink::*operation)()) {
-  if (ScreensLink* screens = Engine::Get().screens) (screens->*operation)();
+void CallScreens(Engine& engine, void (ScreensLink::*operation)()) {
+  if (ScreensLink* screens = engine.screens) (screens->*operation)();
 }
 
 }  // namespace
 
 EFI_STATUS RunControlCallback(const ControlRecord& control, CallbackKind kind) {
-  return ControlCallback(control, kind).Run();
+  return ControlCallback(Engine::Get(), control, kind).Run();
 }
 
 void SavePreviousValue(const ControlRecord* control) {
-  std::optional<PreviousValue>& previous = State().previous_value;
+  std::optional<PreviousValue>& previous = Engine::Get().callbacks().previous_value;
   if (previous) Wipe(previous->bytes);
   previous.reset();
   if (control == nullptr || !control->interactive()) return;
@@ -273,7 +274,7 @@ void SavePreviousValue(const ControlRecord* control) {
 }
 
 void SavePreviousString(const ControlRecord* control, StringView text) {
-  std::optional<String>& previous = State().previous_string;
+  std::optional<String>& previous = Engine::Get().callbacks().previous_string;
   if (previous) Wipe(MutableElementBytes(*previous));
   previous.reset();
   if (control == nullptr || !control->interactive()) return;
@@ -281,29 +282,31 @@ void SavePreviousString(const ControlRecord* control, StringView text) {
 }
 
 void SendFormCallbacks(CallbackKind kind) {
-  const ScopedValue active(State().form_callback_active, true);
-  for (const PageRef& page : FormPages()) {
+  Engine& engine = Engine::Get();
+  const ScopedValue active(engine.callbacks().form_callback_active, true);
+  for (const PageRef& page : engine.page_set().pages) {
     if (page->hii_handle == nullptr) continue;
     for (const ControlRef& control : page->controls) {
       if (!control->interactive()) continue;
       SavePreviousValue(nullptr);
       SavePreviousString(nullptr, {});
-      RunControlCallback(*control, kind);
+      ControlCallback(engine, *control, kind).Run();
     }
   }
 }
 
 EFI_STATUS NotifyQuestionChanged(EFI_HII_HANDLE handle, uint16_t question_id, uint64_t value) {
   const auto* owner = TRY(GetFormOwner(handle));
+  Engine& engine = Engine::Get();
   CallbackValue typed(EFI_IFR_TYPE_NUM_SIZE_64, BytesOf(value));
-  CallOwner(*owner, EFI_BROWSER_ACTION_CHANGED, question_id, typed);
-  ResetRemovedPages();
+  CallOwner(engine.callbacks(), *owner, EFI_BROWSER_ACTION_CHANGED, question_id, typed);
+  ResetRemovedPages(engine);
   return EFI_SUCCESS;
 }
 
 EFI_STATUS SendActionCallback(const ControlRecord& control) {
   const auto prompt = control.question.Operand<StringId>();
-  return ControlCallback(control, CallbackKind::Change)
+  return ControlCallback(Engine::Get(), control, CallbackKind::Change)
       .SendOnly({EFI_IFR_TYPE_OTHER, BytesOf(prompt)});
 }
 
@@ -312,31 +315,32 @@ bool IsPasswordVariableControl(const ControlRecord& control) {
          control.variable_index == kVarIndexHddSecurity;
 }
 
-void HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
-  const PageNumber page = Engine::Get().current_page_number;
+void HandleBrowserActionRequest(Engine& engine, EFI_BROWSER_ACTION_REQUEST request) {
+  const PageNumber page = engine.current_page_number;
   switch (request) {
     case EFI_BROWSER_ACTION_REQUEST_RESET:
-      return CallScreens(&ScreensLink::ConfirmResetWithoutSaving);
-    case EFI_BROWSER_ACTION_REQUEST_SUBMIT: return CallScreens(&ScreensLink::ConfirmSaveAndExit);
+      return CallScreens(engine, &ScreensLink::ConfirmResetWithoutSaving);
+    case EFI_BROWSER_ACTION_REQUEST_SUBMIT:
+      return CallScreens(engine, &ScreensLink::ConfirmSaveAndExit);
     case EFI_BROWSER_ACTION_REQUEST_EXIT:
-      return CallScreens(&ScreensLink::ConfirmExitWithoutSaving);
+      return CallScreens(engine, &ScreensLink::ConfirmExitWithoutSaving);
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY:
       // After a failure the form stays open, with its edits.
       if (GetPageRecord(page) && Failed(SubmitPageTree(page))) {
-        return CallScreens(&ScreensLink::ReportSaveFailure);
+        return CallScreens(engine, &ScreensLink::ReportSaveFailure);
       }
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:
-      State().discard_requested = true;
+      engine.callbacks().discard_requested = true;
       DiscardPageTree(page);
       break;
     default: return;
   }
   const bool leaves = request == EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT ||
                       request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
-  if (leaves) CallScreens(&ScreensLink::LeaveCurrentForm);
+  if (leaves) CallScreens(engine, &ScreensLink::LeaveCurrentForm);
 }
 
 }  // namespace vorq::engine

@@ -10,6 +10,8 @@
 
 namespace vorq::engine {
 
+class Engine;
+
 enum class CallbackKind : uint8_t {
   Change,  // CHANGING and, once that succeeded, CHANGED.
   Retrieve,
@@ -43,6 +45,6 @@ EFI_STATUS RefreshControlValue(const ControlRecord& control);
 bool IsPasswordVariableControl(const ControlRecord& control);
 
 // Carries out what an owner asked for in a callback.
-void HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request);
+void HandleBrowserActionRequest(Engine& engine, EFI_BROWSER_ACTION_REQUEST request);
 
 }  // namespace vorq::engine

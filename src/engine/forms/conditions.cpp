@@ -62,9 +62,10 @@ uint32_t GetTestedVariable(Opcode condition, PageNumber page) {
 }
 
 const SpecialControlRow* FindSpecialRow(uint32_t variable_index) {
-  const VariableRecord* variable = Engine::Get().variables().Find(variable_index);
+  Engine& engine = Engine::Get();
+  const VariableRecord* variable = engine.variables().Find(variable_index);
   if (variable == nullptr) return nullptr;
-  for (const SpecialControlRow& row : Engine::Get().database().special_controls) {
+  for (const SpecialControlRow& row : engine.database().special_controls) {
     if (row.variable_guid == variable->vendor_guid) return &row;
   }
   return nullptr;

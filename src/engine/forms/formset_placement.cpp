@@ -19,8 +19,8 @@ constexpr EFI_GUID kHealthFormsetGuid = EFI_HII_DRIVER_HEALTH_FORMSET_GUID;
 constexpr EFI_GUID kUnlistedFormsetGuid = "337F4407-5AEE-4B83-B2A7-4EADCA3088CD"_guid;
 
 // The KnownFormsetGuidList: the database places its own formsets.
-bool IsKnownFormset(const EFI_GUID& guid) {
-  const std::vector<DatabasePage>& pages = Engine::Get().database().pages;
+bool IsKnownFormset(const SetupDatabase& database, const EFI_GUID& guid) {
+  const std::vector<DatabasePage>& pages = database.pages;
   return std::any_of(pages.begin(), pages.end(), [&](const DatabasePage& page) {
     return page.record.formset.formset_guid == guid;
   });
@@ -29,9 +29,10 @@ bool IsKnownFormset(const EFI_GUID& guid) {
 // The access attribute lives only in the database's records. A question keeps it when its formset
 // is parsed instead: after its driver published the formset again, or a changed version of it.
 // Question ids are unique within a formset, so they name the question across versions.
-std::map<uint16_t, uint32_t> GetStoredAccess(const EFI_GUID& formset) {
+std::map<uint16_t, uint32_t> GetStoredAccess(const SetupDatabase& database,
+                                             const EFI_GUID& formset) {
   std::map<uint16_t, uint32_t> access;
-  for (const DatabasePage& page : Engine::Get().database().pages) {
+  for (const DatabasePage& page : database.pages) {
     if (page.record.formset.formset_guid != formset) continue;
     for (const DatabaseControl& stored : page.controls) {
       const ControlRecord& control = stored.record;
@@ -79,31 +80,34 @@ std::vector<PageNumber> NumberForms(PageSet& set, std::span<const ParsedForm> fo
 
 // In setup, another driver's top-level form hangs under the default parent. Under SendForm the
 // forms that were asked for are the top-level pages.
-EFI_STATUS PlaceTopLevelForm(PageRecord& page) {
+EFI_STATUS PlaceTopLevelForm(Engine& engine, PageRecord& page) {
   const EFI_GUID& guid = page.formset.formset_guid;
   const bool listed = guid != kHealthFormsetGuid && guid != kUnlistedFormsetGuid;
-  if (const std::optional<SendFormRequest>& request = Values::Get().send_form) {
+  if (const std::optional<SendFormRequest>& request = engine.values().send_form) {
     if (request->formset ? request->formset != guid : !listed) page.flags |= kPageHidden;
     return EFI_SUCCESS;
   }
   page.flags |= kPageHidden;
   if (listed) {
     page.flags |= kPageUnderDefaultParent;
-    page.parent_page = Engine::Get().default_parent_page;
+    page.parent_page = engine.default_parent_page;
   }
   return guid == kHealthFormsetGuid ? EFI_ABORTED : EFI_SUCCESS;
 }
 
-EFI_STATUS PlaceForms(PageSet& set, FormsetEntry& entry, ParsedFormset& parsed) {
+EFI_STATUS PlaceForms(Engine& engine, FormsetEntry& entry, ParsedFormset& parsed) {
+  PageSet& set = engine.page_set();
   const std::vector<PageNumber> numbers = NumberForms(set, parsed.forms);
   std::map<uint16_t, PageNumber> pages_by_form;
   for (size_t i = 0; i < numbers.size(); ++i)
     pages_by_form[parsed.forms[i].page.form_id] = numbers[i];
   if (!numbers.empty()) set.AddRootLink(entry.handle, numbers.front());
 
-  VariableBinder variables(entry.handle, parsed.id.formset_guid, parsed.varstores, entry.scratch);
-  const bool known = IsKnownFormset(parsed.id.formset_guid);
-  const std::map<uint16_t, uint32_t> access = GetStoredAccess(parsed.id.formset_guid);
+  VariableBinder variables(engine.variables(), entry.handle, parsed.id.formset_guid,
+                           parsed.varstores, entry.scratch);
+  const bool known = IsKnownFormset(engine.database(), parsed.id.formset_guid);
+  const std::map<uint16_t, uint32_t> access =
+      GetStoredAccess(engine.database(), parsed.id.formset_guid);
   EFI_STATUS status = EFI_SUCCESS;
   for (size_t i = 0; i < numbers.size(); ++i) {
     auto& [page, parent] = parsed.forms[i];
@@ -114,7 +118,7 @@ EFI_STATUS PlaceForms(PageSet& set, FormsetEntry& entry, ParsedFormset& parsed) 
       page.parent_page = numbers[*parent];
     } else if (!known) {
       page.title_id = GetIfrTitleId(GetFormsetOpcode(*entry.package));
-      status = PlaceTopLevelForm(page);
+      status = PlaceTopLevelForm(engine, page);
     }
     RestoreAccess(page.controls, access);
     for (const ControlRef& control : page.controls) {
@@ -130,15 +134,16 @@ EFI_STATUS PlaceForms(PageSet& set, FormsetEntry& entry, ParsedFormset& parsed) 
 
 }  // namespace
 
-EFI_STATUS ParseFormset(PageSet& set, FormsetEntry& entry) {
+EFI_STATUS ParseFormset(Engine& engine, FormsetEntry& entry) {
   entry.parsed = true;
   ParsedFormset parsed = TRY(ParseFormsPackage(
       entry.package, [&](StringId id) { return GetHiiString(entry.handle, id).value_or(u""); }));
   if (!IsSetupFormset(GetFormsetOpcode(*entry.package))) return EFI_ABORTED;
-  if (set.pages.size() + parsed.forms.size() > std::numeric_limits<PageNumber>::max()) {
+  if (engine.page_set().pages.size() + parsed.forms.size() >
+      std::numeric_limits<PageNumber>::max()) {
     return EFI_OUT_OF_RESOURCES;
   }
-  return PlaceForms(set, entry, parsed);
+  return PlaceForms(engine, entry, parsed);
 }
 
 }  // namespace vorq::engine

@@ -50,8 +50,8 @@ std::vector<PackageChange> CoalescePackageNotifications(std::span<const PackageN
 }
 
 // Shows the form again whose package was removed from under it, or else the default parent.
-void ReturnToRemovedForm(PageSet& set, EFI_HII_HANDLE handle) {
-  Engine& engine = Engine::Get();
+void ReturnToRemovedForm(Engine& engine, EFI_HII_HANDLE handle) {
+  PageSet& set = engine.page_set();
   const std::optional<uint16_t> form_id = std::exchange(set.removed_current_form, std::nullopt);
   if (!form_id || engine.screens == nullptr) return;
   const auto found = std::find_if(set.pages.begin(), set.pages.end(), [&](const PageRef& page) {
@@ -61,20 +61,19 @@ void ReturnToRemovedForm(PageSet& set, EFI_HII_HANDLE handle) {
                                                         : engine.default_parent_page);
 }
 
-void RefreshAfterPageSetChange(PageSet& set, EFI_HII_HANDLE handle, VariableIndex first_new) {
-  Engine& engine = Engine::Get();
+void RefreshAfterPageSetChange(Engine& engine, EFI_HII_HANDLE handle, VariableIndex first_new) {
   LoadNewVariables(first_new);
-  std::vector<PageRef> pages = set.pages;
+  std::vector<PageRef> pages = engine.page_set().pages;
   std::erase_if(pages, [&](const PageRef& page) { return page->hii_handle != handle; });
   // Building a row reads values, so every default is in place first.
-  for (const PageRef& page : pages) ApplyPageDefaults(*page, first_new);
+  for (const PageRef& page : pages) ApplyPageDefaults(engine.values(), *page, first_new);
   for (const PageRef& page : pages) {
     if (engine.screens != nullptr) engine.screens->BuildFormPage(page->page_number);
   }
 }
 
-void RemoveDynamicPageSet(PageSet& set, FormsetEntry& entry) {
-  Engine& engine = Engine::Get();
+void RemoveDynamicPageSet(Engine& engine, FormsetEntry& entry) {
+  PageSet& set = engine.page_set();
   std::erase_if(set.refresh_watches,
                 [&](const auto& watch) { return watch->control->hii_handle == entry.handle; });
   for (const PageRef& page : set.pages) {
@@ -93,34 +92,35 @@ void RemoveDynamicPageSet(PageSet& set, FormsetEntry& entry) {
   set.PublishDynamicPageCount(std::max<uint64_t>(set.dynamic_page_count, 1) - 1);
 }
 
-void AddDynamicPageSet(PageSet& set, EFI_HII_HANDLE handle, IfrCode package) {
-  if (set.removed_handle != handle) ResetRemovedPages();
+void AddDynamicPageSet(Engine& engine, EFI_HII_HANDLE handle, IfrCode package) {
+  PageSet& set = engine.page_set();
+  if (set.removed_handle != handle) ResetRemovedPages(engine);
   set.removed_handle = nullptr;
   FormsetEntry* entry = set.FindEntry(handle);
   if (entry == nullptr) entry = &set.formsets.emplace_back(FormsetEntry{handle});
   entry->SetPackage(std::move(package));
 
-  const VariableIndex first_new = Engine::Get().variables().size();
-  const EFI_STATUS status = ParseFormset(set, *entry);
+  const VariableIndex first_new = engine.variables().size();
+  const EFI_STATUS status = ParseFormset(engine, *entry);
   for (const PageRef& page : set.pages) page->awaits_return = false;
   set.Commit();
   set.PublishDynamicPageCount(set.dynamic_page_count + (status == EFI_SUCCESS ? 1 : 0));
-  RefreshAfterPageSetChange(set, handle, first_new);
-  ReturnToRemovedForm(set, handle);
+  RefreshAfterPageSetChange(engine, handle, first_new);
+  ReturnToRemovedForm(engine, handle);
 }
 
-void Apply(PageSet& set, const PackageChange& change) {
-  FormsetEntry* entry = set.FindEntry(change.handle);
+void Apply(Engine& engine, const PackageChange& change) {
+  FormsetEntry* entry = engine.page_set().FindEntry(change.handle);
   if (entry == nullptr && !change.is_new) return;
   if (entry != nullptr && entry->package) {
-    ResetRemovedPages();
-    RemoveDynamicPageSet(set, *entry);
+    ResetRemovedPages(engine);
+    RemoveDynamicPageSet(engine, *entry);
   }
   if (change.removed) return;
   if (IfrCode package = GetFormsPackage(change.handle)) {
-    AddDynamicPageSet(set, change.handle, std::move(package));
+    AddDynamicPageSet(engine, change.handle, std::move(package));
   } else {
-    ResetRemovedPages();
+    ResetRemovedPages(engine);
   }
 }
 
@@ -145,30 +145,30 @@ EFI_STATUS PackageSubscription::Start() {
   return EFI_SUCCESS;
 }
 
-void ProcessPackageNotifications() {
-  PageSet& set = Engine::Get().page_set();
-  for (const PackageChange& change : CoalescePackageNotifications(TakeNotifications(set))) {
-    Apply(set, change);
+void ProcessPackageNotifications(Engine& engine) {
+  for (const PackageChange& change :
+       CoalescePackageNotifications(TakeNotifications(engine.page_set()))) {
+    Apply(engine, change);
   }
 }
 
-void DiscardPackageNotifications() { TakeNotifications(Engine::Get().page_set()); }
+void DiscardPackageNotifications(Engine& engine) { TakeNotifications(engine.page_set()); }
 
-void ResetRemovedPages() {
-  PageSet& set = Engine::Get().page_set();
+void ResetRemovedPages(Engine& engine) {
+  PageSet& set = engine.page_set();
   EFI_HII_HANDLE handle = std::exchange(set.removed_handle, nullptr);
   if (handle == nullptr) return;
   for (const PageRef& page : set.pages) page->awaits_return = false;
   // A driver that is connected again publishes its stores under a new handle, and takes them over.
-  for (VariableRecord& record : Engine::Get().variables().records()) {
+  for (VariableRecord& record : engine.variables().records()) {
     if (record.hii_handle == handle) record.hii_handle = nullptr;
   }
-  ReturnToRemovedForm(set, handle);
+  ReturnToRemovedForm(engine, handle);
 }
 
-bool ProcessRefreshEvents() {
+bool ProcessRefreshEvents(Engine& engine) {
   std::vector<ControlRef> marked;
-  for (const auto& watch : Engine::Get().page_set().refresh_watches) {
+  for (const auto& watch : engine.page_set().refresh_watches) {
     if (!watch->signalled) continue;
     watch->signalled = false;
     marked.push_back(watch->control);

@@ -3,16 +3,18 @@
 
 namespace vorq::engine {
 
+class Engine;
+
 // Applies the queued changes to the page set. The application loop calls it between passes.
-void ProcessPackageNotifications();
+void ProcessPackageNotifications(Engine& engine);
 // Forgets the queued changes.
-void DiscardPackageNotifications();
+void DiscardPackageNotifications(Engine& engine);
 
 // Stops waiting for a removed package to come back: its pages stay, without a handle.
-void ResetRemovedPages();
+void ResetRemovedPages(Engine& engine);
 
 // Refreshes the controls whose REFRESH_ID event group was signalled since the last call; true when
 // there was one. The application loop calls it between passes.
-bool ProcessRefreshEvents();
+bool ProcessRefreshEvents(Engine& engine);
 
 }  // namespace vorq::engine

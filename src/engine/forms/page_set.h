@@ -9,6 +9,8 @@
 
 namespace vorq::engine {
 
+class Engine;
+
 // The FormPageTable: every page, by page number. Before the first build these are the database's
 // pages, without handles or controls. Package changes append to it between passes of the loop.
 std::span<const PageRef> FormPages();
@@ -36,7 +38,7 @@ std::optional<FormsetTitle> GetFormsetTitle(EFI_HII_HANDLE handle);
 // SendForm while it runs), and starts to follow package changes.
 EFI_STATUS BuildDynamicPages();
 // Returns to the database's tables.
-void ResetPageTables();
+void ResetPageTables(Engine& engine);
 // Makes the platform's main forms top-level pages and hides the ones that only hold them.
 void ApplyHiddenForms();
 

@@ -25,18 +25,18 @@ struct FormName {
 
 // The HiddenFormTable: the tabs of setup, and the forms that only hold others.
 constexpr auto kPromotedForms = std::to_array<FormName>({
-    {kSetupFormsetGuid, 10003},
-    {kSetupFormsetGuid, 10004},
-    {kSetupFormsetGuid, 10009},
-    {kSetupFormsetGuid, 10010},
-    {kSetupFormsetGuid, 10013},
-    {kSetupFormsetGuid, 10015},
-    {kSetupFormsetGuid, 10017},
-    {kSetupFormsetGuid, 10018},
+    {kSetupFormsetGuid, kPinnyFormId},
+    {kSetupFormsetGuid, kStartFormId},
+    {kSetupFormsetGuid, kTuningFormId},
+    {kSetupFormsetGuid, kAdvancedFormId},
+    {kSetupFormsetGuid, kMonitorFormId},
+    {kSetupFormsetGuid, kBootFormId},
+    {kSetupFormsetGuid, kToolsFormId},
+    {kSetupFormsetGuid, kExitFormId},
 });
 constexpr auto kHiddenForms = std::to_array<FormName>({
-    {kSetupFormsetGuid, 10001},
-    {kSetupFormsetGuid, 10019},
+    {kSetupFormsetGuid, kMenuFormId},
+    {kSetupFormsetGuid, kStateFormId},
     {"941BC855-BF7E-4FCB-882F-7AEAD15C9D47"_guid, 0},
 });
 
@@ -60,7 +60,8 @@ Opcode OpcodeAt(const IfrCode& code, uint64_t offset) {
 
 class PageSetBuilder {
  public:
-  PageSetBuilder(PageSet& set, const SetupDatabase& database) : set_(set), database_(database) {}
+  explicit PageSetBuilder(Engine& engine)
+      : engine_(engine), set_(engine.page_set()), database_(engine.database()) {}
 
   void Build() {
     CollectFormsetHandles();
@@ -72,7 +73,7 @@ class PageSetBuilder {
 
     uint64_t parsed = 0;
     for (FormsetEntry& entry : set_.formsets) {
-      if (!entry.parsed && ParseFormset(set_, entry) == EFI_SUCCESS) ++parsed;
+      if (!entry.parsed && ParseFormset(engine_, entry) == EFI_SUCCESS) ++parsed;
     }
     set_.Commit();
     set_.PublishDynamicPageCount(parsed);
@@ -80,7 +81,7 @@ class PageSetBuilder {
 
  private:
   void CollectFormsetHandles() {
-    const std::optional<SendFormRequest>& request = Values::Get().send_form;
+    const std::optional<SendFormRequest>& request = engine_.values().send_form;
     for (EFI_HII_HANDLE handle : request ? request->handles : ListHiiHandles()) {
       IfrCode package = GetFormsPackage(handle);
       if (!package || set_.FindEntry(handle) != nullptr) continue;
@@ -148,7 +149,7 @@ class PageSetBuilder {
   void TakePage(const DatabasePage& stored) {
     FormsetEntry* entry = FindFormsetEntry(stored.record);
     if (entry != nullptr && IsOutdated(*entry)) {
-      if (!entry->parsed) ParseFormset(set_, *entry);
+      if (!entry->parsed) ParseFormset(engine_, *entry);
       new_numbers_.push_back(FindPageByFormsetAndForm(entry->id.formset_guid, stored.record.form_id)
                                  .value_or(kRootPage));
       return;
@@ -177,8 +178,7 @@ class PageSetBuilder {
     return taken_controls_.emplace_back(std::make_shared<ControlRecord>(stored.record));
   }
 
-  static void Bind(ControlRecord& control, const DatabaseControl& stored,
-                   const FormsetEntry& entry) {
+  void Bind(ControlRecord& control, const DatabaseControl& stored, const FormsetEntry& entry) {
     control.code = entry.package;
     control.question = OpcodeAt(entry.package, stored.question_offset);
     if (stored.condition_offset != 0) {
@@ -187,7 +187,7 @@ class PageSetBuilder {
     if (control.question.op() == EFI_IFR_CHECKBOX_OP) {
       control.type = GetCheckboxControlType(control.question);
     }
-    VariableRecord* variable = Engine::Get().variables().Find(control.variable_index);
+    VariableRecord* variable = engine_.variables().Find(control.variable_index);
     if (variable != nullptr && variable->hii_handle == nullptr) variable->hii_handle = entry.handle;
     const bool by_name = variable != nullptr && (variable->flags & kVariableNameValueStore) != 0;
     if (IsQuestion(control.question) && !by_name) {
@@ -208,6 +208,7 @@ class PageSetBuilder {
     }
   }
 
+  Engine& engine_;
   PageSet& set_;
   const SetupDatabase& database_;
   std::vector<std::vector<uint16_t>> form_ids_;        // Of each of the set's formsets.
@@ -219,15 +220,15 @@ class PageSetBuilder {
 }  // namespace
 
 EFI_STATUS BuildDynamicPages() {
-  ResetPageTables();
   Engine& engine = Engine::Get();
+  ResetPageTables(engine);
   TRY(engine.page_set().subscription.Start());
-  PageSetBuilder(engine.page_set(), engine.database()).Build();
+  PageSetBuilder(engine).Build();
   return EFI_SUCCESS;
 }
 
-void ResetPageTables() {
-  Engine::Get().ResetTables();
+void ResetPageTables(Engine& engine) {
+  engine.ResetTables();
   // The next build may give the indices beyond the database's to other variables.
   ResizeValueSets();
 }

@@ -9,6 +9,7 @@
 
 namespace vorq::engine {
 
+class Engine;
 struct SetupDatabase;
 
 // A package list that has, or had, a formset.
@@ -81,9 +82,10 @@ class PageSet {
   void CreateRefreshEvent(const ControlRef& control);
 };
 
-// Parses the entry's package and adds its pages and variables to the set; pages that await the
-// package's return get their numbers back. EFI_ABORTED for a formset that setup does not list.
-EFI_STATUS ParseFormset(PageSet& set, FormsetEntry& entry);
+// Parses the entry's package and adds its pages and variables to the engine's page set and variable
+// table; pages that await the package's return get their numbers back. EFI_ABORTED for a formset
+// that setup does not list.
+EFI_STATUS ParseFormset(Engine& engine, FormsetEntry& entry);
 
 // Points a link at its target when that lies in another formset or driver.
 void ResolveRefTarget(const PageRecord& page, ControlRecord& control);

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "engine/engine.h"
 #include "engine/forms/variable_table.h"
 #include "engine/hii_strings.h"
 #include "engine/ifr/readers.h"
@@ -19,11 +18,9 @@ constexpr uint32_t kEngineFlags = kVariableNeverWritten | kVariableCacheOnly;
 constexpr uint16_t kNoVarStore = 0;
 constexpr size_t kLargestVariable = std::numeric_limits<uint16_t>::max();
 
-VariableTable& Variables() { return Engine::Get().variables(); }
-
-uint32_t AppendVariable(const VariableRecord& record) {
-  const uint32_t index = Variables().AppendVariableRecord(record);
-  if (Variables().size() >= kMostVariables) {
+uint32_t AppendVariable(VariableTable& variables, const VariableRecord& record) {
+  const uint32_t index = variables.AppendVariableRecord(record);
+  if (variables.size() >= kMostVariables) {
     ShowUnrecoverableError(u"Reached RVX Maximum supported variables");
   }
   return index;
@@ -43,16 +40,18 @@ void Claim(VariableRecord& record, const VariableRecord& declared, EFI_HII_HANDL
 
 }  // namespace
 
-VariableBinder::VariableBinder(EFI_HII_HANDLE handle, const EFI_GUID& formset_guid,
+VariableBinder::VariableBinder(VariableTable& variables, EFI_HII_HANDLE handle,
+                               const EFI_GUID& formset_guid,
                                std::span<const VariableRecord> varstores, ScratchSpace& scratch)
-    : handle_(handle), formset_guid_(formset_guid), scratch_(scratch) {
+    : variables_(variables), handle_(handle), formset_guid_(formset_guid), scratch_(scratch) {
   for (const VariableRecord& declared : varstores) {
     Store store{declared};
     if (!IsNamedByQuestions(declared)) store.variable_index = AddVarStore(declared);
     stores_.emplace(static_cast<uint16_t>(declared.varstore_id), store);
   }
-  if (!Variables().FindSetupVariable(formset_guid)) {
+  if (!variables_.FindSetupVariable(formset_guid)) {
     AppendVariable(
+        variables_,
         {.vendor_guid = formset_guid, .name = u"Setup", .attributes = uefi::kStoredRuntime});
   }
 }
@@ -73,8 +72,8 @@ void VariableBinder::Bind(ControlRecord& control) {
 }
 
 uint32_t VariableBinder::AddVarStore(const VariableRecord& declared) {
-  for (uint32_t index = 0; index < Variables().size(); ++index) {
-    VariableRecord& record = Variables()[index];
+  for (uint32_t index = 0; index < variables_.size(); ++index) {
+    VariableRecord& record = variables_[index];
     if (record.vendor_guid != declared.vendor_guid || NameOf(record) != NameOf(declared) ||
         (record.flags & (kVariableNameValueStore | kVariableScratch)) != 0) {
       continue;
@@ -88,7 +87,7 @@ uint32_t VariableBinder::AddVarStore(const VariableRecord& declared) {
   }
   VariableRecord record = declared;
   record.hii_handle = handle_;
-  return AppendVariable(record);
+  return AppendVariable(variables_, record);
 }
 
 std::optional<uint32_t> VariableBinder::GetQuestionVariableIndex(const Store& store,
@@ -102,7 +101,7 @@ std::optional<uint32_t> VariableBinder::GetQuestionVariableIndex(const Store& st
   if (NameOf(named).empty()) return std::nullopt;
 
   const auto find_named = [&](StringView name) {
-    return Variables().FindIf([&](const VariableRecord& record) {
+    return variables_.FindIf([&](const VariableRecord& record) {
       return record.vendor_guid == named.vendor_guid &&
              (record.flags & kStoreKinds) == named.flags &&
              (record.hii_handle == handle_ || record.hii_handle == nullptr) &&
@@ -111,8 +110,8 @@ std::optional<uint32_t> VariableBinder::GetQuestionVariableIndex(const Store& st
   };
   std::optional<uint32_t> index = find_named(NameOf(named));
   if (!index) index = find_named(u"");
-  if (!index) return AppendVariable(named);
-  VariableRecord& record = Variables()[*index];
+  if (!index) return AppendVariable(variables_, named);
+  VariableRecord& record = variables_[*index];
   Claim(record, named, handle_);
   SetName(record, NameOf(named));
   record.name_string_id = named.name_string_id;
@@ -125,12 +124,13 @@ void VariableBinder::BindToScratch(ControlRecord& control) {
   ScratchSpace::Slot& slot = scratch_.slots[control.question_id];
   if (slot.width != width || control.question_id == 0) {
     if (!scratch_.variable_index ||
-        Variables()[*scratch_.variable_index].size + width > kLargestVariable) {
-      scratch_.variable_index = AppendVariable({.vendor_guid = formset_guid_,
-                                                .flags = kEngineFlags | kVariableScratch,
-                                                .hii_handle = handle_});
+        variables_[*scratch_.variable_index].size + width > kLargestVariable) {
+      scratch_.variable_index =
+          AppendVariable(variables_, {.vendor_guid = formset_guid_,
+                                      .flags = kEngineFlags | kVariableScratch,
+                                      .hii_handle = handle_});
     }
-    VariableRecord& record = Variables()[*scratch_.variable_index];
+    VariableRecord& record = variables_[*scratch_.variable_index];
     slot = {*scratch_.variable_index, record.size, width};
     record.size = static_cast<uint16_t>(std::min(record.size + width, kLargestVariable));
   }

@@ -7,6 +7,8 @@
 
 namespace vorq::engine {
 
+class VariableTable;
+
 // Where the values of a package's questions without a varstore are kept. It outlives a replacement
 // of the package, so that those questions keep their values as the others do.
 struct ScratchSpace {
@@ -23,7 +25,7 @@ struct ScratchSpace {
 // Enters a formset's varstores into the variable table, and gives its questions their variables.
 class VariableBinder {
  public:
-  VariableBinder(EFI_HII_HANDLE handle, const EFI_GUID& formset_guid,
+  VariableBinder(VariableTable& variables, EFI_HII_HANDLE handle, const EFI_GUID& formset_guid,
                  std::span<const VariableRecord> varstores, ScratchSpace& scratch);
 
   void Bind(ControlRecord& control);
@@ -39,6 +41,7 @@ class VariableBinder {
   std::optional<uint32_t> GetQuestionVariableIndex(const Store& store, Opcode question);
   void BindToScratch(ControlRecord& control);
 
+  VariableTable& variables_;
   const EFI_HII_HANDLE handle_;
   const EFI_GUID formset_guid_;
   ScratchSpace& scratch_;

@@ -25,8 +25,7 @@ constexpr uefi::VariableKey kOsIndications{u"OsIndications"};
 constexpr uefi::VariableKey kOsIndicationsSupported{u"OsIndicationsSupported"};
 constexpr uint64_t kBootToFirmwareUi = 0x1;
 
-EFI_STATUS BootFlowBootMenu() {
-  Post& post = Post::Get();
+EFI_STATUS BootFlowBootMenu(Post& post) {
   const InstalledPasswords installed = GetInstalledPasswords();
   if (installed.user && (!installed.administrator || post.access_level == AccessLevel::User)) {
     return EFI_SUCCESS;
@@ -36,31 +35,32 @@ EFI_STATUS BootFlowBootMenu() {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS BootFlowBootHotKeyOption() {
-  const std::optional<uint16_t> number = HotKeys::Get().chosen_option;
-  return number ? BootOptionByNumber(*number) : EFI_NOT_FOUND;
+EFI_STATUS BootFlowBootHotKeyOption(Post& post) {
+  const std::optional<uint16_t> number = post.hot_keys().chosen_option;
+  return number ? BootOptionByNumber(post, *number) : EFI_NOT_FOUND;
 }
 
-EFI_STATUS BootFlowSetNoSetup() {
-  Post::Get().boot_flow = BootFlow::NoSetup;
+EFI_STATUS BootFlowSetNoSetup(Post& post) {
+  post.boot_flow = BootFlow::NoSetup;
   return EFI_SUCCESS;
 }
 
 // The provider gives no size, so the file's own header has to.
-void DrawBmp(const uint8_t* file, ImagePosition position) {
+void DrawBmp(PostDisplay& display, const uint8_t* file, ImagePosition position) {
   constexpr size_t kFileSizeOffset = 2;
   if (file == nullptr || file[0] != 'B' || file[1] != 'M') return;
   const size_t size = LoadUnsigned(ViewOf(file + kFileSizeOffset, sizeof(uint32_t)));
-  if (const auto image = gfx::DecodeBmpToBlt(ViewOf(file, size))) BlitImageAt(*image, position);
+  if (const auto image = gfx::DecodeBmpToBlt(ViewOf(file, size)))
+    display.BlitImageAt(*image, position);
 }
 
-EFI_STATUS BootFlowShowImage() {
+EFI_STATUS BootFlowShowImage(Post& post) {
   auto* provider = TRY(uefi::LocateProtocol<BootFlowImageProtocol>());
   uint64_t x = 0;
   uint64_t y = 0;
   uint8_t* file = nullptr;
   TRY(provider->GetImage(provider, &x, &y, &file));
-  DrawBmp(file, {Placement::Custom, LimitCoordinates(x, y)});
+  DrawBmp(post.display(), file, {Placement::Custom, LimitCoordinates(x, y)});
   return provider->Finish(provider);
 }
 
@@ -83,7 +83,7 @@ struct BootFlowRow {
   FlowVerdict verdict = FlowVerdict::Continue;
   FailureAction on_failure = FailureAction::GiveUp;
   bool fallback_boot = false;
-  EFI_STATUS (*handler)() = nullptr;
+  EFI_STATUS (*handler)(Post& post) = nullptr;
 };
 
 constexpr FlowPage kMainPage = {0x01, 0, 10004};
@@ -121,25 +121,25 @@ const BootFlowRow* FindRequestedRow() {
   return row != std::end(kBootFlowTable) ? row : nullptr;
 }
 
-void SelectBootFlowPage(const FlowPage& wanted) {
+void SelectBootFlowPage(Post& post, const FlowPage& wanted) {
   for (const engine::PageRef& page : engine::FormPages()) {
     if (page->formset.formset_class == wanted.formset_class &&
         page->formset.formset_subclass == wanted.formset_subclass &&
         page->form_id == wanted.form_id) {
-      Post::Get().enter_setup_requested = true;
-      Post::Get().boot_flow_start_page = page->page_number;
+      post.enter_setup_requested = true;
+      post.boot_flow_start_page = page->page_number;
       return;
     }
   }
 }
 
 // The information box closes itself when its time is up.
-void ShowBootFlowMessage(const FlowMessage& message) {
-  SetConsoleScreenMode(EfiConsoleControlScreenText);
-  SetTextGrid(QueryConsoleSize().value_or(kFallbackGrid));
-  ResetTextScreen();
+void ShowBootFlowMessage(Post& post, const FlowMessage& message) {
+  post.display().SetConsoleScreenMode(EfiConsoleControlScreenText);
+  post.text_screen().SetTextGrid(QueryConsoleSize().value_or(kFallbackGrid));
+  post.text_screen().ResetTextScreen();
   std::ignore =
-      OpenTextBoxes::Get().ShowTextInfoBox({}, engine::GetOwnString(message.text), message.seconds);
+      post.text_boxes().ShowTextInfoBox({}, engine::GetOwnString(message.text), message.seconds);
 }
 
 }  // namespace
@@ -152,20 +152,20 @@ EFI_STATUS WriteBootFlowVariable(BootFlow flow) {
   return uefi::WriteVariable(kBootFlow, uefi::kVolatile, BytesOf(flow));
 }
 
-void ClearBootFlow() {
-  Post::Get().boot_flow = BootFlow::Normal;
+void ClearBootFlow(Post& post) {
+  post.boot_flow = BootFlow::Normal;
   WriteBootFlowVariable(BootFlow::Normal);
 }
 
-FlowOutcome ProcessBootFlow() {
+FlowOutcome ProcessBootFlow(Post& post) {
   const BootFlowRow* row = FindRequestedRow();
   if (row == nullptr) return {};
-  const EFI_STATUS status = row->handler != nullptr ? row->handler() : EFI_SUCCESS;
-  if (row->message) ShowBootFlowMessage(*row->message);
-  if (row->page) SelectBootFlowPage(*row->page);
+  const EFI_STATUS status = row->handler != nullptr ? row->handler(post) : EFI_SUCCESS;
+  if (row->message) ShowBootFlowMessage(post, *row->message);
+  if (row->page) SelectBootFlowPage(post, *row->page);
   switch (row->verdict) {
     case FlowVerdict::SkipWait:
-      Post::Get().enter_setup_requested = false;
+      post.enter_setup_requested = false;
       return {FlowVerdict::SkipWait, EFI_NOT_STARTED};
     case FlowVerdict::SetupOnly: return {FlowVerdict::SetupOnly, EFI_UNSUPPORTED};
     case FlowVerdict::Continue: break;
@@ -173,17 +173,17 @@ FlowOutcome ProcessBootFlow() {
   return {status == EFI_NOT_STARTED ? FlowVerdict::SkipWait : FlowVerdict::Continue, status};
 }
 
-FailureAction ProcessBootFlowOnBootFailure() {
+FailureAction ProcessBootFlowOnBootFailure(Post& post) {
   const BootFlowRow* row = FindRequestedRow();
   if (row == nullptr) return FailureAction::GiveUp;
   if (row->page) {
-    SelectBootFlowPage(*row->page);
+    SelectBootFlowPage(post, *row->page);
     return FailureAction::Retry;
   }
   if (row->fallback_boot) {
-    BootFromRemovableMedia(kFallbackBootFile);
+    BootFromRemovableMedia(post, kFallbackBootFile);
     uefi::BroadcastProtocolGuid(boot_signal::kBeforeShellFallback);
-    BootFromProtocolHandles(kBuiltInShellFile);
+    BootFromProtocolHandles(post, kBuiltInShellFile);
   }
   return row->on_failure;
 }

@@ -51,7 +51,7 @@ std::vector<MenuEntry> ListEntries(MenuOrder order) {
     return entries;
   }
   for (const uint16_t number : ResolvedBootOrder()) {
-    const BootOptionEntry* option = FindBootOption(number);
+    const BootOptionEntry* option = BootOptions::Get().boot.Find(number);
     if (option == nullptr) break;
     add(*option);
   }
@@ -75,10 +75,10 @@ bool IsBbsDeviceDisabled(const BootOptionEntry& option, size_t device, DisabledT
   return !LegacyDevOrderGroup::IsEnabled(group->entries[device]);
 }
 
-void BootInBootOrder() {
+void BootInBootOrder(Post& post) {
   const OptionOrder order = ReadStoredOrder(kBootOrder);
   for (std::span rest(order); !rest.empty(); rest = rest.subspan(1)) {
-    if (CanBoot(rest.front())) BootOptionByNumber(rest.front(), rest);
+    if (CanBoot(post.boot_options(), rest.front())) BootOptionByNumber(post, rest.front(), rest);
   }
 }
 
@@ -116,44 +116,47 @@ bool IsBootOptionDisabled(const BootOptionEntry& option, DisabledTest test) {
 }
 
 Result<std::vector<String>> PrepareBootOverrideList() {
-  RunSetupEntryHooks();
+  Post& post = Post::Get();
+  RunSetupEntryHooks(post);
   PublishBootMenuEntryCount();
   TRY(engine::LoadVariableCache(engine::CacheFallback::StdDefaults));
-  SetTextGrid(kFullGrid);
+  post.text_screen().SetTextGrid(kFullGrid);
   std::vector<String> names;
   for (const MenuEntry& entry : ListEntries(MenuOrder::List)) names.push_back(NameOf(entry));
   return names;
 }
 
-EFI_STATUS BootBootMenuEntry(size_t entry) {
+EFI_STATUS BootBootMenuEntry(Post& post, size_t entry) {
   engine::CallHook(engine::HookId::HookBeforeBootOption);
-  if (BootOptions::Get().boot.entries.empty()) return EFI_NOT_FOUND;
+  if (post.boot_options().boot.entries.empty()) return EFI_NOT_FOUND;
   const std::optional<MenuEntry> found = FindEntry(entry, MenuOrder::List);
   if (!found) return EFI_OUT_OF_RESOURCES;
-  if (found->device && Failed(SetBbsBootPriority(*found->option, *found->device))) {
+  if (found->device &&
+      Failed(SetBbsBootPriority(post.boot_options().boot, *found->option, *found->device))) {
     return EFI_UNSUPPORTED;
   }
   const auto marker = uefi::InstalledProtocol::Install(kBootMenuLaunchGuid, nullptr);
-  return LaunchBootOption(*found->option);
+  return LaunchBootOption(post, *found->option);
 }
 
-void BootBbsMenuSelection() {
-  const Post& post = Post::Get();
+EFI_STATUS BootBootMenuEntry(size_t entry) { return BootBootMenuEntry(Post::Get(), entry); }
+
+void BootBbsMenuSelection(Post& post) {
   if (post.enter_setup_requested) return;
   if (!post.selected_boot_menu_entry) {
-    BootInBootOrder();
+    BootInBootOrder(post);
     return;
   }
   const size_t chosen = *post.selected_boot_menu_entry;
-  BootBootMenuEntry(chosen);
+  BootBootMenuEntry(post, chosen);
   for (size_t entry = 0; entry < CountBootMenuEntries(); ++entry) {
-    if (entry != chosen && !IsBootMenuEntryDisabled(entry)) BootBootMenuEntry(entry);
+    if (entry != chosen && !IsBootMenuEntryDisabled(entry)) BootBootMenuEntry(post, entry);
   }
 }
 
-void MarkBbsPopupAndBoot() {
+void MarkBbsPopupAndBoot(Post& post) {
   uefi::WriteVariable(kBbsPopupCalled, uefi::kVolatile, BytesOf(kPopupMark));
-  BootBbsMenuSelection();
+  BootBbsMenuSelection(post);
 }
 
 }  // namespace vorq::post

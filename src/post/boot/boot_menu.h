@@ -28,11 +28,13 @@ bool IsBootOptionDisabled(const BootOptionEntry& option, DisabledTest test = Dis
 Result<std::vector<String>> PrepareBootOverrideList();
 
 // Returns only when the launch fails or the image returns. `entry` counts in list order.
+EFI_STATUS BootBootMenuEntry(Post& post, size_t entry);
+// For the setup pages, which hold no reference to POST.
 EFI_STATUS BootBootMenuEntry(size_t entry);
 
 // After the boot popup: boots the chosen entry and then the other enabled ones. Without a choice
 // it boots the enabled options in the boot order.
-void BootBbsMenuSelection();
-void MarkBbsPopupAndBoot();
+void BootBbsMenuSelection(Post& post);
+void MarkBbsPopupAndBoot(Post& post);
 
 }  // namespace vorq::post

@@ -10,6 +10,7 @@
 #include "post/boot/drive_names.h"
 #include "post/keys/hot_keys.h"
 #include "post/legacy/device_order.h"
+#include "post/post.h"
 #include "strings/boot.h"
 #include "uefi/collation.h"
 
@@ -43,8 +44,8 @@ void Add(OptionList& list, BootOptionEntry entry, StringView standard_name) {
   }
 }
 
-void LoadVariable(const String& name) {
-  BootOptions& options = BootOptions::Get();
+void LoadVariable(Post& post, const String& name) {
+  BootOptions& options = post.boot_options();
   if (const std::optional<uint16_t> number = ParseOptionNumber(name, u"Boot")) {
     Result<BootOptionEntry> entry = ReadOption(name, *number);
     if (!entry) return;
@@ -56,18 +57,19 @@ void LoadVariable(const String& name) {
     Result<BootOptionEntry> entry = ReadOption(name, *driver);
     if (entry) Add(options.drivers, *std::move(entry), DriverOptionName(*driver));
   } else {
-    AddBootHotKey(name);
+    AddBootHotKey(post.hot_keys(), name);
   }
 }
 
 // An error ends the walk over the names early; what it missed would be struck from the orders.
-void LoadAllVariables() {
-  for (const String& name : uefi::ListVariables(EFI_GLOBAL_VARIABLE)) LoadVariable(name);
+void LoadAllVariables(Post& post) {
+  const BootOptions& options = post.boot_options();
+  for (const String& name : uefi::ListVariables(EFI_GLOBAL_VARIABLE)) LoadVariable(post, name);
   for (const uint16_t number : ReadStoredOrder(kBootOrder)) {
-    if (FindBootOption(number) == nullptr) LoadVariable(BootOptionName(number));
+    if (options.boot.Find(number) == nullptr) LoadVariable(post, BootOptionName(number));
   }
   for (const uint16_t number : ReadStoredOrder(kDriverOrder)) {
-    if (FindDriverOption(number) == nullptr) LoadVariable(DriverOptionName(number));
+    if (options.drivers.Find(number) == nullptr) LoadVariable(post, DriverOptionName(number));
   }
 }
 
@@ -100,33 +102,33 @@ void ConfirmDeletion(const PostManagerProtocol& manager, StringId message) {
 
 }  // namespace
 
-EFI_STATUS LoadBootOptions() {
-  BootOptions& options = BootOptions::Get();
+EFI_STATUS LoadBootOptions(Post& post) {
+  BootOptions& options = post.boot_options();
   options.boot = {};
   options.drivers = {};
   TRY(uefi::LocateUnicodeCollation());
-  HotKeys::Get().boot_keys.clear();
+  post.hot_keys().boot_keys.clear();
 
   // A boot without setup needs only the option it will start, and must not store that short list.
   const bool first_only = ReadBootFlowVariable() == BootFlow::NoSetup;
   if (!first_only) {
-    LoadAllVariables();
+    LoadAllVariables(post);
   } else if (const OptionOrder order = CachedBootOrder(); !order.empty()) {
-    LoadVariable(BootOptionName(order.front()));
+    LoadVariable(post, BootOptionName(order.front()));
   }
   options.boot.ChoosePlaceholder();
   options.drivers.ChoosePlaceholder();
   if (!first_only) {
-    SaveBootOrder();
-    SaveDriverOrder();
+    SaveBootOrder(options);
+    SaveDriverOrder(options);
   }
   return EFI_SUCCESS;
 }
 
-EFI_STATUS SaveBootOrder() {
-  const OptionList& list = BootOptions::Get().boot;
+EFI_STATUS SaveBootOrder(BootOptions& options) {
+  OptionList& list = options.boot;
   const EFI_STATUS status = StoreCompleteOrder(list, kBootOrder);
-  RebuildLegacyDevOrder();
+  RebuildLegacyDevOrder(list);
   engine::RefreshCachedVariable(engine::kVarIndexBootOrder);
   engine::RefreshCachedVariable(engine::kVarIndexLegacyDevOrder);
   uefi::WriteVariable(kBootManager, uefi::kVolatile, BytesOf(CountOf(list)));
@@ -134,18 +136,14 @@ EFI_STATUS SaveBootOrder() {
   return status;
 }
 
-void SaveDriverOrder() {
-  const OptionList& list = BootOptions::Get().drivers;
+void SaveDriverOrder(const BootOptions& options) {
+  const OptionList& list = options.drivers;
   StoreCompleteOrder(list, kDriverOrder);
   uefi::WriteVariable(kDriverManager, uefi::kVolatile, BytesOf(CountOf(list)));
   engine::RefreshCachedVariable(engine::kVarIndexDriverOrder);
 }
 
 BootOptionEntry* FindBootOption(uint16_t number) { return BootOptions::Get().boot.Find(number); }
-
-BootOptionEntry* FindDriverOption(uint16_t number) {
-  return BootOptions::Get().drivers.Find(number);
-}
 
 OptionOrder ReadStoredOrder(const uefi::VariableKey& key) {
   return ToElements<uint16_t>(uefi::GetVariableCopy(key).ValueOr({}));
@@ -155,8 +153,8 @@ OptionOrder CachedBootOrder() {
   return ToElements<uint16_t>(engine::GetVariableByIndex(engine::kVarIndexBootOrder));
 }
 
-bool CanBoot(uint16_t number) {
-  const BootOptionEntry* option = FindBootOption(number);
+bool CanBoot(const BootOptions& options, uint16_t number) {
+  const BootOptionEntry* option = options.boot.Find(number);
   if (option == nullptr || !option->active()) return false;
   if (!option->IsLegacy()) return true;
   const std::optional<LegacyDevOrderGroup> group = StoredGroupOf(*option);

@@ -9,6 +9,8 @@
 
 namespace vorq::post {
 
+class Post;
+
 inline constexpr uefi::VariableKey kBootOrder{u"BootOrder"};
 inline constexpr uefi::VariableKey kDriverOrder{u"DriverOrder"};
 inline constexpr uefi::VariableKey kBootCurrent{u"BootCurrent"};
@@ -27,13 +29,12 @@ struct BootOptions : Instance<BootOptions> {
 
 // Builds both lists and the boot hot keys, and rewrites the stored orders to hold every option.
 // Malformed options are left out.
-EFI_STATUS LoadBootOptions();
-EFI_STATUS SaveBootOrder();
-void SaveDriverOrder();
+EFI_STATUS LoadBootOptions(Post& post);
+EFI_STATUS SaveBootOrder(BootOptions& options);
+void SaveDriverOrder(const BootOptions& options);
 
-// Null when there is no such option.
+// For the setup pages, which hold no reference to POST. Null when there is no such option.
 BootOptionEntry* FindBootOption(uint16_t number);
-BootOptionEntry* FindDriverOption(uint16_t number);
 
 // Empty when the variable is missing.
 OptionOrder ReadStoredOrder(const uefi::VariableKey& key);
@@ -41,7 +42,7 @@ OptionOrder ReadStoredOrder(const uefi::VariableKey& key);
 OptionOrder CachedBootOrder();
 
 // Whether the option exists, is active and, if it is a legacy one, has an enabled device.
-bool CanBoot(uint16_t number);
+bool CanBoot(const BootOptions& options, uint16_t number);
 
 // For a legacy option, the name of the device that boots first.
 String GetBootOptionDisplayName(const BootOptionEntry& option);

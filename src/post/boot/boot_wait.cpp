@@ -3,7 +3,7 @@
 #include "contracts/boot_platform.h"
 #include "engine/hooks.h"
 #include "engine/variable_cache.h"
-#include "post/keys/hot_keys.h"
+#include "post/post.h"
 #include "uefi/event.h"
 #include "uefi/firmware.h"
 #include "uefi/hardware.h"
@@ -35,13 +35,13 @@ BootTimeout ReadBootTimeout() {
   return seconds < kMaxTicks / kTicksPerSecond ? seconds * kTicksPerSecond : kMaxTicks;
 }
 
-void WaitForBootTimeout(BootTimeout timeout) {
+void WaitForBootTimeout(const Post& post, BootTimeout timeout) {
   uefi::Event timer;
   if (timeout > 0) timer = uefi::CreateTimerEvent(TimerRelative, *timeout * kTick).ValueOr({});
   const auto time_is_up = [&] { return timeout && (!timer || timer.Check()); };
 
   uefi::BroadcastProtocolGuid(boot_signal::kWaitStarts);
-  while (!time_is_up() && !HasPendingRequest()) {
+  while (!time_is_up() && !post.HasPendingRequest()) {
     engine::CallPollPostKeysHook();
     engine::CallHook(engine::HookId::HookPostWaitLoop);
     uefi::StallMilliseconds(kPollPauseMs);

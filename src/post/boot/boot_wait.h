@@ -6,6 +6,8 @@
 
 namespace vorq::post {
 
+class Post;
+
 // In ticks of 100 ms; nothing for a wait without end.
 using BootTimeout = std::optional<uint16_t>;
 
@@ -13,7 +15,7 @@ using BootTimeout = std::optional<uint16_t>;
 BootTimeout ReadBootTimeout();
 
 // Polls the hot keys until the time is up or one of them has asked for something.
-void WaitForBootTimeout(BootTimeout timeout);
+void WaitForBootTimeout(const Post& post, BootTimeout timeout);
 
 // A boot without setup has no wait. A key that is already down gets a second to be noticed.
 void GiveWaitingKeyASecond();

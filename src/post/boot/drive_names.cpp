@@ -6,6 +6,7 @@
 #include "post/boot/boot_options.h"
 #include "post/boot/sata_port.h"
 #include "post/boot/short_form_path.h"
+#include "post/post.h"
 #include "uefi/abi/file_system.h"
 #include "uefi/abi/legacy_bios.h"
 #include "uefi/controller.h"
@@ -102,8 +103,8 @@ std::optional<String> FormatDriveBootOptionName(const DevicePath& path, StringVi
   return Format(u"%s (SATA6G_%d: %s)", name, *label + 1, model);
 }
 
-void RenameDriveBootOptions() {
-  for (BootOptionEntry& option : BootOptions::Get().boot.entries) {
+void RenameDriveBootOptions(Post& post) {
+  for (BootOptionEntry& option : post.boot_options().boot.entries) {
     option.description =
         FormatDriveBootOptionName(option.path, option.description).value_or(option.description);
   }

@@ -7,6 +7,8 @@
 
 namespace vorq::post {
 
+class Post;
+
 // " (476940MB) " for the whole disk behind the path.
 std::optional<String> FormatDiskSizeSuffix(const uefi::DevicePath& path);
 // The same, but only for a path that leads through a disk's bus.
@@ -19,6 +21,6 @@ String GetDriveModelString(EFI_HANDLE disk);
 
 // Adds connector and model to the name of an option with a short-form hard-drive path.
 std::optional<String> FormatDriveBootOptionName(const uefi::DevicePath& path, StringView name);
-void RenameDriveBootOptions();
+void RenameDriveBootOptions(Post& post);
 
 }  // namespace vorq::post

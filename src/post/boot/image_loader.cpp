@@ -12,9 +12,9 @@
 namespace vorq::post {
 namespace {
 
-Result<EFI_HANDLE> LoadOrExplain(const uefi::DevicePath& path) {
+Result<EFI_HANDLE> LoadOrExplain(Post& post, const uefi::DevicePath& path) {
   Result<EFI_HANDLE> image = LoadImageOnce(path);
-  if (!image) ShowSecurityViolationMessage(image.Status());
+  if (!image) ShowSecurityViolationMessage(post, image.Status());
   return image;
 }
 
@@ -46,16 +46,16 @@ Result<EFI_HANDLE> LoadImageOnce(const uefi::DevicePath& path) {
   return image;
 }
 
-Result<EFI_HANDLE> LoadBootImage(const uefi::DevicePath& path) {
+Result<EFI_HANDLE> LoadBootImage(Post& post, const uefi::DevicePath& path) {
   const uefi::DevicePath full_path = ExpandHardDriveDevicePath(path).value_or(path);
-  if (Result<EFI_HANDLE> image = LoadOrExplain(full_path)) return image;
+  if (Result<EFI_HANDLE> image = LoadOrExplain(post, full_path)) return image;
   if (Succeeded(engine::RepairDeviceBeforeBoot(full_path))) {
-    if (Result<EFI_HANDLE> image = LoadOrExplain(full_path)) return image;
+    if (Result<EFI_HANDLE> image = LoadOrExplain(post, full_path)) return image;
   }
   EFI_HANDLE volume = TRY(FindFallbackVolume(full_path));
   const uefi::DevicePath fallback = uefi::BuildFilePathForHandle(volume, kFallbackBootFile);
   ReadFirstBlock(volume);
-  return LoadOrExplain(fallback);
+  return LoadOrExplain(post, fallback);
 }
 
 }  // namespace vorq::post

@@ -40,8 +40,7 @@ constexpr uefi::VariableKey kBootNext{u"BootNext"};
 constexpr uefi::VariableKey kEnterKivUpdate{kEnterKivUpdateName, kEnterKivUpdateGuid};
 
 // The session's status; nothing for a user, who is not let in.
-std::optional<EFI_STATUS> EnterSetup() {
-  Post& post = Post::Get();
+std::optional<EFI_STATUS> EnterSetup(Post& post) {
   if (post.access_level == AccessLevel::User) {
     post.enter_setup_requested = false;
     return std::nullopt;
@@ -49,7 +48,7 @@ std::optional<EFI_STATUS> EnterSetup() {
   const ScopedValue muted(post.output_enabled, false);
   if (post.status != PostStatus::BootMenu) post.status = PostStatus::Setup;
   ResetConsoleInput();
-  const EFI_STATUS status = RunSetupSession();
+  const EFI_STATUS status = RunSetupSession(post);
   uefi::BroadcastProtocolGuid(boot_signal::kSetupLeft);
   return status;
 }
@@ -61,10 +60,10 @@ std::optional<uint16_t> ReadBootNext() {
 }
 
 // BootOrder up to its first entry that is inactive or has no option.
-OptionOrder ReadBootCandidates() {
+OptionOrder ReadBootCandidates(const BootOptions& options) {
   OptionOrder order = ReadStoredOrder(kBootOrder);
-  const auto end = std::ranges::find_if(order, [](uint16_t number) {
-    const BootOptionEntry* option = FindBootOption(number);
+  const auto end = std::ranges::find_if(order, [&options](uint16_t number) {
+    const BootOptionEntry* option = options.boot.Find(number);
     return option == nullptr || !option->active();
   });
   order.erase(end, order.end());
@@ -80,6 +79,8 @@ void PrintNoOptionToBoot() {
 // The outermost call of PostBootMain.
 class MainFlow {
  public:
+  explicit MainFlow(Post& post) : post_(post) {}
+
   EFI_STATUS Run();
 
  private:
@@ -94,7 +95,7 @@ class MainFlow {
   bool PromptUntilSetupIsRequested();
   bool in_no_setup_flow() const { return post_.boot_flow == BootFlow::NoSetup; }
 
-  Post& post_ = Post::Get();
+  Post& post_;
   EFI_STATUS result_ = EFI_SUCCESS;
   bool attempted_ = false;
 };
@@ -103,15 +104,15 @@ EFI_STATUS MainFlow::Run() {
   TakeOverFromPostScreen();
   // The caller may be a notification, and the timers must run while the keys are polled.
   const uefi::ScopedTpl application_level(TPL_APPLICATION);
-  LoadBootOptions();
+  LoadBootOptions(post_);
   engine::BuildLanguageList();
   engine::PatchBuildYearStrings();
   post_.status = PostStatus::PostDone;
 
-  const ScopeExit end_flow(ClearBootFlow);
+  const ScopeExit end_flow([this] { ClearBootFlow(post_); });
   if (!FollowFlowAndWait()) return EFI_UNSUPPORTED;
   for (bool setup = post_.enter_setup_requested;; setup = true) {
-    if (setup) result_ = EnterSetup().value_or(result_);
+    if (setup) result_ = EnterSetup(post_).value_or(result_);
     if (!post_.setup_only_mode && BootPass() == Next::BackToFirmware) return result_;
   }
 }
@@ -121,10 +122,10 @@ void MainFlow::TakeOverFromPostScreen() {
     post_.boot_flow = BootFlow::FirmwareUpdate;
   }
   CallHook(HookId::HookPostMainStart);
-  if (!PostScreen::Get().started) StartPostScreen();
+  if (!post_.screen().started) StartPostScreen(post_);
   // Other drivers may have rewritten variables, BootOrder among them, since the driver started.
   engine::LoadVariableCache();
-  StopPostTimer();
+  StopPostTimer(post_);
   if (!post_.enter_setup_requested && ReadBootFlowVariable() == BootFlow::NoSetup) {
     GiveWaitingKeyASecond();
   }
@@ -133,7 +134,7 @@ void MainFlow::TakeOverFromPostScreen() {
 // A flow that another driver asked for wins over the hot keys, except that a key ends the boot
 // without setup: false then, for the firmware has to start its devices and call again.
 bool MainFlow::ReconcileWithFlowVariable() {
-  if (!HasPendingRequest()) return true;
+  if (!post_.HasPendingRequest()) return true;
   const BootFlow stored = ReadBootFlowVariable();
   if (stored == BootFlow::Normal) {
     WriteBootFlowVariable(post_.boot_flow);
@@ -151,9 +152,9 @@ bool MainFlow::FollowFlowAndWait() {
   BootTimeout timeout = ReadBootTimeout();
   engine::CallPollPostKeysHook();
   if (!ReconcileWithFlowVariable()) return false;
-  RunPlatformPostCheck();
+  RunPlatformPostCheck(post_);
 
-  const FlowOutcome outcome = ProcessBootFlow();
+  const FlowOutcome outcome = ProcessBootFlow(post_);
   result_ = outcome.status;
   if (outcome.verdict == FlowVerdict::SkipWait) timeout = 0;
   if (outcome.verdict == FlowVerdict::SetupOnly) {
@@ -166,10 +167,10 @@ bool MainFlow::FollowFlowAndWait() {
     return false;
   }
 
-  WaitForBootTimeout(timeout);
+  WaitForBootTimeout(post_, timeout);
   if (!post_.setup_only_mode && post_.boot_flow != BootFlow::Normal) {
     WriteBootFlowVariable(post_.boot_flow);
-    ProcessBootFlow();
+    ProcessBootFlow(post_);
   }
   return true;
 }
@@ -179,7 +180,7 @@ MainFlow::Next MainFlow::BootPass() {
   if (record.size() < sizeof(EngineSetupRecord)) {
     result_ = engine::ReinitializeVariables();
     engine::SetupEngineCleanup();
-    ForgetConsoleContent();
+    post_.text_screen().ForgetConsoleContent();
   }
   post_.status = PostStatus::Booting;
   CallHook(HookId::HookBeforeBoot);
@@ -190,9 +191,9 @@ MainFlow::Next MainFlow::BootPass() {
     if (in_no_setup_flow()) return Next::BackToFirmware;
     // Deleted before it is used, so that an option that hangs the machine does so only once.
     uefi::DeleteVariable(kBootNext);
-    result_ = BootOptionByNumber(*next);
+    result_ = BootOptionByNumber(post_, *next);
   }
-  const OptionOrder candidates = ReadBootCandidates();
+  const OptionOrder candidates = ReadBootCandidates(post_.boot_options());
   if (candidates.empty() && PromptUntilSetupIsRequested()) return Next::Setup;
   return TryCandidates(candidates);
 }
@@ -200,13 +201,13 @@ MainFlow::Next MainFlow::BootPass() {
 MainFlow::Next MainFlow::TryCandidates(std::span<const uint16_t> candidates) {
   for (size_t i = 0; i < candidates.size();) {
     const std::span<const uint16_t> rest = candidates.subspan(i++);
-    if (!CanBoot(rest.front())) continue;
-    result_ = BootOptionByNumber(rest.front(), rest);
+    if (!CanBoot(post_.boot_options(), rest.front())) continue;
+    result_ = BootOptionByNumber(post_, rest.front(), rest);
     if (!std::exchange(attempted_, true)) {
       uefi::BroadcastProtocolGuid(boot_signal::kFirstAttemptReturned);
       if (in_no_setup_flow()) return Next::BackToFirmware;
     }
-    if (i == candidates.size() && ProcessBootFlowOnBootFailure() == FailureAction::Retry) {
+    if (i == candidates.size() && ProcessBootFlowOnBootFailure(post_) == FailureAction::Retry) {
       engine::CallPollPostKeysHook();
       if (post_.enter_setup_requested) return Next::Setup;
       i = 0;
@@ -221,13 +222,13 @@ MainFlow::Next MainFlow::TryCandidates(std::span<const uint16_t> candidates) {
 
 // False when the flow does not, or no longer, ask for a retry.
 bool MainFlow::PromptUntilSetupIsRequested() {
-  if (ProcessBootFlowOnBootFailure() != FailureAction::Retry) return false;
+  if (ProcessBootFlowOnBootFailure(post_) != FailureAction::Retry) return false;
   while (true) {
     PrintNoOptionToBoot();
     WaitForConsoleKey();
     engine::CallPollPostKeysHook();
     if (post_.enter_setup_requested) return true;
-    const FailureAction action = ProcessBootFlowOnBootFailure();
+    const FailureAction action = ProcessBootFlowOnBootFailure(post_);
     post_.boot_flow = BootFlow::Normal;
     if (action != FailureAction::Retry) return false;
   }
@@ -235,24 +236,21 @@ bool MainFlow::PromptUntilSetupIsRequested() {
 
 }  // namespace
 
-EFI_STATUS PostBootMain() {
-  Post& post = Post::Get();
-  if (post.boot_main_running) return EnterSetup().value_or(EFI_UNSUPPORTED);
+EFI_STATUS PostBootMain(Post& post) {
+  if (post.boot_main_running) return EnterSetup(post).value_or(EFI_UNSUPPORTED);
   const ScopedValue running(post.boot_main_running, true);
-  return MainFlow().Run();
+  return MainFlow(post).Run();
 }
 
-EFI_STATUS RunSetupSession() {
-  Post& post = Post::Get();
+EFI_STATUS RunSetupSession(Post& post) {
   const ScopedValue active(post.gui_session_active, true);
-  const EFI_STATUS status = post.setup_host().EnterGraphicalSetup();
-  BootOptions::Get().RestoreRemoved();  // What was not saved is discarded.
-  ForgetConsoleContent();
+  const EFI_STATUS status = post.setup_host().EnterGraphicalSetup(post);
+  post.boot_options().RestoreRemoved();  // What was not saved is discarded.
+  post.text_screen().ForgetConsoleContent();
   return status;
 }
 
-void RunSetupEntryHooks() {
-  Post& post = Post::Get();
+void RunSetupEntryHooks(Post& post) {
   if (std::exchange(post.setup_entry_hooks_ran, true)) return;
   uefi::BroadcastProtocolGuid(boot_signal::kSetupEntry);
   CallHook(HookId::HookEnterSetup);

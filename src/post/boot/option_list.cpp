@@ -6,9 +6,13 @@
 
 namespace vorq::post {
 
-BootOptionEntry* OptionList::Find(uint16_t number) {
+const BootOptionEntry* OptionList::Find(uint16_t number) const {
   const auto found = std::ranges::find(entries, number, &BootOptionEntry::number);
   return found != entries.end() ? &*found : nullptr;
+}
+
+BootOptionEntry* OptionList::Find(uint16_t number) {
+  return const_cast<BootOptionEntry*>(std::as_const(*this).Find(number));
 }
 
 void OptionList::ChoosePlaceholder() {

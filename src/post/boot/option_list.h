@@ -35,6 +35,7 @@ class OptionList {
   uint16_t placeholder = UINT16_MAX;
 
   BootOptionEntry* Find(uint16_t number);
+  const BootOptionEntry* Find(uint16_t number) const;
   void ChoosePlaceholder();
 
   // Every option: the active ones of `stored` in its order, the other active ones, the inactive.

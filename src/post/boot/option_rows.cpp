@@ -7,6 +7,7 @@
 #include "engine/hii_strings.h"
 #include "engine/languages.h"
 #include "post/legacy/device_order.h"
+#include "post/post.h"
 #include "strings/common.h"
 
 namespace vorq::post {
@@ -16,9 +17,9 @@ using engine::ControlOption;
 using engine::ControlRecord;
 
 // HII never frees a string, so a text that was added before keeps its id.
-StringId ShareString(EFI_HII_HANDLE package, const String& text) {
+StringId ShareString(std::vector<OptionNameStrings::Shared>& shared, EFI_HII_HANDLE package,
+                     const String& text) {
   using Shared = OptionNameStrings::Shared;
-  std::vector<Shared>& shared = OptionNameStrings::Get().shared;
   const auto found = std::ranges::find_if(
       shared, [&](const Shared& known) { return known.package == package && known.text == text; });
   // The owner may have replaced the package since.
@@ -38,17 +39,18 @@ StringId GetOptionNameStringId(OptionNameStrings::Ids& ids, size_t position, Str
   return id;
 }
 
-void SetOptionsAndDisabled(ControlRecord& control, std::vector<ControlOption> options,
-                           uint16_t placeholder, size_t default_index) {
+void SetOptionsAndDisabled(OptionNameStrings& names, ControlRecord& control,
+                           std::vector<ControlOption> options, uint16_t placeholder,
+                           size_t default_index) {
   const bool has_default = default_index < options.size();
   const String disabled = engine::GetOwnString(strings::kDisabled);
-  options.push_back({ShareString(control.hii_handle, disabled), placeholder});
+  options.push_back({ShareString(names.shared, control.hii_handle, disabled), placeholder});
   engine::SetControlOptions(control, options,
                             has_default ? std::optional(default_index) : std::nullopt);
 }
 
-void FillOrderOptions(ControlRecord& control, size_t default_index, const OptionList& list,
-                      OptionNameStrings::Ids& ids) {
+void FillOrderOptions(OptionNameStrings& names, ControlRecord& control, size_t default_index,
+                      const OptionList& list, OptionNameStrings::Ids& ids) {
   if (ids.package != control.hii_handle) ids = {control.hii_handle, {}};
   ids.by_position.resize(list.entries.size(), kNoString);
   std::vector<ControlOption> options;
@@ -56,49 +58,57 @@ void FillOrderOptions(ControlRecord& control, size_t default_index, const Option
     const String name = GetBootOptionDisplayName(entry);
     options.push_back({GetOptionNameStringId(ids, options.size(), name), entry.number});
   }
-  SetOptionsAndDisabled(control, std::move(options), list.placeholder, default_index);
+  SetOptionsAndDisabled(names, control, std::move(options), list.placeholder, default_index);
 }
 
-StringId CopyToOwnPackage(const ControlRecord& control, StringId id) {
-  return ShareString(engine::kOwnPackage,
+StringId CopyToOwnPackage(OptionNameStrings& names, const ControlRecord& control, StringId id) {
+  return ShareString(names.shared, engine::kOwnPackage,
                      engine::GetHiiString(control.hii_handle, id).value_or(u""));
 }
 
 }  // namespace
 
 void FillBootOrderOptions(ControlRecord& control, size_t default_index) {
-  FillOrderOptions(control, default_index, BootOptions::Get().boot, OptionNameStrings::Get().boot);
+  Post& post = Post::Get();
+  OptionNameStrings& names = post.option_names();
+  FillOrderOptions(names, control, default_index, post.boot_options().boot, names.boot);
 }
 
 void FillDriverOrderOptions(ControlRecord& control, size_t default_index) {
-  FillOrderOptions(control, default_index, BootOptions::Get().drivers,
-                   OptionNameStrings::Get().drivers);
+  Post& post = Post::Get();
+  OptionNameStrings& names = post.option_names();
+  FillOrderOptions(names, control, default_index, post.boot_options().drivers, names.drivers);
 }
 
 void FillLegacyGroupOptions(ControlRecord& control, size_t default_index) {
   std::vector<ControlOption> options;
   size_t first_entry = LegacyDevOrderGroup::kHeaderSize;
-  if (const BootOptionEntry* selected = CurrentBbsBootOption()) {
+  Post& post = Post::Get();
+  OptionNameStrings& names = post.option_names();
+  BootOptions& boot_options = post.boot_options();
+  if (const BootOptionEntry* selected = CurrentBbsBootOption(boot_options)) {
     first_entry += selected->group_offset;
     for (const BbsDeviceEntry& device : selected->devices) {
-      options.push_back({ShareString(control.hii_handle, device.name), device.bbs_index});
+      options.push_back(
+          {ShareString(names.shared, control.hii_handle, device.name), device.bbs_index});
     }
   }
   if (control.type == ControlType::OneOf) {
     engine::SetControlVarOffset(control, static_cast<uint16_t>(control.var_offset + first_entry));
   }
-  SetOptionsAndDisabled(control, std::move(options), BootOptions::Get().boot.placeholder,
+  SetOptionsAndDisabled(names, control, std::move(options), boot_options.boot.placeholder,
                         default_index);
 }
 
 void FillLanguageOptions(ControlRecord& control) {
+  OptionNameStrings& names = Post::Get().option_names();
   std::vector<ControlOption> options;
   for (const engine::LanguageEntry& language : engine::LanguageList()) {
     options.push_back({language.name_id, options.size()});
   }
   engine::SetControlOptions(control, options);
-  engine::SetControlPrompt(control, CopyToOwnPackage(control, control.prompt_id));
-  engine::SetControlHelp(control, CopyToOwnPackage(control, control.help_id));
+  engine::SetControlPrompt(control, CopyToOwnPackage(names, control, control.prompt_id));
+  engine::SetControlHelp(control, CopyToOwnPackage(names, control, control.help_id));
   control.hii_handle = engine::EngineHiiHandle();
 }
 

@@ -4,14 +4,13 @@
 
 #include <vector>
 
-#include "base/instance.h"
 #include "base/text.h"
 #include "engine/forms/records.h"
 
 namespace vorq::post {
 
 // The strings last made for the options' names, so that redrawing a page adds no new ones.
-struct OptionNameStrings : Instance<OptionNameStrings> {
+struct OptionNameStrings {
   struct Ids {
     EFI_HII_HANDLE package = nullptr;
     std::vector<uint16_t> by_position;

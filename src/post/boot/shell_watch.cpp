@@ -1,5 +1,6 @@
 #include "post/boot/shell_watch.h"
 
+#include "post/post.h"
 #include "post/screen/bgrt.h"
 #include "post/screen/post_display.h"
 #include "uefi/firmware.h"
@@ -13,7 +14,7 @@ constexpr size_t kShellTextMode = 3;
 
 }  // namespace
 
-ShellWatch::ShellWatch() {
+ShellWatch::ShellWatch(Post& post) : post_(post) {
   const auto watch = [this](const EFI_GUID& guid) {
     return uefi::ProtocolWatch::Create(guid, [this] { OnBootCleanupEvent(); }).ValueOr({});
   };
@@ -24,8 +25,8 @@ ShellWatch::ShellWatch() {
 void ShellWatch::OnBootCleanupEvent() {
   old_shell_ = {};
   shell_ = {};
-  ClearBgrtDisplayedStatus();
-  ClearGraphicsScreen();
+  post_.bgrt().ClearBgrtDisplayedStatus();
+  post_.display().ClearGraphicsScreen();
   if (EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = uefi::SystemTable().ConOut) {
     out->ClearScreen(out);
     out->EnableCursor(out, true);

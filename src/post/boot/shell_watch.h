@@ -4,14 +4,17 @@
 
 namespace vorq::post {
 
+class Post;
+
 // While it lives, a UEFI shell that starts is given a clean text console in place of the logo.
 class [[nodiscard]] ShellWatch : Pinned {
  public:
-  ShellWatch();
+  explicit ShellWatch(Post& post);
 
  private:
   void OnBootCleanupEvent();
 
+  Post& post_;
   uefi::ProtocolWatch old_shell_;
   uefi::ProtocolWatch shell_;
 };

@@ -12,14 +12,14 @@
 namespace vorq::post {
 namespace {
 
-void ShowViolationBox() {
+void ShowViolationBox(Post& post) {
   constexpr uint32_t kWhiteOnRedStyle = 5;
   constexpr uint16_t kLabel = strings::kBoxOk;
-  SetConsoleScreenMode(EfiConsoleControlScreenText);
-  SetConsoleModeForGrid();
-  ResetTextScreen();
+  post.display().SetConsoleScreenMode(EfiConsoleControlScreenText);
+  post.text_screen().SetConsoleModeForGrid();
+  post.text_screen().ResetTextScreen();
   uint8_t button = 0;
-  ShowPostMessageBoxEx(engine::GetOwnString(strings::kViolationTitle).c_str(),
+  ShowPostMessageBoxEx(post, engine::GetOwnString(strings::kViolationTitle).c_str(),
                        engine::GetOwnString(strings::kViolationMessage).c_str(), nullptr,
                        kWhiteOnRedStyle, PostBoxType::CustomButtons, &kLabel, 1, nullptr, 0,
                        &button, nullptr);
@@ -27,15 +27,15 @@ void ShowViolationBox() {
 
 }  // namespace
 
-void ShowSecurityViolationMessage(EFI_STATUS status) {
+void ShowSecurityViolationMessage(Post& post, EFI_STATUS status) {
   if (status != EFI_SECURITY_VIOLATION && status != EFI_ACCESS_DENIED) return;
-  const ScopedValue during_box(Post::Get().status, PostStatus::GraphicalSession);
-  ShowViolationBox();
-  ClearBgrtDisplayedStatus();
+  const ScopedValue during_box(post.status, PostStatus::GraphicalSession);
+  ShowViolationBox(post);
+  post.bgrt().ClearBgrtDisplayedStatus();
 }
 
-void ShowSecurityViolationMessageText(EFI_STATUS status) {
-  if (status == EFI_SECURITY_VIOLATION) ShowViolationBox();
+void ShowSecurityViolationMessageText(Post& post, EFI_STATUS status) {
+  if (status == EFI_SECURITY_VIOLATION) ShowViolationBox(post);
 }
 
 }  // namespace vorq::post

@@ -5,8 +5,10 @@
 
 namespace vorq::post {
 
-void ShowSecurityViolationMessage(EFI_STATUS status);
+class Post;
+
+void ShowSecurityViolationMessage(Post& post, EFI_STATUS status);
 // After a legacy boot, where the console is in text mode already.
-void ShowSecurityViolationMessageText(EFI_STATUS status);
+void ShowSecurityViolationMessageText(Post& post, EFI_STATUS status);
 
 }  // namespace vorq::post

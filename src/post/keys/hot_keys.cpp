@@ -32,9 +32,8 @@ Result<KeyOption> ReadKeyOption(const String& variable_name) {
   return option;
 }
 
-void ActOnKey(const KeyCodeRecord& key) {
-  Post& post = Post::Get();
-  HotKeys& hot_keys = HotKeys::Get();
+void ActOnKey(Post& post, const KeyCodeRecord& key) {
+  HotKeys& hot_keys = post.hot_keys();
   const auto pressed = [&key](const PostKeyResult& wanted) { return KeyMatches(key, wanted); };
   const auto bound = std::ranges::find_if(hot_keys.boot_keys, pressed, &KeyOption::key);
 
@@ -42,49 +41,44 @@ void ActOnKey(const KeyCodeRecord& key) {
     post.enter_setup_requested = true;
   } else if (pressed(kBootMenuKey)) {
     if (!std::exchange(hot_keys.boot_menu_announced, true)) {
-      DisplayPostMessage(engine::GetOwnString(strings::kEnteringBootMenu).c_str());
+      DisplayPostMessage(post, engine::GetOwnString(strings::kEnteringBootMenu).c_str());
     }
     post.boot_flow = BootFlow::BootMenu;
   } else if (bound != hot_keys.boot_keys.end()) {
     post.boot_flow = BootFlow::HotKeyOption;
     hot_keys.chosen_option = bound->boot_option;
   } else if (pressed(kHideLogoKey) && post.quiet_boot_logo_shown) {
-    HideBootLogo();
+    HideBootLogo(post);
     engine::CallHook(engine::HookId::HookPostLogoHidden);
-    SwitchToTextPostScreen();
+    SwitchToTextPostScreen(post);
   }
 }
 
 }  // namespace
 
-void LoadBootHotKeys() {
-  HotKeys::Get().boot_keys.clear();
+void LoadBootHotKeys(HotKeys& hot_keys) {
+  hot_keys.boot_keys.clear();
   const uefi::Variable support =
       uefi::ReadVariable(kBootOptionSupport).ValueOr({{}, uefi::kVolatileRuntime});
   const auto bits = static_cast<uint32_t>(LoadUnsigned(support.data) | kKeyOptionsSupported);
   uefi::WriteVariable(kBootOptionSupport, support.attributes, BytesOf(bits));
-  for (const String& name : uefi::ListVariables(EFI_GLOBAL_VARIABLE)) AddBootHotKey(name);
+  for (const String& name : uefi::ListVariables(EFI_GLOBAL_VARIABLE)) AddBootHotKey(hot_keys, name);
 }
 
-void AddBootHotKey(const String& variable_name) {
+void AddBootHotKey(HotKeys& hot_keys, const String& variable_name) {
   if (!ParseOptionNumber(variable_name, u"Key")) return;
   if (const Result<KeyOption> option = ReadKeyOption(variable_name)) {
-    HotKeys::Get().boot_keys.push_back(*option);
+    hot_keys.boot_keys.push_back(*option);
   }
 }
 
-bool HasPendingRequest() {
-  const Post& post = Post::Get();
-  return post.enter_setup_requested || post.boot_flow != BootFlow::Normal;
-}
-
-void PollPostKeys() {
+void PollPostKeys(Post& post) {
   const Result<KeyCodeInputProtocol*> input = OpenKeyCodeInput();
   if (!input || uefi::SystemTable().ConIn == nullptr) return;
-  while (!HasPendingRequest()) {
+  while (!post.HasPendingRequest()) {
     const Result<KeyCodeRecord> key = ReadFirstKeyOfBurst(**input);
     if (!key) return;
-    ActOnKey(*key);
+    ActOnKey(post, *key);
   }
 }
 

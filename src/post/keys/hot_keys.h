@@ -4,12 +4,13 @@
 #include <optional>
 #include <vector>
 
-#include "base/instance.h"
 #include "contracts/load_option.h"
 
 namespace vorq::post {
 
-struct HotKeys : Instance<HotKeys> {
+class Post;
+
+struct HotKeys {
   std::vector<KeyOption> boot_keys;
   // The option of the last bound key that was pressed.
   std::optional<uint16_t> chosen_option;
@@ -17,14 +18,11 @@ struct HotKeys : Instance<HotKeys> {
 };
 
 // Announces that key options are supported, and reads them.
-void LoadBootHotKeys();
+void LoadBootHotKeys(HotKeys& hot_keys);
 // Takes the variable if it is a Key#### whose boot option has not changed since it was bound.
-void AddBootHotKey(const String& variable_name);
-
-// Whether setup or a boot flow has been asked for; no further key is taken then.
-bool HasPendingRequest();
+void AddBootHotKey(HotKeys& hot_keys, const String& variable_name);
 
 // Turns a waiting key into a request. Runs from timers as well as from the boot wait.
-void PollPostKeys();
+void PollPostKeys(Post& post);
 
 }  // namespace vorq::post

@@ -39,8 +39,11 @@ struct PointerRow {
 };
 
 constexpr PointerRow kPointerActionMap[] = {
-    {1, KeyAction::Escape},       {2, KeyAction::PointerClick},   {4, KeyAction::Enter},
-    {6, KeyAction::PointerPress}, {9, KeyAction::PointerRelease},
+    {TextPointerEvent::kCancel, KeyAction::Escape},
+    {TextPointerEvent::kClick, KeyAction::PointerClick},
+    {TextPointerEvent::kChoose, KeyAction::Enter},
+    {TextPointerEvent::kPress, KeyAction::PointerPress},
+    {TextPointerEvent::kRelease, KeyAction::PointerRelease},
 };
 
 }  // namespace

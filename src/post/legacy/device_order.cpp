@@ -78,13 +78,13 @@ struct Pairing {
 };
 
 // Takes the options that have no group out of `order`.
-Result<std::vector<Pairing>> PairOptionsWithGroups(const BbsTable& table, ByteView stored,
-                                                   OptionOrder& order) {
+Result<std::vector<Pairing>> PairOptionsWithGroups(OptionList& list, const BbsTable& table,
+                                                   ByteView stored, OptionOrder& order) {
   std::vector<Group> groups = ReadLegacyGroups(stored);
   const bool well_formed = CoverWholeValue(groups, stored);
   std::vector<Pairing> pairs;
   for (const uint16_t number : std::exchange(order, {})) {
-    BootOptionEntry* option = FindBootOption(number);
+    BootOptionEntry* option = list.Find(number);
     if (option == nullptr) continue;
     if (const std::optional<uint16_t> type = GetBbsDeviceType(option->path)) {
       const auto match = std::ranges::find_if(groups, [&](const Group& group) {
@@ -117,13 +117,13 @@ std::optional<Group> CachedGroupOf(const BootOptionEntry& option) {
                          option.group_offset);
 }
 
-EFI_STATUS RebuildLegacyDevOrder() {
+EFI_STATUS RebuildLegacyDevOrder(OptionList& list) {
   const BbsTable table = TRY(BbsTable::Open());
   const Result<uefi::Variable> stored = uefi::ReadVariable(kLegacyDevOrder);
   OptionOrder order = ReadStoredOrder(kBootOrder);
   if (!stored || order.empty()) return PublishGroupCount(0);
 
-  std::vector<Pairing> pairs = TRY(PairOptionsWithGroups(table, stored->data, order));
+  std::vector<Pairing> pairs = TRY(PairOptionsWithGroups(list, table, stored->data, order));
   Bytes rebuilt;
   for (auto& [option, group] : pairs) {
     ReviewDisabledEntries(table, group);
@@ -139,7 +139,7 @@ EFI_STATUS RebuildLegacyDevOrder() {
   return PublishGroupCount(pairs.size());
 }
 
-Result<Bytes> SyncLegacyDevOrderToBootOrder(ByteView source) {
+Result<Bytes> SyncLegacyDevOrderToBootOrder(OptionList& list, ByteView source) {
   TRY(BbsTable::Open());
   const OptionOrder order = ReadStoredOrder(kBootOrder);
   if (order.empty()) return EFI_NOT_FOUND;
@@ -147,7 +147,7 @@ Result<Bytes> SyncLegacyDevOrderToBootOrder(ByteView source) {
   std::vector<Group> groups = ReadLegacyGroups(source);
   Bytes synced;
   for (const uint16_t number : order) {
-    BootOptionEntry* option = FindBootOption(number);
+    BootOptionEntry* option = list.Find(number);
     if (option == nullptr || option->devices.empty()) continue;
     const auto match = std::ranges::find_if(groups, [option](const Group& group) {
       return group.type == GetBbsDeviceType(option->path) &&
@@ -192,19 +192,20 @@ std::optional<Bytes> ConvertDefaultLegacyDevOrder(ByteView defaults) {
   return converted.size() == stored->size() ? converted : *stored;
 }
 
-void SelectBbsBootOption(size_t n) {
+BootOptionEntry* SelectBbsBootOption(size_t n) {
   BootOptions& options = BootOptions::Get();
   for (const BootOptionEntry& option : options.boot.entries) {
     if (option.IsLegacy() && !option.hidden() && n-- == 0) {
       options.current_bbs_number = option.number;
-      return;
+      break;
     }
   }
+  return CurrentBbsBootOption(options);
 }
 
-BootOptionEntry* CurrentBbsBootOption() {
-  const std::optional<uint16_t> number = BootOptions::Get().current_bbs_number;
-  return number ? FindBootOption(*number) : nullptr;
+BootOptionEntry* CurrentBbsBootOption(BootOptions& options) {
+  const std::optional<uint16_t> number = options.current_bbs_number;
+  return number ? options.boot.Find(*number) : nullptr;
 }
 
 std::optional<String> GetBbsGroupName(const BootOptionEntry& option) {

@@ -16,19 +16,20 @@ std::optional<LegacyDevOrderGroup> CachedGroupOf(const BootOptionEntry& option);
 
 // Gives each legacy option of BootOrder its group and devices, drops those that have none, and
 // stores both variables. A malformed group that is in the way leaves everything as it was.
-EFI_STATUS RebuildLegacyDevOrder();
+EFI_STATUS RebuildLegacyDevOrder(OptionList& list);
 
 // The groups of `source` in the sequence of the stored BootOrder, padded with zeros to its size.
 // The options are pointed at their groups in the result.
-Result<Bytes> SyncLegacyDevOrderToBootOrder(ByteView source);
+Result<Bytes> SyncLegacyDevOrderToBootOrder(OptionList& list, ByteView source);
 
 // The default groups in the sequence of the stored ones; the stored value when they do not pair.
 std::optional<Bytes> ConvertDefaultLegacyDevOrder(ByteView defaults);
 
-// Selects the n-th legacy option that is not hidden, for the legacy order page.
-void SelectBbsBootOption(size_t n);
+// Selects the n-th legacy option that is not hidden, for the legacy order page, and returns the
+// selected one: the one before when there is no such option.
+BootOptionEntry* SelectBbsBootOption(size_t n);
 // Null while none is selected.
-BootOptionEntry* CurrentBbsBootOption();
+BootOptionEntry* CurrentBbsBootOption(BootOptions& options);
 
 // The name of the group's first device.
 std::optional<String> GetBbsGroupName(const BootOptionEntry& option);

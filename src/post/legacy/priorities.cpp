@@ -2,6 +2,7 @@
 
 #include "post/legacy/bbs_table.h"
 #include "post/legacy/device_order.h"
+#include "post/post.h"
 
 namespace vorq::post {
 namespace {
@@ -31,8 +32,8 @@ bool RankGroup(const BbsTable& table, const BootOptionEntry& option, uint16_t& n
   return true;
 }
 
-const BootOptionEntry* FindLegacyOption(uint16_t number) {
-  const BootOptionEntry* option = FindBootOption(number);
+const BootOptionEntry* FindLegacyOption(const OptionList& list, uint16_t number) {
+  const BootOptionEntry* option = list.Find(number);
   return option != nullptr && option->IsLegacy() ? option : nullptr;
 }
 
@@ -41,45 +42,46 @@ void GetBbsGroupDevices(const BbsTable& table, uint16_t& next_rank, const BootOp
             [](uint16_t priority) { return priority != 0 && priority != BBS_DO_NOT_BOOT_FROM; });
 }
 
-void ApplyBbsPriorities(const BbsTable& table, uint16_t next_rank) {
+void ApplyBbsPriorities(const BbsTable& table, const OptionList& list, uint16_t next_rank) {
   const auto unranked = [](uint16_t priority) { return priority == BBS_UNPRIORITIZED_ENTRY; };
   for (const uint16_t number : ReadStoredOrder(kBootOrder)) {
-    const BootOptionEntry* option = FindLegacyOption(number);
+    const BootOptionEntry* option = FindLegacyOption(list, number);
     if (option != nullptr && !RankGroup(table, *option, next_rank, unranked)) return;
   }
 }
 
 }  // namespace
 
-EFI_STATUS UpdateBbsPriorityForBoot(const BootOptionEntry& option,
+EFI_STATUS UpdateBbsPriorityForBoot(const OptionList& list, const BootOptionEntry& option,
                                     std::span<const uint16_t> order) {
   const BbsTable table = TRY(BbsTable::Open());
   ForgetRanks(table);
   uint16_t next_rank = 0;
   for (const uint16_t number : order.empty() ? std::span(&option.number, 1) : order) {
-    if (const BootOptionEntry* legacy = FindLegacyOption(number)) {
+    if (const BootOptionEntry* legacy = FindLegacyOption(list, number)) {
       GetBbsGroupDevices(table, next_rank, *legacy);
     }
   }
   return EFI_SUCCESS;
 }
 
-EFI_STATUS SetBbsBootPriority(const BootOptionEntry& option, size_t device) {
+EFI_STATUS SetBbsBootPriority(const OptionList& list, const BootOptionEntry& option,
+                              size_t device) {
   const BbsTable table = TRY(BbsTable::Open());
   if (device >= option.devices.size()) return EFI_INVALID_PARAMETER;
   BBS_TABLE* chosen = table.Find(option.devices[device].bbs_index);
   if (chosen == nullptr) return EFI_NOT_FOUND;
   ForgetRanks(table);
   chosen->BootPriority = 0;
-  ApplyBbsPriorities(table, 1);
+  ApplyBbsPriorities(table, list, 1);
   return EFI_SUCCESS;
 }
 
-void BootRemainingBbsGroupDevices() {
+void BootRemainingBbsGroupDevices(Post& post) {
   const auto bios = LocateLegacyBios();
   const auto current = uefi::ReadVariableAs<uint16_t>(kBootCurrent);
   if (!bios || !current || !BbsTable::Open()) return;
-  const BootOptionEntry* option = FindLegacyOption(*current);
+  const BootOptionEntry* option = FindLegacyOption(post.boot_options().boot, *current);
   if (option == nullptr) return;
   for (size_t tried = 1; tried < option->devices.size(); ++tried) {
     (*bios)->LegacyBoot(*bios, option->path.Get(), 0, nullptr);

@@ -7,13 +7,16 @@
 
 namespace vorq::post {
 
+class Post;
+
 // Ranks the devices of the legacy options in `order`, or without an order those of `option`.
-EFI_STATUS UpdateBbsPriorityForBoot(const BootOptionEntry& option, std::span<const uint16_t> order);
+EFI_STATUS UpdateBbsPriorityForBoot(const OptionList& list, const BootOptionEntry& option,
+                                    std::span<const uint16_t> order);
 
 // Puts one device of the option first, and the others behind it in the boot order.
-EFI_STATUS SetBbsBootPriority(const BootOptionEntry& option, size_t device);
+EFI_STATUS SetBbsBootPriority(const OptionList& list, const BootOptionEntry& option, size_t device);
 
 // After a legacy boot came back: lets the BIOS try each further device of the group.
-void BootRemainingBbsGroupDevices();
+void BootRemainingBbsGroupDevices(Post& post);
 
 }  // namespace vorq::post

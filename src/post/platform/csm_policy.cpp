@@ -6,6 +6,7 @@
 #include "contracts/setup_services.h"
 #include "engine/variable_cache.h"
 #include "post/platform/stored_setup.h"
+#include "post/post.h"
 #include "uefi/abi/acpi.h"
 #include "uefi/firmware.h"
 #include "uefi/hardware.h"
@@ -31,8 +32,7 @@ constexpr char kEfiBootMark[] = "IFE$";
 
 // Runs at the start of every save of the session, on the values about to be written, so that the
 // launch choice follows each change of the CSM choice.
-void ApplyCsmPolicy() {
-  const CsmState& state = CsmState::Get();
+void ApplyCsmPolicy(const CsmState& state) {
   const MutableByteView setup =
       engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
   if (!uefi::LocateProtocol<SetupServicesProtocol>() || setup.size() < SetupVariable::kSize) return;
@@ -80,29 +80,30 @@ void ClearRegionWithMtrrs(const LegacyClearRegion& region) {
 
 }  // namespace
 
-void InitCsmPolicy() {
-  CsmState& state = CsmState::Get();
+void InitCsmPolicy(Post& post) {
+  CsmState& state = post.csm();
   uefi::DeleteVariable(kVgaNotFoundFlag);
   state.launch_at_entry = ReadStoredSetupByte(SetupVariable::kLaunchCsm).ValueOr(kLaunch);
   state.forced_on = static_cast<bool>(uefi::GetVariableCopy(kForceCsmEnable));
-  state.save_watch = uefi::ProtocolWatch::Create(kSaveStartedSignal, ApplyCsmPolicy).ValueOr({});
+  const auto apply = [&state] { ApplyCsmPolicy(state); };
+  state.save_watch = uefi::ProtocolWatch::Create(kSaveStartedSignal, apply).ValueOr({});
 }
 
-void PrepareExitFlagRegion() {
+void PrepareExitFlagRegion(Post& post) {
   const void* rsdp = uefi::GetConfigTableByGuid(EFI_ACPI_20_TABLE_GUID);
   if (rsdp == nullptr) rsdp = uefi::GetConfigTableByGuid(ACPI_10_TABLE_GUID);
   const auto* tables = uefi::FindProtocol<LegacyTableProtocol>();
   if (rsdp == nullptr || tables == nullptr || uefi::GetVariableCopy(kExitFlag)) return;
 
-  tables->Place(rsdp, kAnchorAlignment, kRsdpSize, &CsmState::Get().clear_region);
+  tables->Place(rsdp, kAnchorAlignment, kRsdpSize, &post.csm().clear_region);
   tables->Place(kEfiBootMark, kAnchorAlignment, sizeof(kEfiBootMark), nullptr);
   if (const void* smbios = uefi::GetConfigTableByGuid(SMBIOS_TABLE_GUID)) {
     tables->Place(smbios, kAnchorAlignment, kSmbiosEntryPointSize, nullptr);
   }
 }
 
-void ClearMemoryBeforeLegacyBoot() {
-  const LegacyClearRegion& region = CsmState::Get().clear_region;
+void ClearMemoryBeforeLegacyBoot(Post& post) {
+  const LegacyClearRegion& region = post.csm().clear_region;
   if (region.base != 0 && ReadStoredSetupByte(SetupVariable::kLaunchCsm).ValueOr(0) == kLaunch) {
     ClearRegionWithMtrrs(region);
   }

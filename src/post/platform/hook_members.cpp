@@ -6,6 +6,7 @@
 #include "contracts/setup_variable.h"
 #include "engine/variable_cache.h"
 #include "post/boot/image_loader.h"
+#include "post/post.h"
 #include "uefi/abi/console.h"
 #include "uefi/file.h"
 #include "uefi/firmware.h"
@@ -27,11 +28,6 @@ struct TpmField {
 };
 constexpr TpmField kTpmFields[] = {{20, 19}, {17, 3},  {9, 4},   {16, 8},  {10, 9}, {11, 10},
                                    {12, 11}, {14, 12}, {15, 13}, {19, 14}, {25, 23}};
-
-// One byte for each bank of hash registers, which holds that bank's bit in its place.
-constexpr size_t kSupportedBanksOffset = 28;
-constexpr size_t kActiveBanksOffset = 33;
-constexpr size_t kBankCount = 5;
 
 constexpr uint64_t kTpmRegisters = 0xFED40000;
 constexpr uint8_t kNoDevice = 0xFF;
@@ -61,15 +57,14 @@ void NotifyPlatformAfterEfiBoot() {
   if (const auto* platform = uefi::FindProtocol<BootNotifyProtocol>()) platform->AfterBoot();
 }
 
-void RegisterConsoleInNotify() {
-  uefi::ProtocolWatch& watch = ConsoleInWatch::Get().watch;
+void RegisterConsoleInNotify(Post& post) {
+  uefi::ProtocolWatch& watch = post.console_in().watch;
   if (uefi::SystemTable().ConIn != nullptr) {
     watch = {};
     uefi::SignalEventGroup(kConsoleInReadyGroup);
   } else if (!watch) {
-    watch =
-        uefi::ProtocolWatch::Create(EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid, RegisterConsoleInNotify)
-            .ValueOr({});
+    const auto notify = [&post] { RegisterConsoleInNotify(post); };
+    watch = uefi::ProtocolWatch::Create(EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid, notify).ValueOr({});
   }
 }
 
@@ -92,11 +87,12 @@ void SyncTpmSetupFields() {
   SetSetupByte(SetupVariable::kSecurityDeviceAbsent, absent ? 1 : 0);
 
   const uint8_t supported = uefi::ReadVariableField<uint8_t>(kPcrBitmap, 0).ValueOr(0);
-  for (size_t bank = 0; bank < kBankCount; ++bank) {
+  for (size_t bank = 0; bank < SetupVariable::kHashBankCount; ++bank) {
     const uint32_t active = tpm->active_banks & 1U << bank;
-    SetSetupByte(kSupportedBanksOffset + bank, supported & 1U << bank);
+    SetSetupByte(SetupVariable::kSupportedHashBanks + bank, supported & 1U << bank);
     // The forms hold the last active bank as 0 or 1.
-    SetSetupByte(kActiveBanksOffset + bank, bank + 1 < kBankCount ? active : active >> bank);
+    SetSetupByte(SetupVariable::kActiveHashBanks + bank,
+                 bank + 1 < SetupVariable::kHashBankCount ? active : active >> bank);
   }
 }
 

@@ -2,22 +2,23 @@
 // Each does nothing on a board that lacks the interface.
 #pragma once
 
-#include "base/instance.h"
 #include "base/result.h"
 #include "uefi/event.h"
 
 namespace vorq::post {
 
+class Post;
+
 void CallPlatformKeyHook();
 void NotifyPlatformBeforeBoot();
 void NotifyPlatformAfterEfiBoot();
 
-struct ConsoleInWatch : Instance<ConsoleInWatch> {
+struct ConsoleInWatch {
   uefi::ProtocolWatch watch;
 };
 
 // Signals kConsoleInReadyGroup, now or as soon as console input exists.
-void RegisterConsoleInNotify();
+void RegisterConsoleInNotify(Post& post);
 
 void ClearLastBoot();
 void IncrementSetupUpdateCount();

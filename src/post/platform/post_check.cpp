@@ -38,13 +38,13 @@ bool HasReport(const PostCheckData& data, bool no_setup) {
           Setting(SetupVariable::kPostReportDelay) == kReportWaitsForKey);
 }
 
-void ShowReport(const PostCheckReportProtocol& report) {
-  ClearGraphicsScreen();
-  ClearBgrtDisplayedStatus();
+void ShowReport(Post& post, const PostCheckReportProtocol& report) {
+  post.display().ClearGraphicsScreen();
+  post.bgrt().ClearBgrtDisplayedStatus();
   uint8_t enter_setup = 0;
   if (report.Ask(&enter_setup) == PostCheckReportProtocol::kEnterSetup || enter_setup == 1) {
-    Post::Get().enter_setup_requested = true;
-    ClearBootFlow();
+    post.enter_setup_requested = true;
+    ClearBootFlow(post);
   }
   Result<CmosFailFlag> flag = uefi::ReadVariableAs<CmosFailFlag>(kCmosFailFlag);
   if (flag && flag->unreported == 1) {
@@ -55,7 +55,7 @@ void ShowReport(const PostCheckReportProtocol& report) {
 
 }  // namespace
 
-void RunPlatformPostCheck() {
+void RunPlatformPostCheck(Post& post) {
   uefi::BroadcastProtocolGuid(boot_signal::kBeforePlatformCheck);
   auto* data = uefi::FindProtocol<PostCheckData>();
   if (data == nullptr) return;
@@ -63,7 +63,7 @@ void RunPlatformPostCheck() {
   RunChecks(*data, no_setup);
   const auto* report = uefi::FindProtocol<PostCheckReportProtocol>();
   if (report != nullptr && Succeeded(report->Collect(data)) && HasReport(*data, no_setup)) {
-    ShowReport(*report);
+    ShowReport(post, *report);
   }
 }
 

@@ -17,8 +17,8 @@ constexpr size_t kLeastImageAllocation = 4 * kMiB;
 static_assert(settings::kAcpiOemId.size() == sizeof(EFI_ACPI_DESCRIPTION_HEADER::OemId));
 static_assert(settings::kAcpiOemTableId.size() <= sizeof(EFI_ACPI_DESCRIPTION_HEADER::OemTableId));
 
-Result<Buffer> CaptureLogoAsBmp(const gfx::Rect& area) {
-  const auto logo = CopyFromScreen(area);
+Result<Buffer> CaptureLogoAsBmp(PostDisplay& display, const gfx::Rect& area) {
+  const auto logo = display.CopyFromScreen(area);
   if (!logo) return EFI_NOT_FOUND;
   const Buffer file = TRY(gfx::EncodeBmp(*logo));
   Buffer image = TRY(Buffer::Allocate(std::max(file.size(), kLeastImageAllocation)));
@@ -60,35 +60,32 @@ EFI_STATUS Uninstall(size_t key) {
 
 PublishedBgrt::~PublishedBgrt() { RemoveBgrtTable(); }
 
-void PublishBgrtTable(const gfx::Rect& area) {
-  auto image = CaptureLogoAsBmp(area);
-  if (!image) return;
-  Table table = BuildBgrtTable(*image, area.Origin());
-  size_t key = 0;
-  if (Failed(Install(table, key))) return;
+void PublishedBgrt::PublishBgrtTable(PostDisplay& display, const gfx::Rect& area) {
+  auto captured = CaptureLogoAsBmp(display, area);
+  if (!captured) return;
+  Table built = BuildBgrtTable(*captured, area.Origin());
+  size_t installed_key = 0;
+  if (Failed(Install(built, installed_key))) return;
 
   RemoveBgrtTable();
-  PublishedBgrt& bgrt = PublishedBgrt::Get();
-  bgrt.image = *std::move(image);
-  bgrt.storage = table;
-  bgrt.table = &bgrt.storage;
-  bgrt.key = key;
+  image = *std::move(captured);
+  storage = built;
+  table = &storage;
+  key = installed_key;
 }
 
-void ClearBgrtDisplayedStatus() {
-  PublishedBgrt& bgrt = PublishedBgrt::Get();
-  if (!bgrt.table || bgrt.table->Status == 0) return;
+void PublishedBgrt::ClearBgrtDisplayedStatus() {
+  if (!table || table->Status == 0) return;
   // The firmware holds a copy, so a change means installing the table anew.
-  if (Failed(Uninstall(bgrt.key))) return;
-  bgrt.table->Status = 0;
-  if (Failed(Install(*bgrt.table, bgrt.key))) bgrt.table = nullptr;
+  if (Failed(Uninstall(key))) return;
+  table->Status = 0;
+  if (Failed(Install(*table, key))) table = nullptr;
 }
 
-void RemoveBgrtTable() {
-  PublishedBgrt& bgrt = PublishedBgrt::Get();
-  if (!bgrt.table || Failed(Uninstall(bgrt.key))) return;
-  bgrt.table = nullptr;
-  bgrt.image = {};
+void PublishedBgrt::RemoveBgrtTable() {
+  if (!table || Failed(Uninstall(key))) return;
+  table = nullptr;
+  image = {};
 }
 
 }  // namespace vorq::post

@@ -3,14 +3,21 @@
 #pragma once
 
 #include "base/buffer.h"
-#include "base/instance.h"
 #include "gfx/geometry.h"
 #include "uefi/abi/acpi.h"
 
 namespace vorq::post {
 
-struct PublishedBgrt : Instance<PublishedBgrt> {
+struct PostDisplay;
+
+struct PublishedBgrt {
   ~PublishedBgrt();
+
+  // Publishes what the screen shows in `area` as the displayed logo.
+  void PublishBgrtTable(PostDisplay& display, const gfx::Rect& area);
+  // Call when anything else takes the screen. Without a table these two do nothing.
+  void ClearBgrtDisplayedStatus();
+  void RemoveBgrtTable();
 
   // The outside UI provider reads these two in place. `table` is null while none is published.
   EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE* table = nullptr;
@@ -19,11 +26,5 @@ struct PublishedBgrt : Instance<PublishedBgrt> {
   EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE storage{};
   Buffer image;
 };
-
-// Publishes what the screen shows in `area` as the displayed logo.
-void PublishBgrtTable(const gfx::Rect& area);
-// Call when anything else takes the screen. Without a table these two do nothing.
-void ClearBgrtDisplayedStatus();
-void RemoveBgrtTable();
 
 }  // namespace vorq::post

@@ -3,6 +3,7 @@
 #include "contracts/board_item_control.h"
 #include "gfx/codec/bmp_header.h"
 #include "gfx/codec/logo_decoder.h"
+#include "post/post.h"
 #include "post/post_entries.h"
 #include "post/screen/bgrt.h"
 #include "post/screen/native_resolution.h"
@@ -29,13 +30,13 @@ Result<gfx::Bitmap> Decode(ByteView file) {
   return EFI_UNSUPPORTED;
 }
 
-bool FitsScreen(gfx::Size image) {
-  const gfx::Size screen = *GetGraphicsResolution();
+bool FitsScreen(const PostDisplay& display, gfx::Size image) {
+  const gfx::Size screen = *display.GetGraphicsResolution();
   return image.width <= screen.width && image.height <= screen.height;
 }
 
-gfx::Rect DrawIntoLogoBox(const gfx::Bitmap& image, ImagePosition position) {
-  const gfx::Size screen = *GetGraphicsResolution();
+gfx::Rect DrawIntoLogoBox(PostDisplay& display, const gfx::Bitmap& image, ImagePosition position) {
+  const gfx::Size screen = *display.GetGraphicsResolution();
   const gfx::Size size = FitIntoLogoBox(image.GetSize(), screen);
   if (size.IsEmpty()) return {};
   const auto scaled = ScaleImageBilinear(image, size);
@@ -43,23 +44,24 @@ gfx::Rect DrawIntoLogoBox(const gfx::Bitmap& image, ImagePosition position) {
   if (position.placement == Placement::CentreTop) {
     position.offset.y = TopOnLogoLine(shown.Height(), screen.height);
   }
-  return BlitImageAt(shown, position);
+  return display.BlitImageAt(shown, position);
 }
 
-bool IsLargeScreen() {
-  const auto screen = GetGraphicsResolution();
+bool IsLargeScreen(const PostDisplay& display) {
+  const auto screen = display.GetGraphicsResolution();
   return screen && (screen->width >= kLargeScreen.width || screen->height >= kLargeScreen.height);
 }
 
 // The logo and the badges, which the operating system is given as one picture.
 class LogoPicture {
  public:
-  explicit LogoPicture(bool native) : native_(native) {}
+  LogoPicture(PostDisplay& display, bool native) : display_(display), native_(native) {}
 
   void Add(ByteView file, ImagePosition position) {
     const ImageFit unscaled = first_ ? ImageFit::SwitchMode : ImageFit::AsIs;
     first_ = false;
-    const auto drawn = DrawPostImage(file, position, native_ ? ImageFit::LogoBox : unscaled);
+    const auto drawn =
+        DrawPostImage(display_, file, position, native_ ? ImageFit::LogoBox : unscaled);
     if (drawn) area_ = area_.Union(drawn->area);
     complete_ = complete_ && drawn;
   }
@@ -78,7 +80,7 @@ class LogoPicture {
         return;
       }
       Add({data.get(), data ? size : 0}, {placement, LimitCoordinates(x, y)});
-      if (PostDisplay::Get().state_bytes.keep_logo_images != 0) std::ignore = data.release();
+      if (display_.state_bytes.keep_logo_images != 0) std::ignore = data.release();
     }
   }
 
@@ -86,48 +88,53 @@ class LogoPicture {
   const gfx::Rect& area() const { return area_; }
 
  private:
+  PostDisplay& display_;
   bool native_;
   bool first_ = true;
   bool complete_ = true;
   gfx::Rect area_;
 };
 
-void DrawSetupHint() {
+void DrawSetupHint(Post& post) {
   const auto board = ReadBoardItemControl();
-  if (IsLargeScreen() || !board || board->show_post_hint == 0) return;
-  DisplayTextAt(kSetupHint, 0, kSetupHintMargin, static_cast<uint32_t>(Placement::CentreBottom),
-                kSetupHintColour, 0);
+  if (IsLargeScreen(post.display()) || !board || board->show_post_hint == 0) return;
+  DisplayTextAt(post, kSetupHint, 0, kSetupHintMargin,
+                static_cast<uint32_t>(Placement::CentreBottom), kSetupHintColour, 0);
 }
 
-void DrawLargeScreenImage(ByteView file) {
-  std::ignore = DrawPostImage(file, {Placement::CentreBottom, {}}, ImageFit::SwitchMode);
+void DrawLargeScreenImage(PostDisplay& display, ByteView file) {
+  std::ignore = DrawPostImage(display, file, {Placement::CentreBottom, {}}, ImageFit::SwitchMode);
 }
 
 }  // namespace
 
-Result<DrawnImage> DrawPostImage(ByteView file, ImagePosition position, ImageFit fit) {
-  LocateGraphicsOutput();
-  if (!PostDisplay::Get().graphics) return EFI_UNSUPPORTED;
+Result<DrawnImage> DrawPostImage(PostDisplay& display, ByteView file, ImagePosition position,
+                                 ImageFit fit) {
+  display.LocateGraphicsOutput();
+  if (!display.graphics) return EFI_UNSUPPORTED;
   const gfx::Bitmap image = TRY(Decode(file));
   DrawnImage drawn = {image.GetSize(), {}};
 
-  if (fit == ImageFit::SwitchMode && !FitsScreen(drawn.size)) SetClosestGraphicsMode(drawn.size);
-  PostDisplay::Get().logo_screen_size = GetGraphicsResolution();
+  if (fit == ImageFit::SwitchMode && !FitsScreen(display, drawn.size)) {
+    display.SetClosestGraphicsMode(drawn.size);
+  }
+  display.logo_screen_size = display.GetGraphicsResolution();
   if (fit == ImageFit::LogoBox) {
-    drawn.area = DrawIntoLogoBox(image, position);
-  } else if (FitsScreen(drawn.size)) {
-    drawn.area = BlitImageAt(image, position);
+    drawn.area = DrawIntoLogoBox(display, image, position);
+  } else if (FitsScreen(display, drawn.size)) {
+    drawn.area = display.BlitImageAt(image, position);
   }
   return drawn;
 }
 
-void DrawBootLogo() {
+void DrawBootLogo(Post& post) {
+  PostDisplay& display = post.display();
   const auto logo = uefi::ReadRawSectionFromFv(kBootLogoFile);
   // Without a logo the badges stand in for it, and are scaled and published whatever the mode.
   const bool native = !logo || ReadLogoMode() == LogoMode::NativeResolution;
-  LogoPicture picture(native);
+  LogoPicture picture(display, native);
   if (logo) {
-    if (native) ApplyNativeResolutionMode();
+    if (native) ApplyNativeResolutionMode(post);
     picture.Add(*logo, {native ? Placement::CentreTop : Placement::Centre, {}});
   }
   for (EFI_HANDLE handle : uefi::LocateHandles(OemBadgingProtocol::kGuid)) {
@@ -135,10 +142,10 @@ void DrawBootLogo() {
   }
 
   if (picture.IsComplete()) {
-    if (native) PublishBgrtTable(picture.area());
-    DrawSetupHint();
+    if (native) post.bgrt().PublishBgrtTable(display, picture.area());
+    DrawSetupHint(post);
   }
-  PostDisplay::Get().logo_screen_size = GetGraphicsResolution();
+  display.logo_screen_size = display.GetGraphicsResolution();
 }
 
 void ResetIfRequested() {
@@ -150,23 +157,23 @@ void ResetIfRequested() {
   while (true) uefi::StallMilliseconds(1);
 }
 
-void DrawBootLogoLargeScreen() {
-  if (!IsLargeScreen()) return;
+void DrawBootLogoLargeScreen(Post& post) {
+  if (!IsLargeScreen(post.display())) return;
   if (const auto file = uefi::ReadRawSectionFromFv(kLargeScreenImageFile)) {
-    DrawLargeScreenImage(*file);
+    DrawLargeScreenImage(post.display(), *file);
   }
 }
 
 // On large screens the board image takes the place of the hint line, so a board that wants no hint
 // has it covered with a black picture of its size.
-void DrawBoardImageLargeScreen() {
-  if (!IsLargeScreen()) return;
+void DrawBoardImageLargeScreen(Post& post) {
+  if (!IsLargeScreen(post.display())) return;
   const auto board = ReadBoardItemControl();
   if (!board || board->show_post_hint != 0) return;
   const auto file = uefi::ReadRawSectionFromFv(kLargeScreenImageFile);
   if (!file || file->size() < sizeof(gfx::BmpHeader)) return;
   std::fill(file->begin() + sizeof(gfx::BmpHeader), file->end(), 0);
-  DrawLargeScreenImage(*file);
+  DrawLargeScreenImage(post.display(), *file);
 }
 
 }  // namespace vorq::post

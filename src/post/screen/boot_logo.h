@@ -17,13 +17,17 @@ struct DrawnImage {
   gfx::Rect area;  // What it covers on the screen.
 };
 
+class Post;
+struct PostDisplay;
+
 // Draws a BMP or JPEG file.
-Result<DrawnImage> DrawPostImage(ByteView file, ImagePosition position, ImageFit fit);
+Result<DrawnImage> DrawPostImage(PostDisplay& display, ByteView file, ImagePosition position,
+                                 ImageFit fit);
 
 // The members of HookShowPostLogo.
-void DrawBootLogo();
+void DrawBootLogo(Post& post);
 void ResetIfRequested();
-void DrawBootLogoLargeScreen();
-void DrawBoardImageLargeScreen();
+void DrawBootLogoLargeScreen(Post& post);
+void DrawBoardImageLargeScreen(Post& post);
 
 }  // namespace vorq::post

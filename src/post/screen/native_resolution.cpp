@@ -1,5 +1,6 @@
 #include "post/screen/native_resolution.h"
 
+#include "post/post.h"
 #include "post/screen/post_display.h"
 #include "post/security/passwords.h"
 #include "uefi/display_device.h"
@@ -60,20 +61,20 @@ LogoMode ReadLogoMode() {
   return mode;
 }
 
-void ApplyNativeResolutionMode() {
+void ApplyNativeResolutionMode(Post& post) {
   const Result<EFI_HANDLE> display = uefi::FindDisplayDevice();
   if (!display) return;
 
   std::optional<gfx::Size> preferred;
   if (const auto* monitor = uefi::FindProtocol<EFI_EDID_ACTIVE_PROTOCOL>(*display)) {
-    if (ReadLogoMode() != LogoMode::NativeResolution) return ClearGraphicsScreen();
+    if (ReadLogoMode() != LogoMode::NativeResolution) return post.display().ClearGraphicsScreen();
     preferred = PreferredResolution(*monitor);
   }
 
   auto* graphics = uefi::FindProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(*display);
   if (const auto mode = ChooseMode(graphics, preferred)) {
     graphics->SetMode(graphics, *mode);
-    ClearGraphicsScreen();
+    post.display().ClearGraphicsScreen();
   }
 }
 

@@ -20,23 +20,23 @@ void PostMessages::PrintPostMessage(StringView text, PrintMode mode) {
   if (mode == PrintMode::MessageArea) {
     cursor_ = {0, cursor_.row + 1};
   } else {
-    cursor_.column %= TextGrid().columns;
+    cursor_.column %= screen_.grid.columns;
     KeepCursorInArea();
   }
   if (placed_) {
-    MarkRowsDirty(first_row, last_row);
-    FlushTextScreen();
+    screen_.MarkRowsDirty(first_row, last_row);
+    screen_.FlushTextScreen();
   }
 }
 
 // Prints a text without line ends, over as many rows as it needs.
 void PostMessages::PrintLine(StringView line, PrintMode mode) {
-  const int width = mode == PrintMode::MessageArea ? AreaWidth() : TextGrid().columns;
+  const int width = mode == PrintMode::MessageArea ? AreaWidth() : screen_.grid.columns;
   while (true) {
     if (mode == PrintMode::MessageArea && KeepCursorInArea()) cursor_.column = 0;
     StringView part = CutToCells(line, width - cursor_.column);
     if (part.empty() && cursor_.column == 0) part = line.substr(0, 1);
-    PrintTextAt(cursor_, part, attribute_);
+    PrintTextAt(screen_, cursor_, part, attribute_);
     cursor_.column += WidthInCells(part);
     line.remove_prefix(part.size());
     if (line.empty()) return;
@@ -44,9 +44,9 @@ void PostMessages::PrintLine(StringView line, PrintMode mode) {
   }
 }
 
-int PostMessages::AreaWidth() const { return std::min(kAreaWidth, TextGrid().columns); }
+int PostMessages::AreaWidth() const { return std::min(kAreaWidth, screen_.grid.columns); }
 
-int PostMessages::AreaBottom() const { return std::min(kAreaBottom, TextGrid().rows - 1); }
+int PostMessages::AreaBottom() const { return std::min(kAreaBottom, screen_.grid.rows - 1); }
 
 bool PostMessages::KeepCursorInArea() {
   if (cursor_.row <= AreaBottom()) return false;
@@ -56,7 +56,7 @@ bool PostMessages::KeepCursorInArea() {
 }
 
 void PostMessages::ScrollPostMessages() {
-  TextScreen& screen = TextScreen::Get();
+  TextScreen& screen = screen_;
   const int bottom = AreaBottom();
   const int width = AreaWidth();
   if (top_ >= bottom) return;
@@ -70,18 +70,18 @@ void PostMessages::SetPostMessageTop(int first_row) {
   if (!placed_) MoveMessagesTo(std::min(first_row, AreaBottom()));
   placed_ = true;
   if (cursor_ == CellPosition{0, top_}) return;
-  MarkRowsDirty(top_, cursor_.row);
-  FlushTextScreen();
+  screen_.MarkRowsDirty(top_, cursor_.row);
+  screen_.FlushTextScreen();
 }
 
 // Moves the messages printed so far down; the oldest go when they no longer fit.
 void PostMessages::MoveMessagesTo(int first_row) {
-  TextScreen& screen = TextScreen::Get();
+  TextScreen& screen = screen_;
   const int end_row = std::min(cursor_.row + (cursor_.column > 0 ? 1 : 0), screen.grid.rows);
   const int kept_rows = std::min(end_row - top_, AreaBottom() + 1 - first_row);
   const int shift = first_row - (end_row - kept_rows);
 
-  TextScreenBuffer before = SaveTextScreen();
+  TextScreenBuffer before = screen_.SaveTextScreen();
   for (int row = top_; row < std::max(end_row, first_row + kept_rows); ++row) {
     const auto cells = screen.live.Row(row);
     if (row >= first_row && row < first_row + kept_rows) {
@@ -97,7 +97,7 @@ void PostMessages::MoveMessagesTo(int first_row) {
 void PostMessages::ResetCursor(int row) { cursor_ = {0, row}; }
 
 EFI_STATUS PostMessages::SetPostCursor(uint64_t column, uint64_t row) {
-  const GridSize grid = TextGrid();
+  const GridSize grid = screen_.grid;
   if (column >= static_cast<uint64_t>(grid.columns) || row >= static_cast<uint64_t>(grid.rows)) {
     return EFI_UNSUPPORTED;
   }
@@ -106,7 +106,7 @@ EFI_STATUS PostMessages::SetPostCursor(uint64_t column, uint64_t row) {
 }
 
 CellPosition PostMessages::GetPostCursor() const {
-  const GridSize grid = TextGrid();
+  const GridSize grid = screen_.grid;
   return {std::min(cursor_.column, grid.columns - 1), std::min(cursor_.row, grid.rows - 1)};
 }
 

@@ -1,7 +1,6 @@
 // The scrolling area in which other drivers' POST messages appear.
 #pragma once
 
-#include "base/instance.h"
 #include "base/result.h"
 #include "base/text.h"
 #include "post/screen/cells.h"
@@ -13,8 +12,12 @@ enum class PrintMode : uint8_t {
   MessageArea,  // Uses the area's width and leaves the cursor on a fresh line.
 };
 
-class PostMessages : public Instance<PostMessages> {
+struct TextScreen;
+
+class PostMessages {
  public:
+  explicit PostMessages(TextScreen& screen) : screen_(screen) {}
+
   // Messages gather unseen until SetPostMessageTop has placed the area.
   void PrintPostMessage(StringView text, PrintMode mode);
 
@@ -42,6 +45,7 @@ class PostMessages : public Instance<PostMessages> {
   void ScrollPostMessages();
   void MoveMessagesTo(int first_row);
 
+  TextScreen& screen_;
   int top_ = 0;
   bool placed_ = false;
   CellPosition cursor_;

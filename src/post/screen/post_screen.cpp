@@ -25,44 +25,46 @@ constexpr gfx::Size kCellPixels = {EFI_GLYPH_WIDTH, EFI_GLYPH_HEIGHT};
 
 // Shrinks the grid to a small console. With `may_switch_mode`, a large console is switched to the
 // grid's size, which clears it.
-void FitGridAndConsole(bool may_switch_mode) {
+void FitGridAndConsole(TextScreen& screen, bool may_switch_mode) {
   const GridSize console = QueryConsoleSize().value_or(kFallbackGrid);
-  const GridSize grid = TextGrid();
-  SetTextGrid({std::min(grid.columns, console.columns), std::min(grid.rows, console.rows)});
+  const GridSize grid = screen.grid;
+  screen.SetTextGrid({std::min(grid.columns, console.columns), std::min(grid.rows, console.rows)});
   if (may_switch_mode && console.columns > grid.columns && console.rows > grid.rows) {
-    SetConsoleModeForGrid();
+    screen.SetConsoleModeForGrid();
   }
 }
 
-void ShowLogoScreen() {
-  Post::Get().status = PostStatus::QuietBootLogo;
-  SetConsoleScreenMode(EfiConsoleControlScreenGraphics);
+void ShowLogoScreen(Post& post) {
+  post.status = PostStatus::QuietBootLogo;
+  post.display().SetConsoleScreenMode(EfiConsoleControlScreenGraphics);
   engine::CallHook(engine::HookId::HookShowPostLogo);
-  PostProgressBar::Get().MakeDrawable();
-  if (PostProgressBar::Get().IsActive()) AdvancePostProgressBar();
+  post.progress_bar().MakeDrawable();
+  if (post.progress_bar().IsActive()) AdvancePostProgressBar(post);
 }
 
-void ShowTextScreenAfresh() {
-  ClearGraphicsScreen();
-  ClearBgrtDisplayedStatus();
-  SwitchToTextPostScreen();
+void ShowTextScreenAfresh(Post& post) {
+  post.display().ClearGraphicsScreen();
+  post.bgrt().ClearBgrtDisplayedStatus();
+  SwitchToTextPostScreen(post);
 }
 
 // Draws it at the corner of the grid, which is centred on the screen. Returns the rows it covers.
-int DrawTextScreenLogo() {
-  const auto screen = GetGraphicsResolution();
+int DrawTextScreenLogo(Post& post) {
+  const auto screen = post.display().GetGraphicsResolution();
   if (!screen) return 0;
-  ClearBgrtDisplayedStatus();
+  post.bgrt().ClearBgrtDisplayedStatus();
   const auto file = uefi::ReadRawSectionFromFv(kTextScreenLogoFile);
   if (!file) return 0;
-  const gfx::Point corner = {(screen->width - TextGrid().columns * kCellPixels.width) / 2,
-                             (screen->height - TextGrid().rows * kCellPixels.height) / 2};
-  const auto logo = DrawPostImage(*file, {Placement::LeftTop, corner}, ImageFit::AsIs);
+  const gfx::Point corner = {
+      (screen->width - post.text_screen().grid.columns * kCellPixels.width) / 2,
+      (screen->height - post.text_screen().grid.rows * kCellPixels.height) / 2};
+  const auto logo =
+      DrawPostImage(post.display(), *file, {Placement::LeftTop, corner}, ImageFit::AsIs);
   return logo ? (logo->size.height + kCellPixels.height - 1) / kCellPixels.height : 0;
 }
 
-void StartPostTimer() {
-  uefi::Event& timer = PostScreen::Get().timer;
+void StartPostTimer(PostScreen& screen) {
+  uefi::Event& timer = screen.timer;
   if (timer) return;
   timer = uefi::CreateTimerEvent(TimerPeriodic, kKeyPollPeriod, engine::CallPollPostKeysHook)
               .ValueOr({});
@@ -71,73 +73,75 @@ void StartPostTimer() {
 
 }  // namespace
 
-void InitPostTextState() {
-  PostMessages::Get().ResetCursor(0);
+void InitPostTextState(Post& post) {
+  post.messages().ResetCursor(0);
   HandleOsIndications();
 }
 
-void StartPostScreen() {
-  Post& post = Post::Get();
-  PostDisplay& display = PostDisplay::Get();
-  PostScreen::Get().started = true;
+void StartPostScreen(Post& post) {
+  PostDisplay& display = post.display();
+  post.screen().started = true;
   display.console_control = uefi::FindProtocol<EFI_CONSOLE_CONTROL_PROTOCOL>();
   engine::BuildLanguageList();
   post.quiet_boot_logo_shown = ReadLogoMode() != LogoMode::Text;
-  if (Console()) FitGridAndConsole(!post.quiet_boot_logo_shown);
+  if (Console()) FitGridAndConsole(post.text_screen(), !post.quiet_boot_logo_shown);
 
   engine::CallPostPasswordHook();
 
   const bool quiet = post.quiet_boot_logo_shown && display.graphics;
-  if (quiet) ShowLogoScreen();
+  if (quiet) ShowLogoScreen(post);
   if (Console()) {
-    if (!quiet) ShowTextScreenAfresh();
+    if (!quiet) ShowTextScreenAfresh(post);
     engine::CallHook(engine::HookId::HookPostScreenReady);
   }
-  StartPostTimer();
+  StartPostTimer(post.screen());
 }
 
-void FinishPostScreenStart() {
-  LoadBootHotKeys();
-  if (PostDisplay::Get().graphics) LocateGraphicsOutput();
+void FinishPostScreenStart(Post& post) {
+  LoadBootHotKeys(post.hot_keys());
+  if (post.display().graphics) post.display().LocateGraphicsOutput();
 }
 
-void StopPostTimer() { PostScreen::Get().timer = {}; }
+void StopPostTimer(Post& post) { post.screen().timer = {}; }
 
-void HideBootLogo() {
-  Post::Get().quiet_boot_logo_shown = false;
-  ClearGraphicsScreen();
-  ClearBgrtDisplayedStatus();
+void HideBootLogo(Post& post) {
+  post.quiet_boot_logo_shown = false;
+  post.display().ClearGraphicsScreen();
+  post.bgrt().ClearBgrtDisplayedStatus();
 }
 
-void SwitchToTextPostScreen() {
+void SwitchToTextPostScreen(Post& post) {
   if (!Console()) return;
-  PostStatus& status = Post::Get().status;
+  PostStatus& status = post.status;
   const bool past_post = status == PostStatus::BootMenu || status == PostStatus::Booting;
   if (!past_post) status = PostStatus::TextScreen;
-  SetConsoleScreenMode(EfiConsoleControlScreenText);
-  FitGridAndConsole(true);
-  ClearConsole();
-  if (past_post) return ClearBgrtDisplayedStatus();
+  post.display().SetConsoleScreenMode(EfiConsoleControlScreenText);
+  FitGridAndConsole(post.text_screen(), true);
+  post.text_screen().ClearConsole();
+  if (past_post) return post.bgrt().ClearBgrtDisplayedStatus();
 
   // After the console's last clear, which would wipe it off a graphics console.
-  PostMessages::Get().SetPostMessageTop(DrawTextScreenLogo());
+  post.messages().SetPostMessageTop(DrawTextScreenLogo(post));
   engine::CallHook(engine::HookId::HookTextPostScreenShown);
 }
 
-std::optional<gfx::Bitmap> SaveGraphicsScreen() {
-  LocateGraphicsOutput();
-  return Post::Get().quiet_boot_logo_shown ? CopyWholeScreen() : std::nullopt;
+std::optional<gfx::Bitmap> SaveGraphicsScreen(Post& post) {
+  post.display().LocateGraphicsOutput();
+  return post.quiet_boot_logo_shown ? post.display().CopyWholeScreen() : std::nullopt;
 }
 
-void RestoreGraphicsScreen(const std::optional<gfx::Bitmap>& copy) {
+void RestoreGraphicsScreen(Post& post, const std::optional<gfx::Bitmap>& copy) {
+  PostDisplay& display = post.display();
   if (copy) {
-    SetConsoleScreenMode(EfiConsoleControlScreenGraphics);
-    if (GetGraphicsResolution() != copy->GetSize()) SetClosestGraphicsMode(copy->GetSize());
-    RestoreWholeScreen(*copy);
-    ForgetConsoleContent();
+    display.SetConsoleScreenMode(EfiConsoleControlScreenGraphics);
+    if (display.GetGraphicsResolution() != copy->GetSize()) {
+      display.SetClosestGraphicsMode(copy->GetSize());
+    }
+    display.RestoreWholeScreen(*copy);
+    post.text_screen().ForgetConsoleContent();
   }
-  const bool logo_screen = Post::Get().quiet_boot_logo_shown && PostDisplay::Get().graphics;
-  if (Console() && !logo_screen) ShowTextScreenAfresh();
+  const bool logo_screen = post.quiet_boot_logo_shown && display.graphics;
+  if (Console() && !logo_screen) ShowTextScreenAfresh(post);
 }
 
 }  // namespace vorq::post

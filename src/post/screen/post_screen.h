@@ -3,34 +3,35 @@
 
 #include <optional>
 
-#include "base/instance.h"
 #include "gfx/bitmap.h"
 #include "uefi/event.h"
 
 namespace vorq::post {
 
-struct PostScreen : Instance<PostScreen> {
+class Post;
+
+struct PostScreen {
   bool started = false;
   // Polls the hot keys until the main flow takes over.
   uefi::Event timer;
 };
 
 // The member of HookEngineStart.
-void InitPostTextState();
+void InitPostTextState(Post& post);
 
 // Asks for the boot password, shows the logo or the text screen, and starts polling the hot keys.
 // It usually runs inside a notification, where nothing can be waited for.
-void StartPostScreen();
-void FinishPostScreenStart();
-void StopPostTimer();
+void StartPostScreen(Post& post);
+void FinishPostScreenStart(Post& post);
+void StopPostTimer(Post& post);
 
 // Takes the logo off the screen and tells the operating system so.
-void HideBootLogo();
-void SwitchToTextPostScreen();
+void HideBootLogo(Post& post);
+void SwitchToTextPostScreen(Post& post);
 
 // For a prompt that interrupts the logo. Without the logo there is no copy, and the restore draws
 // the text screen anew.
-std::optional<gfx::Bitmap> SaveGraphicsScreen();
-void RestoreGraphicsScreen(const std::optional<gfx::Bitmap>& copy);
+std::optional<gfx::Bitmap> SaveGraphicsScreen(Post& post);
+void RestoreGraphicsScreen(Post& post, const std::optional<gfx::Bitmap>& copy);
 
 }  // namespace vorq::post

@@ -17,7 +17,7 @@ void PostProgressBar::Start(const gfx::Rect& area, uint64_t step_count) {
   progress_ = 0;
 }
 
-void PostProgressBar::DrawPostProgressBar() {
+void PostProgressBar::DrawPostProgressBar(PostDisplay& display) {
   if (progress_ + step_ > area_->Width()) return;
   progress_ += step_;
   if (!drawable_) return;
@@ -25,8 +25,8 @@ void PostProgressBar::DrawPostProgressBar() {
   // Frame and fill have one colour, so the bar is that colour around what is still empty.
   gfx::Rect empty = area_->Inflated(-kFrameThickness);
   empty.left = std::max(empty.left, area_->left + progress_);
-  FillGraphicsRectangle(*area_, kBarColour);
-  FillGraphicsRectangle(empty, gfx::kBlack);
+  display.FillGraphicsRectangle(*area_, kBarColour);
+  display.FillGraphicsRectangle(empty, gfx::kBlack);
 }
 
 }  // namespace vorq::post

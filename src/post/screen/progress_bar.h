@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/instance.h"
 #include "gfx/geometry.h"
 
 namespace vorq::post {
 
+struct PostDisplay;
+
 // The bar that other drivers advance. It counts from its start, but shows only over the logo.
-class PostProgressBar : public Instance<PostProgressBar> {
+class PostProgressBar {
  public:
   // The bar is narrowed to a whole number of pixels per step. `step_count` is not 0.
   void Start(const gfx::Rect& area, uint64_t step_count);
@@ -18,7 +19,7 @@ class PostProgressBar : public Instance<PostProgressBar> {
   void MakeDrawable() { drawable_ = true; }
 
   // Advances by one step and draws. Needs an active bar.
-  void DrawPostProgressBar();
+  void DrawPostProgressBar(PostDisplay& display);
 
  private:
   std::optional<gfx::Rect> area_;

@@ -39,8 +39,7 @@ TextAttribute ApplyEscape(TextAttribute attribute, const ColorEscape& escape) {
 }
 
 // Writes one cell and moves on to the next, from the end of a row to the start of the one below.
-void PutCell(CellPosition& at, char16_t character, TextAttribute attribute) {
-  TextScreen& screen = TextScreen::Get();
+void PutCell(TextScreen& screen, CellPosition& at, char16_t character, TextAttribute attribute) {
   if (at.column >= screen.grid.columns) at = {0, at.row + 1};
   if (at.column >= 0 && at.row < screen.grid.rows) {
     TextCell& cell = screen.LiveRow(at.row)[at.column];
@@ -50,54 +49,55 @@ void PutCell(CellPosition& at, char16_t character, TextAttribute attribute) {
   ++at.column;
 }
 
-void DrawRule(CellPosition at, int width, char16_t left_end, char16_t right_end) {
+void DrawRule(TextScreen& screen, CellPosition at, int width, char16_t left_end,
+              char16_t right_end) {
   String rule(width, u'─');
   rule.front() = left_end;
   rule.back() = right_end;
-  PrintTextAt(at, rule, kKeepColours);
+  PrintTextAt(screen, at, rule, kKeepColours);
 }
 
 }  // namespace
 
-void PrintTextAt(CellPosition at, StringView text, TextAttribute attribute) {
+void PrintTextAt(TextScreen& screen, CellPosition at, StringView text, TextAttribute attribute) {
   if (at.row < 0) return;
   TextAttribute current = attribute;
-  while (!text.empty() && at.row < TextGrid().rows) {
+  while (!text.empty() && at.row < screen.grid.rows) {
     if (const size_t control = ControlSequenceLength(text)) {
       if (const auto escape = ParseColorEscape(text)) current = ApplyEscape(attribute, *escape);
       text.remove_prefix(control);
       continue;
     }
-    PutCell(at, text.front(), current);
-    if (IsWideCharacter(text.front())) PutCell(at, u' ', current);
+    PutCell(screen, at, text.front(), current);
+    if (IsWideCharacter(text.front())) PutCell(screen, at, u' ', current);
     text.remove_prefix(1);
   }
 }
 
-void PrintTextAligned(int left, int right, int row, TextAlignment alignment, StringView text,
-                      TextAttribute attribute) {
+void PrintTextAligned(TextScreen& screen, int left, int right, int row, TextAlignment alignment,
+                      StringView text, TextAttribute attribute) {
   const int spare = std::max(right - left - WidthInCells(text), 0);
   switch (alignment) {
     case TextAlignment::Centre:
-      return PrintTextAt({left + spare / 2, row}, CutToCells(text, right - left), attribute);
-    case TextAlignment::Left: return PrintTextAt({left, row}, text, attribute);
-    case TextAlignment::Right: return PrintTextAt({left + spare, row}, text, attribute);
+      return PrintTextAt(screen, {left + spare / 2, row}, CutToCells(text, right - left),
+                         attribute);
+    case TextAlignment::Left: return PrintTextAt(screen, {left, row}, text, attribute);
+    case TextAlignment::Right: return PrintTextAt(screen, {left + spare, row}, text, attribute);
   }
 }
 
-void PrintTextWrapped(CellRect area, StringView text, TextAttribute attribute) {
+void PrintTextWrapped(TextScreen& screen, CellRect area, StringView text, TextAttribute attribute) {
   int row = area.row;
   bool follows_line_end = false;
   for (const String& line : WrapTextToWidth(text, area.width)) {
     if (row > area.last_row()) return;
     const bool second_line_end = follows_line_end && line.empty();
     follows_line_end = !second_line_end;
-    if (!second_line_end) PrintTextAt({area.column, row++}, line, attribute);
+    if (!second_line_end) PrintTextAt(screen, {area.column, row++}, line, attribute);
   }
 }
 
-void FillTextRectangle(CellRect area, TextAttribute attribute) {
-  TextScreen& screen = TextScreen::Get();
+void FillTextRectangle(TextScreen& screen, CellRect area, TextAttribute attribute) {
   const int first_column = std::max(area.column, 0);
   const int end_column = std::min(area.column + area.width, screen.grid.columns - 1);
   const int end_row = std::min(area.row + area.height, screen.last_row());
@@ -113,28 +113,29 @@ void FillTextRectangle(CellRect area, TextAttribute attribute) {
   }
 }
 
-void DrawTextBoxBorder(CellRect area) {
+void DrawTextBoxBorder(TextScreen& screen, CellRect area) {
   if (area.width <= 0 || area.height <= 0) return;
-  DrawRule({area.column, area.row}, area.width, u'┌', u'┐');
+  DrawRule(screen, {area.column, area.row}, area.width, u'┌', u'┐');
   for (int row = area.row + 1; row < area.last_row(); ++row) {
-    PrintTextAt({area.column, row}, u"│", kKeepColours);
-    PrintTextAt({area.last_column(), row}, u"│", kKeepColours);
+    PrintTextAt(screen, {area.column, row}, u"│", kKeepColours);
+    PrintTextAt(screen, {area.last_column(), row}, u"│", kKeepColours);
   }
-  DrawRule({area.column, area.last_row()}, area.width, u'└', u'┘');
+  DrawRule(screen, {area.column, area.last_row()}, area.width, u'└', u'┘');
 }
 
-void DrawTextBoxDivider(CellPosition at, int width, bool closed) {
-  if (width > 0) DrawRule(at, width, u'├', closed ? u'┤' : u'─');
+void DrawTextBoxDivider(TextScreen& screen, CellPosition at, int width, bool closed) {
+  if (width > 0) DrawRule(screen, at, width, u'├', closed ? u'┤' : u'─');
 }
 
-void DrawTextWindow(CellRect area, TextAttribute attribute, WindowStyle style) {
+void DrawTextWindow(TextScreen& screen, CellRect area, TextAttribute attribute, WindowStyle style) {
   if (style.shadow) {
     FillTextRectangle(
+        screen,
         {area.column + kShadowOffset.column, area.row + kShadowOffset.row, area.width, area.height},
         kShadowColours);
   }
-  FillTextRectangle(area, attribute);
-  if (style.border) DrawTextBoxBorder(area);
+  FillTextRectangle(screen, area, attribute);
+  if (style.border) DrawTextBoxBorder(screen, area);
 }
 
 }  // namespace vorq::post

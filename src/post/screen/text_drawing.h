@@ -7,27 +7,29 @@
 
 namespace vorq::post {
 
+struct TextScreen;
+
 enum class TextAlignment : uint8_t { Centre = 0, Left = 1, Right = 2 };
 
 // A text longer than its row goes on in the next. "ESC[1;37;40m" changes intensity, foreground
 // and background of the characters behind it.
-void PrintTextAt(CellPosition at, StringView text, TextAttribute attribute);
+void PrintTextAt(TextScreen& screen, CellPosition at, StringView text, TextAttribute attribute);
 // Aligns between column `left` and the column before `right`.
-void PrintTextAligned(int left, int right, int row, TextAlignment alignment, StringView text,
-                      TextAttribute attribute);
+void PrintTextAligned(TextScreen& screen, int left, int right, int row, TextAlignment alignment,
+                      StringView text, TextAttribute attribute);
 // Wraps to the area's width and prints as many lines as it has rows. Two line ends count as one.
-void PrintTextWrapped(CellRect area, StringView text, TextAttribute attribute);
+void PrintTextWrapped(TextScreen& screen, CellRect area, StringView text, TextAttribute attribute);
 
 // Never fills the grid's last column or last row.
-void FillTextRectangle(CellRect area, TextAttribute attribute);
-void DrawTextBoxBorder(CellRect area);
+void FillTextRectangle(TextScreen& screen, CellRect area, TextAttribute attribute);
+void DrawTextBoxBorder(TextScreen& screen, CellRect area);
 // A line across a framed box that joins the frame's left side and, when closed, its right side.
-void DrawTextBoxDivider(CellPosition at, int width, bool closed = true);
+void DrawTextBoxDivider(TextScreen& screen, CellPosition at, int width, bool closed = true);
 
 struct WindowStyle {
   bool border = true;
   bool shadow = false;
 };
-void DrawTextWindow(CellRect area, TextAttribute attribute, WindowStyle style);
+void DrawTextWindow(TextScreen& screen, CellRect area, TextAttribute attribute, WindowStyle style);
 
 }  // namespace vorq::post

@@ -82,8 +82,8 @@ Step JudgeRun(Cells live, Cells shown) {
 }
 
 // Writing the bottom-right cell would scroll the console.
-size_t WritableWidth(int row) {
-  return TextGrid().columns - (row == TextScreen::Get().last_row() ? 1 : 0);
+size_t WritableWidth(const TextScreen& screen, int row) {
+  return screen.grid.columns - (row == screen.last_row() ? 1 : 0);
 }
 
 void FlushRow(ConsoleWriter& writer, int row, Cells live, Cells shown) {
@@ -98,35 +98,34 @@ void FlushRow(ConsoleWriter& writer, int row, Cells live, Cells shown) {
 
 }  // namespace
 
-void FlushTextScreen() {
-  TextScreen& screen = TextScreen::Get();
-  if (!screen.dirty_rows || !Console()) return;
-  const int first = std::max(screen.dirty_rows->first, 0);
-  const int last = std::min(screen.dirty_rows->last, screen.last_row());
-  screen.dirty_rows.reset();
+void TextScreen::FlushTextScreen() {
+  if (!dirty_rows || !Console()) return;
+  const int first = std::max(dirty_rows->first, 0);
+  const int last = std::min(dirty_rows->last, last_row());
+  dirty_rows.reset();
 
   ConsoleWriter writer(Console());
   for (int row = first; row <= last; ++row) {
-    const auto live = screen.LiveRow(row);
-    const auto shown = screen.ShadowRow(row);
+    const auto live = LiveRow(row);
+    const auto shown = ShadowRow(row);
     if (std::equal(live.begin(), live.end(), shown.begin())) continue;
-    const size_t width = WritableWidth(row);
+    const size_t width = WritableWidth(*this, row);
     FlushRow(writer, row, live.first(width), shown.first(width));
     std::copy(live.begin(), live.end(), shown.begin());
   }
 }
 
-void FlushTextScreenRows(int first, int last) {
+void TextScreen::FlushTextScreenRows(int first, int last) {
   if (!Console()) return;
-  TextScreen& screen = TextScreen::Get();
   ConsoleWriter writer(Console());
-  for (int row = std::max(first, 0); row <= std::min(last, screen.last_row()); ++row) {
-    const Cells live = screen.LiveRow(row);
-    for (size_t column = 0; column < WritableWidth(row); column += CellsTaken(live[column])) {
+  for (int row = std::max(first, 0); row <= std::min(last, last_row()); ++row) {
+    const Cells live = LiveRow(row);
+    for (size_t column = 0; column < WritableWidth(*this, row);
+         column += CellsTaken(live[column])) {
       const size_t cells = std::min(CellsTaken(live[column]), live.size() - column);
       writer.Write({static_cast<int>(column), row}, live.subspan(column, cells));
     }
-    std::copy(live.begin(), live.end(), screen.ShadowRow(row).begin());
+    std::copy(live.begin(), live.end(), ShadowRow(row).begin());
   }
 }
 

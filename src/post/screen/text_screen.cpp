@@ -21,9 +21,8 @@ bool SelectModeOfSize(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console, GridSize size) {
 
 }  // namespace
 
-void SetTextGrid(GridSize size) {
-  TextScreen::Get().grid = {std::clamp(size.columns, 1, kFullGrid.columns),
-                            std::clamp(size.rows, 1, kFullGrid.rows)};
+void TextScreen::SetTextGrid(GridSize size) {
+  grid = {std::clamp(size.columns, 1, kFullGrid.columns), std::clamp(size.rows, 1, kFullGrid.rows)};
 }
 
 EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* Console() { return uefi::SystemTable().ConOut; }
@@ -34,53 +33,50 @@ std::optional<GridSize> QueryConsoleSize() {
   return QueryModeSize(console, console->Mode->Mode);
 }
 
-EFI_STATUS SetConsoleModeForGrid() {
+EFI_STATUS TextScreen::SetConsoleModeForGrid() {
   auto* console = Console();
   if (!console) return EFI_NOT_READY;
   console->Reset(console, false);
   ForgetConsoleContent();
-  if (SelectModeOfSize(console, TextGrid())) return EFI_SUCCESS;
+  if (SelectModeOfSize(console, grid)) return EFI_SUCCESS;
   SetTextGrid(kFallbackGrid);
   return console->SetMode(console, 0);
 }
 
-void ClearTextScreen() { TextScreen::Get().live.Fill({}); }
+void TextScreen::ClearTextScreen() { live.Fill({}); }
 
-void ClearConsole(TextAttribute attribute) {
+void TextScreen::ClearConsole(TextAttribute attribute) {
   auto* console = Console();
   if (!console) return;
   console->EnableCursor(console, false);
   console->SetAttribute(console, attribute);
   console->ClearScreen(console);
-  TextScreen::Get().shadow.Fill({.attribute = attribute});
+  shadow.Fill({.attribute = attribute});
 }
 
-void ResetTextScreen() {
+void TextScreen::ResetTextScreen() {
   ClearTextScreen();
   ClearConsole();
   MarkAllRowsDirty();
 }
 
-void ForgetConsoleContent() { TextScreen::Get().shadow.Fill(TextScreen::kUnknownCell); }
+void TextScreen::ForgetConsoleContent() { shadow.Fill(kUnknownCell); }
 
-TextScreenBuffer SaveTextScreen() { return TextScreen::Get().live; }
-
-void RestoreTextScreen(const TextScreenBuffer& saved) {
-  TextScreen::Get().live = saved;
+void TextScreen::RestoreTextScreen(const TextScreenBuffer& saved) {
+  live = saved;
   ForgetConsoleContent();
   MarkAllRowsDirty();
   FlushTextScreen();
 }
 
-void MarkRowsDirty(int first, int last) {
-  auto& dirty = TextScreen::Get().dirty_rows;
-  if (dirty) {
-    first = std::min(first, dirty->first);
-    last = std::max(last, dirty->last);
+void TextScreen::MarkRowsDirty(int first, int last) {
+  if (dirty_rows) {
+    first = std::min(first, dirty_rows->first);
+    last = std::max(last, dirty_rows->last);
   }
-  dirty = {first, last};
+  dirty_rows = {first, last};
 }
 
-void MarkAllRowsDirty() { MarkRowsDirty(0, TextScreen::Get().last_row()); }
+void TextScreen::MarkAllRowsDirty() { MarkRowsDirty(0, last_row()); }
 
 }  // namespace vorq::post

@@ -7,7 +7,6 @@
 #include <span>
 #include <vector>
 
-#include "base/instance.h"
 #include "base/result.h"
 #include "post/screen/cells.h"
 #include "uefi/abi/console.h"
@@ -40,7 +39,7 @@ class TextScreenBuffer {
   std::vector<TextCell> cells_;
 };
 
-struct TextScreen : Instance<TextScreen> {
+struct TextScreen {
   struct RowRange {
     int first;
     int last;
@@ -53,41 +52,41 @@ struct TextScreen : Instance<TextScreen> {
   std::span<TextCell> LiveRow(int row) { return live.Row(row).first(grid.columns); }
   std::span<TextCell> ShadowRow(int row) { return shadow.Row(row).first(grid.columns); }
 
+  // Changes the grid, not the console's mode.
+  void SetTextGrid(GridSize size);
+  // Resets the console into the mode of the grid's size; without one, into mode 0 and
+  // kFallbackGrid.
+  EFI_STATUS SetConsoleModeForGrid();
+
+  // Blanks the live buffer alone.
+  void ClearTextScreen();
+  // Blanks the console alone, and hides its cursor.
+  void ClearConsole(TextAttribute attribute = kGreyOnBlack);
+  // Blanks both.
+  void ResetTextScreen();
+  // Call after something else has drawn over the console: flushed rows are then written in full.
+  void ForgetConsoleContent();
+
+  TextScreenBuffer SaveTextScreen() const { return live; }
+  // Brings a saved screen back and rewrites the whole console.
+  void RestoreTextScreen(const TextScreenBuffer& saved);
+
+  // Adds rows to those that the next flush looks at. Drawing does not do this by itself.
+  void MarkRowsDirty(int first, int last);
+  void MarkAllRowsDirty();
+  void FlushTextScreen();
+  // Writes the rows a character at a time, changed or not.
+  void FlushTextScreenRows(int first, int last);
+
   GridSize grid = kFullGrid;  // Never larger than kFullGrid.
   TextScreenBuffer live;
   TextScreenBuffer shadow{kUnknownCell};  // What the console shows.
   std::optional<RowRange> dirty_rows;
 };
 
-inline GridSize TextGrid() { return TextScreen::Get().grid; }
-// Changes the grid, not the console's mode.
-void SetTextGrid(GridSize size);
-
 // The firmware's text output; null until a console is connected.
 EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* Console();
 // The size of the console's current mode, when it can be read.
 std::optional<GridSize> QueryConsoleSize();
-// Resets the console into the mode of the grid's size; without one, into mode 0 and kFallbackGrid.
-EFI_STATUS SetConsoleModeForGrid();
-
-// Blanks the live buffer alone.
-void ClearTextScreen();
-// Blanks the console alone, and hides its cursor.
-void ClearConsole(TextAttribute attribute = kGreyOnBlack);
-// Blanks both.
-void ResetTextScreen();
-// Call after something else has drawn over the console: flushed rows are then written in full.
-void ForgetConsoleContent();
-
-TextScreenBuffer SaveTextScreen();
-// Brings a saved screen back and rewrites the whole console.
-void RestoreTextScreen(const TextScreenBuffer& saved);
-
-// Adds rows to those that the next flush looks at. Drawing does not do this by itself.
-void MarkRowsDirty(int first, int last);
-void MarkAllRowsDirty();
-void FlushTextScreen();
-// Writes the rows a character at a time, changed or not.
-void FlushTextScreenRows(int first, int last);
 
 }  // namespace vorq::post

@@ -5,6 +5,7 @@
 #include "engine/hii_context.h"
 #include "engine/hii_strings.h"
 #include "engine/post_boxes.h"
+#include "post/post.h"
 #include "strings/drives.h"
 #include "uefi/abi/disk_info.h"
 #include "uefi/device_path.h"
@@ -51,7 +52,8 @@ Result<uint32_t> ReadAhciPort(EFI_HANDLE handle) {
 }
 
 // `ahci_port` is that of the last AHCI drive met, by which the drives after it are named too.
-Result<Record> MakeRecord(EFI_HANDLE handle, size_t position, std::optional<uint32_t>& ahci_port) {
+Result<Record> MakeRecord(HddSecurity& security, EFI_HANDLE handle, size_t position,
+                          std::optional<uint32_t>& ahci_port) {
   Record record = {.drive = TRY(uefi::HandleProtocol<HddSecurityProtocol>(handle)),
                    .strings = engine::EngineHiiHandle(),
                    .handle = handle};
@@ -68,8 +70,8 @@ Result<Record> MakeRecord(EFI_HANDLE handle, size_t position, std::optional<uint
       AddDeviceNameString(record.drive->bus == HddBus::Other
                               ? model
                               : Format(u"%s%d:%s", prefix, ahci_port.value_or(position), model));
-  record.drive->device_count = &HddSecurity::Get().shared_count;
-  record.drive->device_records = &HddSecurity::Get().shared_records;
+  record.drive->device_count = &security.shared_count;
+  record.drive->device_records = &security.shared_records;
   return record;
 }
 
@@ -86,34 +88,32 @@ bool KeepsItsUnlockedState(const AtaIdentifyData& drive) {
 
 HddSecurity::~HddSecurity() { ForgetPasswords(records); }
 
-uint16_t EnumerateHddSecurityDevices() {
-  HddSecurity& security = HddSecurity::Get();
+uint16_t HddSecurity::EnumerateHddSecurityDevices() {
   const std::vector<EFI_HANDLE> handles = uefi::LocateHandles(HddSecurityProtocol::kGuid);
-  if (std::ranges::is_permutation(handles, security.enumerated_handles))
-    return security.shared_count;
+  if (std::ranges::is_permutation(handles, enumerated_handles)) return shared_count;
 
-  std::vector<Record> records;
-  records.reserve(handles.size());  // Growing would leave passwords in freed memory.
+  std::vector<Record> found;
+  found.reserve(handles.size());  // Growing would leave passwords in freed memory.
   std::optional<uint32_t> ahci_port;
   for (EFI_HANDLE handle : handles) {
-    const auto known = std::ranges::find(security.records, handle, &Record::handle);
-    if (known != security.records.end()) {
-      records.push_back(*known);
-    } else if (const Result<Record> record = MakeRecord(handle, records.size(), ahci_port)) {
-      records.push_back(*record);
+    const auto known = std::ranges::find(records, handle, &Record::handle);
+    if (known != records.end()) {
+      found.push_back(*known);
+    } else if (const Result<Record> record = MakeRecord(*this, handle, found.size(), ahci_port)) {
+      found.push_back(*record);
     }
   }
-  ForgetPasswords(security.records);
-  security.records = std::move(records);
-  security.enumerated_handles = handles;
-  security.shared_records = security.records.data();
-  security.shared_count = static_cast<uint16_t>(security.records.size());
-  return security.shared_count;
+  ForgetPasswords(records);
+  records = std::move(found);
+  enumerated_handles = handles;
+  shared_records = records.data();
+  shared_count = static_cast<uint16_t>(records.size());
+  return shared_count;
 }
 
-Record* GetHddSecurityDevice(size_t index) {
+Record* HddSecurity::GetHddSecurityDevice(size_t index) {
   // A drive may have gone since, and its interface with it.
-  return index < EnumerateHddSecurityDevices() ? &HddSecurity::Get().records[index] : nullptr;
+  return index < EnumerateHddSecurityDevices() ? &records[index] : nullptr;
 }
 
 Result<uint16_t> ReadHddStatus(const Record& record) {
@@ -138,7 +138,7 @@ EFI_STATUS UnlockHddWithPassword(StringView text, Record& record, HddPasswordKin
   return EFI_SUCCESS;
 }
 
-EFI_STATUS SetHddPassword(size_t index, StringView text, HddPasswordKind kind) {
+EFI_STATUS HddSecurity::SetHddPassword(size_t index, StringView text, HddPasswordKind kind) {
   const Record* record = GetHddSecurityDevice(index);
   if (record == nullptr) {
     TRY(engine::ShowMessageBox(u"", engine::GetOwnString(strings::kDrivePasswordUnsupported)));
@@ -150,8 +150,8 @@ EFI_STATUS SetHddPassword(size_t index, StringView text, HddPasswordKind kind) {
   return drive->SetPassword(drive, kind, SentPassword(text).bytes.data(), 0);
 }
 
-void FinishHddSecurity() {
-  HddSecurity& security = HddSecurity::Get();
+void FinishHddSecurity(Post& post) {
+  HddSecurity& security = post.hdd_security();
   ForgetPasswords(security.records);
   if (security.frozen) return;
   for (EFI_HANDLE handle : uefi::LocateHandles(HddSecurityProtocol::kGuid)) {

@@ -9,8 +9,17 @@
 
 namespace vorq::post {
 
+class Post;
+
 struct HddSecurity : Instance<HddSecurity> {
   ~HddSecurity();
+
+  // A drive that was seen before keeps its record. Answers how many there are.
+  uint16_t EnumerateHddSecurityDevices();
+  // Null when there is no such drive. Valid until the next enumeration.
+  HddSecurityDeviceRecord* GetHddSecurityDevice(size_t index);
+  // An empty text clears the password, with the one that unlocked the drive.
+  EFI_STATUS SetHddPassword(size_t index, StringView text, HddPasswordKind kind);
 
   std::vector<HddSecurityDeviceRecord> records;
   std::vector<EFI_HANDLE> enumerated_handles;
@@ -24,11 +33,6 @@ struct HddSecurity : Instance<HddSecurity> {
   uefi::ProtocolWatch ready_controllers;
 };
 
-// A drive that was seen before keeps its record. Answers how many there are.
-uint16_t EnumerateHddSecurityDevices();
-// Null when there is no such drive. Valid until the next enumeration.
-HddSecurityDeviceRecord* GetHddSecurityDevice(size_t index);
-
 // With the bits of HddSecurityProtocol.
 Result<uint16_t> ReadHddStatus(const HddSecurityDeviceRecord& record);
 Result<uint32_t> ReadHddPasswordFlags(const HddSecurityDeviceRecord& record);
@@ -36,12 +40,10 @@ Result<uint32_t> ReadHddPasswordFlags(const HddSecurityDeviceRecord& record);
 // Drives hold their passwords in upper case. EFI_ACCESS_DENIED when the drive refuses.
 EFI_STATUS UnlockHddWithPassword(StringView text, HddSecurityDeviceRecord& record,
                                  HddPasswordKind kind);
-// An empty text clears the password, with the one that unlocked the drive.
-EFI_STATUS SetHddPassword(size_t index, StringView text, HddPasswordKind kind);
 
 // Freezes every drive's security state, so that no started image can set a password, and forgets
 // the passwords.
-void FinishHddSecurity();
+void FinishHddSecurity(Post& post);
 
 // Makes the unlocked drives lock again at the coming reset.
 void DisableSataSettingsPreservation();

@@ -23,11 +23,10 @@ HddPasswordKind KindOf(const engine::ControlRecord& question) {
              : HddPasswordKind::Master;
 }
 
-}  // namespace
-
-void FillHddSecurityConfig(HddSecuritySetupRecord& config, size_t index) {
-  HddSecurity::Get().selected_drive = index;
-  const HddSecurityDeviceRecord* record = GetHddSecurityDevice(index);
+// Selects the drive and describes it. Without such a drive the record stays as it is.
+void FillHddSecurityConfig(HddSecurity& security, HddSecuritySetupRecord& config, size_t index) {
+  security.selected_drive = index;
+  const HddSecurityDeviceRecord* record = security.GetHddSecurityDevice(index);
   if (record == nullptr) return;
   if (const Result<uint16_t> status = ReadHddStatus(*record)) {
     config.supported = Flag((*status & Drive::kSupported) != 0);
@@ -46,19 +45,23 @@ void FillHddSecurityConfig(HddSecuritySetupRecord& config, size_t index) {
   }
 }
 
+}  // namespace
+
 StringId SelectHddSecurityDevice(size_t index) {
+  HddSecurity& security = HddSecurity::Get();
   auto config =
       uefi::ReadVariableAs<HddSecuritySetupRecord>(HddSecuritySetupRecord::kKey).ValueOr({});
-  FillHddSecurityConfig(config, index);
+  FillHddSecurityConfig(security, config, index);
   uefi::WriteVariable(HddSecuritySetupRecord::kKey, uefi::kVolatile, BytesOf(config));
-  const HddSecurityDeviceRecord* record = GetHddSecurityDevice(index);
+  const HddSecurityDeviceRecord* record = security.GetHddSecurityDevice(index);
   return record != nullptr ? record->name_id : 0;
 }
 
 void RefreshHddSecurityConfig() {
   Result<HddSecuritySetupRecord> config = ReadCachedConfig();
   if (!config) return;
-  FillHddSecurityConfig(*config, HddSecurity::Get().selected_drive);
+  HddSecurity& security = HddSecurity::Get();
+  FillHddSecurityConfig(security, *config, security.selected_drive);
   engine::SetVariableValue(engine::kVarIndexHddSecurity, 0, BytesOf(*config));
 }
 
@@ -70,15 +73,17 @@ EFI_STATUS CheckHddPasswordEntry(const engine::ControlRecord& question,
     return EFI_UNSUPPORTED;
   }
   if (!text) return EFI_SUCCESS;
-  HddSecurityDeviceRecord* record = GetHddSecurityDevice(HddSecurity::Get().selected_drive);
+  HddSecurity& security = HddSecurity::Get();
+  HddSecurityDeviceRecord* record = security.GetHddSecurityDevice(security.selected_drive);
   const bool taken = record != nullptr && Succeeded(UnlockHddWithPassword(*text, *record, kind));
   return taken ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
 EFI_STATUS SetHddPasswordFromControl(const engine::ControlRecord& question, StringView text) {
   if (question.variable_index != engine::kVarIndexHddSecurity) return EFI_UNSUPPORTED;
+  HddSecurity& security = HddSecurity::Get();
   const EFI_STATUS status =
-      SetHddPassword(HddSecurity::Get().selected_drive, text, KindOf(question));
+      security.SetHddPassword(security.selected_drive, text, KindOf(question));
   return Failed(status) ? EFI_ACCESS_DENIED : EFI_SUCCESS;
 }
 

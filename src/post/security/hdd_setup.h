@@ -7,9 +7,8 @@
 
 namespace vorq::post {
 
-// Selects the drive and describes it. Without such a drive the record stays as it is.
-void FillHddSecurityConfig(HddSecuritySetupRecord& config, size_t index);
-// The same for the stored record. Answers the drive's name in the driver's own strings, or 0.
+// Selects the drive and describes it in the stored record. Without such a drive the record stays
+// as it is. Answers the drive's name in the driver's own strings, or 0.
 StringId SelectHddSecurityDevice(size_t index);
 // Describes the selected drive afresh in the cached record.
 void RefreshHddSecurityConfig();

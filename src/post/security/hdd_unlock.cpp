@@ -6,6 +6,7 @@
 #include "engine/hooks.h"
 #include "post/boot/status_codes.h"
 #include "post/keys/console_input.h"
+#include "post/post.h"
 #include "post/screen/post_screen.h"
 #include "post/screen/text_screen.h"
 #include "post/security/hdd_security.h"
@@ -31,14 +32,14 @@ int WidthFor(StringId text) {
 // The dialogue for one drive: its user password, and then its master password.
 class HddPrompt {
  public:
-  explicit HddPrompt(HddSecurityDeviceRecord& record) : record_(record) {}
+  HddPrompt(Post& post, HddSecurityDeviceRecord& record) : post_(post), record_(record) {}
 
   void Run() {
     DrawBox(strings::kMasterPasswordHint);
     Outcome outcome = Ask(HddPasswordKind::User, kUserTries);
     if (outcome == Outcome::Refused) Tell(strings::kInvalidPassword);
     if ((outcome == Outcome::Refused || outcome == Outcome::Escaped) && MasterIsUsable()) {
-      ResetTextScreen();
+      post_.text_screen().ResetTextScreen();
       DrawBox(strings::kEnterMasterPassword);
       outcome = Ask(HddPasswordKind::Master, kAllTries);
     }
@@ -56,16 +57,16 @@ class HddPrompt {
 
   void DrawBox(StringId widest_text) {
     width_ = WidthFor(widest_text);
-    input_ = DrawPasswordBox(record_.name_id, width_);
+    input_ = DrawPasswordBox(post_, record_.name_id, width_);
   }
 
   void Label(StringId text, int rows_below_input) const {
-    ShowPasswordBoxMessage(width_, text, {input_.column, input_.row + rows_below_input},
+    ShowPasswordBoxMessage(post_, width_, text, {input_.column, input_.row + rows_below_input},
                            MessageEnd::Stays);
   }
 
   void Tell(StringId text) const {
-    ShowPasswordBoxMessage(width_, text, input_, MessageEnd::ErasedAtEnter);
+    ShowPasswordBoxMessage(post_, width_, text, input_, MessageEnd::ErasedAtEnter);
   }
 
   bool MasterIsUsable() const {
@@ -80,7 +81,7 @@ class HddPrompt {
     while ((ReadHddStatus(record_).ValueOr(0) & HddSecurityProtocol::kCountExpired) == 0) {
       Label(is_user ? strings::kEnterUserPassword : strings::kEnterMasterPassword, -1);
       if (is_user) Label(strings::kMasterPasswordHint, 1);
-      if (Failed(ReadPasswordText(typed, input_))) return Outcome::Escaped;
+      if (Failed(ReadPasswordText(post_, typed, input_))) return Outcome::Escaped;
       if (Succeeded(UnlockHddWithPassword(FieldText(typed), record_, kind)))
         return Outcome::Unlocked;
       if (++wrong_tries_ == limit) return Outcome::Refused;
@@ -89,22 +90,23 @@ class HddPrompt {
     return Outcome::Expired;
   }
 
+  Post& post_;
   HddSecurityDeviceRecord& record_;
   int width_ = 0;
   CellPosition input_;
   int wrong_tries_ = 0;
 };
 
-void PromptHddPassword(HddSecurityDeviceRecord& record) {
+void PromptHddPassword(Post& post, HddSecurityDeviceRecord& record) {
   engine::CallPollPostKeysHook();
   ResetConsoleInput();
   uefi::BroadcastProtocolGuid(kHddPromptStartsSignal);
   // The POST messages come back from this buffer when the screen is restored.
-  const TextScreenBuffer covered = SaveTextScreen();
-  HddPrompt(record).Run();
+  const TextScreenBuffer covered = post.text_screen().SaveTextScreen();
+  HddPrompt(post, record).Run();
   uefi::BroadcastProtocolGuid(kHddPromptEndedSignal);
-  ClearConsole(kWhiteOnBlack);
-  TextScreen::Get().live = covered;
+  post.text_screen().ClearConsole(kWhiteOnBlack);
+  post.text_screen().live = covered;
 }
 
 bool NeedsPrompt(const HddSecurityDeviceRecord& record) {
@@ -143,15 +145,15 @@ std::vector<EFI_HANDLE> ListNewControllers() {
   return controllers;
 }
 
-void OnHddSecurityInterface() {
+void OnHddSecurityInterface(Post& post) {
   if (!uefi::ReadVariable(HddSecuritySetupRecord::kKey)) PublishDriveCount(0);
   std::vector<EFI_HANDLE> controllers = ListNewControllers();
   if (controllers.empty()) return;
 
-  HddSecurity& security = HddSecurity::Get();
-  const uint16_t count = EnumerateHddSecurityDevices();
+  HddSecurity& security = post.hdd_security();
+  const uint16_t count = security.EnumerateHddSecurityDevices();
   if (std::ranges::any_of(security.records, NeedsPrompt)) {
-    UnlockHddsAtPost();
+    UnlockHddsAtPost(post);
   } else {
     PublishDriveCount(count);
   }
@@ -164,24 +166,25 @@ void OnHddSecurityInterface() {
 
 }  // namespace
 
-bool RegisterHddSecurityNotify() {
-  uefi::ProtocolWatch& watch = HddSecurity::Get().ready_controllers;
-  watch = uefi::ProtocolWatch::Create(kHddSecurityReadyGuid, OnHddSecurityInterface).ValueOr({});
+bool RegisterHddSecurityNotify(Post& post) {
+  uefi::ProtocolWatch& watch = post.hdd_security().ready_controllers;
+  const auto notify = [&post] { OnHddSecurityInterface(post); };
+  watch = uefi::ProtocolWatch::Create(kHddSecurityReadyGuid, notify).ValueOr({});
   watch.Signal();
   return false;
 }
 
-void UnlockHddsAtPost() {
-  HddSecurity& security = HddSecurity::Get();
-  const std::optional<gfx::Bitmap> screen = SaveGraphicsScreen();
-  const uint16_t count = EnumerateHddSecurityDevices();
+void UnlockHddsAtPost(Post& post) {
+  HddSecurity& security = post.hdd_security();
+  const std::optional<gfx::Bitmap> screen = SaveGraphicsScreen(post);
+  const uint16_t count = security.EnumerateHddSecurityDevices();
   for (HddSecurityDeviceRecord& record : security.records) {
     if (security.frozen || !NeedsPrompt(record)) continue;
     record.prompted = true;
-    PromptHddPassword(record);
+    PromptHddPassword(post, record);
   }
   PublishDriveCount(count);
-  RestoreGraphicsScreen(screen);
+  RestoreGraphicsScreen(post, screen);
 }
 
 }  // namespace vorq::post

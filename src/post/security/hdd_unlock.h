@@ -3,10 +3,12 @@
 
 namespace vorq::post {
 
+class Post;
+
 // A member of HookCheckPostPassword, which answers false: it asks for no setup password.
-bool RegisterHddSecurityNotify();
+bool RegisterHddSecurityNotify(Post& post);
 
 // Prompts once for each locked drive, unless the drives are frozen.
-void UnlockHddsAtPost();
+void UnlockHddsAtPost(Post& post);
 
 }  // namespace vorq::post

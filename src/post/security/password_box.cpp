@@ -6,6 +6,7 @@
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "post/keys/console_input.h"
+#include "post/post.h"
 #include "post/screen/post_display.h"
 #include "post/screen/text_drawing.h"
 #include "post/screen/text_layout.h"
@@ -23,21 +24,23 @@ constexpr int kTitleIndent = 2;
 constexpr int kScreenMargins = 2;
 constexpr int kRowsBesideTitle = 4;
 
-void UseTextConsole() {
-  SetConsoleScreenMode(EfiConsoleControlScreenText);
+void UseTextConsole(Post& post) {
+  post.display().SetConsoleScreenMode(EfiConsoleControlScreenText);
+  TextScreen& screen = post.text_screen();
   const std::optional<GridSize> console = QueryConsoleSize();
   if (!console) {
-    SetTextGrid(kFallbackGrid);
-  } else if (*console != TextGrid()) {
-    SetConsoleModeForGrid();
+    screen.SetTextGrid(kFallbackGrid);
+  } else if (*console != screen.grid) {
+    screen.SetConsoleModeForGrid();
   }
 }
 
-void ShowLine(CellPosition at, int width, StringView text, TextAttribute attribute) {
-  FillTextRectangle({at.column, at.row, width, 1}, attribute);
-  PrintTextAt(at, text, attribute);
-  MarkRowsDirty(at.row, at.row);
-  FlushTextScreen();
+void ShowLine(TextScreen& screen, CellPosition at, int width, StringView text,
+              TextAttribute attribute) {
+  FillTextRectangle(screen, {at.column, at.row, width, 1}, attribute);
+  PrintTextAt(screen, at, text, attribute);
+  screen.MarkRowsDirty(at.row, at.row);
+  screen.FlushTextScreen();
 }
 
 void ShowCursor(std::optional<CellPosition> at) {
@@ -48,11 +51,11 @@ void ShowCursor(std::optional<CellPosition> at) {
 }
 
 // `typed` has no room for a terminator.
-EFI_STATUS ReadMasked(std::span<char16_t> typed, CellPosition at) {
+EFI_STATUS ReadMasked(TextScreen& screen, std::span<char16_t> typed, CellPosition at) {
   const auto width = static_cast<int>(typed.size());
   int length = 0;
   while (true) {
-    ShowLine(at, width, String(length, u'*'), kBlueOnGrey);
+    ShowLine(screen, at, width, String(length, u'*'), kBlueOnGrey);
     ShowCursor(CellPosition{at.column + std::min(length, width - 1), at.row});
     const KeyCodeRecord key = TRY(PollUntilKey());
     if (key.scan_code == SCAN_ESC) return EFI_ABORTED;
@@ -75,15 +78,15 @@ void WaitForEnter() {
 
 }  // namespace
 
-CellPosition DrawPasswordBox(StringId title, int width) {
-  if (const auto provider = ShareEngineStateWithUiProvider()) {
+CellPosition DrawPasswordBox(Post& post, StringId title, int width) {
+  if (const auto provider = ShareEngineStateWithUiProvider(post)) {
     uint64_t column = 0;
     uint64_t row = 0;
     (*provider)->DrawPasswordBox(title, width, &column, &row);
     return {static_cast<int>(column), static_cast<int>(row)};
   }
-  UseTextConsole();
-  const GridSize grid = TextGrid();
+  UseTextConsole(post);
+  const GridSize grid = post.text_screen().grid;
   const String title_text = title != kNoString ? engine::GetOwnString(title) : String();
   const int wanted = std::max(width + kInputMargins, WidthInCells(title_text) + kTitleMargins);
   const int box_width = std::min(wanted, grid.columns - kScreenMargins);
@@ -92,38 +95,40 @@ CellPosition DrawPasswordBox(StringId title, int width) {
                         (grid.rows - kRowsBesideTitle - 1) / 2, box_width,
                         title_rows + kRowsBesideTitle};
 
-  DrawTextWindow(box, kWhiteOnBlue, {});
-  PrintTextWrapped({box.column + kTitleIndent, box.row, box.width - kTitleIndent - 1, title_rows},
+  DrawTextWindow(post.text_screen(), box, kWhiteOnBlue, {});
+  PrintTextWrapped(post.text_screen(),
+                   {box.column + kTitleIndent, box.row, box.width - kTitleIndent - 1, title_rows},
                    title_text, kWhiteOnBlue);
-  MarkRowsDirty(box.row, box.last_row());
-  FlushTextScreen();
+  post.text_screen().MarkRowsDirty(box.row, box.last_row());
+  post.text_screen().FlushTextScreen();
   return {(grid.columns - box_width) / 2 + 1, box.row + title_rows + 1};
 }
 
-EFI_STATUS ReadPasswordText(std::span<char16_t> text, CellPosition at) {
+EFI_STATUS ReadPasswordText(Post& post, std::span<char16_t> text, CellPosition at) {
   Wipe(MutableElementBytes(text));
   const std::span<char16_t> typed = text.first(text.size() - 1);
-  if (const auto provider = ShareEngineStateWithUiProvider()) {
+  if (const auto provider = ShareEngineStateWithUiProvider(post)) {
     return (*provider)->ReadPasswordText(text.data(), typed.size(), at.column, at.row, nullptr);
   }
-  const EFI_STATUS status = ReadMasked(typed, at);
+  const EFI_STATUS status = ReadMasked(post.text_screen(), typed, at);
   ShowCursor(std::nullopt);
   ResetConsoleInput();
   if (Failed(status)) Wipe(MutableElementBytes(text));
   return status;
 }
 
-void ShowPasswordBoxMessage(int width, StringId message, CellPosition at, MessageEnd end) {
+void ShowPasswordBoxMessage(Post& post, int width, StringId message, CellPosition at,
+                            MessageEnd end) {
   const bool wait = end == MessageEnd::ErasedAtEnter;
-  if (const auto provider = ShareEngineStateWithUiProvider()) {
+  if (const auto provider = ShareEngineStateWithUiProvider(post)) {
     (*provider)->ShowPasswordBoxMessage(width, message, at.column, at.row, wait);
     return;
   }
   const String text = engine::GetOwnString(message);
-  ShowLine(at, width, text, kWhiteOnBlue);
+  ShowLine(post.text_screen(), at, width, text, kWhiteOnBlue);
   if (!wait) return;
   WaitForEnter();
-  ShowLine(at, WidthInCells(text), {}, kWhiteOnBlue);
+  ShowLine(post.text_screen(), at, WidthInCells(text), {}, kWhiteOnBlue);
 }
 
 }  // namespace vorq::post

@@ -42,16 +42,16 @@ AccessLevel LevelOpenedBy(TypedPassword& typed) {
   return record->LevelOpenedBy(ElementBytes(typed).first(sizeof(PasswordField)), encoded);
 }
 
-AccessLevel ReadUntilAccepted(uint8_t& tries, CellPosition input) {
+AccessLevel ReadUntilAccepted(Post& post, uint8_t& tries, CellPosition input) {
   while (tries > 0) {
     TypedPassword typed = {};
     const ScopeExit wipe([&typed] { Wipe(MutableElementBytes(typed)); });
-    const EFI_STATUS status = ReadPasswordText(typed, input);
+    const EFI_STATUS status = ReadPasswordText(post, typed, input);
     if (status == EFI_ABORTED) continue;
     if (status == EFI_TIMEOUT) break;
     if (const AccessLevel level = LevelOpenedBy(typed); level != AccessLevel::None) return level;
     --tries;
-    ShowPasswordBoxMessage(kFieldWidth, strings::kInvalidPassword, input,
+    ShowPasswordBoxMessage(post, kFieldWidth, strings::kInvalidPassword, input,
                            tries > 0 ? MessageEnd::ErasedAtEnter : MessageEnd::Stays);
   }
   return AccessLevel::None;
@@ -64,14 +64,14 @@ AccessLevel ReadUntilAccepted(uint8_t& tries, CellPosition input) {
   }
 }
 
-void PassGate(PasswordGate gate) {
+void PassGate(Post& post, PasswordGate gate) {
   uint8_t tries = kTries;
-  if (const auto provider = ShareEngineStateWithUiProvider()) {
-    SetSystemAccess((*provider)->PromptForPassword(gate, &tries, nullptr));
+  if (const auto provider = ShareEngineStateWithUiProvider(post)) {
+    SetSystemAccess(post, (*provider)->PromptForPassword(gate, &tries, nullptr));
   } else {
-    PromptForPassword(tries);
+    PromptForPassword(post, tries);
   }
-  if (Post::Get().access_level == AccessLevel::None) HaltForGood();
+  if (post.access_level == AccessLevel::None) HaltForGood();
 }
 
 }  // namespace
@@ -109,61 +109,61 @@ InstalledPasswords GetInstalledPasswords() {
   return {IsInstalled(record->user_password), IsInstalled(record->administrator_password)};
 }
 
-void SetSystemAccess(AccessLevel level) {
-  Post::Get().access_level = level;
+void SetSystemAccess(Post& post, AccessLevel level) {
+  post.access_level = level;
   if (level == AccessLevel::None) return;
   uefi::WriteVariable(kSystemAccess, uefi::kVolatile, BytesOf(level == AccessLevel::User));
 }
 
-bool CheckBootPassword() {
-  if (Post::Get().access_level != AccessLevel::None || !GetInstalledPasswords().user) return false;
-  PassGate(PasswordGate::Boot);
+bool CheckBootPassword(Post& post) {
+  if (post.access_level != AccessLevel::None || !GetInstalledPasswords().user) return false;
+  PassGate(post, PasswordGate::Boot);
   return true;
 }
 
-bool CheckUserPasswordHook() {
-  const FastBootPolicy* policy = Post::Get().fast_boot_policy;
+bool CheckUserPasswordHook(Post& post) {
+  const FastBootPolicy* policy = post.fast_boot_policy;
   const bool skipped = policy != nullptr && policy->enabled != 0 && policy->check_password != 1 &&
                        uefi::ReadVariableAs<uint8_t>(kCheckUserPassword).ValueOr(0) == 0;
-  return !skipped && CheckBootPassword();
+  return !skipped && CheckBootPassword(post);
 }
 
-void CheckSetupPassword() {
-  if (Post::Get().access_level != AccessLevel::None) return;
+void CheckSetupPassword(Post& post) {
+  if (post.access_level != AccessLevel::None) return;
   if (GetInstalledPasswords().administrator) {
-    PassGate(PasswordGate::Setup);
+    PassGate(post, PasswordGate::Setup);
   } else {
-    SetSystemAccess(AccessLevel::Administrator);
+    SetSystemAccess(post, AccessLevel::Administrator);
   }
 }
 
-AccessLevel PromptForPassword(uint8_t& tries) {
+AccessLevel PromptForPassword(Post& post, uint8_t& tries) {
   uefi::BroadcastProtocolGuid(boot_signal::kPasswordPromptStarts);
   uefi::ReportStatus(EFI_PROGRESS_CODE, kCodePasswordPrompt);
   engine::CallPollPostKeysHook();
   ResetConsoleInput();
 
   // Only the buffer comes back, so that a refusal stays on the console.
-  const TextScreenBuffer covered = SaveTextScreen();
+  const TextScreenBuffer covered = post.text_screen().SaveTextScreen();
   const int message_width = WidthInCells(engine::GetOwnString(strings::kInvalidPassword));
   const CellPosition input =
-      DrawPasswordBox(strings::kEnterPassword, std::max(message_width, kFieldWidth));
+      DrawPasswordBox(post, strings::kEnterPassword, std::max(message_width, kFieldWidth));
 
-  AccessLevel level = ReadUntilAccepted(tries, input);
+  AccessLevel level = ReadUntilAccepted(post, tries, input);
   if (level == AccessLevel::None) {
     uefi::BroadcastProtocolGuid(boot_signal::kPasswordRefused);
     uefi::ReportStatus(uefi::kMajorErrorCode, kCodeInvalidPassword);
-    ShowPasswordBoxMessage(kFieldWidth, strings::kInvalidPassword, input, MessageEnd::Stays);
+    ShowPasswordBoxMessage(post, kFieldWidth, strings::kInvalidPassword, input, MessageEnd::Stays);
   } else {
-    ResetTextScreen();
-    FlushTextScreen();
+    post.text_screen().ResetTextScreen();
+    post.text_screen().FlushTextScreen();
     if (!GetInstalledPasswords().administrator) level = AccessLevel::Administrator;
-    SetSystemAccess(level);
+    SetSystemAccess(post, level);
     uefi::BroadcastProtocolGuid(level == AccessLevel::User ? boot_signal::kUserGranted
                                                            : boot_signal::kAdministratorGranted);
   }
   uefi::BroadcastProtocolGuid(boot_signal::kPasswordPromptEnded);
-  TextScreen::Get().live = covered;
+  post.text_screen().live = covered;
   return level;
 }
 

@@ -10,6 +10,8 @@
 
 namespace vorq::post {
 
+class Post;
+
 // The stored form of a password, in `width` bytes. An empty text gives zeros: no password.
 Bytes EncodePasswordCopy(StringView text, size_t width);
 
@@ -25,15 +27,15 @@ struct InstalledPasswords {
 InstalledPasswords GetInstalledPasswords();
 
 // Sets the access level for the rest of the boot, and publishes it as SystemAccess.
-void SetSystemAccess(AccessLevel level);
+void SetSystemAccess(Post& post, AccessLevel level);
 
 // A gate asks nothing once a level has been granted, and never returns after three wrong entries.
 // The boot gate answers whether it asked; the hook form lets a fast boot skip it.
-bool CheckBootPassword();
-bool CheckUserPasswordHook();
-void CheckSetupPassword();
+bool CheckBootPassword(Post& post);
+bool CheckUserPasswordHook(Post& post);
+void CheckSetupPassword(Post& post);
 
 // The text prompt. Counts `tries` down, and gives AccessLevel::None when they are used up.
-AccessLevel PromptForPassword(uint8_t& tries);
+AccessLevel PromptForPassword(Post& post, uint8_t& tries);
 
 }  // namespace vorq::post

@@ -11,7 +11,7 @@ namespace {
 
 void Show(TuiMessageBox& box) {
   box.Draw();
-  FlushTextScreen();
+  box.screen().FlushTextScreen();
 }
 
 // The string keeps the last text given, in every language.
@@ -23,8 +23,8 @@ String RememberedText(uint16_t id, const char16_t* text) {
 
 }  // namespace
 
-uint8_t ShowTextMessageBox(StringView title, StringView message, PostBoxType type) {
-  TuiMessageBox box({.title = title, .message = message, .type = type});
+uint8_t ShowTextMessageBox(Post& post, StringView title, StringView message, PostBoxType type) {
+  TuiMessageBox box(post, {.title = title, .message = message, .type = type});
   return std::get<uint8_t>(RunMessageBoxLoop(box, {}));
 }
 
@@ -47,7 +47,7 @@ Result<EFI_EVENT> OpenTextBoxes::ShowTextInfoBox(StringView title, StringView me
                                                  uint32_t timeout_seconds) {
   info_box_timer_ = nullptr;
   info_box_.reset();
-  info_box_ = std::make_unique<TuiMessageBox>(MessageBoxContent{title, message});
+  info_box_ = std::make_unique<TuiMessageBox>(post_, MessageBoxContent{title, message});
   Show(*info_box_);
   if (timeout_seconds == 0) return info_box_timer_;
 
@@ -73,10 +73,10 @@ void OpenTextBoxes::CloseInfoBoxOnTimeout(EFI_EVENT timer, void* context) {
 TuiMessageBox* OpenTextBoxes::OpenProgressBox(const char16_t* title, const char16_t* message,
                                               StringView legend) {
   auto box = std::make_unique<TuiMessageBox>(
-      MessageBoxContent{.title = RememberedText(strings::kProgressBoxTitle, title),
-                        .message = RememberedText(strings::kProgressBoxMessage, message),
-                        .legend = legend,
-                        .type = static_cast<PostBoxType>(ButtonLayout::Progress)});
+      post_, MessageBoxContent{.title = RememberedText(strings::kProgressBoxTitle, title),
+                               .message = RememberedText(strings::kProgressBoxMessage, message),
+                               .legend = legend,
+                               .type = static_cast<PostBoxType>(ButtonLayout::Progress)});
   Show(*box);
   return progress_boxes_.emplace_back(std::move(box)).get();
 }

@@ -5,13 +5,12 @@
 #include <variant>
 #include <vector>
 
-#include "base/instance.h"
 #include "post/text/tui_message_box.h"
 
 namespace vorq::post {
 
 // Waits for a button or Escape and returns the answer.
-uint8_t ShowTextMessageBox(StringView title, StringView message, PostBoxType type);
+uint8_t ShowTextMessageBox(Post& post, StringView title, StringView message, PostBoxType type);
 
 // A button's index, a key of the caller's list, or nothing for "any key".
 using MessageBoxOutcome = std::variant<std::monostate, uint8_t, PostKeyResult>;
@@ -24,8 +23,10 @@ struct MessageBoxEnding {
 MessageBoxOutcome RunMessageBoxLoop(TuiMessageBox& box, MessageBoxEnding ending);
 
 // The boxes that stay open after the call that showed them.
-class OpenTextBoxes : public Instance<OpenTextBoxes> {
+class OpenTextBoxes {
  public:
+  explicit OpenTextBoxes(Post& post) : post_(post) {}
+
   // Replaces the information box shown before. With a timeout the result is the timer that closes
   // the box and then itself; without one it is null.
   Result<EFI_EVENT> ShowTextInfoBox(StringView title, StringView message, uint32_t timeout_seconds);
@@ -39,6 +40,7 @@ class OpenTextBoxes : public Instance<OpenTextBoxes> {
  private:
   static void CloseInfoBoxOnTimeout(EFI_EVENT timer, void* context);
 
+  Post& post_;
   std::unique_ptr<TuiMessageBox> info_box_;
   EFI_EVENT info_box_timer_ = nullptr;  // Not owned: its holder may cancel and close it.
   std::vector<std::unique_ptr<TuiMessageBox>> progress_boxes_;

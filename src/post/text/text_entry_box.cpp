@@ -22,12 +22,15 @@ constexpr int kSpareCells = 2;  // What the grid keeps free, each way.
 
 class TextEntryBox {
  public:
-  TextEntryBox(EFI_HII_HANDLE strings, StringView title, std::span<const PostTextEntryField> fields,
-               PostTextEntryFilter filter)
-      : fields_(fields), filter_(filter) {
+  TextEntryBox(TextScreen& screen, EFI_HII_HANDLE strings, StringView title,
+               std::span<const PostTextEntryField> fields, PostTextEntryFilter filter)
+      : screen_(screen),
+        fields_(fields),
+        filter_(filter),
+        frame_(screen, TuiPopup::Layout::Panels, PopupColours()) {
     for (const PostTextEntryField& field : fields) {
       edits_.push_back(std::make_unique<TuiEditField>(
-          engine::GetHiiString(strings, field.prompt_string_id).value_or(String()),
+          screen, engine::GetHiiString(strings, field.prompt_string_id).value_or(String()),
           FieldText({field.text, field.max_length}), field.max_length, field.masked != 0));
     }
     frame_.SetTitle(title);
@@ -35,15 +38,15 @@ class TextEntryBox {
   }
 
   bool FitsGrid() const {
-    return frame_.area().width <= TextGrid().columns - kSpareCells &&
-           frame_.area().height <= TextGrid().rows - kSpareCells;
+    return frame_.area().width <= screen_.grid.columns - kSpareCells &&
+           frame_.area().height <= screen_.grid.rows - kSpareCells;
   }
 
   EFI_STATUS RunTextEntryBox() {
     TuiActionSource source;
     while (true) {
       Draw();
-      FlushTextScreen();
+      screen_.FlushTextScreen();
       ShowCaret();
       const auto action = source.GetAction();
       if (!action) continue;
@@ -132,9 +135,10 @@ class TextEntryBox {
     return EFI_SUCCESS;
   }
 
+  TextScreen& screen_;
   std::span<const PostTextEntryField> fields_;
   PostTextEntryFilter filter_;
-  TuiPopup frame_{TuiPopup::Layout::Panels, PopupColours()};
+  TuiPopup frame_;
   std::vector<std::unique_ptr<TuiEditField>> edits_;
   int field_column_ = 0;  // Counted from the frame's left edge.
   size_t current_ = 0;
@@ -142,7 +146,7 @@ class TextEntryBox {
 
 }  // namespace
 
-EFI_STATUS ShowTextEntryBox(EFI_HII_HANDLE strings, uint16_t title_id,
+EFI_STATUS ShowTextEntryBox(TextScreen& screen, EFI_HII_HANDLE strings, uint16_t title_id,
                             std::span<const PostTextEntryField> fields,
                             PostTextEntryFilter filter) {
   if (!strings) return EFI_UNSUPPORTED;
@@ -152,15 +156,15 @@ EFI_STATUS ShowTextEntryBox(EFI_HII_HANDLE strings, uint16_t title_id,
   if (fields.empty() || std::any_of(fields.begin(), fields.end(), unusable)) {
     return EFI_INVALID_PARAMETER;
   }
-  TextEntryBox box(strings, *title, fields, filter);
+  TextEntryBox box(screen, strings, *title, fields, filter);
   if (!box.FitsGrid()) return EFI_UNSUPPORTED;
 
   const uefi::ScopedTpl application_level(TPL_APPLICATION);
   auto* console = Console();
   const bool cursor_was_visible = console->Mode->CursorVisible;
-  const TextScreenBuffer covered = SaveTextScreen();
+  const TextScreenBuffer covered = screen.SaveTextScreen();
   const EFI_STATUS status = box.RunTextEntryBox();
-  RestoreTextScreen(covered);
+  screen.RestoreTextScreen(covered);
   console->EnableCursor(console, cursor_was_visible);
   return status;
 }

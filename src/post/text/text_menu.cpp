@@ -12,16 +12,20 @@ namespace {
 
 class TextMenu {
  public:
-  TextMenu(EFI_HII_HANDLE strings, uint16_t title_id, uint16_t legend_id,
+  TextMenu(TextScreen& screen, EFI_HII_HANDLE strings, uint16_t title_id, uint16_t legend_id,
            std::span<PostMenuItem> items)
-      : strings_(strings), title_id_(title_id), legend_id_(legend_id), items_(items) {}
+      : screen_(screen),
+        strings_(strings),
+        title_id_(title_id),
+        legend_id_(legend_id),
+        items_(items) {}
 
   EFI_STATUS Run(uint16_t& selection) {
     BuildTextMenuList();
     if (list_.IsEmpty()) return EFI_UNSUPPORTED;
     list_.Select(selection);
     const EFI_STATUS status = HandleKeys(selection);
-    RestoreTextScreen(covered_);
+    screen_.RestoreTextScreen(covered_);
     return status;
   }
 
@@ -46,7 +50,7 @@ class TextMenu {
     while (!list_.IsEmpty()) {
       selection = static_cast<uint16_t>(list_.selection());
       list_.Draw();
-      FlushTextScreen();
+      screen_.FlushTextScreen();
       const auto action = source.GetAction();
       const KeyCodeRecord* key = KeyOf(action);
       if (!key) continue;
@@ -66,8 +70,8 @@ class TextMenu {
     item.callback(item.context);
     BuildTextMenuList();
     list_.SelectAtOrAfter(highlighted);
-    TextScreen::Get().live = covered_;
-    MarkAllRowsDirty();
+    screen_.live = covered_;
+    screen_.MarkAllRowsDirty();
   }
 
   bool Aborts(const KeyCodeRecord& key) const {
@@ -80,19 +84,20 @@ class TextMenu {
     return !has_abort_key && engine::TranslateKeyToAction(key) == KeyAction::Escape;
   }
 
+  TextScreen& screen_;
   EFI_HII_HANDLE strings_;
   uint16_t title_id_;
   uint16_t legend_id_;
   std::span<PostMenuItem> items_;
-  TextScreenBuffer covered_ = SaveTextScreen();
-  TuiListBox list_;
+  TextScreenBuffer covered_ = screen_.SaveTextScreen();
+  TuiListBox list_{screen_};
 };
 
 }  // namespace
 
-EFI_STATUS ShowTextMenu(EFI_HII_HANDLE strings, uint16_t title_id, uint16_t legend_id,
-                        std::span<PostMenuItem> items, uint16_t& selection) {
-  return TextMenu(strings, title_id, legend_id, items).Run(selection);
+EFI_STATUS ShowTextMenu(TextScreen& screen, EFI_HII_HANDLE strings, uint16_t title_id,
+                        uint16_t legend_id, std::span<PostMenuItem> items, uint16_t& selection) {
+  return TextMenu(screen, strings, title_id, legend_id, items).Run(selection);
 }
 
 }  // namespace vorq::post

@@ -5,6 +5,8 @@
 
 namespace vorq::post {
 
+struct TextScreen;
+
 class TuiControl {
  public:
   TuiControl(const TuiControl&) = delete;
@@ -14,6 +16,8 @@ class TuiControl {
   // Draws into the text screen and marks the rows dirty. The caller flushes.
   virtual void Draw() = 0;
 
+  // What the control draws into.
+  TextScreen& screen() const { return screen_; }
   const CellRect& area() const { return area_; }
   TextAttribute colours() const { return colours_; }
 
@@ -21,7 +25,7 @@ class TuiControl {
   void SetDimensions(int width, int height) { area_ = {area_.column, area_.row, width, height}; }
 
  protected:
-  explicit TuiControl(TextAttribute colours) : colours_(colours) {}
+  TuiControl(TextScreen& screen, TextAttribute colours) : screen_(screen), colours_(colours) {}
 
   // The control's background under another foreground colour.
   TextAttribute WithForeground(TextAttribute foreground) const {
@@ -29,6 +33,7 @@ class TuiControl {
   }
 
  private:
+  TextScreen& screen_;
   CellRect area_;
   TextAttribute colours_;
 };

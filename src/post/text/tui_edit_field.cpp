@@ -30,8 +30,9 @@ void WipeText(String& text) {
   Wipe(MutableElementBytes(text));
 }
 
-TuiEditField::TuiEditField(StringView prompt, StringView text, int max_length, bool masked)
-    : TuiControl(PopupColours()), prompt_(prompt), masked_(masked) {
+TuiEditField::TuiEditField(TextScreen& screen, StringView prompt, StringView text, int max_length,
+                           bool masked)
+    : TuiControl(screen, PopupColours()), prompt_(prompt), masked_(masked) {
   SetDimensions(max_length, 1);
   text_.reserve(max_length);  // Growing later would leave copies behind.
   SetText(text);
@@ -53,12 +54,12 @@ void TuiEditField::Draw() {
   const auto [column, row, width, height] = area();
   const TextAttribute around = highlighted_ ? WithForeground(EFI_WHITE) : colours();
   const TextAttribute inside = highlighted_ ? colours() & kForegroundMask : colours();
-  PrintTextAt({column - WidthInCells(prompt_) - kPromptGap, row}, prompt_, around);
-  PrintTextAt({column, row}, u"[", around);
-  FillTextRectangle({column + 1, row, width, height}, inside);
-  PrintTextAt({column + 1, row}, ShownText(), inside);
-  PrintTextAt({column + 1 + width, row}, u"]", around);
-  MarkRowsDirty(row, row);
+  PrintTextAt(screen(), {column - WidthInCells(prompt_) - kPromptGap, row}, prompt_, around);
+  PrintTextAt(screen(), {column, row}, u"[", around);
+  FillTextRectangle(screen(), {column + 1, row, width, height}, inside);
+  PrintTextAt(screen(), {column + 1, row}, ShownText(), inside);
+  PrintTextAt(screen(), {column + 1 + width, row}, u"]", around);
+  screen().MarkRowsDirty(row, row);
 }
 
 bool TuiEditField::Takes(char16_t character) const {

@@ -11,7 +11,7 @@ namespace vorq::post {
 // One line of a text-entry box: "prompt  [text   ]". Its position is that of the opening bracket.
 class TuiEditField : public TuiControl {
  public:
-  TuiEditField(StringView prompt, StringView text, int max_length, bool masked);
+  TuiEditField(TextScreen& screen, StringView prompt, StringView text, int max_length, bool masked);
   // The text may be a password, so its memory is wiped.
   ~TuiEditField() override;
 

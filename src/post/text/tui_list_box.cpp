@@ -65,7 +65,7 @@ void TuiListBox::SetOptions(EFI_HII_HANDLE strings, std::span<const uint16_t> st
 }
 
 void TuiListBox::Resize() {
-  const GridSize grid = TextGrid();
+  const GridSize grid = screen().grid;
   int width = 0;
   for (const Entry& entry : entries_) width = std::max(width, WidthInCells(entry.text));
   width = std::min(width, grid.columns - kSpareColumns);
@@ -163,17 +163,18 @@ void TuiListBox::DrawEntry(int position) const {
   const int row = area().row + 1 + position - first_visible_;
   const int scroll_bar = IsScrolling() ? 1 : 0;
   if (entry.is_separator) {
-    return DrawTextBoxDivider({area().column, row}, area().width - 2 * scroll_bar, !IsScrolling());
+    return DrawTextBoxDivider(screen(), {area().column, row}, area().width - 2 * scroll_bar,
+                              !IsScrolling());
   }
   TextAttribute attribute = position == selected_ ? kWhiteOnBlack : colours();
   if (!entry.IsSelectable()) attribute = WithForeground(EFI_LIGHTGRAY);
-  PrintTextAt({area().column + kItemIndent, row},
+  PrintTextAt(screen(), {area().column + kItemIndent, row},
               CutToCells(entry.text, area().width - 2 * kItemIndent - scroll_bar), attribute);
 }
 
 void TuiListBox::DrawScrollBar() const {
   const auto put = [this](int row, char16_t character) {
-    PrintTextAt({area().last_column() - 1, row}, {&character, 1}, colours());
+    PrintTextAt(screen(), {area().last_column() - 1, row}, {&character, 1}, colours());
   };
   const int track_top = area().row + 2;
   const int track_end = area().last_row() - 1;

@@ -15,7 +15,7 @@ namespace vorq::post {
 // index that goes in or out is one into the array given to SetItems or SetOptions.
 class TuiListBox : public TuiPopup {
  public:
-  TuiListBox() : TuiPopup(Layout::Panels, PopupColours()) {}
+  explicit TuiListBox(TextScreen& screen) : TuiPopup(screen, Layout::Panels, PopupColours()) {}
 
   // Sizes the box for the items, the title and the legend, and selects the first selectable item.
   void SetItems(EFI_HII_HANDLE strings, std::span<const PostMenuItem> items);

@@ -85,31 +85,33 @@ ButtonLayout LayoutOf(PostBoxType type) {
   return static_cast<ButtonLayout>(static_cast<uint8_t>(type) & kLayoutMask);
 }
 
-TuiMessageBox::TuiMessageBox(const MessageBoxContent& content)
-    : TuiPopup(Layout::TitleInBorder, ColoursOf(content.style)),
+TuiMessageBox::TuiMessageBox(Post& post, const MessageBoxContent& content)
+    : TuiPopup(post.text_screen(), Layout::TitleInBorder, ColoursOf(content.style)),
       layout_(LayoutOf(content.type)),
       labels_(LabelsOf(content)),
       last_choice_(LastChoiceOf(content)),
-      body_(content.message, AlignmentOf(content.type), colours()) {
+      body_(post.text_screen(), content.message, AlignmentOf(content.type), colours()),
+      post_(post) {
   SetTitle(content.title);
   SetLegend(content.legend);
 
   const int width = ChooseWidth(content.message);
   const int other_rows = kPadding + (layout_ == ButtonLayout::None ? 0 : kButtonRows);
   const int lines = std::min(body_.GetControlHeight(width - kFrameCells),
-                             std::max(TextGrid().rows - 1 - other_rows, 0));
+                             std::max(screen().grid.rows - 1 - other_rows, 0));
   SetDimensions(width, lines + other_rows);
   body_.SetDimensions(width - kFrameCells, lines + 1);
 
-  if (Post::Get().status == PostStatus::GraphicalSession) covered_ = SaveTextScreen();
-  if (Post::Get().status == PostStatus::Booting) {
-    ClearGraphicsScreen();
-    ResetTextScreen();
+  if (post.status == PostStatus::GraphicalSession) covered_ = screen().SaveTextScreen();
+  if (post.status == PostStatus::Booting) {
+    post.display().ClearGraphicsScreen();
+    screen().ResetTextScreen();
   }
 }
 
 TuiMessageBox::~TuiMessageBox() {
-  if (covered_ && Post::Get().status == PostStatus::GraphicalSession) RestoreTextScreen(*covered_);
+  if (covered_ && post_.status == PostStatus::GraphicalSession)
+    screen().RestoreTextScreen(*covered_);
 }
 
 int TuiMessageBox::ChooseWidth(StringView message) const {
@@ -154,7 +156,7 @@ void TuiMessageBox::Draw() {
   if (layout_ == ButtonLayout::None) {
     return DrawCaption(Ellipsize(legend(), area().width - kFrameCells), area().last_row());
   }
-  DrawTextBoxDivider({area().column, area().last_row() - kButtonRows}, area().width);
+  DrawTextBoxDivider(screen(), {area().column, area().last_row() - kButtonRows}, area().width);
   if (layout_ == ButtonLayout::Progress) return DrawProgress();
   DrawButtons();
 }
@@ -164,20 +166,21 @@ void TuiMessageBox::DrawButtons() const {
   const int max_cells = custom ? area().width / (last_choice_ + 1) : kMaxLabelCells;
   for (int i = 0; i < static_cast<int>(labels_.size()); ++i) {
     const bool highlighted = i == selected_ || (!custom && labels_.size() == 1);
-    PrintTextAt({area().column + LabelColumn(i, area().width), area().last_row() - 1},
+    PrintTextAt(screen(), {area().column + LabelColumn(i, area().width), area().last_row() - 1},
                 CutToCells(labels_[i], max_cells), highlighted ? kWhiteOnBlack : colours());
   }
 }
 
 void TuiMessageBox::DrawProgress() const {
   const String bar(ProgressBlocks(percent_, area().width - kFrameCells), BLOCKELEMENT_FULL_BLOCK);
-  PrintTextAt({area().column + 1, area().last_row() - 1}, bar, WithForeground(EFI_CYAN));
+  PrintTextAt(screen(), {area().column + 1, area().last_row() - 1}, bar, WithForeground(EFI_CYAN));
   PrintCentred(Format(u"%d", percent_) + u'%', area().last_row() - kButtonRows);
   PrintCentred(Ellipsize(legend(), area().width - kFrameCells), area().last_row());
 }
 
 void TuiMessageBox::PrintCentred(StringView text, int row) const {
-  PrintTextAt({area().column + area().width / 2 - WidthInCells(text) / 2, row}, text, colours());
+  PrintTextAt(screen(), {area().column + area().width / 2 - WidthInCells(text) / 2, row}, text,
+              colours());
 }
 
 std::optional<uint8_t> TuiMessageBox::HandleKey(const KeyCodeRecord& key) {

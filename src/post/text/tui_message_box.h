@@ -11,6 +11,8 @@
 
 namespace vorq::post {
 
+class Post;
+
 // Bits 0-3 of a box type. Any other value shows one "Ok" button.
 enum class ButtonLayout : uint8_t {
   None = 0,
@@ -36,7 +38,7 @@ struct MessageBoxContent {
 // setup it puts back what it covered; at other times it stays until something draws over it.
 class TuiMessageBox : public TuiPopup {
  public:
-  explicit TuiMessageBox(const MessageBoxContent& content);
+  TuiMessageBox(Post& post, const MessageBoxContent& content);
   ~TuiMessageBox() override;
 
   void Draw() override;
@@ -61,6 +63,7 @@ class TuiMessageBox : public TuiPopup {
   int selected_ = 0;
   int percent_ = 0;
   TuiStaticText body_;
+  const Post& post_;
   std::optional<TextScreenBuffer> covered_;
 };
 

@@ -18,19 +18,19 @@ constexpr int kTitlePanelRows = 2;
 void TuiPopup::Draw() {
   Centre();
   if (layout_ == Layout::Panels) return DrawPanels();
-  DrawTextWindow(area(), colours(), {.shadow = true});
+  DrawTextWindow(screen(), area(), colours(), {.shadow = true});
   DrawTitle(area().row);
-  MarkRowsDirty(area().row, area().last_row() + 1);
+  screen().MarkRowsDirty(area().row, area().last_row() + 1);
 }
 
-void TuiPopup::DrawCaption(StringView text, int row) {
+void TuiPopup::DrawCaption(StringView text, int row) const {
   if (text.empty()) return;
-  PrintTextAligned(0, TextGrid().columns, row, TextAlignment::Centre, u' ' + String(text) + u' ',
-                   kKeepColours);
+  PrintTextAligned(screen(), 0, screen().grid.columns, row, TextAlignment::Centre,
+                   u' ' + String(text) + u' ', kKeepColours);
 }
 
 void TuiPopup::Centre() {
-  const GridSize grid = TextGrid();
+  const GridSize grid = screen().grid;
   if (area().width > grid.columns) SetDimensions(grid.columns - kOversizeMargin, area().height);
   SetPosition({(grid.columns - area().width) / 2, (grid.rows - area().height) / 2});
 }
@@ -47,17 +47,17 @@ void TuiPopup::DrawPanels() const {
   const int below = legend_lines.empty() ? 0 : static_cast<int>(legend_lines.size()) + 1;
   const CellRect whole = {column, row - above, width, above + height + below};
 
-  FillTextRectangle(whole, colours());
-  if (above > 0) DrawTextBoxBorder({column, whole.row, width, above + 1});
-  if (below > 0) DrawTextBoxBorder({column, area().last_row(), width, below + 1});
-  DrawTextBoxBorder(whole);
+  FillTextRectangle(screen(), whole, colours());
+  if (above > 0) DrawTextBoxBorder(screen(), {column, whole.row, width, above + 1});
+  if (below > 0) DrawTextBoxBorder(screen(), {column, area().last_row(), width, below + 1});
+  DrawTextBoxBorder(screen(), whole);
   DrawTitle(row - 1);
 
   int legend_row = row + height;
   for (const StringView line : legend_lines) {
     DrawCaption(Ellipsize(line, width - kFrameCells), legend_row++);
   }
-  MarkRowsDirty(whole.row, whole.last_row());
+  screen().MarkRowsDirty(whole.row, whole.last_row());
 }
 
 }  // namespace vorq::post

@@ -16,7 +16,8 @@ class TuiPopup : public TuiControl {
   // What the frame takes of the width and of the height.
   static constexpr int kFrameCells = 2;
 
-  TuiPopup(Layout layout, TextAttribute colours) : TuiControl(colours), layout_(layout) {}
+  TuiPopup(TextScreen& screen, Layout layout, TextAttribute colours)
+      : TuiControl(screen, colours), layout_(layout) {}
 
   // An empty title or legend is left out.
   void SetTitle(StringView title) { title_ = title; }
@@ -31,7 +32,7 @@ class TuiPopup : public TuiControl {
   const String& legend() const { return legend_; }
 
   // Centred, with a space on either side, in the colours that the row already has.
-  static void DrawCaption(StringView text, int row);
+  void DrawCaption(StringView text, int row) const;
 
  private:
   void Centre();

@@ -14,10 +14,11 @@ constexpr int kSpareColumns = 10;  // What the grid keeps free beside the widest
 
 }  // namespace
 
-TuiPopupEdit::TuiPopupEdit(engine::ControlRecord control, StringView text, bool masked)
-    : TuiPopup(Layout::TitleInBorder, PopupColours()),
+TuiPopupEdit::TuiPopupEdit(TextScreen& screen, engine::ControlRecord control, StringView text,
+                           bool masked)
+    : TuiPopup(screen, Layout::TitleInBorder, PopupColours()),
       control_(std::move(control)),
-      field_({}, text, static_cast<int>(engine::GetIfrMaximum(control_.question)), masked) {
+      field_(screen, {}, text, static_cast<int>(engine::GetIfrMaximum(control_.question)), masked) {
   backup_.reserve(field_.max_length());  // Growing later would leave copies behind.
   backup_ = field_.text();
   SetTitle(engine::GetHiiString(control_.hii_handle, control_.prompt_id).value_or(String()));
@@ -26,12 +27,12 @@ TuiPopupEdit::TuiPopupEdit(engine::ControlRecord control, StringView text, bool 
 
 TuiPopupEdit::~TuiPopupEdit() {
   WipeText(backup_);
-  RestoreTextScreen(covered_);
+  screen().RestoreTextScreen(covered_);
 }
 
 void TuiPopupEdit::Resize() {
   const int wanted = std::max(WidthInCells(title()), field_.max_length()) + 2 * kTextIndent;
-  const int widest = std::max(TextGrid().columns - kSpareColumns, 1);
+  const int widest = std::max(screen().grid.columns - kSpareColumns, 1);
   const int width = std::min(wanted, widest);
   const int rows = (wanted + widest - 1) / widest + field_.max_length() / width;
   SetDimensions(width, rows + kFrameCells);
@@ -42,8 +43,8 @@ void TuiPopupEdit::Draw() {
   const CellRect input = {area().column + kTextIndent, area().row + 1,
                           area().width - 2 * kTextIndent, area().height - kFrameCells};
   const TextAttribute attribute = colours() & kForegroundMask;
-  FillTextRectangle(input, attribute);
-  PrintTextWrapped(input, field_.ShownText(), attribute);
+  FillTextRectangle(screen(), input, attribute);
+  PrintTextWrapped(screen(), input, field_.ShownText(), attribute);
 }
 
 TuiPopupEdit::Outcome TuiPopupEdit::HandleAction(const TuiAction& action) {

@@ -23,7 +23,7 @@ class TuiPopupEdit : public TuiPopup {
   struct Cancelled {};
   using Outcome = std::variant<std::monostate, Entered, Cancelled>;
 
-  TuiPopupEdit(engine::ControlRecord control, StringView text, bool masked);
+  TuiPopupEdit(TextScreen& screen, engine::ControlRecord control, StringView text, bool masked);
   ~TuiPopupEdit() override;
 
   const String& text() const { return field_.text(); }
@@ -38,7 +38,7 @@ class TuiPopupEdit : public TuiPopup {
   const engine::ControlRecord control_;
   TuiEditField field_;
   String backup_;
-  TextScreenBuffer covered_ = SaveTextScreen();
+  TextScreenBuffer covered_ = screen().SaveTextScreen();
 };
 
 }  // namespace vorq::post

@@ -26,14 +26,14 @@ void TuiStaticText::Draw() {
   if (condition != None && condition != GrayOut) return;
   const TextAttribute attribute = condition == GrayOut ? WithForeground(EFI_DARKGRAY) : colours();
 
-  FillTextRectangle(area(), attribute);
+  FillTextRectangle(screen(), area(), attribute);
   const std::vector<String> lines = WrapTextToWidth(text_, area().width);
   const int shown = std::min(static_cast<int>(lines.size()) - scroll_top_, area().height);
   for (int i = 0; i < shown; ++i) {
-    PrintTextAligned(area().column, area().column + area().width, area().row + i, alignment_,
-                     lines[scroll_top_ + i], attribute);
+    PrintTextAligned(screen(), area().column, area().column + area().width, area().row + i,
+                     alignment_, lines[scroll_top_ + i], attribute);
   }
-  MarkRowsDirty(area().row, area().last_row());
+  screen().MarkRowsDirty(area().row, area().last_row());
 }
 
 bool TuiStaticText::HandleAction(const TuiAction& action) {

@@ -12,8 +12,8 @@ namespace vorq::post {
 // frame scrolls to them.
 class TuiStaticText : public TuiControl {
  public:
-  TuiStaticText(StringView text, TextAlignment alignment, TextAttribute colours)
-      : TuiControl(colours), text_(text), alignment_(alignment) {}
+  TuiStaticText(TextScreen& screen, StringView text, TextAlignment alignment, TextAttribute colours)
+      : TuiControl(screen, colours), text_(text), alignment_(alignment) {}
 
   void SetText(StringView text);
   // The text is then grey while that control is greyed out, and not drawn while any other of its

@@ -67,8 +67,8 @@ constexpr PageTableRow kFrame[] = {
 };
 
 // Built before they are first shown, beside the start form.
-constexpr uint16_t kTopLevelForms[] = {kStartFormId,   10009, 10010, kPinnyFormId,
-                                       kMonitorFormId, 10015, 10017, 10018};
+constexpr uint16_t kTopLevelForms[] = {kStartFormId,   kTuningFormId, kAdvancedFormId, kPinnyFormId,
+                                       kMonitorFormId, kBootFormId,   kToolsFormId,    kExitFormId};
 
 struct AdvancedMode {
   NodeRef page;

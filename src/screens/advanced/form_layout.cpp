@@ -1,5 +1,6 @@
 #include "screens/advanced/form_layout.h"
 
+#include "contracts/setup_variable.h"
 #include "screens/advanced/advanced_layout.h"
 #include "screens/model/restyle.h"
 #include "screens/rows/control_rows.h"
@@ -9,9 +10,6 @@ namespace vorq::screens {
 namespace {
 
 using enum gui::AttrTag;
-
-// Its texts are a table, which needs a narrow first column.
-constexpr uint16_t kTableFormId = 10082;
 
 // A row is an indent, the prompt, a gap and the value. A link's arrow takes the indent's place.
 constexpr int kRowWidth = 796;
@@ -159,7 +157,7 @@ void NarrowPromptForLiveColumns(PageItemNode& row) {
 
 void LayOutFormPage(PageItemNode& form_page, uint16_t form_id) {
   ApplyLayoutTable(form_page, kLayout);
-  if (form_id == kTableFormId) AddLayoutTable(form_page, kTableLayout);
+  if (form_id == kTableFormId) AddLayoutTable(form_page, kTableLayout);  // A narrow first column.
   for (const NodeRef& row : form_page[RowRole::FormBody].children) {
     FitPromptToValue(*row);
     NarrowPromptForLiveColumns(*row);

@@ -26,8 +26,17 @@ constexpr size_t kLineCapacity = 100;
 constexpr EFI_GUID kLoggedFormsets[] = {kSetupFormsetGuid,
                                         "B04535E3-3004-4946-9EB7-149428983053"_guid};
 // Forms that hold information, passwords or commands in place of settings.
-constexpr uint16_t kUnloggedForms[] = {0,     10005, 10022, 10023, 10024, 10025,
-                                       10038, 10081, 10082, 10258, 10274};
+constexpr uint16_t kUnloggedForms[] = {0,
+                                       kUnshownFormId,
+                                       kDriveSecurityFormId,
+                                       kBbsPrioritiesFormId,
+                                       kDriverHealthFormId,
+                                       kDeviceHealthFormId,
+                                       10038,
+                                       10081,
+                                       kTableFormId,
+                                       10258,
+                                       10274};
 constexpr uint16_t kLoggedAddInForm = 0x7000;
 
 template <typename Range, typename T>

@@ -5,6 +5,7 @@
 
 #include "contracts/boot_platform.h"
 #include "post/boot/launch.h"
+#include "post/post.h"
 #include "screens/front/boot_popups.h"
 #include "screens/model/page_table.h"
 #include "screens/model/restyle.h"
@@ -39,8 +40,9 @@ void EnterSetupFromFrontPage() {
 void LaunchShellFromFrontPage() {
   {
     const BootAttempt attempt;
-    if (Failed(post::BootFromProtocolHandles(kBuiltInShellFile))) {
-      static_cast<void>(post::BootFromRemovableMedia(u"shell.efi"));
+    post::Post& post = post::Post::Get();
+    if (Failed(post::BootFromProtocolHandles(post, kBuiltInShellFile))) {
+      static_cast<void>(post::BootFromRemovableMedia(post, u"shell.efi"));
     }
   }
   ShowCurrentScreen();

@@ -22,10 +22,22 @@ struct DefaultQuestion {
 };
 
 constexpr DefaultQuestion kPinnyDefaultTable[] = {
-    {0x07D6, 10009}, {0x0804, 10009}, {0x0746, 10009}, {0x074A, 10009},
-    {0x0749, 10009}, {0x074D, 10009}, {0x0750, 10009}, {0x07B1, 10009},
-    {0x00C3, 10037}, {0x020F, 10010}, {0x0BD1, 10010}, {0x0026, 10015},
-    {0x099F, 10015}, {0x0024, 10089}, {0x0703, 10089}, {0x04D8, 10015},
+    {0x07D6, kTuningFormId},
+    {0x0804, kTuningFormId},
+    {0x0746, kTuningFormId},
+    {0x074A, kTuningFormId},
+    {0x0749, kTuningFormId},
+    {0x074D, kTuningFormId},
+    {0x0750, kTuningFormId},
+    {0x07B1, kTuningFormId},
+    {0x00C3, kCpuConfigurationFormId},
+    {0x020F, kAdvancedFormId},
+    {0x0BD1, kAdvancedFormId},
+    {0x0026, kBootFormId},
+    {0x099F, kBootFormId},
+    {0x0024, kBootConfigurationFormId},
+    {0x0703, kBootConfigurationFormId},
+    {0x04D8, kBootFormId},
 };
 
 bool IsDefaultQuestion(const DefaultQuestion& question) {

@@ -15,8 +15,17 @@ using engine::ControlRecord;
 using engine::PageRecord;
 
 // The link to one of these can be a favourite, but none of its questions.
-constexpr uint16_t kClosedForms[] = {0,     kUnshownFormId, 10022, 10023, 10024, 10025,
-                                     10027, 10028,          10038, 10081, 10258};
+constexpr uint16_t kClosedForms[] = {0,
+                                     kUnshownFormId,
+                                     kDriveSecurityFormId,
+                                     kBbsPrioritiesFormId,
+                                     kDriverHealthFormId,
+                                     kDeviceHealthFormId,
+                                     10027,
+                                     10028,
+                                     10038,
+                                     10081,
+                                     10258};
 
 bool CanBeFavourite(const ControlRecord& control) {
   return control.prompt_id != 0 && control.type != ControlType::Subtitle &&

@@ -4,16 +4,10 @@
 #include <optional>
 
 #include "base/text.h"
+#include "contracts/setup_variable.h"
 #include "engine/forms/records.h"
 
 namespace vorq::screens {
-
-// Forms of the platform's own formset that the screens treat apart.
-inline constexpr uint16_t kMenuFormId = 10001;  // It only holds the top-level forms.
-inline constexpr uint16_t kPinnyFormId = 10003;
-inline constexpr uint16_t kStartFormId = 10004;
-inline constexpr uint16_t kUnshownFormId = 10005;
-inline constexpr uint16_t kMonitorFormId = 10013;
 
 // The first looks in the platform's own formset. Null when there is no such page.
 engine::PageRef FindPageByFormId(uint16_t form_id);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "contracts/setup_variable.h"
 #include "screens/board/live_dram.h"
 #include "screens/rows/control_rows.h"
 #include "screens/session/session.h"
@@ -9,7 +10,7 @@
 namespace vorq::screens {
 namespace {
 
-constexpr uint16_t kMemoryForms[] = {10009, 10408};
+constexpr uint16_t kMemoryForms[] = {kTuningFormId, kDramTimingFormId};
 constexpr uint8_t kRefreshTicks = 3;
 
 }  // namespace

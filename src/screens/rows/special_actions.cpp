@@ -62,21 +62,21 @@ std::optional<EFI_STATUS> AttemptBoot(const Launch& launch) {
 }
 
 EFI_STATUS LaunchApplication(const SpecialControlRow& row) {
+  post::Post& post = post::Post::Get();
   EFI_STATUS status = EFI_NOT_FOUND;
   if ((row.flags & kSpecialLaunchByProtocol) != 0) {
-    status = post::BootFromProtocolHandles(EFI_GUID(row.variable_guid));
+    status = post::BootFromProtocolHandles(post, EFI_GUID(row.variable_guid));
   }
   if ((row.flags & kSpecialLaunchByPath) == 0) return status;
   const String paths = Utf16FromBytes(BytesOf(row.text));
   for (const StringView path : Split(paths, kPathSeparator)) {
-    if (Failed(status) && !path.empty()) status = post::BootFromRemovableMedia(path);
+    if (Failed(status) && !path.empty()) status = post::BootFromRemovableMedia(post, path);
   }
   return status;
 }
 
 void SelectLegacyGroup(uint16_t entry) {
-  post::SelectBbsBootOption(entry);
-  const post::BootOptionEntry* group = post::CurrentBbsBootOption();
+  const post::BootOptionEntry* group = post::SelectBbsBootOption(entry);
   const auto devices = static_cast<uint16_t>(group != nullptr ? group->devices.size() : 0);
   engine::WriteVariableByIndex(engine::kVarIndexLegacyGroupDeviceCount, BytesOf(devices));
 }

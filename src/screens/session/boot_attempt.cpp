@@ -4,6 +4,7 @@
 #include "gui/core/display.h"
 #include "gui/core/toolkit.h"
 #include "post/boot/boot_menu.h"
+#include "post/post.h"
 #include "post/screen/post_display.h"
 #include "screens/model/show_page.h"
 
@@ -16,7 +17,7 @@ BootAttempt::BootAttempt() {
 
 BootAttempt::~BootAttempt() {
   if (gui::CPointerDevice* pointer = gui::GetApplication().GetPointerDevice()) pointer->Resume();
-  post::SetClosestGraphicsMode(gui::GetDisplay().GetSize());
+  post::Post::Get().display().SetClosestGraphicsMode(gui::GetDisplay().GetSize());
   gui::GetDisplay().RestoreScreen();
 }
 

@@ -5,6 +5,7 @@
 #include "contracts/boot_platform.h"
 #include "contracts/image_source.h"
 #include "engine/cleanup.h"
+#include "engine/engine.h"
 #include "engine/hooks.h"
 #include "engine/values.h"
 #include "engine/version_strings.h"
@@ -66,8 +67,7 @@ bool IsUpdateRequested() {
 
 // Shows the first page and runs the main loop. An error means that the engine could not be
 // prepared; the loop then runs only for a firmware update.
-EFI_STATUS RunScreens() {
-  post::Post& post = post::Post::Get();
+EFI_STATUS RunScreens(post::Post& post) {
   const ScopedValue lent(post.manager, WithGraphicalEntries(post.manager));
   Session::Get().hide_board_image = ReadBoardItemControl().ValueOr({}).hide_board_image != 0;
   ShowBackdropPage();
@@ -91,7 +91,7 @@ void ResetMachine() {
   }
 }
 
-EFI_STATUS RunGuiSession() {
+EFI_STATUS RunGuiSession(post::Post& post) {
   auto* graphics = uefi::FindProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
   auto* pointer = uefi::FindProtocol<PointerDeviceProtocol>();
   if (graphics == nullptr || pointer == nullptr) return EFI_NOT_FOUND;
@@ -101,9 +101,9 @@ EFI_STATUS RunGuiSession() {
   bool engine_was_used = false;
   {
     const OpenImagePackage pictures;
-    SessionLinks links;
+    SessionLinks links(engine::Engine::Get());
     const Session session(links, *graphics, *pointer);
-    status = RunScreens();
+    status = RunScreens(post);
     engine_was_used = session.setup_engine_prepared || Failed(status);
     gui::GetDisplay().Clear();
   }
@@ -114,10 +114,10 @@ EFI_STATUS RunGuiSession() {
 
 }  // namespace
 
-EFI_STATUS Screens::EnterGraphicalSetup() {
-  post::StopPostTimer();
+EFI_STATUS Screens::EnterGraphicalSetup(post::Post& post) {
+  post::StopPostTimer(post);
   engine::UpdateVersionStringAllLanguages();
-  return RunGuiSession();
+  return RunGuiSession(post);
 }
 
 void Screens::SetGopMode1024() {

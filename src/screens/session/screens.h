@@ -23,7 +23,7 @@ class UpdateLink {
 
 class Screens final : public Instance<Screens>, public post::SetupHost {
  public:
-  EFI_STATUS EnterGraphicalSetup() override;
+  EFI_STATUS EnterGraphicalSetup(post::Post& post) override;
   void SetGopMode1024() override;
 
   // Null in a driver without the updater.

@@ -1,6 +1,5 @@
 #include "screens/session/session_links.h"
 
-#include "engine/engine.h"
 #include "engine/forms/package_changes.h"
 #include "screens/advanced/form_pages.h"
 #include "screens/dialogs/confirm_dialog.h"
@@ -16,8 +15,8 @@
 
 namespace vorq::screens {
 
-SessionLinks::SessionLinks() { engine::Engine::Get().screens = this; }
-SessionLinks::~SessionLinks() { engine::Engine::Get().screens = nullptr; }
+SessionLinks::SessionLinks(engine::Engine& engine) : engine_(engine) { engine_.screens = this; }
+SessionLinks::~SessionLinks() { engine_.screens = nullptr; }
 
 void SessionLinks::ShowPendingPage() {
   if (std::exchange(Session::Get().page_refresh_pending, false)) ShowCurrentScreen();
@@ -27,10 +26,10 @@ void SessionLinks::ShowPendingPage() {
 
 void SessionLinks::ProcessPackageNotifications() {
   if (!Session::Get().setup_engine_prepared) return;
-  engine::ProcessPackageNotifications();
+  engine::ProcessPackageNotifications(engine_);
   // The form on the screen has gone and not come back: the engine leads to the list it was in.
-  if (!Session::Get().current_form_page_node) engine::ResetRemovedPages();
-  if (engine::ProcessRefreshEvents()) RefreshCurrentPage();
+  if (!Session::Get().current_form_page_node) engine::ResetRemovedPages(engine_);
+  if (engine::ProcessRefreshEvents(engine_)) RefreshCurrentPage();
 }
 
 void SessionLinks::ShowInvalidInputRange(gui::Item* item) {

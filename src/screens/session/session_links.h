@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/scope.h"
+#include "engine/engine.h"
 #include "engine/links.h"
 #include "gui/core/toolkit_host.h"
 
@@ -10,7 +11,7 @@ namespace vorq::screens {
 // The engine calls it for as long as it lives.
 class SessionLinks final : public gui::ToolkitHost, public engine::ScreensLink, Pinned {
  public:
-  SessionLinks();
+  explicit SessionLinks(engine::Engine& engine);
   ~SessionLinks() override;
 
  private:
@@ -35,6 +36,7 @@ class SessionLinks final : public gui::ToolkitHost, public engine::ScreensLink, 
                           size_t max_length) override;
   EFI_STATUS LaunchKestoProfile(KestoProfileCallback callback) override;
 
+  engine::Engine& engine_;
   uint64_t input_forward_state_ = 0;
 };
 

@@ -43,8 +43,9 @@ struct BackdropPage {
 };
 
 EFI_STATUS PrepareEngine() {
-  post::Post::Get().enter_setup_requested = false;
-  post::RunSetupEntryHooks();
+  post::Post& post = post::Post::Get();
+  post.enter_setup_requested = false;
+  post::RunSetupEntryHooks(post);
   TRY(engine::BuildDynamicPages());
   engine::SendFormCallbacks(CallbackKind::FormOpen);
   TRY(engine::BuildDefaultsSets());

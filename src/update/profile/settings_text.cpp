@@ -24,8 +24,20 @@ using engine::ControlRecord;
 constexpr char16_t kByteOrderMark = 0xFEFF;
 constexpr StringView kLineEnd = u"\r\n";
 constexpr size_t kLineCapacity = 100;
-constexpr uint16_t kUnlistedForms[] = {0,     10082, 10005, 10081, 10038, 10025, 10022,
-                                       10023, 10024, 10258, 10274, 10026, 10027, 10499};
+constexpr uint16_t kUnlistedForms[] = {0,
+                                       kTableFormId,
+                                       kUnshownFormId,
+                                       10081,
+                                       10038,
+                                       kDeviceHealthFormId,
+                                       kDriveSecurityFormId,
+                                       kBbsPrioritiesFormId,
+                                       kDriverHealthFormId,
+                                       10258,
+                                       10274,
+                                       10026,
+                                       10027,
+                                       10499};
 
 bool IsListed(const engine::PageRecord& page) {
   return page.hii_handle != nullptr && !page.Has(kPageUnderDefaultParent) &&

@@ -45,7 +45,9 @@ class HddSecurityTest : public BootTest {
     handles.Install<HddSecurityProtocol>(drive_, handles.InstallPath(fake::PciNodes(2)));
   }
 
-  void Prompt() { firmware_.runner().Start(UnlockHddsAtPost); }
+  void Prompt() {
+    firmware_.runner().Start([this] { UnlockHddsAtPost(post_); });
+  }
   bool Shows(StringView text) { return firmware_.text_screen().Find(text).has_value(); }
 
   Drive drive_;
@@ -58,7 +60,7 @@ TEST_F(HddSecurityTest, EscapeLeavesAllFiveTriesToTheMasterPassword) {
   firmware_.keyboard().Type(u"a\r\rb\r\rc\r\rd\r\rxyz\r");
   EXPECT_FALSE(firmware_.runner().running());
   EXPECT_EQ(drive_.tries, "mmmmm");
-  EXPECT_TRUE(GetHddSecurityDevice(0)->unlocked_by_master);
+  EXPECT_TRUE(post_.hdd_security().GetHddSecurityDevice(0)->unlocked_by_master);
   EXPECT_THAT(firmware_.log().error_codes, IsEmpty());
 }
 
@@ -86,8 +88,8 @@ TEST_F(HddSecurityTest, NoPasswordOutlivesTheFreeze) {
   firmware_.keyboard().Type(u"abc\r");
   const HddSecurityDeviceRecord& shared = **drive_.device_records;
   EXPECT_STREQ(shared.password.data(), "ABC");
-  FinishHddSecurity();
-  FinishHddSecurity();
+  FinishHddSecurity(post_);
+  FinishHddSecurity(post_);
   EXPECT_EQ(drive_.freezes, 1);
   EXPECT_EQ(shared.password, HddPassword{});
 }

@@ -90,7 +90,7 @@ TEST_F(LegacyOrderTest, ADeviceStaysDisabledOnlyWhileItsPathIsListed) {
   EXPECT_EQ(Stored(), Groups({Disks({3, 2, 0xFF01}), Discs({0xFF04})}));
   EXPECT_TRUE(IsBootMenuEntryDisabled(2));
   EXPECT_EQ(GetBootOptionDisplayName(*FindBootOption(2)), u"Disabled in BBS Order");
-  EXPECT_FALSE(CanBoot(2));
+  EXPECT_FALSE(CanBoot(post_.boot_options(), 2));
 }
 
 TEST_F(LegacyOrderTest, ADamagedValueIsLeftAloneAndWildIndicesTouchNothing) {
@@ -102,7 +102,7 @@ TEST_F(LegacyOrderTest, ADamagedValueIsLeftAloneAndWildIndicesTouchNothing) {
 
   LoadWith(Groups({Disks({200, 1}), Discs({4})}));
   EXPECT_EQ(BootBootMenuEntry(0), EFI_UNSUPPORTED);
-  BootOptionByNumber(1);
+  BootOptionByNumber(post_, 1);
   EXPECT_EQ(bios_.boots.front(), (Ranks{0, kUnranked, kUnranked, kUnranked}));
 }
 
@@ -137,7 +137,7 @@ TEST_F(LegacyOrderTest, DefaultsAreBroughtIntoTheStoredSequence) {
   const Bytes defaults = Groups({Discs({4}), Disks({1, 2, 3})});
   const Bytes expected = Groups({Disks({1, 2, 3}), Discs({4})});
   EXPECT_EQ(ConvertDefaultLegacyDevOrder(defaults), expected);
-  EXPECT_EQ(*SyncLegacyDevOrderToBootOrder(defaults), expected);
+  EXPECT_EQ(*SyncLegacyDevOrderToBootOrder(post_.boot_options().boot, defaults), expected);
   EXPECT_EQ(ConvertDefaultLegacyDevOrder(Groups({Disks({1})})), std::nullopt);
   EXPECT_EQ(ConvertDefaultLegacyDevOrder(Groups({Disks({1, 2, 3}), Disks({4})})), Stored());
 }
@@ -156,9 +156,12 @@ TEST_F(LegacyOrderTest, ADeviceIsNamedByItsDescriptionOrItsBus) {
   EXPECT_EQ(name_on(MSG_ATAPI_DP, {1, 0, 0, 0}), u"Secondary Master USB");
   EXPECT_EQ(name_on(MSG_SCSI_DP, {7}), u"SCSI 0 LUN 0 USB");
 
-  bios_.table[0].DescStringSegment = 0xE000;
-  bios_.table[0].DescStringOffset = 0x10;
-  firmware_.hardware().mmio.Put(0xE0010, 'C' | 'D' << 8, 4);
+  constexpr uint16_t kSegment = 0xE000;
+  constexpr uint16_t kOffset = 0x10;
+  constexpr uint64_t kParagraph = 16;  // A real-mode segment counts in these.
+  bios_.table[0].DescStringSegment = kSegment;
+  bios_.table[0].DescStringOffset = kOffset;
+  firmware_.hardware().mmio.Put(kSegment * kParagraph + kOffset, 'C' | 'D' << 8, 4);
   EXPECT_EQ(GetBbsDeviceName(*BbsTable::Open(), 0), u"CD");
 }
 

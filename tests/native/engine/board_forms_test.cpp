@@ -6,6 +6,7 @@
 #include "board_rig.h"
 #include "contracts/engine_setup_record.h"
 #include "contracts/setup_services.h"
+#include "contracts/setup_variable.h"
 #include "engine/defaults.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/conditions.h"
@@ -173,11 +174,14 @@ TEST_F(BoardForms, UserDefaultsOutliveARestart) {
   EXPECT_EQ(Value(kHealthDriverCount), 0u) << "the state of another boot is not restored";
   EXPECT_TRUE(Values::Get().reset_needed_flag);
 
-  constexpr size_t kFirstValue = 4 + 102;
+  // A 32-bit count, then for each variable its index, size, GUID, name and value.
+  constexpr size_t kFirstSize = sizeof(uint32_t) + sizeof(uint32_t);
+  constexpr size_t kFirstName = kFirstSize + sizeof(uint16_t) + sizeof(EFI_GUID);
+  constexpr size_t kFirstValue = kFirstName + kRecordNameUnits * sizeof(char16_t);
   const Bytes blob = rig->Stored(variable::kUserDefaults);
   EXPECT_EQ(*ReadAt<uint32_t>(blob), 55u - 6);
-  EXPECT_EQ(*ReadAt<uint16_t>(blob, 8), 454);
-  EXPECT_EQ(Utf16FromBytes(ByteView(blob).subspan(26)), u"Setup");
+  EXPECT_EQ(*ReadAt<uint16_t>(blob, kFirstSize), SetupVariable::kSize);
+  EXPECT_EQ(Utf16FromBytes(ByteView(blob).subspan(kFirstName)), u"Setup");
   EXPECT_EQ(blob[kFirstValue + field::kUsbTimeout.offset], 7);
 }
 
@@ -244,7 +248,7 @@ TEST_F(BoardForms, EveryKindOfSpecialRowIsThereAndTheTabsAreTranslated) {
   EXPECT_THAT(kinds, ElementsAre(0, 1, 2, 3, 5, 7, 8, 14, 16, 17, 18));
   EXPECT_EQ(flags, 0xFu);
 
-  const PageRecord& main = EngineRig::Page(10004);
+  const PageRecord& main = EngineRig::Page(kStartFormId);
   EXPECT_EQ(main.formset.formset_class, 1);
   EXPECT_EQ(GetHiiString(main.hii_handle, main.title_id, "ru-RU"), u"Главное");
   EXPECT_EQ(GetHiiString(main.hii_handle, EngineRig::Control(kSystemDate).prompt_id, "ru-RU"),
@@ -259,7 +263,7 @@ TEST_F(BoardForms, ALateCardKeepsItsNamedValuesAndReplacesItsForms) {
   };
   const auto plug_in = [](std::optional<board::AdapterForms>& adapter) {
     ASSERT_EQ(adapter.emplace().Start(), EFI_SUCCESS);
-    ProcessPackageNotifications();
+    ProcessPackageNotifications(Engine::Get());
   };
   std::optional<board::AdapterForms> adapter;
   plug_in(adapter);
@@ -269,7 +273,7 @@ TEST_F(BoardForms, ALateCardKeepsItsNamedValuesAndReplacesItsForms) {
                    TerminatedBytes(u"Uplink Ä"));
 
   RunControlCallback(EngineRig::Control(card::kToggleExpertSettings), CallbackKind::Change);
-  ProcessPackageNotifications();
+  ProcessPackageNotifications(Engine::Get());
   EXPECT_EQ(Value(card::kFrameSize), 1500u);
   EXPECT_EQ(Value(card::kVlanId), 0x123u);
   ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);

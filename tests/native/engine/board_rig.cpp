@@ -36,8 +36,8 @@ BoardRig::BoardRig(const std::vector<fake::Variable>& stored) {
   for (const fake::Variable& v : stored) variables.Put(v.name, v.guid, v.data, v.attributes);
 
   Require(owner.Start() == EFI_SUCCESS, "the form owner did not start");
-  firmware.handles().Install(kEngineFormBrowser);
   Start(*IndexSetupDataBlob(ByteView(forms::setup::kDatabase).subspan(sizeof(EFI_GUID))), &boot);
+  firmware.handles().Install(Engine::Get().form_browser().protocol());
 }
 
 std::vector<fake::Variable> BoardRig::NonVolatile() {

@@ -93,9 +93,10 @@ TEST_F(CallbacksTest, AFormThatCannotBeStoredSaysSoAndStaysOpen) {
   EnterOneOf();
   Engine::Get().current_page_number = Page(1).page_number;
   firmware.variables().Protect(u"Store", kStoreGuid);
-  HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT);  // Nothing to lose yet.
+  HandleBrowserActionRequest(Engine::Get(),
+                             EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT);  // Nothing to lose yet.
   Edit(2, 1);
-  HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT);
+  HandleBrowserActionRequest(Engine::Get(), EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT);
   EXPECT_THAT(screens.requests, ElementsAre("leave", "not saved"));
   EXPECT_EQ(Value(2), 1U);
 }
@@ -128,18 +129,20 @@ TEST_F(CallbacksTest, FormOpenWritesNothingBackAndCleanupClosesOnce) {
 TEST_F(CallbacksTest, ALongOrderedListTravelsWhole) {
   const Code option =
       Op(EFI_IFR_ONE_OF_OPTION_OP, uint16_t{1}, uint8_t{0}, EFI_IFR_TYPE_NUM_SIZE_32, uint32_t{1});
-  Bytes stored(40);
-  stored[36] = 9;
+  constexpr size_t kEntries = 10;
+  constexpr size_t kLastEntry = (kEntries - 1) * sizeof(uint32_t);
+  Bytes stored(kEntries * sizeof(uint32_t));
+  stored[kLastEntry] = 9;
   PutStore(stored);
-  test::FormOwner& owner = EnterForm(
-      Scoped(QuestionOp(EFI_IFR_ORDERED_LIST_OP, kInteractive, uint8_t{10}, uint8_t{0}), option));
+  test::FormOwner& owner = EnterForm(Scoped(
+      QuestionOp(EFI_IFR_ORDERED_LIST_OP, kInteractive, uint8_t{kEntries}, uint8_t{0}), option));
   owner.answer = [](const Call& call, EFI_IFR_TYPE_VALUE& value, auto&) {
     EXPECT_EQ(call.type, EFI_IFR_TYPE_BUFFER);
-    ++reinterpret_cast<uint8_t*>(&value)[36];
+    ++reinterpret_cast<uint8_t*>(&value)[kLastEntry];
     return EFI_SUCCESS;
   };
   SendFormCallbacks(CallbackKind::Retrieve);
-  EXPECT_EQ(GetCachedVariableCopy(Control(1).variable_index)[36], 10);
+  EXPECT_EQ(GetCachedVariableCopy(Control(1).variable_index)[kLastEntry], 10);
 }
 
 TEST_F(CallbacksTest, AReplacedTextIsCutToItsStorage) {
@@ -210,14 +213,14 @@ TEST_F(CallbacksTest, ARefreshEventWaitsForTheLoop) {
   PutStore({6});
   uefi::SignalEventGroup(kOtherFormset);
   EXPECT_THAT(owner.calls, IsEmpty());
-  EXPECT_TRUE(ProcessRefreshEvents());
+  EXPECT_TRUE(ProcessRefreshEvents(Engine::Get()));
   EXPECT_THAT(owner.calls, ElementsAre(Call{kChanging, 1, 0, 6}, Call{kChanged, 1, 0, 6}));
-  EXPECT_FALSE(ProcessRefreshEvents());
+  EXPECT_FALSE(ProcessRefreshEvents(Engine::Get()));
 
   owner.Withdraw();
-  ProcessPackageNotifications();
+  ProcessPackageNotifications(Engine::Get());
   uefi::SignalEventGroup(kOtherFormset);
-  EXPECT_FALSE(ProcessRefreshEvents());
+  EXPECT_FALSE(ProcessRefreshEvents(Engine::Get()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "contracts/default_store.h"
 #include "contracts/legacy_dev_order.h"
 #include "contracts/setup_services.h"
+#include "contracts/setup_variable.h"
 #include "engine/save.h"
 #include "engine/values.h"
 #include "engine/variable_cache.h"
@@ -19,7 +20,6 @@ using namespace engine;
 constexpr uint16_t P = kPlaceholder;
 constexpr uint32_t kActive = OptionState::kActive;
 constexpr uint32_t kHidden = OptionState::kHidden;
-constexpr uint16_t kBootForm = 10015;
 
 TEST(Order, AChoiceNeitherLosesNorDoublesAnEntry) {
   const struct {
@@ -115,11 +115,11 @@ TEST_F(Orders, APageIsSubmittedAndDiscardedInStoredForm) {
   SetOptions(OptionList::Boot, {{1, kActive}, {2, kActive}});
   EnterSetup();
   Choose(kVarIndexBootOrder, 0, P);
-  EXPECT_EQ(SubmitPageTree(Page(kBootForm).page_number), EFI_SUCCESS);
+  EXPECT_EQ(SubmitPageTree(Page(kBootFormId).page_number), EFI_SUCCESS);
   EXPECT_EQ(Stored(u"BootOrder"), Words({2, 1}));
 
   Choose(kVarIndexBootOrder, 1, 1);
-  EXPECT_EQ(DiscardPageTree(Page(kBootForm).page_number), EFI_SUCCESS);
+  EXPECT_EQ(DiscardPageTree(Page(kBootFormId).page_number), EFI_SUCCESS);
   EXPECT_EQ(Cached(kVarIndexBootOrder), (Order{2, P}));
 }
 

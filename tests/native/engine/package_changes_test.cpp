@@ -41,7 +41,7 @@ TEST_F(PackageChangesTest, ReplacedFormsKeepTheirNumbersAndTheirEdits) {
   owner_.Replace(Forms(Text()));
   owner_.Replace(Forms(Numeric({2}) + Numeric({.id = 1, .store = kStore, .prompt = 7}) + Text()));
   EXPECT_THAT(screens.requests, IsEmpty());
-  ProcessPackageNotifications();
+  ProcessPackageNotifications(Engine::Get());
 
   EXPECT_THAT(screens.requests, ElementsAre("drop 1", "drop 2", "build 1", "build 2", "show 2"));
   EXPECT_EQ(Control(1).prompt_id, 7);
@@ -51,7 +51,7 @@ TEST_F(PackageChangesTest, ReplacedFormsKeepTheirNumbersAndTheirEdits) {
 
 TEST_F(PackageChangesTest, GrownAndNewFormsAreAppendedAndLinksFollow) {
   owner_.Replace(Forms(Ref(3), Form(3)));
-  ProcessPackageNotifications();
+  ProcessPackageNotifications(Engine::Get());
   EXPECT_EQ(FormPages()[2]->hii_handle, nullptr);
   EXPECT_EQ(Page(2).page_number, 4);
   EXPECT_EQ(Page(1).controls[0]->destination_page, 4);
@@ -64,19 +64,19 @@ TEST_F(PackageChangesTest, ARemovedPackageIsSkippedButItsRowsStayReadable) {
   Edit(1, 99);
   const ControlRef row = Page(2).controls[0];
   owner_.Withdraw();
-  ProcessPackageNotifications();
+  ProcessPackageNotifications(Engine::Get());
   EXPECT_FALSE(CheckNoSubmitIf());
-  ResetRemovedPages();
+  ResetRemovedPages(Engine::Get());
   EXPECT_THAT(screens.requests, ElementsAre("drop 1", "drop 2", "show 3"));
 
-  ResetPageTables();
+  ResetPageTables(Engine::Get());
   EXPECT_EQ(row->hii_handle, nullptr);
   EXPECT_EQ(GetIfrPromptId(row->question), 5);
 }
 
 TEST_F(PackageChangesTest, ADriverThatComesAndGoesAtOnceChangesNothing) {
   Publish(Formset(kStoreGuid, Form(7))).Withdraw();
-  ProcessPackageNotifications();
+  ProcessPackageNotifications(Engine::Get());
   EXPECT_EQ(FormPages().size(), 4U);
   EXPECT_THAT(screens.requests, IsEmpty());
 }
@@ -89,7 +89,7 @@ TEST_F(PackageChangesTest, ALateDriverShowsItsNewestFormsAndItsStoredValues) {
           kStoreGuid,
           EfiVarStore(1, kStoreGuid, "Missing", 1) + EfiVarStore(2, kStoreGuid, "Stored", 1) +
               Form(7, Scoped(Numeric({11, 1, 0}), five) + Scoped(Numeric({12, 2, 0}), five))));
-  ProcessPackageNotifications();
+  ProcessPackageNotifications(Engine::Get());
   EXPECT_THAT(screens.requests, ElementsAre("build 4"));
   EXPECT_EQ(Page(7).parent_page, 3);
   EXPECT_THAT((std::array{Value(11), Value(12)}), ElementsAre(5, 3));
@@ -99,7 +99,7 @@ TEST_F(PackageChangesTest, AReconnectedDriverTakesItsVariableOverWithTheEdits) {
   Edit(1, 4);
   owner_.Withdraw();
   Publish(Forms(Numeric({1, kStore, 0})));
-  ProcessPackageNotifications();
+  ProcessPackageNotifications(Engine::Get());
   EXPECT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
   EXPECT_EQ(Value(1), 4U);
   EXPECT_EQ(firmware.variables().Data(u"Store", kStoreGuid)->front(), 4);
@@ -109,13 +109,13 @@ TEST_F(PackageChangesTest, TheBoardsAdapterReplacesItsFormsAndStaysOnTheScreen) 
   namespace question = forms::adapter::question;
   board::AdapterForms adapter;
   ASSERT_EQ(adapter.Start(), EFI_SUCCESS);
-  ProcessPackageNotifications();
+  ProcessPackageNotifications(Engine::Get());
   Engine::Get().current_page_number = Control(question::kVlanId).page_number;
   Edit(question::kVlanId, 42);
 
   EXPECT_EQ(RunControlCallback(Control(question::kToggleExpertSettings), CallbackKind::Change),
             EFI_SUCCESS);
-  ProcessPackageNotifications();
+  ProcessPackageNotifications(Engine::Get());
   EXPECT_EQ(screens.requests.back(),
             "show " + std::to_string(Control(question::kVlanId).page_number));
   EXPECT_EQ(Value(question::kFrameSize), 1500U);

@@ -47,7 +47,7 @@ TEST_F(PageSetTest, ListsSetupFormsetsUnderTheDefaultParentAndHidesHealthForms) 
   EXPECT_EQ(Page(4).flags, kPageHidden);
   EXPECT_THAT(DynamicPageCount(), ElementsAre(1, 0, 0, 0, 0, 0, 0, 0));
 
-  ResetPageTables();
+  ResetPageTables(Engine::Get());
   EXPECT_EQ(FormPages().size(), 1U);
   EXPECT_EQ(Variables().size(), test::kBuiltInVariableCount);
   EXPECT_EQ(firmware.hii().notifications(), 0U);
@@ -182,7 +182,7 @@ TEST_F(PageSetTest, LinksFindFormsOfOtherFormsetsAndDrivers) {
   EXPECT_EQ(Page(6).parent_page, Page(1).page_number);
 }
 
-// Pages 1 and 2 belong to another formset; 3 and 4 are the platform's forms 10001 and 10004.
+// Pages 1 and 2 belong to another formset; 3 and 4 are the platform's menu and start forms.
 class DatabasePagesTest : public PageSetTest {
  protected:
   void StartWithDatabase(uint32_t other_length) {
@@ -199,15 +199,16 @@ class DatabasePagesTest : public PageSetTest {
     database.pages = {{},
                       {{.formset = other, .form_id = 1}},
                       {{.formset = other, .form_id = 2, .parent_page = 1}},
-                      {{.formset = setup, .form_id = 10001}, {link(4), link(2)}},
-                      {{.formset = setup, .form_id = 10004, .parent_page = 3}, {checkbox}}};
+                      {{.formset = setup, .form_id = kMenuFormId}, {link(4), link(2)}},
+                      {{.formset = setup, .form_id = kStartFormId, .parent_page = 3}, {checkbox}}};
     Start(database);
     ASSERT_EQ(BuildDynamicPages(), EFI_SUCCESS);
   }
 
   uint32_t checkbox_flags_ = kControlVisible;
-  const Code setup_ = Formset(kSetupFormsetGuid,
-                              Form(10001) + Form(10004, GrayOutIf(True(), Checkbox({7, 0, 33}))));
+  const Code setup_ =
+      Formset(kSetupFormsetGuid,
+              Form(kMenuFormId) + Form(kStartFormId, GrayOutIf(True(), Checkbox({7, 0, 33}))));
 };
 
 TEST_F(DatabasePagesTest, AreBoundToTheirFormsetAndLeftWithoutAHandleWhenItIsAbsent) {
@@ -224,8 +225,8 @@ TEST_F(DatabasePagesTest, AreBoundToTheirFormsetAndLeftWithoutAHandleWhenItIsAbs
   EXPECT_EQ(DynamicPageCount()[0], 0);
 
   ApplyHiddenForms();
-  EXPECT_EQ(Page(10004).parent_page, kRootPage);
-  EXPECT_TRUE(Page(10001).Has(kPageHidden));
+  EXPECT_EQ(Page(kStartFormId).parent_page, kRootPage);
+  EXPECT_TRUE(Page(kMenuFormId).Has(kPageHidden));
 }
 
 TEST_F(DatabasePagesTest, OfAChangedFormsetAreParsedInsteadAndTheLaterOnesRenumbered) {
@@ -235,9 +236,9 @@ TEST_F(DatabasePagesTest, OfAChangedFormsetAreParsedInsteadAndTheLaterOnesRenumb
   ASSERT_EQ(FormPages().size(), 6U);
   for (size_t i = 0; i < FormPages().size(); ++i) EXPECT_EQ(FormPages()[i]->page_number, i);
   EXPECT_EQ(Page(1).flags, 0U);
-  EXPECT_EQ(Page(10004).parent_page, Page(10001).page_number);
-  EXPECT_EQ(Page(10001).controls[0]->destination_page, Control(7).page_number);
-  EXPECT_EQ(Page(10001).controls[1]->destination_page, Control(8).page_number);
+  EXPECT_EQ(Page(kStartFormId).parent_page, Page(kMenuFormId).page_number);
+  EXPECT_EQ(Page(kMenuFormId).controls[0]->destination_page, Control(7).page_number);
+  EXPECT_EQ(Page(kMenuFormId).controls[1]->destination_page, Control(8).page_number);
 }
 
 TEST_F(DatabasePagesTest, KeepTheirAccessWhenTheFormsetIsParsedInstead) {
@@ -248,9 +249,9 @@ TEST_F(DatabasePagesTest, KeepTheirAccessWhenTheFormsetIsParsedInstead) {
   StartWithDatabase(0);
   ASSERT_EQ(EvaluateControlCondition(Control(7)), ConditionResult::Suppress);
 
-  owner.Replace(
-      Formset(kSetupFormsetGuid, Form(10001) + Form(10004, Text() + Checkbox({7, 0, 33}))));
-  ProcessPackageNotifications();
+  owner.Replace(Formset(kSetupFormsetGuid,
+                        Form(kMenuFormId) + Form(kStartFormId, Text() + Checkbox({7, 0, 33}))));
+  ProcessPackageNotifications(Engine::Get());
   EXPECT_EQ(Control(7).access(), ControlAccess::Hidden);
   EXPECT_EQ(EvaluateControlCondition(Control(7)), ConditionResult::Suppress);
 }

@@ -52,7 +52,7 @@ constexpr uint8_t kDeleted = 0x02;
 
 Bytes Record(uint8_t flags, const Bytes& body, uint32_t next = kLast) {
   return ByteWriter()
-      .U32(0x5241564E)
+      .U32(kDefaultStoreSignature)
       .U16(10 + body.size())
       .U32(next | flags << 24)
       .Append(body)

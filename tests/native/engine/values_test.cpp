@@ -6,6 +6,7 @@
 #include "board_rig.h"
 #include "contracts/config_string.h"
 #include "contracts/engine_setup_record.h"
+#include "contracts/setup_variable.h"
 #include "engine/config_routing.h"
 #include "engine/defaults.h"
 #include "engine/form_browser.h"
@@ -39,10 +40,12 @@ class SetupValues : public testing::Test, protected BoardRig {
 
   static EFI_STATUS Change(String text, const forms::FormVariable& v = variable::kSetup) {
     size_t size = TerminatedBytes(text).size();
-    return kEngineFormBrowser.BrowserCallback(nullptr, &size, text.data(), false, &v.guid, v.name);
+    const EFI_FORM_BROWSER2_PROTOCOL& browser = Engine::Get().form_browser().protocol();
+    return browser.BrowserCallback(&browser, &size, text.data(), false, &v.guid, v.name);
   }
   static EFI_STATUS SendForm(EFI_HII_HANDLE handle) {
-    return kEngineFormBrowser.SendForm(nullptr, &handle, 1, nullptr, 0, nullptr, nullptr);
+    const EFI_FORM_BROWSER2_PROTOCOL& browser = Engine::Get().form_browser().protocol();
+    return browser.SendForm(&browser, &handle, 1, nullptr, 0, nullptr, nullptr);
   }
 };
 
@@ -69,7 +72,7 @@ TEST_F(SetupValues, TheLanguageIsStoredAtOnceAndOnlyFromARowThatExists) {
   EXPECT_EQ(Edit(kLanguage, 2), EFI_SUCCESS);
   EXPECT_EQ(Stored(variable::kPlatformLang), ToVector(BytesOf("chs")));
   EXPECT_EQ(Edit(kLanguage, 3), EFI_INVALID_PARAMETER);
-  EXPECT_EQ(SubmitPageTree(Page(10004).page_number), EFI_SUCCESS);
+  EXPECT_EQ(SubmitPageTree(Page(kStartFormId).page_number), EFI_SUCCESS);
   EXPECT_EQ(Stored(variable::kPlatformLang), ToVector(BytesOf("chs")));
   EXPECT_EQ(Value(kLanguage), 2u);
 }
@@ -95,22 +98,20 @@ TEST_F(SetupValues, AStoreThatCanBeNeitherReadNorWrittenFailsASaveOnlyOnceEdited
 }
 
 TEST_F(SetupValues, APageTreeIsSubmittedAndDiscardedWithoutOtherPages) {
-  constexpr uint16_t kAdvancedForm = 10010;
-  constexpr uint16_t kMainForm = 10004;
   Edit(kUsbTimeout, 5);  // On a form below Advanced.
   Edit(kNumLock, 0);     // In the same variable, below Boot.
-  EXPECT_EQ(SubmitPageTree(Page(kAdvancedForm).page_number), EFI_SUCCESS);
+  EXPECT_EQ(SubmitPageTree(Page(kAdvancedFormId).page_number), EFI_SUCCESS);
   EXPECT_EQ(Stored(field::kUsbTimeout), 5u);
   EXPECT_EQ(Stored(field::kNumLock), 1u);
 
   Edit(kUsbTimeout, 6);
-  EXPECT_EQ(DiscardPageTree(Page(kAdvancedForm).page_number), EFI_SUCCESS);
+  EXPECT_EQ(DiscardPageTree(Page(kAdvancedFormId).page_number), EFI_SUCCESS);
   EXPECT_EQ(Value(kUsbTimeout), 5u);
   EXPECT_EQ(Value(kNumLock), 0u);
 
   // The date and the time have no place in any variable.
-  SubmitPageTree(Page(kMainForm).page_number);
-  DiscardPageTree(Page(kMainForm).page_number);
+  SubmitPageTree(Page(kStartFormId).page_number);
+  DiscardPageTree(Page(kStartFormId).page_number);
   EXPECT_EQ(Stored(variable::kSetup).size(), variable::kSetup.size);
   EXPECT_EQ(GetCachedVariableCopy(kVarIndexSetup).size(), variable::kSetup.size);
 }

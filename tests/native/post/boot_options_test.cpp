@@ -110,12 +110,12 @@ TEST_F(BootOptionsTest, ThePopupBootsItsChoiceFirstAndOtherwiseTheBootOrder) {
   PutWords(kBootOrder, {3, 1, 2});
   LoadOptions({1, 2, 3});
   post_.selected_boot_menu_entry = 2;
-  MarkBbsPopupAndBoot();
+  MarkBbsPopupAndBoot(post_);
   EXPECT_THAT(std::exchange(started_, {}), ElementsAre(2, 1, 3));
   EXPECT_THAT(Words({u"BbsPopupCalled", kBootMarkerGuid}), ElementsAre(0x55AA, 0x55AA));
 
   post_.selected_boot_menu_entry = std::nullopt;
-  BootBbsMenuSelection();
+  BootBbsMenuSelection(post_);
   EXPECT_THAT(started_, ElementsAre(3, 1, 2));
 }
 

@@ -42,8 +42,8 @@ class LaunchTest : public BootTest {
   static uefi::DevicePath ShortForm(const fake::Disk& disk, StringView file) {
     return uefi::DevicePath().Append(Path(disk.path()).Nodes().back()).AppendFile(file);
   }
-  static EFI_STATUS Launch(const uefi::DevicePath& path) {
-    return LaunchBootImage(path, {}, OnFailure::Report);
+  EFI_STATUS Launch(const uefi::DevicePath& path) {
+    return LaunchBootImage(post_, path, {}, OnFailure::Report);
   }
   size_t LoadedImages() {
     return firmware_.handles().With(EFI_LOADED_IMAGE_PROTOCOL::kGuid).size();
@@ -55,19 +55,21 @@ TEST_F(LaunchTest, AShortFormPathFindsItsPartitionAndTheCallersStateComesBack) {
   AddDisk(fake::Bus::Sata, u"\\os.efi");
   fake::Disk& disk = AddDisk(fake::Bus::Sata, u"\\os.efi");
   const uefi::DevicePath path = ShortForm(disk, u"\\os.efi");
-  LocateGraphicsOutput();
-  SetClosestGraphicsMode({1024, 768});  // No logo was drawn, so the launch must leave it so.
-  const auto resolution = GetGraphicsResolution();
+  PostDisplay& display = post_.display();
+  display.LocateGraphicsOutput();
+  display.SetClosestGraphicsMode(
+      {1024, 768});  // No logo was drawn, so the launch must leave it so.
+  const auto resolution = display.GetGraphicsResolution();
   {
     const uefi::ScopedTpl notification(TPL_CALLBACK);
-    EXPECT_EQ(LaunchBootImage(path, Bytes{1, 2}, OnFailure::Report), EFI_SUCCESS);
+    EXPECT_EQ(LaunchBootImage(post_, path, Bytes{1, 2}, OnFailure::Report), EFI_SUCCESS);
     EXPECT_EQ(uefi::CurrentTpl(), TPL_CALLBACK);
   }
   ASSERT_EQ(launches().size(), 1);
   EXPECT_EQ(launches()[0].path, fake::Join({disk.path(), fake::FileNode(u"\\os.efi")}));
   EXPECT_THAT(launches()[0].options, ElementsAre(1, 2));
   EXPECT_EQ(post_.status, PostStatus::NotStarted);
-  EXPECT_EQ(GetGraphicsResolution(), resolution);
+  EXPECT_EQ(display.GetGraphicsResolution(), resolution);
 
   disk.Unplug();
   EXPECT_EQ(Launch(path), EFI_NOT_FOUND);
@@ -102,11 +104,11 @@ TEST_F(LaunchTest, AUsbPathMatchesByClassOrSerialNumberAndLeavesNoProbeLoaded) {
   void* opened = nullptr;
   firmware_.handles().OpenProtocol(device, &EFI_DISK_IO_PROTOCOL_GUID, &opened, uefi::ImageHandle(),
                                    disk.handle(), EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER);
-  const auto by_class = [](uint8_t usb_class) {
+  const auto by_class = [this](uint8_t usb_class) {
     const Bytes body = {0xFF, 0xFF, 0x34, 0, usb_class, 0xFF, 0xFF};
     return Launch(Path(fake::PathNode(MESSAGING_DEVICE_PATH, MSG_USB_CLASS_DP, body)));
   };
-  const auto by_serial = [](StringView serial) {
+  const auto by_serial = [this](StringView serial) {
     const Bytes body = ByteWriter().U16(0).U16(0x12).U16(0x34).Append(ElementBytes(serial)).Take();
     return Launch(Path(fake::PathNode(MESSAGING_DEVICE_PATH, MSG_USB_WWID_DP, body)));
   };
@@ -137,12 +139,12 @@ TEST_F(LaunchTest, SearchesGoOnQuietlyUntilAnImageSucceeds) {
   firmware_.AddDisk(fake::Bus::Usb);
   AddDisk(fake::Bus::Usb, u"shell.efi");
   AddDisk(fake::Bus::Usb, u"shell.efi");
-  EXPECT_EQ(BootFromRemovableMedia(u"shell.efi"), EFI_SUCCESS);
+  EXPECT_EQ(BootFromRemovableMedia(post_, u"shell.efi"), EFI_SUCCESS);
   EXPECT_EQ(launches().size(), 1);
 
-  EXPECT_TRUE(Failed(BootFromProtocolHandles(kBuiltInShellFile)));
+  EXPECT_TRUE(Failed(BootFromProtocolHandles(post_, kBuiltInShellFile)));
   firmware_.AddVolume().AddSection(kBuiltInShellFile, EFI_SECTION_PE32, kLoader);
-  EXPECT_EQ(BootFromProtocolHandles(kBuiltInShellFile), EFI_SUCCESS);
+  EXPECT_EQ(BootFromProtocolHandles(post_, kBuiltInShellFile), EFI_SUCCESS);
   EXPECT_THAT(firmware_.log().error_codes, IsEmpty());
 }
 
@@ -285,7 +287,7 @@ TEST_F(DriveNamesTest, NamesTellSizeConnectorAndAbsence) {
   PutOption(1, {.description = u"OS", .path = Path(partition_)});
   PutOption(2, {.description = u"Disk   ", .path = Path(fake::Join({disk_path_, partition_}))});
   Load();
-  RenameDriveBootOptions();
+  RenameDriveBootOptions(post_);
   EXPECT_EQ(FindBootOption(1)->description, u"OS (SATA6G_3: )");
   EXPECT_EQ(FindBootOption(2)->description, u"Disk (476940MB) ");
 }

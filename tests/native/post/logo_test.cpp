@@ -7,6 +7,7 @@
 #include "gfx/codec/bmp_encoder.h"
 #include "gfx/codec/logo_decoder.h"
 #include "post/boot/boot_flow.h"
+#include "post/post.h"
 #include "post/screen/bgrt.h"
 #include "post/screen/post_display.h"
 #include "post/screen/post_screen.h"
@@ -75,11 +76,21 @@ class LogoTest : public ScreenTest {
   void AddPicture(const EFI_GUID& file, ByteView picture) {
     firmware_.volume().AddSection(file, EFI_SECTION_RAW, picture);
   }
-  void AddMonitor(int width, int height, uint32_t edid_size = 128) {
-    edid_.assign(128, 0);
-    edid_[24] = 0x02;
-    std::tie(edid_[56], edid_[58]) = std::pair(width & 0xFF, width >> 8 << 4);
-    std::tie(edid_[59], edid_[61]) = std::pair(height & 0xFF, height >> 8 << 4);
+  // An EDID block whose first detailed timing is the preferred one. Two bytes after a number's
+  // low byte, the high nibble holds its bits 8-11.
+  static constexpr uint32_t kEdidBlockSize = 128;
+  static constexpr size_t kFeatures = 24;
+  static constexpr uint8_t kHasPreferredTiming = 0x02;
+  static constexpr size_t kActiveWidth = 56;
+  static constexpr size_t kActiveHeight = 59;
+
+  void AddMonitor(int width, int height, uint32_t edid_size = kEdidBlockSize) {
+    edid_.assign(kEdidBlockSize, 0);
+    edid_[kFeatures] = kHasPreferredTiming;
+    std::tie(edid_[kActiveWidth], edid_[kActiveWidth + 2]) =
+        std::pair(width & 0xFF, width >> 8 << 4);
+    std::tie(edid_[kActiveHeight], edid_[kActiveHeight + 2]) =
+        std::pair(height & 0xFF, height >> 8 << 4);
     edid_ = Bytes(edid_.begin(), edid_.begin() + edid_size);
     monitor_ = {edid_size, edid_.data()};
     Install(monitor_, *uefi::FindDisplayDevice());
@@ -166,8 +177,9 @@ TEST_F(LogoTest, NativeModeScalesTheLogoAndPublishesIt) {
     uefi::FindProtocol<BgrtStatusProtocol>()->InvalidateBootLogo();
     EXPECT_EQ(only_table().Status, 0);
   }
-  RemoveBgrtTable();
-  ClearBgrtDisplayedStatus();
+  PublishedBgrt& bgrt = Post::Get().bgrt();
+  bgrt.RemoveBgrtTable();
+  bgrt.ClearBgrtDisplayedStatus();
   EXPECT_TRUE(acpi_.tables.empty());
 }
 
@@ -252,9 +264,9 @@ TEST_F(LogoTest, TheProgressBarFillsStepByStep) {
 TEST_F(LogoTest, APromptPutsTheLogoBackInItsResolution) {
   AddPicture(kBootLogoFile, Picture(200, 100));
   StartDriver(LogoMode::Logo);
-  const auto copy = SaveGraphicsScreen();
+  const auto copy = SaveGraphicsScreen(Post::Get());
   display().SetMode(0);
-  RestoreGraphicsScreen(copy);
+  RestoreGraphicsScreen(Post::Get(), copy);
   EXPECT_EQ(AreaOf(kLogoColour), Rect::FromSize(412, 243, 200, 100));
 }
 
@@ -275,16 +287,17 @@ TEST_F(LogoTest, TheImageFlowDrawsTheProvidersPicture) {
   StartDriver(LogoMode::Logo);
   firmware_.variables().Put(u"BootFlow", kBootFlowGuid, ToVector(BytesOf(BootFlow::ShowImage)),
                             uefi::kVolatile);
-  EXPECT_EQ(ProcessBootFlow().status, EFI_NOT_FOUND);
+  Post& post = Post::Get();
+  EXPECT_EQ(ProcessBootFlow(post).status, EFI_NOT_FOUND);
 
   Install<BootFlowImageProtocol>(provider);
-  EXPECT_EQ(ProcessBootFlow().status, EFI_WRITE_PROTECTED);
+  EXPECT_EQ(ProcessBootFlow(post).status, EFI_WRITE_PROTECTED);
   EXPECT_EQ(AreaOf(kLogoColour), Rect::FromSize(50, 60, 20, 10));
   EXPECT_EQ(provider.finished, 1);
 
   provider.picture[0] = 'X';  // Not a picture: nothing is drawn, and the provider still finishes.
-  ClearGraphicsScreen();
-  ProcessBootFlow();
+  post.display().ClearGraphicsScreen();
+  ProcessBootFlow(post);
   EXPECT_TRUE(AreaOf(kLogoColour).IsEmpty());
   EXPECT_EQ(provider.finished, 2);
 }

@@ -69,8 +69,8 @@ TEST_F(MainFlowTest, AHotKeyOptionThatIsUnsupportedDoesNotBlockBooting) {
   AddOption(1);
   BindKey(u"Key0000", AddOption(2, kLoadOptionActive, EFI_UNSUPPORTED), 2, SCAN_F5);
   Start();
-  StartPostScreen();
-  FinishPostScreenStart();
+  StartPostScreen(post_);
+  FinishPostScreenStart(post_);
   firmware_.keyboard().Press(SCAN_F5);
   RunMain();
   EXPECT_THAT(started_, ElementsAre(2, 1, 2));
@@ -86,13 +86,13 @@ TEST_F(MainFlowTest, KeysAreBoundOnlyByWholeAndCurrentVariables) {
   BindKey(u"Key00003", first, 1, SCAN_F9);
   AddOption(2);
   Load();
-  ASSERT_EQ(HotKeys::Get().boot_keys.size(), 1);
+  ASSERT_EQ(post_.hot_keys().boot_keys.size(), 1);
 
   firmware_.keyboard().Press(SCAN_F6);
-  PollPostKeys();
-  EXPECT_FALSE(HasPendingRequest());
+  PollPostKeys(post_);
+  EXPECT_FALSE(post_.HasPendingRequest());
   firmware_.keyboard().Press(SCAN_F6, EFI_RIGHT_CONTROL_PRESSED);
-  PollPostKeys();
+  PollPostKeys(post_);
   EXPECT_EQ(post_.boot_flow, BootFlow::HotKeyOption);
 }
 
@@ -145,10 +145,10 @@ TEST_F(MainFlowTest, ANestedCallOnlyShowsSetupAndNeverToAUser) {
   in_image_ = [this] {
     {
       const ScopedValue user(post_.access_level, AccessLevel::User);
-      EXPECT_EQ(PostBootMain(), EFI_UNSUPPORTED);
+      EXPECT_EQ(PostBootMain(post_), EFI_UNSUPPORTED);
     }
     EXPECT_EQ(sessions_, 0);
-    EXPECT_EQ(PostBootMain(), EFI_SUCCESS);
+    EXPECT_EQ(PostBootMain(post_), EFI_SUCCESS);
     EXPECT_EQ(sessions_, 1);
   };
   RunMain();
@@ -247,10 +247,13 @@ TEST_F(MainFlowTest, TheReportIsAskedForOnlyWithCheckData) {
 }
 
 TEST_F(MainFlowTest, OfferingTheRebootIntoSetupKeepsOtherDriversBits) {
+  constexpr uint64_t kOtherDriversBits = 0x44;
+  constexpr uint64_t kBootToFirmwareUi = 0x1;
   firmware_.variables().Put(u"OsIndicationsSupported", EFI_GLOBAL_VARIABLE,
-                            ToVector(BytesOf(uint64_t{0x44})), uefi::kVolatileRuntime);
+                            ToVector(BytesOf(kOtherDriversBits)), uefi::kVolatileRuntime);
   Start();
-  EXPECT_EQ(*uefi::ReadVariableAs<uint64_t>({u"OsIndicationsSupported"}), 0x45);
+  EXPECT_EQ(*uefi::ReadVariableAs<uint64_t>({u"OsIndicationsSupported"}),
+            kOtherDriversBits | kBootToFirmwareUi);
   EXPECT_EQ(*uefi::ReadVariableAs<uint64_t>({u"OsIndications"}), 0);
 }
 

@@ -56,34 +56,34 @@ TEST_F(PasswordTest, WhatIsTypedDecidesTheLevel) {
     Install(user, administrator);
     firmware_.keyboard().TypeWhenIdle(String(typed) + u"\r");
     uint8_t tries = 1;
-    EXPECT_EQ(PromptForPassword(tries), level) << Narrow(typed);
+    EXPECT_EQ(PromptForPassword(post_, tries), level) << Narrow(typed);
     EXPECT_EQ(post_.access_level, level);
   }
 }
 
 TEST_F(PasswordTest, TheSetupGateLetsAUserInAndAsksOnlyOnce) {
   Install(u"abc", u"xyz");
-  firmware_.runner().Start(CheckSetupPassword);
+  firmware_.runner().Start([this] { CheckSetupPassword(post_); });
   firmware_.keyboard().Type(u"abc");
   EXPECT_TRUE(firmware_.text_screen().Shows(u"*** "));
   firmware_.keyboard().Type(u"\r");
   EXPECT_FALSE(firmware_.runner().running());
   EXPECT_FALSE(firmware_.text_screen().Shows(u"Enter Password"));
   EXPECT_EQ(firmware_.handles().TimesSignalled(boot_signal::kUserGranted), 1);
-  EXPECT_FALSE(CheckBootPassword());
+  EXPECT_FALSE(CheckBootPassword(post_));
 }
 
 TEST_F(PasswordTest, ARecordOfAnotherSizeHoldsNoPassword) {
   PutBytes({EngineSetupRecord::kName, EngineSetupRecord::kGuid}, Bytes(82, 'A'));
   Start();
-  EXPECT_FALSE(CheckBootPassword());
-  CheckSetupPassword();
+  EXPECT_FALSE(CheckBootPassword(post_));
+  CheckSetupPassword(post_);
   EXPECT_EQ(post_.access_level, AccessLevel::Administrator);
 }
 
 TEST_F(PasswordTest, AProviderThatAppearsLateReadsLiveStateAndItsRefusalHalts) {
   Install(u"abc", u"");
-  EXPECT_FALSE(ShareEngineStateWithUiProvider());
+  EXPECT_FALSE(ShareEngineStateWithUiProvider(post_));
   static std::map<UiSharedData, void*> shared;
   UiProviderProtocol provider = {};
   provider.Attach = [](auto...) {};
@@ -93,7 +93,7 @@ TEST_F(PasswordTest, AProviderThatAppearsLateReadsLiveStateAndItsRefusalHalts) {
   };
   provider.PromptForPassword = [](auto...) { return AccessLevel::None; };
   firmware_.handles().Install(provider);
-  firmware_.runner().Start(CheckBootPassword);
+  firmware_.runner().Start([this] { CheckBootPassword(post_); });
   firmware_.keyboard().Type(u"abc\r");
   EXPECT_TRUE(firmware_.runner().running());
   EXPECT_EQ(shared.size(), 10);
@@ -174,7 +174,11 @@ TEST_F(SetupRecordTest, SecureBootKeepsTheCsmOffUnlessItIsForced) {
   MutableByteView setup = EnterWith(1);
   uefi::BroadcastProtocolGuid(kSaveStartedSignal);
   EXPECT_EQ(setup[SetupVariable::kLaunchCsm], 2);
-  EXPECT_THAT(ToVector(setup.subspan(442, 5)), ElementsAre(0, 5, 5, 2, 5));
+  // From the boot device control to the policy of the other option ROMs.
+  constexpr uint8_t kAutomaticPolicies[] = {0, 5, 5, 2, 5};
+  EXPECT_THAT(
+      ToVector(setup.subspan(SetupVariable::kBootDeviceControl, std::size(kAutomaticPolicies))),
+      testing::ElementsAreArray(kAutomaticPolicies));
   EXPECT_TRUE(Exists(kDefaultBootOrder));
   setup[SetupVariable::kCsmChoice] = 1;  // Changed and saved again in the same session.
   uefi::BroadcastProtocolGuid(kSaveStartedSignal);
@@ -194,11 +198,11 @@ TEST_F(SetupRecordTest, SecureBootKeepsTheCsmOffUnlessItIsForced) {
 TEST_F(SetupRecordTest, TheLegacyRegionIsClearedAndItsProtectionComesBack) {
   EnterWith(1);
   Bytes region(64, 0xAA);
-  CsmState::Get().clear_region = {reinterpret_cast<uint64_t>(region.data()), region.size()};
+  post_.csm().clear_region = {reinterpret_cast<uint64_t>(region.data()), region.size()};
   auto& msrs = firmware_.hardware().msrs;
   msrs = {{0x26C, 1}, {0x26D, 2}, {0x26E, 3}, {0x26F, 4}, {0xC0010010, 5}};
   const auto before = msrs;
-  ClearMemoryBeforeLegacyBoot();
+  ClearMemoryBeforeLegacyBoot(post_);
   EXPECT_EQ(region, Bytes(64));
   EXPECT_EQ(msrs, before);
 }
@@ -222,36 +226,43 @@ TEST_F(SetupRecordTest, TheAnchorsAreCopiedBelowOneMegabyteUnlessTheBoardHasDone
   firmware_.handles().Install(tables);
   uint8_t rsdp[36] = {};
   uint8_t smbios[31] = {};
-  PrepareExitFlagRegion();  // No ACPI tables yet.
+  PrepareExitFlagRegion(post_);  // No ACPI tables yet.
   EXPECT_THAT(placed, IsEmpty());
 
   firmware_.tables().InstallConfigurationTable(&ACPI_10_TABLE_GUID, rsdp);
   firmware_.tables().InstallConfigurationTable(&SMBIOS_TABLE_GUID, smbios);
-  PrepareExitFlagRegion();
+  PrepareExitFlagRegion(post_);
   ASSERT_EQ(placed.size(), 3);
   EXPECT_EQ(placed[0], (Placed{rsdp, 16, 36, true}));
   EXPECT_THAT(ToVector(ViewOf(placed[1].table, 5)), ElementsAre('I', 'F', 'E', '$', 0));
   EXPECT_EQ(placed[1], (Placed{placed[1].table, 16, 5, false}));
   EXPECT_EQ(placed[2], (Placed{smbios, 16, 31, false}));
-  EXPECT_EQ(CsmState::Get().clear_region.base, 0xE0000);
+  EXPECT_EQ(post_.csm().clear_region.base, 0xE0000);
 
   placed.clear();
   Put({u"Exitflag", LegacyTableProtocol::kGuid}, uint8_t{1});
-  PrepareExitFlagRegion();
+  PrepareExitFlagRegion(post_);
   EXPECT_THAT(placed, IsEmpty());
 }
 
 TEST_F(SetupRecordTest, TheTpmsFactsReturnAfterDefaults) {
+  constexpr size_t kBanks = SetupVariable::kHashBankCount;
   TpmInformation tpm = {.active_banks = 0x16};
-  tpm.facts[19] = 7;
+  // One of the facts that the Setup variable shows, and its byte there.
+  constexpr size_t kMirroredFact = 19;
+  constexpr size_t kFactMirror = 20;
+  tpm.facts[kMirroredFact] = 7;
   firmware_.handles().Install(tpm);
   Put({u"PCRBitmap", "70FFF0FF-A543-45B9-8BE3-1BDB90412080"_guid}, uint32_t{0x12});
   const MutableByteView setup = EnterWith(1);
   setup[SetupVariable::kSecurityDeviceDiscrete] = 1;
   SyncTpmSetupFields();
-  EXPECT_EQ(setup[20], 7);
+  EXPECT_EQ(setup[kFactMirror], 7);
   EXPECT_EQ(setup[SetupVariable::kSecurityDeviceAbsent], 1);
-  EXPECT_THAT(ToVector(setup.subspan(28, 10)), ElementsAre(0, 2, 0, 0, 0x10, 0, 2, 4, 0, 1));
+  EXPECT_THAT(ToVector(setup.subspan(SetupVariable::kSupportedHashBanks, kBanks)),
+              ElementsAre(0, 2, 0, 0, 0x10));
+  EXPECT_THAT(ToVector(setup.subspan(SetupVariable::kActiveHashBanks, kBanks)),
+              ElementsAre(0, 2, 4, 0, 1));
 }
 
 TEST_F(PlatformTest, AFailedReadOfThePlatformCodeIsAnError) {
@@ -304,12 +315,12 @@ TEST_F(PlatformTest, ConsoleInputIsAnnouncedWhenItArrives) {
       EVT_NOTIFY_SIGNAL, TPL_CALLBACK, [](EFI_EVENT, void* count) { ++*static_cast<int*>(count); },
       &announced, &kConsoleInReadyGroup, &listener);
   EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input = std::exchange(uefi::SystemTable().ConIn, nullptr);
-  RegisterConsoleInNotify();
+  RegisterConsoleInNotify(post_);
   EXPECT_EQ(announced, 0);
   uefi::SystemTable().ConIn = input;
   firmware_.handles().Install(*input);
   EXPECT_EQ(announced, 1);
-  RegisterConsoleInNotify();
+  RegisterConsoleInNotify(post_);
   EXPECT_EQ(announced, 2);
   uefi::BootServices().CloseEvent(listener);
 }

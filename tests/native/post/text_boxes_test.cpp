@@ -7,6 +7,7 @@
 #include "post/text/tui_static_text.h"
 #include "screen_fixture.h"
 #include "strings/post_screen.h"
+#include "uefi/abi/console.h"
 #include "uefi/event.h"
 
 namespace vorq::post {
@@ -15,10 +16,14 @@ namespace {
 using testing::HasSubstr;
 
 constexpr uint8_t kUnanswered = 0xEE;
+constexpr TextAttribute kWhiteOnRed = EFI_WHITE | EFI_BACKGROUND_RED;
+constexpr TextAttribute kGreyOnBlue = EFI_LIGHTGRAY | EFI_BACKGROUND_BLUE;
 constexpr uint16_t kLabels[] = {strings::kBoxYes, strings::kBoxNo, strings::kBoxCancel};
 
 class BoxTest : public ScreenTest {
  protected:
+  static TextScreen& screen() { return Post::Get().text_screen(); }
+
   BoxTest() {
     StartDriver();
     Post::Get().status = PostStatus::PostDone;
@@ -112,8 +117,8 @@ TEST_F(MessageBoxTest, Layout) {
 └───────────────────────┘
 )");
   EXPECT_EQ(console().Find(u"┌"), (fake::CellPosition{37, 11}));
-  EXPECT_EQ(AttributeOf(u"Cancel"), 0x4F);
-  EXPECT_EQ(AttributeOf(u"Ok"), 0x0F);
+  EXPECT_EQ(AttributeOf(u"Cancel"), kWhiteOnRed);
+  EXPECT_EQ(AttributeOf(u"Ok"), kWhiteOnBlack);
   EXPECT_FALSE(console().Shows(u"underneath"));
 
   console().written.clear();
@@ -273,8 +278,8 @@ TEST_F(MenuTest, SelectionsAreIndicesOfTheCallersArray) {
 │   Esc: leave   │
 └────────────────┘
 )");
-  EXPECT_EQ(AttributeOf(u"item 1"), 0x0F);
-  EXPECT_EQ(AttributeOf(u"item 3"), 0x17);
+  EXPECT_EQ(AttributeOf(u"item 1"), kWhiteOnBlack);
+  EXPECT_EQ(AttributeOf(u"item 3"), kGreyOnBlue);
   Type(u"⎋");
   EXPECT_EQ(status_, EFI_ABORTED);
   EXPECT_EQ(Box(), "\n");
@@ -299,7 +304,7 @@ TEST_F(MenuTest, ALongListScrolls) {
   EXPECT_TRUE(console().Shows(u"item 18") && console().Shows(u"▼"));
   EXPECT_FALSE(console().Shows(u"item 19"));
   Type(u"↑");
-  EXPECT_EQ(AttributeOf(u"item 29"), 0x0F);
+  EXPECT_EQ(AttributeOf(u"item 29"), kWhiteOnBlack);
   EXPECT_TRUE(console().Shows(u"item 11"));
   EXPECT_FALSE(console().Shows(u"item 10"));
 }
@@ -317,9 +322,9 @@ TEST_F(MenuTest, CallbacksChangeTheMenuAndAnAbortKeyReplacesEscape) {
   OpenMenu();
   firmware_.runner().RunFor(fake::kSecond);
   Type(u"⎋\rh");
-  EXPECT_EQ(AttributeOf(u"item 0"), 0x17);
-  EXPECT_EQ(AttributeOf(u"item 1"), 0x0F);
-  EXPECT_EQ(AttributeOf(u"item 2"), 0x17);
+  EXPECT_EQ(AttributeOf(u"item 0"), kGreyOnBlue);
+  EXPECT_EQ(AttributeOf(u"item 1"), kWhiteOnBlack);
+  EXPECT_EQ(AttributeOf(u"item 2"), kGreyOnBlue);
   Type(u"↑");
   EXPECT_EQ(status_, EFI_ABORTED);
 }
@@ -406,7 +411,7 @@ KeyCodeRecord Key(uint16_t scan_code, char16_t character = 0) {
 TEST_F(BoxTest, APlainListTurnsPagesUpToItsEnds) {
   std::vector<uint16_t> ids;
   for (int i = 0; i < 30; ++i) ids.push_back(ItemId(i));
-  TuiListBox list;
+  TuiListBox list(screen());
   list.SetOptions(strings_, ids);
   const std::pair<uint16_t, int> steps[] = {{SCAN_PAGE_DOWN, 18},
                                             {SCAN_PAGE_DOWN, 29},
@@ -416,14 +421,14 @@ TEST_F(BoxTest, APlainListTurnsPagesUpToItsEnds) {
   for (const auto& [scan_code, item] : steps) {
     list.HandleKey(Key(scan_code));
     list.Draw();
-    FlushTextScreen();
+    screen().FlushTextScreen();
     EXPECT_EQ(AttributeOf(Format(u"item %d", item)), kWhiteOnBlack);
     EXPECT_EQ(list.HandleKey(Key(0, u'\r')), item);
   }
 }
 
 TEST_F(BoxTest, OnlyAHelpFrameScrollsAndNotPastItsText) {
-  TuiStaticText text(u"one\ntwo\nthree", TextAlignment::Left, kWhiteOnBlue);
+  TuiStaticText text(screen(), u"one\ntwo\nthree", TextAlignment::Left, kWhiteOnBlue);
   text.SetPosition({0, 1});
   text.SetDimensions(10, 2);
   EXPECT_FALSE(text.HandleAction(Key(0, u'm')));
@@ -432,7 +437,7 @@ TEST_F(BoxTest, OnlyAHelpFrameScrollsAndNotPastItsText) {
   EXPECT_TRUE(text.HandleAction(Key(0, u'm')));
   EXPECT_FALSE(text.HandleAction(Key(0, u'm')));
   text.Draw();
-  FlushTextScreen();
+  screen().FlushTextScreen();
   EXPECT_EQ(Box(), "\ntwo\nthree\n");
 }
 
@@ -440,7 +445,8 @@ TEST_F(BoxTest, APopupEditUndoesWhatWasTypedSinceEnterAndUncoversTheScreen) {
   constexpr uint8_t kFourCharacters[16] = {
       EFI_IFR_STRING_OP, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4};
   {
-    TuiPopupEdit edit({.hii_handle = strings_,
+    TuiPopupEdit edit(screen(),
+                      {.hii_handle = strings_,
                        .prompt_id = kTitle,
                        .var_offset = 6,
                        .question = engine::Opcode(kFourCharacters)},
@@ -450,7 +456,7 @@ TEST_F(BoxTest, APopupEditUndoesWhatWasTypedSinceEnterAndUncoversTheScreen) {
     EXPECT_EQ(std::tuple(entered.text, entered.offset, entered.width), std::tuple(u"abcd", 6, 8));
     for (const char16_t key : StringView(u"\b\bx")) edit.HandleAction(Key(0, key));
     edit.Draw();
-    FlushTextScreen();
+    screen().FlushTextScreen();
     EXPECT_THAT(Box(), HasSubstr("┌ Title ┐\n│ abx   │"));
     EXPECT_TRUE(std::holds_alternative<TuiPopupEdit::Cancelled>(edit.HandleAction(Key(SCAN_ESC))));
     EXPECT_EQ(edit.text(), u"abcd");

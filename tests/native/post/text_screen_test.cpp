@@ -3,9 +3,11 @@
 #include <random>
 
 #include "base/format.h"
+#include "post/post.h"
 #include "post/screen/text_drawing.h"
 #include "post/screen/text_layout.h"
 #include "screen_fixture.h"
+#include "uefi/abi/console.h"
 
 namespace vorq::post {
 namespace {
@@ -14,11 +16,13 @@ using testing::ElementsAreArray;
 
 class TextScreenTest : public ScreenTest {
  protected:
+  static TextScreen& screen() { return Post::Get().text_screen(); }
+
   // What a flush sends to the console.
   String Flush() {
     console().written.clear();
-    MarkAllRowsDirty();
-    FlushTextScreen();
+    screen().MarkAllRowsDirty();
+    screen().FlushTextScreen();
     return console().written;
   }
 };
@@ -26,14 +30,14 @@ class TextScreenTest : public ScreenTest {
 TEST_F(TextScreenTest, FlushSendsOnlyWhatChanged) {
   StartDriver();
   const String run(30, u'.');
-  PrintTextAt({0, 3}, run + String(70, u' '), kWhiteOnBlue);
+  PrintTextAt(screen(), {0, 3}, run + String(70, u' '), kWhiteOnBlue);
   Flush();
   EXPECT_EQ(Flush(), u"");
-  PrintTextAt({25, 3}, u"x", kKeepColours);
+  PrintTextAt(screen(), {25, 3}, u"x", kKeepColours);
   EXPECT_EQ(Flush(), u"x");
-  PrintTextAt({1, 3}, u"ab", kKeepColours);
+  PrintTextAt(screen(), {1, 3}, u"ab", kKeepColours);
   EXPECT_EQ(Flush(), u".ab");
-  PrintTextAt({95, 3}, u"y", kKeepColours);
+  PrintTextAt(screen(), {95, 3}, u"y", kKeepColours);
   EXPECT_EQ(Flush(), u"y    ");
 }
 
@@ -43,11 +47,12 @@ TEST_F(TextScreenTest, TheConsoleFollowsAnySequenceOfDrawing) {
   const auto upto = [&](int limit) { return static_cast<int>(random() % limit); };
   for (int step = 0; step < 200; ++step) {
     const CellRect area = {upto(110) - 5, upto(36) - 3, upto(60), upto(6)};
-    if (step % 4 == 0) DrawTextWindow(area, upto(0x80), {.shadow = true});
-    PrintTextAt({area.column, area.row}, String(upto(15), u'a' + upto(26)), upto(2) * 0x1F);
+    if (step % 4 == 0) DrawTextWindow(screen(), area, upto(0x80), {.shadow = true});
+    PrintTextAt(screen(), {area.column, area.row}, String(upto(15), u'a' + upto(26)),
+                upto(2) * 0x1F);
     Flush();
     for (int cell = 0; cell < 100 * 31 - 1; ++cell) {
-      const TextCell wanted = TextScreen::Get().LiveRow(cell / 100)[cell % 100];
+      const TextCell wanted = screen().LiveRow(cell / 100)[cell % 100];
       ASSERT_TRUE(console().At(cell % 100, cell / 100) ==
                   (fake::Cell{wanted.character, wanted.attribute}))
           << "step " << step << ", cell " << cell;
@@ -57,8 +62,8 @@ TEST_F(TextScreenTest, TheConsoleFollowsAnySequenceOfDrawing) {
 
 TEST_F(TextScreenTest, ALongTextEndsWithTheGridAndNeverScrollsTheConsole) {
   StartDriver();
-  PrintTextAt({0, 0}, u"top", kGreyOnBlack);
-  PrintTextAt({98, 29}, String(5000, u'#'), kGreyOnBlack);
+  PrintTextAt(screen(), {0, 0}, u"top", kGreyOnBlack);
+  PrintTextAt(screen(), {98, 29}, String(5000, u'#'), kGreyOnBlack);
   Flush();
   EXPECT_EQ(console().Row(0), "top");
   EXPECT_EQ(console().Row(30), std::string(99, '#'));
@@ -69,9 +74,9 @@ TEST_F(TextScreenTest, ANarrowTallConsoleNarrowsTheGridAlone) {
   constexpr size_t kMode80x50 = 1;
   console().SetMode(kMode80x50);
   StartDriver();
-  EXPECT_EQ(TextGrid(), (GridSize{80, 31}));
+  EXPECT_EQ(screen().grid, (GridSize{80, 31}));
   EXPECT_EQ(console().mode().Mode, kMode80x50);
-  PrintTextAt({0, 30}, String(100, u'#'), kGreyOnBlack);
+  PrintTextAt(screen(), {0, 30}, String(100, u'#'), kGreyOnBlack);
   Flush();
   EXPECT_EQ(console().Row(30), std::string(79, '#'));  // The grid's bottom-right cell stays.
   EXPECT_EQ(console().Row(31), "");
@@ -79,20 +84,21 @@ TEST_F(TextScreenTest, ANarrowTallConsoleNarrowsTheGridAlone) {
 
 TEST_F(TextScreenTest, EscapesColourTheTextAndTakeNoRoom) {
   StartDriver();
-  PrintTextAligned(0, 7, 0, TextAlignment::Centre, u"a\x1b[1;34;47mb\x1b[41mc", kGreyOnBlack);
+  PrintTextAligned(screen(), 0, 7, 0, TextAlignment::Centre, u"a\x1b[1;34;47mb\x1b[41mc",
+                   kGreyOnBlack);
   Flush();
   EXPECT_EQ(console().Row(0), "  abc");
-  EXPECT_EQ(AttributeOf(u"a"), 0x07);
-  EXPECT_EQ(AttributeOf(u"b"), 0x79);
-  EXPECT_EQ(AttributeOf(u"c"), 0x47);
+  EXPECT_EQ(AttributeOf(u"a"), kGreyOnBlack);
+  EXPECT_EQ(AttributeOf(u"b"), EFI_LIGHTBLUE | EFI_BACKGROUND_LIGHTGRAY);
+  EXPECT_EQ(AttributeOf(u"c"), EFI_LIGHTGRAY | EFI_BACKGROUND_RED);
 }
 
 TEST_F(TextScreenTest, AWideCharacterTakesTwoCellsAndIsSentOnce) {
   StartDriver();
-  PrintTextAt({0, 0}, u"中文x", kWhiteOnBlue);
-  EXPECT_EQ(TextScreen::Get().LiveRow(0)[4].character, u'x');
+  PrintTextAt(screen(), {0, 0}, u"中文x", kWhiteOnBlue);
+  EXPECT_EQ(screen().LiveRow(0)[4].character, u'x');
   EXPECT_EQ(Flush(), u"中文x");
-  FillTextRectangle({3, 0, 2, 1}, kWhiteOnBlue);
+  FillTextRectangle(screen(), {3, 0, 2, 1}, kWhiteOnBlue);
   EXPECT_EQ(Flush(), u"中   ");
 }
 
@@ -119,11 +125,12 @@ TEST_F(TextScreenTest, Wrapping) {
 TEST_F(TextScreenTest, MessagesWrapOverwriteAndKeepTheirColour) {
   StartDriver();
   manager_->DisplayPostMessage(u"ax\rb");
-  manager_->SetPostAttribute(0x1E);
+  constexpr TextAttribute kYellowOnBlue = EFI_YELLOW | EFI_BACKGROUND_BLUE;
+  manager_->SetPostAttribute(kYellowOnBlue);
   manager_->DisplayPostMessage((String(80, u'-') + u"rest").c_str());
   EXPECT_EQ(console().Row(0), "bx");
   EXPECT_EQ(console().Row(2), "rest");
-  EXPECT_EQ(AttributeOf(u"rest"), 0x1E);
+  EXPECT_EQ(AttributeOf(u"rest"), kYellowOnBlue);
 
   EXPECT_EQ(manager_->SetPostCursor(100, 0), EFI_UNSUPPORTED);
   EXPECT_EQ(manager_->SetPostCursor(90, 5), EFI_SUCCESS);
@@ -141,7 +148,8 @@ class ConsoleModeTest : public ScreenTest, public testing::WithParamInterface<si
 TEST_P(ConsoleModeTest, MessagesScrollInOrder) {
   console().SetMode(GetParam());
   StartDriver();
-  EXPECT_EQ(TextGrid(), (GridSize{int(console().columns()), int(console().rows())}));
+  EXPECT_EQ(Post::Get().text_screen().grid,
+            (GridSize{int(console().columns()), int(console().rows())}));
   for (int line = 0; line < 40; line += 2) {
     manager_->DisplayPostMessage(Format(u"line %d\r\nline %d", line, line + 1).c_str());
   }
@@ -155,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Consoles, ConsoleModeTest, testing::Values(0, 2));
 TEST_F(TextScreenTest, RowsCanBeWrittenWhetherChangedOrNot) {
   StartDriver();
   Flush();
-  PrintTextAt({98, 29}, u"abcd", kWhiteOnBlue);
+  PrintTextAt(screen(), {98, 29}, u"abcd", kWhiteOnBlue);
   console().written.clear();
-  FlushTextScreenRows(29, 99);
+  screen().FlushTextScreenRows(29, 99);
   EXPECT_EQ(console().written, String(98, u' ') + u"abcd" + String(97, u' '));
   EXPECT_EQ(AttributeOf(u"cd"), kWhiteOnBlue);
   EXPECT_EQ(Flush(), u"");

@@ -3,6 +3,7 @@
 
 #include "base/byte_writer.h"
 #include "contracts/board_sensors.h"
+#include "contracts/setup_variable.h"
 #include "engine/languages.h"
 #include "fake/handles.h"
 #include "fake/pointer.h"
@@ -45,7 +46,7 @@ TEST_F(AdvancedModeTest, OpensOnTheStartFormWithATabForEachTopLevelForm) {
   EXPECT_THAT(tabs, ElementsAre(u"Pinny List", u"Main", u"Tuning", u"Advanced", u"Monitor", u"Boot",
                                 u"Tools", u"Exit"));
   EXPECT_EQ(ActiveTab(), u"Main");
-  EXPECT_EQ(Session::Get().current_form_id, 10004);
+  EXPECT_EQ(Session::Get().current_form_id, kStartFormId);
   EXPECT_EQ(Focused(), u"System Language | English");
   EXPECT_TRUE(Shows(u"Choose the language of the setup screens."));
 }

@@ -30,7 +30,8 @@ constexpr PageTableRow kPage[] = {
     {Id::Note, Id::Panel, Label, strings::kLanguageName},
 };
 
-constexpr Style kButton[] = {Sized(120, 32), {FontSize, 16}, {ForegroundColor, 0xFF2B2C2D}};
+constexpr gfx::Color kButtonText = 0xFF2B2C2D;
+constexpr Style kButton[] = {Sized(120, 32), {FontSize, 16}, {ForegroundColor, kButtonText}};
 constexpr LayoutRow kLayout[] = {
     {Id::Root, {theme::kFullScreen, {BackgroundColor, gfx::kWhite}}},
     {Id::First, {At(-10, 100), kButton}},
@@ -61,7 +62,7 @@ TEST_F(ItemModelTest, LengthsFollowTheScreenAndColoursDoNot) {
   EXPECT_EQ(page[Id::First].GetView()->GetBounds(), gfx::Rect::FromSize(-18, 140, 225, 45));
   EXPECT_EQ(page[Id::Second].GetView()->GetWidth(), 375);
   EXPECT_EQ(page[Id::Second].widget->GetFontSize(), 22);
-  EXPECT_EQ(page[Id::Note].GetView()->GetForegroundColor(), 0xFF2B2C2D);
+  EXPECT_EQ(page[Id::Note].GetView()->GetForegroundColor(), kButtonText);
 }
 
 TEST_F(ItemModelTest, AHairlineOnASmallerScreenStaysOnePixel) {

@@ -50,8 +50,8 @@ TEST_F(BoardValuesTest, ReadingsOutOfRangeAreWarnings) {
   FitBoard();
   EnterSetup();
   const MutableByteView zuvo = engine::FindCachedVariable(u"Zuvo", SetupVariable::kGuid);
-  zuvo[4] = 2;
-  zuvo[22] = 0;
+  zuvo[offsetof(ZuvoSettings, cpu.speed_limit)] = 2;
+  zuvo[offsetof(ZuvoSettings, chassis.speed_limit)] = 0;
   const struct {
     StringView setting, reading;
     BoardValue value;
@@ -152,13 +152,26 @@ TEST_F(BoardValuesTest, OlderControllerIsReadByChannelAndMayNotAnswer) {
 }
 
 struct Drive : EFI_DISK_INFO_PROTOCOL {
+  // Words of the IDENTIFY data.
+  static constexpr size_t kConfiguration = 0;
+  static constexpr uint16_t kPacketDevice = 0x8000;
+  static constexpr size_t kModel = 27;
+  static constexpr size_t kCommandSets = 83;
+  static constexpr uint16_t kLongAddresses = 1 << 10;
+  static constexpr size_t kLongSectorCount = 100;
+  static constexpr size_t kSectorFormat = 106;
+  static constexpr uint16_t kLongLogicalSectors = 0x5000;
+  static constexpr size_t kWordsPerSector = 117;
+
   Drive(uint32_t on_port, std::string model, uint64_t sectors)
       : EFI_DISK_INFO_PROTOCOL{}, port(on_port) {
     model.resize(40, ' ');
-    for (size_t i = 0; i < model.size(); i += 2) words[27 + i / 2] = model[i] << 8 | model[i + 1];
-    words[0] = sectors == 0 ? 0x8000 : 0;
-    words[83] = 1 << 10;
-    for (size_t i = 0; i < 4; ++i) words[100 + i] = sectors >> 16 * i;
+    for (size_t i = 0; i < model.size(); i += 2) {
+      words[kModel + i / 2] = model[i] << 8 | model[i + 1];
+    }
+    words[kConfiguration] = sectors == 0 ? kPacketDevice : 0;
+    words[kCommandSets] = kLongAddresses;
+    for (size_t i = 0; i < 4; ++i) words[kLongSectorCount + i] = sectors >> 16 * i;
     WhichIde = [](Self* self, uint32_t* channel, uint32_t* device) {
       *channel = static_cast<Drive*>(self)->port;
       *device = 0;
@@ -195,8 +208,8 @@ TEST_F(BoardValuesTest, DrivesAreListedByTheirConnector) {
   Drive unwired(3, "Unwired", 1);
   Drive card(1, "On A Card", 1);
   Drive module(3, "Module", 62'500'000);
-  module.words[106] = 0x5000;
-  module.words[117] = 2048;
+  module.words[Drive::kSectorFormat] = Drive::kLongLogicalSectors;
+  module.words[Drive::kWordsPerSector] = 2048;
   for (Drive* drive : {&disk, &optical, &unwired}) attach(*drive, 1, 3);
   attach(card, 3, 1);
   attach(module, 8, 1);

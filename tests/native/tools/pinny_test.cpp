@@ -149,7 +149,7 @@ TEST_F(PinnyTest, DeleteRemovesTheFocusedFavouriteAndF4GoesToIt) {
   EXPECT_THAT(Favourites(), ElementsAre(u"Memory Frequency"));
   EXPECT_EQ(Focused(), u"Memory Frequency");
   Press(SCAN_F4);
-  EXPECT_EQ(Session::Get().current_form_id, 10009);
+  EXPECT_EQ(Session::Get().current_form_id, kTuningFormId);
   EXPECT_EQ(Focused(), u"Memory Frequency | Auto");
 }
 
@@ -177,7 +177,7 @@ TEST_F(PinnyTest, TheTreeUnfoldsTurnsPagesAndShowsHelp) {
 
 TEST_F(PinnyTest, FormsThatLinkToEachOtherMakeAFiniteTree) {
   EnterSetup();
-  const engine::PageRef tuning = FindPageByFormId(10009);
+  const engine::PageRef tuning = FindPageByFormId(kTuningFormId);
   const auto count_nodes = [&] {
     size_t count = 0;
     const auto tree = MakeRef<PageItemNode>(ElementId(), gui::WidgetType::VerticalListContainer);
@@ -189,7 +189,7 @@ TEST_F(PinnyTest, FormsThatLinkToEachOtherMakeAFiniteTree) {
   link->type = ControlType::Ref;
   link->prompt_id = 1;
   link->destination_page = tuning->page_number;
-  FindPageByFormId(10408)->controls.push_back(link);
+  FindPageByFormId(kDramTimingFormId)->controls.push_back(link);
   EXPECT_EQ(count_nodes(), before + 1);
 }
 

@@ -131,6 +131,13 @@ class ZuvoTest : public testing::Test, protected test::SetupFixture {
     Press(SCAN_F6);
   }
 
+  static constexpr size_t kCpuControl = offsetof(ZuvoSettings, cpu.control);
+  static constexpr size_t kCpuProfile = offsetof(ZuvoSettings, cpu.profile);
+  static constexpr size_t kCpuMiddleTemperature =
+      offsetof(ZuvoSettings, cpu.manual.middle_temperature);
+  static constexpr size_t kChassisControl = offsetof(ZuvoSettings, chassis.control);
+  static constexpr size_t kChassisFanOff = offsetof(ZuvoSettings, chassis_fan_off);
+
   static MutableByteView Zuvo() {
     return engine::FindCachedVariable(ZuvoSettings::kName, SetupVariable::kGuid);
   }
@@ -159,8 +166,8 @@ TEST_F(ZuvoTest, TablesFollowSettingsDetectionAndCalibration) {
   variables.Put(FanCalibrateData::kName, FanCalibrateData::kGuid, {30, 40});
   variables.Put(FanCalibrateFlag::kName, SetupVariable::kGuid, {1, 0, 0, 0, 1, 0, 0, 0});
   EnterSetup();
-  Zuvo()[1] = 200;
-  Zuvo()[18] = 0;
+  Zuvo()[kCpuProfile] = 200;
+  Zuvo()[kChassisControl] = static_cast<uint8_t>(FanControl::FullSpeed);
   ASSERT_EQ(BuildFanCurveTables(), EFI_SUCCESS);
 
   const auto& [cpu, chassis] = uefi::FindProtocol<LiveFanTablesProtocol>()->fans;
@@ -182,7 +189,7 @@ TEST_F(ZuvoTest, AShortVariableKeepsThePageClosed) {
   Press(SCAN_F6);
   EXPECT_TRUE(Shows(u"Advanced Mode"));
   ApplyFanProfile(Cpu, FullSpeed, {}, FanControlType::Fixed, false);
-  EXPECT_EQ(Zuvo()[0], 1);
+  EXPECT_EQ(Zuvo()[kCpuControl], static_cast<uint8_t>(FanControl::Detect));
 }
 
 TEST_F(ZuvoTest, WithoutTheChipAProfileIsStillRecordedAndShownOnTheForm) {
@@ -216,17 +223,23 @@ TEST_F(ZuvoTest, TheKeyboardReachesBothFans) {
 }
 
 TEST_F(ZuvoTest, PwmOffersFanOffOnTheManualCurve) {
+  // The board's drive lines: the chassis fan's picks PWM, or supplies DC.
+  constexpr uint64_t kPwmSelect = 0xFEC30000;
+  constexpr uint64_t kDcSupply = 0xFEC30008;
+  constexpr uint32_t kChassisLine = 1U << 3;
+  constexpr uint32_t kPwmLinesBefore = 0x11;
+  constexpr uint32_t kDcLinesBefore = 0x1F;
   fake::AddressSpace& mmio = firmware.hardware().mmio;
-  mmio.Put(0xFEC30000, 0x11, 4);
-  mmio.Put(0xFEC30008, 0x1F, 4);
+  mmio.Put(kPwmSelect, kPwmLinesBefore, 4);
+  mmio.Put(kDcSupply, kDcLinesBefore, 4);
   OpenPage();
   Click(u"CHA1 FAN");
   EXPECT_FALSE(Shows(u"Fan off"));
   const gfx::Point drive = MiddleOf(Node(ZuvoId::DriveSwitch));
   Click({drive.x + 20, drive.y});
-  EXPECT_EQ(Zuvo()[18], 2);
-  EXPECT_EQ(mmio.Get(0xFEC30000, 4), 0x19U);
-  EXPECT_EQ(mmio.Get(0xFEC30008, 4), 0x17U);
+  EXPECT_EQ(Zuvo()[kChassisControl], static_cast<uint8_t>(FanControl::Pwm));
+  EXPECT_EQ(mmio.Get(kPwmSelect, 4), kPwmLinesBefore | kChassisLine);
+  EXPECT_EQ(mmio.Get(kDcSupply, 4), kDcLinesBefore & ~kChassisLine);
   EXPECT_EQ(StateOf(ZuvoId::FanOffToggle), gui::WidgetState::Disabled);
 
   Click(u"Manual");
@@ -236,13 +249,13 @@ TEST_F(ZuvoTest, PwmOffersFanOffOnTheManualCurve) {
     Click(button);
   }
   EXPECT_EQ(chip->DutyAt(Chassis, 20), 0);
-  EXPECT_EQ(Zuvo()[33], 1);
+  EXPECT_EQ(Zuvo()[kChassisFanOff], 1);
   DragPoint(ZuvoId::ChassisCurve, 2, 55, 65);
   SaveScreenshot("zuvo_manual");
 
   Click({drive.x - 20, drive.y});
-  EXPECT_EQ(Zuvo()[18], 3);
-  EXPECT_EQ(mmio.Get(0xFEC30000, 4), 0x11U);
+  EXPECT_EQ(Zuvo()[kChassisControl], static_cast<uint8_t>(FanControl::Dc));
+  EXPECT_EQ(mmio.Get(kPwmSelect, 4), kPwmLinesBefore);
   EXPECT_EQ(chip->DutyAt(Chassis, 20), 153);
 }
 
@@ -270,7 +283,7 @@ TEST_P(ZuvoDragTest, ADraggedCurveTakesEffectWithApply) {
   Click(u"Undo");
   DragPoint(ZuvoId::CpuCurve, 2, 55, 50);
   SaveScreenshot("zuvo_" + std::to_string(GetParam().width));
-  EXPECT_EQ(Zuvo()[7], 50);
+  EXPECT_EQ(Zuvo()[kCpuMiddleTemperature], 50);
   Click(u"Apply");
   EXPECT_EQ(ToVector(Zuvo().first(15)),
             (Bytes{3, 3, 0, 0, 1, 70, 100, 55, 50, 50, 70, 30, 30, 20, 20}));

@@ -16,6 +16,9 @@ from harness.boot_variables import (
 from harness.places import FORM, TABS
 
 HARD_DISK, CD_ROM = 2, 3
+DISABLED = 0xFF00  # Set in an entry of a LegacyDevOrder group that is not to boot.
+# Priorities of the legacy BIOS's table, as its log shows them: the lowest boots first.
+IGNORED, DO_NOT_BOOT = "FFFF", "FFFC"
 
 
 def open_boot_tab(machine):
@@ -45,12 +48,14 @@ def test_the_legacy_order_chosen_in_setup_reaches_the_legacy_bios(boot):
     machine.press("down", "down", "enter", "end", "enter")  # The last one disabled.
     machine.press("f10", "enter")
     machine.wait_for_start()
-    assert machine.variable("LegacyDevOrder") == group(HARD_DISK, 3, 2, 0xFF01) + group(CD_ROM, 4)
+    disks = group(HARD_DISK, 3, 2, DISABLED | 1)
+    assert machine.variable("LegacyDevOrder") == disks + group(CD_ROM, 4)
 
     machine.set_variable(timeout(0))
     machine.reset()
     priorities = machine.wait_for_log(r"legacy boot: type 2, priorities (.*)")[1]
-    assert priorities == "FFFF FFFC 1 0 2"
+    # By table entry: 0 is passed over, the disabled disk 1 may not boot, disk 3 boots first.
+    assert priorities.split() == [IGNORED, DO_NOT_BOOT, "1", "0", "2"]
 
 
 def test_secure_boot_refuses_an_unsigned_image_and_setup_knows_the_keys(boot):

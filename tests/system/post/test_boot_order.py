@@ -19,6 +19,7 @@ from harness import BUILD, Variable
 from harness.places import DIALOG
 
 F5 = 0x0F
+WHITE_ON_RED = 0x4F  # A text attribute: the foreground in bits 0-3, the background in 4-7.
 
 
 def test_the_order_is_completed_and_tried_up_to_the_first_inactive_option(boot):
@@ -112,7 +113,7 @@ def test_a_refused_image_is_explained_and_the_next_option_starts(boot):
     machine = start_with_options(boot, variables, drivers=["image_refuser"])
     machine.wait_for_text("Secure Boot Violation")
     machine.wait_for_text("Ok")
-    assert machine.text_attribute("The system found unauthorized") == 0x4F
+    assert machine.text_attribute("The system found unauthorized") == WHITE_ON_RED
     assert "03051002" not in machine.log
     machine.press("enter")
     machine.wait_for_log("status 80000002 03051002")

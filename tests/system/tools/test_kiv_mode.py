@@ -24,6 +24,7 @@ NEXT_ARROW = (983, 292)
 ACTIVE_AND_HIDDEN = 9
 START_IN_KIV_MODE = 450
 TUNING_CHOICE = 451
+AUTOMATIC_TUNING, POWER_SAVING = 15, 20  # In VARSTORE_OCMR_SETTINGS_NAME.
 
 
 def options(disk):
@@ -63,6 +64,6 @@ def test_readings_tuning_and_boot_order(boot):
 
     assert machine.variable("Setup")[TUNING_CHOICE] == 2
     tuning = machine.variable("VARSTORE_OCMR_SETTINGS_NAME")
-    assert (tuning[15], tuning[20]) == (1, 0)
+    assert (tuning[AUTOMATIC_TUNING], tuning[POWER_SAVING]) == (1, 0)
     order = [number for (number,) in struct.iter_unpack("<H", machine.variable("BootOrder"))]
     assert [number for number in order if number in (1, 2, 3, 4)] == [4, 2, 1, 3]

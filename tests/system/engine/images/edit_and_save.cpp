@@ -42,11 +42,10 @@ EFI_STATUS EditAndSave() {
   const HiiContext hii;
   TRY(LocateHiiProtocols());
   test::PlainPost post;
-  const Engine running(
-      TRY(IndexSetupDataBlob(ByteView(setup::kDatabase).subspan(sizeof(EFI_GUID)))), post);
+  Engine running(TRY(IndexSetupDataBlob(ByteView(setup::kDatabase).subspan(sizeof(EFI_GUID)))),
+                 post);
   RemoveOtherFormBrowsers();
-  EFI_FORM_BROWSER2_PROTOCOL browser = kEngineFormBrowser;
-  const auto installed = TRY(uefi::InstalledProtocol::Install(browser));
+  const auto installed = TRY(uefi::InstalledProtocol::Install(running.form_browser().protocol()));
   TRY(ReinitializeVariables());
 
   Raise(u"WakeHour", setup::kFormsetGuid, setup::question::kWakeHour);
