@@ -18,9 +18,9 @@
 namespace vorq::gui {
 
 struct Toolkit::Parts {
-  Parts(ToolkitHost& toolkit_host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
+  Parts(ToolkitHost& toolkit_host, KeyTranslator translate, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
         PointerDeviceProtocol* pointer)
-      : host(toolkit_host), display(graphics), application(pointer, display.GetSize()) {}
+      : host(toolkit_host), display(graphics), application(translate, pointer, display.GetSize()) {}
 
   ToolkitHost& host;
   CDisplay display;
@@ -45,9 +45,9 @@ Toolkit::Parts& CurrentParts() { return Toolkit::Get().GetParts(); }
 
 }  // namespace
 
-Toolkit::Toolkit(ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
+Toolkit::Toolkit(ToolkitHost& host, KeyTranslator translate, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
                  PointerDeviceProtocol* pointer)
-    : parts_(std::make_unique<Parts>(host, graphics, pointer)) {
+    : parts_(std::make_unique<Parts>(host, translate, graphics, pointer)) {
   parts_->root->SetSize(ScreenWidth(), ScreenHeight());
   parts_->screen_root = &Create<CScreenRoot>(*parts_->root);
   parts_->dispatcher.PushRoot(parts_->screen_root->GetView());

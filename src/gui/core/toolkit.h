@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/instance.h"
+#include "gui/core/toolkit_host.h"
 
 struct EFI_GRAPHICS_OUTPUT_PROTOCOL;
 
@@ -23,7 +24,6 @@ class CScreenRoot;
 class CTimerRegistry;
 class CViewListenerList;
 class TimeBase;
-class ToolkitHost;
 
 // Screens are designed for this size and scaled to the real one.
 inline constexpr int kDesignWidth = 1024;
@@ -34,7 +34,7 @@ class Toolkit : public Instance<Toolkit> {
  public:
   // Takes the screen in its present mode, starts the pointer (which may be null), loads the fonts
   // and builds the screen root. Pages then go under GetScreenRoot().GetView().
-  Toolkit(ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
+  Toolkit(ToolkitHost& host, KeyTranslator translate, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
           PointerDeviceProtocol* pointer);
   // Destroys the view tree and releases the pointer. The picture stays on the screen.
   ~Toolkit();

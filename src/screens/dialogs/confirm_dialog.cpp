@@ -23,11 +23,6 @@ namespace {
 
 using engine::Values;
 
-bool IsOnAdvancedMode() { return IsCurrentPage(AdvancedModePage()); }
-
-// The pages from which settings are saved and loaded.
-bool IsOnSettingsPage() { return IsOnAdvancedMode() || IsCurrentPage(KivModePage()); }
-
 // After many values have changed at once, which can also change the lists in a form.
 void ShowReloadedValues() {
   RefreshBootScreens();
@@ -140,31 +135,6 @@ void ShowSecureBootWarning() {
   Confirm({.title = strings::kWarningTitle,
            .message = strings::kSecureBootWarning,
            .tone = MessageTone::Warning});
-}
-
-void HandleKeyF1() {
-  if (!IsOnAdvancedMode()) return;
-  Confirm({.title = strings::kGeneralHelpTitle,
-           .message = strings::kGeneralHelp,
-           .tone = MessageTone::Notice});
-}
-
-void HandleKeyF2() {
-  if (IsOnAdvancedMode()) ConfirmLoadPreviousValues();
-}
-
-void HandleKeyF5() {
-  if (IsOnSettingsPage()) ConfirmLoadOptimizedDefaults();
-}
-
-void HandleKeyF10() {
-  StageKivBootOrder();
-  if (IsOnSettingsPage()) OpenSaveDialog();
-}
-
-void HandleKeyEsc() {
-  if (IsOnAdvancedMode()) return ConfirmDiscardChanges();
-  ShowCurrentScreen();
 }
 
 }  // namespace vorq::screens

@@ -19,11 +19,4 @@ void ConfirmRestoreUserDefaults();
 // Says why a shell may not have started.
 void ShowSecureBootWarning();
 
-// The setup hot keys. Each acts only on the pages that it is meant for.
-void HandleKeyF1();
-void HandleKeyF2();
-void HandleKeyF5();
-void HandleKeyF10();
-void HandleKeyEsc();
-
 }  // namespace vorq::screens

@@ -6,7 +6,6 @@
 #include "gui/widgets/line_chart.h"
 #include "screens/advanced/advanced_page.h"
 #include "screens/advanced/faq_panel.h"
-#include "screens/dialogs/confirm_dialog.h"
 #include "screens/kiv/boot_priority.h"
 #include "screens/kiv/information.h"
 #include "screens/kiv/kiv_layout.h"
@@ -16,6 +15,7 @@
 #include "screens/kiv/widget_of.h"
 #include "screens/model/item_passes.h"
 #include "screens/model/show_page.h"
+#include "screens/session/hot_keys.h"
 #include "screens/session/session.h"
 #include "screens/tools/date_time_dialog.h"
 #include "screens/tools/gui_boot_menu.h"
@@ -42,13 +42,6 @@ struct KivMode {
   KivTuningCard tuning{(*page)[Id::TuningCard]};
   KivBootPriority boot_priority{*page};
 };
-
-void LeaveKivModePage() {
-  SessionPart<KivMode>().live_values.Stop();
-  StoreKivEdits();
-  RefreshSetupScreens();
-  ShowAdvancedModePage();
-}
 
 // A dialog that the button opens gives the focus back to it.
 void Bind(PageItemNode& button, std::function<void()> action) {
@@ -113,9 +106,11 @@ void ShowKivModePage() {
   kiv.live_values.Start();
 }
 
-void HandleKeyF7() {
-  if (IsCurrentPage(KivModePage())) return LeaveKivModePage();
-  if (IsCurrentPage(AdvancedModePage())) ShowKivModePage();
+void LeaveKivModePage() {
+  SessionPart<KivMode>().live_values.Stop();
+  StoreKivEdits();
+  RefreshSetupScreens();
+  ShowAdvancedModePage();
 }
 
 void StageKivBootOrder() {

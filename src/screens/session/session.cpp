@@ -1,12 +1,13 @@
 #include "screens/session/session.h"
 
+#include "engine/hooks.h"
 #include "gui/core/application.h"
 
 namespace vorq::screens {
 
 Session::Session(gui::ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
                  PointerDeviceProtocol& pointer)
-    : toolkit_(host, graphics, &pointer) {}
+    : toolkit_(host, engine::TranslateKeyToAction, graphics, &pointer) {}
 
 // Once the application is exiting, a half-typed entry is not committed as its box loses the focus.
 Session::~Session() {
