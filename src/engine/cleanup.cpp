@@ -4,6 +4,7 @@
 #include "engine/forms/callbacks.h"
 #include "engine/forms/page_set.h"
 #include "engine/hii_font.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "uefi/abi/console.h"
 #include "uefi/firmware.h"
@@ -14,7 +15,7 @@ void SetupEngineCleanup() {
   // The entry also cleans up when it finds no database to make an engine of.
   if (Engine* engine = Engine::Find()) {
     SendFormCallbacks(CallbackKind::FormClose);
-    FreeVariableCache();
+    engine->values().cache.Free();
     ResetPageTables(*engine);
   }
   FreeGlyphWidthCache();

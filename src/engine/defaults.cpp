@@ -99,8 +99,7 @@ void ApplyPageDefaults(Values& values, const PageRecord& page, VariableIndex fir
     AddToDefaultsSets(values, *control);
     const VariableIndex index = control->variable_index;
     if (std::find(not_stored.begin(), not_stored.end(), index) == not_stored.end()) continue;
-    values.variable_cache.Write(index, control->var_offset, control->standard_default);
-    values.nvram_snapshot.Write(index, control->var_offset, control->standard_default);
+    values.cache.SeedValue(index, control->var_offset, control->standard_default);
   }
 }
 

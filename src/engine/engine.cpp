@@ -13,7 +13,7 @@ namespace vorq::engine {
 Engine::Engine(SetupDatabase database, PostLink& post)
     : post_(post),
       database_(std::make_unique<const SetupDatabase>(std::move(database))),
-      values_(std::make_unique<Values>()),
+      values_(std::make_unique<Values>(*this)),
       callbacks_(std::make_unique<CallbackState>()),
       driver_health_(std::make_unique<DriverHealthList>()),
       form_browser_(std::make_unique<FormBrowser>(*this)) {

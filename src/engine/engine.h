@@ -35,7 +35,14 @@ class Engine : public Instance<Engine> {
   // Replaces the variable table and the page set by the database's.
   void ResetTables();
 
-  // The screens keep these three. `screens` is null outside a graphical session.
+  // A graphical session attaches its screens for its life, and detaches them with null.
+  void AttachScreens(ScreensLink* link) { screens = link; }
+  // The screens say which form page they show, and under which page other drivers' forms go.
+  void ShowingPage(uint16_t page_number) { current_page_number = page_number; }
+  void ListOtherFormsUnder(uint16_t page_number) { default_parent_page = page_number; }
+
+  // The screens keep these three, through the calls above. `screens` is null outside a graphical
+  // session.
   ScreensLink* screens = nullptr;
   uint16_t current_page_number = kFirstShownPage;
   uint16_t default_parent_page = 0;  // Under which other drivers' top-level forms are listed.

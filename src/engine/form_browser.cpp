@@ -68,13 +68,14 @@ EFI_STATUS RetrieveCachedData(const VariableRecord& record, ByteView cached, siz
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ChangeCachedData(VariableIndex index, const VariableRecord& record, Bytes value,
-                            const char16_t* results) {
+// Another driver's change of a value is an edit of a setting, noted like the user's own.
+EFI_STATUS ChangeCachedData(VariableCache& cache, VariableIndex index, const VariableRecord& record,
+                            Bytes value, const char16_t* results) {
   if ((record.flags & kVariableNameValueStore) != 0) return EFI_UNSUPPORTED;
   if (results == nullptr) return EFI_INVALID_PARAMETER;
   value.resize(std::max<size_t>(value.size(), record.size));
   TRY(ConfigToBlockForVariable(value, results));
-  return SetWholeVariable(index, value);
+  return cache.SetWholeVariable(index, value, ChangeNote::Noted);
 }
 
 }  // namespace
@@ -119,8 +120,9 @@ EFI_STATUS FormBrowser::BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL* self, 
   if ((record->flags & kVariableEfiStore) != 0) return EFI_INVALID_PARAMETER;
   Bytes cached = GetCachedVariableCopy(index);
   if (cached.empty()) return EFI_SUCCESS;
-  return retrieve ? RetrieveCachedData(*record, cached, *size, results)
-                  : ChangeCachedData(index, *record, std::move(cached), results);
+  return retrieve
+             ? RetrieveCachedData(*record, cached, *size, results)
+             : ChangeCachedData(engine->values().cache, index, *record, std::move(cached), results);
 }
 
 void RemoveOtherFormBrowsers() {

@@ -12,6 +12,7 @@
 #include "engine/forms/options.h"
 #include "engine/forms/page_set.h"
 #include "engine/hooks.h"
+#include "engine/links.h"
 #include "engine/values.h"
 #include "engine/values/order_save.h"
 #include "engine/values/orders.h"
@@ -29,45 +30,48 @@ constexpr VariableIndexSet kUntouchedByDefaults(kVarIndexLanguage, kVarIndexUser
                                                 kVarIndexAddDriverOption,
                                                 kVarIndexDeleteDriverOption);
 
-ByteView LoadedValue(VariableIndex index) { return Values::Get().nvram_snapshot[index]; }
-
-bool DiffersFromStored(VariableIndex index, ByteView value) {
-  const Bytes stored = ReadVariableByIndex(index);
-  return !SameBytes(value, stored.empty() ? LoadedValue(index) : stored);
+bool DiffersFromStored(VariableCache& cache, VariableIndex index, ByteView value) {
+  const Bytes stored = cache.ReadVariableByIndex(index);
+  return !SameBytes(value, stored.empty() ? cache.LoadedValue(index) : stored);
 }
 
 // Many owners refuse every write of a store that is only shown; that loses nothing. Some keep a
 // refused value and hand it back when asked, so an edit since the cache was loaded is lost whatever
 // storage answers.
-EFI_STATUS SaveVariable(VariableIndex index) {
-  if (const std::optional<OptionList> list = OptionListOf(index)) return SaveOptionOrder(*list);
-  if (index == kVarIndexLegacyDevOrder) return SaveLegacyDevOrder();
-  const Bytes value = GetCachedVariableCopy(index);
+EFI_STATUS SaveVariable(VariableCache& cache, BootOptionsSource& source, VariableIndex index) {
+  if (const std::optional<OptionList> list = OptionListOf(index)) {
+    return SaveOptionOrder(cache, source, *list);
+  }
+  if (index == kVarIndexLegacyDevOrder) return SaveLegacyDevOrder(cache, source);
+  const Bytes value = cache.GetCachedVariableCopy(index);
   if (value.empty()) return EFI_SUCCESS;
-  const EFI_STATUS status = WriteVariableByIndex(index, value);
-  const bool lost = !SameBytes(value, LoadedValue(index)) || DiffersFromStored(index, value);
+  const EFI_STATUS status = cache.WriteVariableByIndex(index, value);
+  const bool lost =
+      !SameBytes(value, cache.LoadedValue(index)) || DiffersFromStored(cache, index, value);
   return Failed(status) && lost ? status : EFI_SUCCESS;
 }
 
-void UpdateLegacyDeviceCount() {
-  if (const std::optional<LegacyOptionState> option = GetBootOptions().CurrentBbsBootOption()) {
-    SetVariableNumber(kVarIndexLegacyGroupDeviceCount, 0, sizeof(uint16_t),
-                      option->bbs_indices.size());
+void UpdateLegacyDeviceCount(VariableCache& cache, BootOptionsSource& source) {
+  if (const std::optional<LegacyOptionState> option = source.CurrentBbsBootOption()) {
+    cache.SetVariableNumber(kVarIndexLegacyGroupDeviceCount, 0, sizeof(uint16_t),
+                            option->bbs_indices.size());
   }
 }
 
-void LoadDefaultOrder(VariableIndex index, ByteView defaults) {
+// Defaults are loaded, not edited: no change is noted.
+void LoadDefaultOrder(VariableCache& cache, VariableIndex index, ByteView defaults) {
   BootOptionsSource& source = GetBootOptions();
   if (const std::optional<OptionList> list = OptionListOf(index)) {
     const Order order = FitOrderToOptions(ToElements<uint16_t>(defaults), source.Options(*list),
                                           source.PlaceholderNumber(*list));
-    if (!order.empty()) ReplaceCachedVariable(index, ElementBytes(order));
+    if (!order.empty()) cache.SetWholeVariable(index, ElementBytes(order), ChangeNote::Quiet);
   } else if (Bytes groups = source.SyncLegacyDevOrderToBootOrder(defaults); !groups.empty()) {
-    ReplaceCachedVariable(index, MarkDisabledEntries(index, std::move(groups)));
+    cache.SetWholeVariable(index, MarkDisabledEntries(source, index, std::move(groups)),
+                           ChangeNote::Quiet);
   }
 }
 
-void LoadControlDefault(const ControlRecord& control, const ValueSet& set) {
+void LoadControlDefault(VariableCache& cache, const ControlRecord& control, const ValueSet& set) {
   if (control.interactive()) {
     SavePreviousValue(nullptr);
     if (RunControlCallback(control, CallbackKind::DefaultStandard) != EFI_UNSUPPORTED) return;
@@ -78,9 +82,9 @@ void LoadControlDefault(const ControlRecord& control, const ValueSet& set) {
       Slice(set[index], control.var_offset, GetControlStorageWidth(control));
   if (!bytes || bytes->empty()) return;
   if (IsOrderVariable(index)) {
-    LoadDefaultOrder(index, set[index]);
+    LoadDefaultOrder(cache, index, set[index]);
   } else {
-    CopyCacheValue(index, control.var_offset, *bytes);
+    cache.CopyCacheValue(index, control.var_offset, *bytes);
   }
 }
 
@@ -89,32 +93,36 @@ bool IsConverted(VariableIndex index) {
   return index == kVarIndexLanguage || IsOrderVariable(index);
 }
 
-EFI_STATUS SubmitControl(const ControlRecord& control, size_t width) {
+// The question's bytes alone are stored: the cache may hold other edits of the same variable.
+EFI_STATUS SubmitControl(VariableCache& cache, const ControlRecord& control, size_t width) {
   const VariableIndex index = control.variable_index;
-  if (IsConverted(index)) return SaveVariable(index);
-  Bytes stored = ReadVariableByIndex(index);
+  if (IsConverted(index)) return SaveVariable(cache, GetBootOptions(), index);
+  Bytes stored = cache.ReadVariableByIndex(index);
   const auto field = Slice(MutableByteView(stored), control.var_offset, width);
   if (!field) return EFI_SUCCESS;
-  TRY(GetVariableValue(index, control.var_offset, *field));
+  TRY(cache.GetVariableValue(index, control.var_offset, *field));
   const EFI_STATUS status = WriteToStorage(index, stored);
-  const Result<ByteView> loaded = Slice(LoadedValue(index), control.var_offset, width);
-  const bool lost = !loaded || !SameBytes(*field, *loaded) || DiffersFromStored(index, stored);
+  const Result<ByteView> loaded = Slice(cache.LoadedValue(index), control.var_offset, width);
+  const bool lost =
+      !loaded || !SameBytes(*field, *loaded) || DiffersFromStored(cache, index, stored);
   return Failed(status) && lost ? status : EFI_SUCCESS;
 }
 
-EFI_STATUS DiscardControl(const ControlRecord& control, size_t width) {
+EFI_STATUS DiscardControl(VariableCache& cache, const ControlRecord& control, size_t width) {
   const VariableIndex index = control.variable_index;
   if (IsConverted(index)) {
-    RefreshCachedVariable(index);
+    cache.RefreshCachedVariable(index);
     return EFI_SUCCESS;
   }
-  const Bytes stored = ReadVariableByIndex(index);
+  const Bytes stored = cache.ReadVariableByIndex(index);
   const Result<ByteView> field = Slice(stored, control.var_offset, width);
-  return field ? CopyCacheValue(index, control.var_offset, *field) : EFI_SUCCESS;
+  return field ? cache.CopyCacheValue(index, control.var_offset, *field) : EFI_SUCCESS;
 }
 
+using ControlAction = EFI_STATUS (*)(VariableCache& cache, const ControlRecord&, size_t width);
+
 // Acts on each question with a value, on the page and once on every page that it leads to.
-EFI_STATUS WalkPageTree(PageNumber first, EFI_STATUS (*act)(const ControlRecord&, size_t width)) {
+EFI_STATUS WalkPageTree(VariableCache& cache, PageNumber first, ControlAction act) {
   if (!GetPageRecord(first)) return EFI_INVALID_PARAMETER;
   FirstFailure result;
   std::vector<PageNumber> visited = {first};
@@ -126,7 +134,7 @@ EFI_STATUS WalkPageTree(PageNumber first, EFI_STATUS (*act)(const ControlRecord&
       if (const std::optional<PageNumber> destination = control->destination_page) {
         if (!Holds(visited, *destination)) visited.push_back(*destination);
       } else if (const size_t width = GetControlStorageWidth(*control); width != 0) {
-        result.Note(act(*control, width));
+        result.Note(act(cache, *control, width));
       }
     }
   }
@@ -136,19 +144,24 @@ EFI_STATUS WalkPageTree(PageNumber first, EFI_STATUS (*act)(const ControlRecord&
 }  // namespace
 
 EFI_STATUS SaveChangesNoPrompt() {
-  if (!HasVariableCache()) return EFI_NOT_READY;
+  Engine& engine = Engine::Get();
+  Values& values = engine.values();
+  VariableCache& cache = values.cache;
+  if (!cache.exists()) return EFI_NOT_READY;
   if (CheckNoSubmitIf()) return kSaveRefused;
   uefi::BroadcastProtocolGuid(kSaveStartedSignal);
 
-  Values& values = Values::Get();
   if (const std::optional<VariableIndex> index = FindVarstoreF017();
-      index && values.reset_needed_flag) {
-    SetVariableNumber(*index, 0, sizeof(uint16_t), 1);
+      index && values.reset_needed()) {
+    cache.SetVariableNumber(*index, 0, sizeof(uint16_t), 1);
   }
+  BootOptionsSource& source = engine.post().boot_options();
   FirstFailure result;
-  result.Note(GetBootOptions().DeleteRemovedOptions());
-  for (VariableIndex index = 0; index < VariableCount(); ++index) result.Note(SaveVariable(index));
-  values.defaults_build_language = ReadVariableByIndex(kVarIndexLanguage);
+  result.Note(source.DeleteRemovedOptions());
+  for (VariableIndex index = 0; index < cache.current().size(); ++index) {
+    result.Note(SaveVariable(cache, source, index));
+  }
+  values.defaults_build_language = cache.ReadVariableByIndex(kVarIndexLanguage);
   KeepStoredPasswordsAsDefaults();
 
   CallHook(HookId::HookAfterSave);
@@ -157,42 +170,48 @@ EFI_STATUS SaveChangesNoPrompt() {
 }
 
 void LoadPreviousValues() {
-  Values& values = Values::Get();
-  GetBootOptions().RestoreRemovedOptions();
-  LoadVariableCache();
+  Engine& engine = Engine::Get();
+  Values& values = engine.values();
+  BootOptionsSource& source = engine.post().boot_options();
+  source.RestoreRemovedOptions();
+  values.cache.Load();
   if (!values.defaults_build_language.empty()) {
-    WriteVariableByIndex(kVarIndexLanguage, values.defaults_build_language);
+    values.cache.WriteVariableByIndex(kVarIndexLanguage, values.defaults_build_language);
   }
   CallHook(HookId::HookAfterLoadPreviousValues);
-  UpdateLegacyDeviceCount();
-  if (!values.saved_flag) values.reset_needed_flag = false;
+  UpdateLegacyDeviceCount(values.cache, source);
+  values.WithdrawUnsavedReset();
   SendFormCallbacks(CallbackKind::Retrieve);
   uefi::BroadcastProtocolGuid(kPreviousValuesLoadedSignal);
 }
 
 void LoadDefaultsFromSet(const ValueSet& set) {
-  if (!HasVariableCache()) return;
+  Engine& engine = Engine::Get();
+  Values& values = engine.values();
+  if (!values.cache.exists()) return;
   {
-    const ScopedValue admit_browser_callbacks(Engine::Get().callbacks().form_callback_active, true);
+    const ScopedValue admit_browser_callbacks(engine.callbacks().form_callback_active, true);
     for (const PageRef& page : FormPages()) {
       if (page->hii_handle == nullptr) continue;
       for (const ControlRef& control : page->controls) {
-        if (control->question) LoadControlDefault(*control, set);
+        if (control->question) LoadControlDefault(values.cache, *control, set);
       }
     }
     uefi::BroadcastProtocolGuid(kDefaultsLoadedSignal);
   }
-  UpdateLegacyDeviceCount();
-  Values::Get().reset_needed_flag = true;
+  UpdateLegacyDeviceCount(values.cache, engine.post().boot_options());
+  values.RequestReset();
   CallHook(HookId::HookAfterLoadDefaults);
 }
 
 void LoadDefaultsHookDefault(const ValueSet& set) { LoadDefaultsFromSet(set); }
 
-EFI_STATUS SubmitPageTree(uint16_t page_number) { return WalkPageTree(page_number, SubmitControl); }
+EFI_STATUS SubmitPageTree(uint16_t page_number) {
+  return WalkPageTree(Values::Get().cache, page_number, SubmitControl);
+}
 
 EFI_STATUS DiscardPageTree(uint16_t page_number) {
-  return WalkPageTree(page_number, DiscardControl);
+  return WalkPageTree(Values::Get().cache, page_number, DiscardControl);
 }
 
 }  // namespace vorq::engine

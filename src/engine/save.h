@@ -12,8 +12,10 @@ class ValueSet;
 // A NO_SUBMIT_IF condition holds: its message has been shown, and nothing was written.
 inline constexpr EFI_STATUS kSaveRefused = EFI_ABORTED;
 
-// Writes every variable, changed or not. Any error but kSaveRefused means that a changed value
-// could not be stored; the others were, and the caller has yet to tell the user.
+// The whole save, with no question asked first: checks the forms' conditions, tells the platform of
+// a due reset, deletes removed options and writes every variable, changed or not. Any error but
+// kSaveRefused means that a changed value could not be stored; the others were, and the caller has
+// yet to tell the user.
 [[nodiscard]] EFI_STATUS SaveChangesNoPrompt();
 
 // Throws every edit away, the language included.

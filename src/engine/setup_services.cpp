@@ -27,8 +27,10 @@ namespace service {
 
 EFI_STATUS GetVariableCacheInfo(VariableCacheInfo* info) {
   if (info == nullptr) return EFI_INVALID_PARAMETER;
-  *info = {Values::Get().variable_cache.entries(), Engine::Get().variables().offset_table()};
-  return HasVariableCache() ? EFI_SUCCESS : EFI_NOT_FOUND;
+  Engine& engine = Engine::Get();
+  const VariableCache& cache = engine.values().cache;
+  *info = {cache.current().entries(), engine.variables().offset_table()};
+  return cache.exists() ? EFI_SUCCESS : EFI_NOT_FOUND;
 }
 
 EFI_STATUS WriteVariableByIndex(uint32_t index, const void* data, uint64_t size) {

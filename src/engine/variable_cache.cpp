@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
+#include "engine/forms/variable_table.h"
 #include "engine/hooks.h"
 #include "engine/languages.h"
+#include "engine/links.h"
 #include "engine/values.h"
 #include "engine/values/orders.h"
 #include "engine/values/storage.h"
@@ -18,15 +21,24 @@ constexpr VariableIndexSet kChangeSilentIndices =
         .WithRange(kVarIndexSetupAction, kVarIndexHealthControllerCount)
         .WithRange(kVarIndexAddDriverOption, kVarIndexLastWorkingValue);
 
-ValueSet& Cache() { return Values::Get().variable_cache; }
+Result<Bytes> LanguageCodeOfRow(size_t row) {
+  if (row >= LanguageList().size()) return EFI_INVALID_PARAMETER;
+  const std::string& code = LanguageList()[row].code;
+  return ToVector(ViewOf(code.c_str(), code.size() + 1));
+}
 
-Bytes ReadCachedForm(VariableIndex index) {
-  return MarkDisabledEntries(index, ReadVariableByIndex(index));
+}  // namespace
+
+VariableCache::VariableCache(Engine& engine, Values& values) : engine_(engine), values_(values) {}
+
+Bytes VariableCache::ReadCachedForm(VariableIndex index) {
+  return MarkDisabledEntries(engine_.post().boot_options(), index, ReadVariableByIndex(index));
 }
 
 // An entry without a value is looked for in the variable's storage each time it is read.
-EFI_STATUS ReadFromSet(ValueSet& set, VariableIndex index, size_t offset, MutableByteView value) {
-  if (index >= VariableCount() || value.empty()) return EFI_INVALID_PARAMETER;
+EFI_STATUS VariableCache::ReadFromSet(ValueSet& set, VariableIndex index, size_t offset,
+                                      MutableByteView value) {
+  if (index >= engine_.variables().size() || value.empty()) return EFI_INVALID_PARAMETER;
   Bytes stored;
   if (set[index].empty()) {
     stored = ReadCachedForm(index);
@@ -39,7 +51,7 @@ EFI_STATUS ReadFromSet(ValueSet& set, VariableIndex index, size_t offset, Mutabl
   return EFI_SUCCESS;
 }
 
-void MapLanguageToIndex(MutableByteView value) {
+void VariableCache::MapLanguageToIndex(MutableByteView value) {
   const Bytes current = GetVariableByIndex(kVarIndexLanguage);
   const std::span<const LanguageEntry> languages = LanguageList();
   const auto row = std::find_if(languages.begin(), languages.end(), [&](const LanguageEntry& e) {
@@ -48,31 +60,26 @@ void MapLanguageToIndex(MutableByteView value) {
   if (row != languages.end()) StoreUnsigned(value, row - languages.begin());
 }
 
-Result<Bytes> LanguageCodeOfRow(size_t row) {
-  if (row >= LanguageList().size()) return EFI_INVALID_PARAMETER;
-  const std::string& code = LanguageList()[row].code;
-  return ToVector(ViewOf(code.c_str(), code.size() + 1));
-}
-
 // The whole cached value that an edit of the language or of an order comes to.
-Result<Bytes> ConvertSpecialValue(VariableIndex index, size_t offset, ByteView edit) {
+Result<Bytes> VariableCache::ConvertSpecialValue(VariableIndex index, size_t offset,
+                                                 ByteView edit) {
   const auto choice = static_cast<uint16_t>(LoadUnsigned(edit));
+  BootOptionsSource& source = engine_.post().boot_options();
   if (index == kVarIndexLanguage) return LanguageCodeOfRow(choice);
-  if (index == kVarIndexLegacyDevOrder) return GetLegacyGroupOrderForPage(offset, choice);
-  return ReorderOptionOrderValue(index, offset, choice);
+  if (index == kVarIndexLegacyDevOrder) {
+    return GetLegacyGroupOrderForPage(source, current_[index], offset, choice);
+  }
+  return ReorderOptionOrderValue(source, GetVariableByIndex(index), index, offset, choice);
 }
 
-void NoteChange(VariableIndex index) {
+void VariableCache::NoteChange(VariableIndex index) {
   if (kChangeSilentIndices.Contains(index)) return;
   CallHook(HookId::HookValueChanged);
-  Values::Get().values_changed_flag = true;
+  changed_ = true;
 }
 
-}  // namespace
-
-EFI_STATUS LoadVariableCache(CacheFallback fallback) {
-  Values& values = Values::Get();
-  const uint32_t count = VariableCount();
+EFI_STATUS VariableCache::Load(CacheFallback fallback) {
+  const uint32_t count = engine_.variables().size();
   if (count == 0) return EFI_NOT_FOUND;
 
   // An owner may look into the cache while it is asked, so the old one stays until all are read.
@@ -81,53 +88,76 @@ EFI_STATUS LoadVariableCache(CacheFallback fallback) {
   for (VariableIndex index = 0; index < count; ++index) {
     Bytes value = ReadVariableByIndex(index);
     if (value.empty() && fallback == CacheFallback::StdDefaults) {
-      value = ToVector(values.std_defaults_set[index]);
+      value = ToVector(values_.std_defaults_set[index]);
     }
-    loaded.Replace(index, MarkDisabledEntries(index, std::move(value)));
+    loaded.Replace(index,
+                   MarkDisabledEntries(engine_.post().boot_options(), index, std::move(value)));
   }
-  values.variable_cache = loaded;
-  values.nvram_snapshot = loaded;
+  current_ = loaded;
+  snapshot_ = loaded;
   return EFI_SUCCESS;
 }
 
-void FreeVariableCache() {
-  Cache().Resize(0);
-  Values::Get().nvram_snapshot.Resize(0);
+void VariableCache::Free() {
+  current_.Resize(0);
+  snapshot_.Resize(0);
 }
 
-bool HasVariableCache() { return Cache().exists(); }
-
-void ResizeValueSets() {
-  for (ValueSet* set : Values::Get().Sets()) {
-    if (set->exists()) set->Resize(VariableCount());
+void VariableCache::ResizeValueSets() {
+  for (ValueSet* set :
+       {&current_, &snapshot_, &values_.std_defaults_set, &values_.mfg_defaults_set}) {
+    if (set->exists()) set->Resize(engine_.variables().size());
   }
 }
 
-void LoadNewVariables(VariableIndex first) {
+void VariableCache::LoadNewVariables(VariableIndex first) {
   ResizeValueSets();
-  for (VariableIndex index = first; index < VariableCount(); ++index) {
+  for (VariableIndex index = first; index < engine_.variables().size(); ++index) {
     const Bytes value = ReadVariableByIndex(index);
-    for (ValueSet* set : Values::Get().Sets()) set->Replace(index, value);
+    for (ValueSet* set :
+         {&current_, &snapshot_, &values_.std_defaults_set, &values_.mfg_defaults_set}) {
+      set->Replace(index, value);
+    }
   }
 }
 
-void RefreshCachedVariable(VariableIndex index) {
-  if (!HasVariableCache() && Failed(LoadVariableCache())) return;
+Bytes VariableCache::ReadVariableByIndex(VariableIndex index) {
+  VariableRecord* record = engine_.variables().Find(index);
+  if (record == nullptr) return {};
+  if ((record->flags & kVariableCacheOnly) != 0) return GetCachedVariableCopy(index);
+  return ReadFromStorage(index, *record);
+}
+
+EFI_STATUS VariableCache::WriteVariableByIndex(VariableIndex index, ByteView value) {
+  TRY(WriteToStorage(index, value));
+  RefreshCachedVariable(index);
+  return EFI_SUCCESS;
+}
+
+void VariableCache::RefreshCachedVariable(VariableIndex index) {
+  if (!exists() && Failed(Load())) return;
   const Bytes value = ReadCachedForm(index);
   if (value.empty()) return;
-  Cache().Replace(index, value);
-  Values::Get().nvram_snapshot.Replace(index, value);
+  current_.Replace(index, value);
+  snapshot_.Replace(index, value);
 }
 
-EFI_STATUS GetVariableValue(VariableIndex index, size_t offset, MutableByteView value,
-                            ValueSource source) {
-  const bool from_cache = source == ValueSource::Cache && HasVariableCache();
-  TRY(ReadFromSet(from_cache ? Cache() : Values::Get().std_defaults_set, index, offset, value));
+EFI_STATUS VariableCache::GetVariableValue(VariableIndex index, size_t offset,
+                                           MutableByteView value, ValueSource source) {
+  const bool from_cache = source == ValueSource::Cache && exists();
+  TRY(ReadFromSet(from_cache ? current_ : values_.std_defaults_set, index, offset, value));
   if (index == kVarIndexLanguage) MapLanguageToIndex(value);
   return EFI_SUCCESS;
 }
 
-EFI_STATUS SetVariableValue(VariableIndex index, size_t offset, ByteView value) {
+Result<uint64_t> VariableCache::GetVariableNumber(VariableIndex index, size_t offset, size_t width,
+                                                  ValueSource source) {
+  uint64_t number = 0;
+  TRY(GetVariableValue(index, offset, TRY(Slice(MutableBytesOf(number), 0, width)), source));
+  return number;
+}
+
+EFI_STATUS VariableCache::SetVariableValue(VariableIndex index, size_t offset, ByteView value) {
   EFI_STATUS status = SetVariableValueQuiet(index, offset, value);
   if (index == kVarIndexLanguage && !Failed(status)) {
     status = WriteVariableByIndex(index, GetCachedVariableCopy(index));
@@ -136,52 +166,101 @@ EFI_STATUS SetVariableValue(VariableIndex index, size_t offset, ByteView value) 
   return status;
 }
 
-Result<uint64_t> GetVariableNumber(VariableIndex index, size_t offset, size_t width,
-                                   ValueSource source) {
-  uint64_t number = 0;
-  TRY(GetVariableValue(index, offset, TRY(Slice(MutableBytesOf(number), 0, width)), source));
-  return number;
-}
-
-EFI_STATUS SetVariableNumber(VariableIndex index, size_t offset, size_t width, uint64_t number) {
+EFI_STATUS VariableCache::SetVariableNumber(VariableIndex index, size_t offset, size_t width,
+                                            uint64_t number) {
   return SetVariableValue(index, offset, TRY(Slice(BytesOf(number), 0, width)));
 }
 
-EFI_STATUS SetVariableValueQuiet(VariableIndex index, size_t offset, ByteView value) {
+EFI_STATUS VariableCache::SetVariableValueQuiet(VariableIndex index, size_t offset,
+                                                ByteView value) {
   if (index != kVarIndexLanguage && !IsOrderVariable(index)) {
     return CopyCacheValue(index, offset, value);
   }
-  if (index >= Cache().size() || value.empty()) return EFI_INVALID_PARAMETER;
-  Cache().Replace(index, TRY(ConvertSpecialValue(index, offset, value)));
+  if (index >= current_.size() || value.empty()) return EFI_INVALID_PARAMETER;
+  current_.Replace(index, TRY(ConvertSpecialValue(index, offset, value)));
   return EFI_SUCCESS;
 }
 
-EFI_STATUS SetWholeVariable(VariableIndex index, ByteView value) {
-  if (index >= Cache().size()) return EFI_INVALID_PARAMETER;
-  Cache().Replace(index, value);
-  NoteChange(index);
+EFI_STATUS VariableCache::CopyCacheValue(VariableIndex index, size_t offset, ByteView bytes) {
+  if (index >= current_.size() || bytes.empty()) return EFI_INVALID_PARAMETER;
+  // The variable may have been created since the cache was loaded; its other bytes must survive.
+  if (current_[index].empty()) current_.Replace(index, ReadCachedForm(index));
+  current_.Write(index, offset, bytes);
   return EFI_SUCCESS;
+}
+
+EFI_STATUS VariableCache::SetWholeVariable(VariableIndex index, ByteView value, ChangeNote note) {
+  if (index >= current_.size()) return EFI_INVALID_PARAMETER;
+  current_.Replace(index, value);
+  if (note == ChangeNote::Noted) NoteChange(index);
+  return EFI_SUCCESS;
+}
+
+void VariableCache::SeedValue(VariableIndex index, size_t offset, ByteView bytes) {
+  current_.Write(index, offset, bytes);
+  snapshot_.Write(index, offset, bytes);
+}
+
+Bytes VariableCache::GetCachedVariableCopy(VariableIndex index) const {
+  return ToVector(current_[index]);
+}
+
+Bytes VariableCache::GetVariableByIndex(VariableIndex index) {
+  return current_[index].empty() ? ReadVariableByIndex(index) : GetCachedVariableCopy(index);
+}
+
+MutableByteView VariableCache::FindCachedVariable(StringView name, const EFI_GUID& guid) {
+  const std::optional<VariableIndex> index = FindVariableByName(name, guid);
+  return index ? current_.Edit(*index) : MutableByteView();
+}
+
+namespace {
+
+// Entry points of the firmware and of other layers reach the engine's cache by its owner's type.
+VariableCache& TheCache() { return Values::Get().cache; }
+
+}  // namespace
+
+EFI_STATUS LoadVariableCache(CacheFallback fallback) { return TheCache().Load(fallback); }
+Bytes ReadVariableByIndex(VariableIndex index) { return TheCache().ReadVariableByIndex(index); }
+
+EFI_STATUS WriteVariableByIndex(VariableIndex index, ByteView value) {
+  return TheCache().WriteVariableByIndex(index, value);
+}
+
+void RefreshCachedVariable(VariableIndex index) { TheCache().RefreshCachedVariable(index); }
+
+EFI_STATUS GetVariableValue(VariableIndex index, size_t offset, MutableByteView value,
+                            ValueSource source) {
+  return TheCache().GetVariableValue(index, offset, value, source);
+}
+
+Result<uint64_t> GetVariableNumber(VariableIndex index, size_t offset, size_t width,
+                                   ValueSource source) {
+  return TheCache().GetVariableNumber(index, offset, width, source);
+}
+
+EFI_STATUS SetVariableValue(VariableIndex index, size_t offset, ByteView value) {
+  return TheCache().SetVariableValue(index, offset, value);
+}
+
+EFI_STATUS SetVariableNumber(VariableIndex index, size_t offset, size_t width, uint64_t number) {
+  return TheCache().SetVariableNumber(index, offset, width, number);
+}
+
+EFI_STATUS SetVariableValueQuiet(VariableIndex index, size_t offset, ByteView value) {
+  return TheCache().SetVariableValueQuiet(index, offset, value);
 }
 
 EFI_STATUS CopyCacheValue(VariableIndex index, size_t offset, ByteView bytes) {
-  if (index >= Cache().size() || bytes.empty()) return EFI_INVALID_PARAMETER;
-  // The variable may have been created since the cache was loaded; its other bytes must survive.
-  if (Cache()[index].empty()) Cache().Replace(index, ReadCachedForm(index));
-  Cache().Write(index, offset, bytes);
-  return EFI_SUCCESS;
+  return TheCache().CopyCacheValue(index, offset, bytes);
 }
 
-void ReplaceCachedVariable(VariableIndex index, ByteView value) { Cache().Replace(index, value); }
-
-Bytes GetCachedVariableCopy(VariableIndex index) { return ToVector(Cache()[index]); }
-
-Bytes GetVariableByIndex(VariableIndex index) {
-  return Cache()[index].empty() ? ReadVariableByIndex(index) : GetCachedVariableCopy(index);
-}
+Bytes GetCachedVariableCopy(VariableIndex index) { return TheCache().GetCachedVariableCopy(index); }
+Bytes GetVariableByIndex(VariableIndex index) { return TheCache().GetVariableByIndex(index); }
 
 MutableByteView FindCachedVariable(StringView name, const EFI_GUID& guid) {
-  const std::optional<VariableIndex> index = FindVariableByName(name, guid);
-  return index ? Cache().Edit(*index) : MutableByteView();
+  return TheCache().FindCachedVariable(name, guid);
 }
 
 }  // namespace vorq::engine

@@ -63,6 +63,7 @@ void Keyboard::TypeWhenIdle(StringView text) {
 }
 
 EFI_STATUS Keyboard::Reset(bool /*thorough*/) {
+  dropped_ += keys_.size();
   keys_.clear();
   return EFI_SUCCESS;
 }

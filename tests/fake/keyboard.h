@@ -30,6 +30,8 @@ class Keyboard {
   void TypeWhenIdle(StringView text);
 
   size_t waiting() const { return keys_.size(); }
+  // Keys that a reset threw away before anything read them.
+  size_t dropped() const { return dropped_; }
   size_t notifications() const { return watches_.size(); }
   EFI_SIMPLE_TEXT_INPUT_PROTOCOL& input() { return input_; }
   EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL& input_ex() { return input_ex_; }
@@ -59,6 +61,7 @@ class Keyboard {
   Bound<KeyCodeInputProtocol, Keyboard> key_code_input_{this};
   std::deque<EFI_KEY_DATA> keys_;
   std::map<void*, Watch> watches_;
+  size_t dropped_ = 0;
 };
 
 }  // namespace vorq::fake

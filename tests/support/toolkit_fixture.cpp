@@ -22,12 +22,6 @@ constexpr fake::Microseconds kFrameTime = 16 * fake::kMillisecond;
 
 }  // namespace
 
-KeyAction RecordingHost::TranslateKeyToAction(const KeyCodeRecord& key) {
-  return post::MapKeyToAction(key);
-}
-
-String RecordingHost::GetString(StringId id) { return engine::GetOwnString(id); }
-
 void RecordingHost::ShowPendingPage() {
   if (gui::GetAnimationManager().IsRunning()) fake::Firmware::Get().clock().Advance(kFrameTime);
 }
@@ -51,8 +45,8 @@ ToolkitFixture::ToolkitFixture(gfx::Size screen)
 ToolkitFixture::~ToolkitFixture() { EndSession(); }
 
 void ToolkitFixture::StartSession() {
-  toolkit_.emplace(host, firmware.display().protocol(), &firmware.pointer().protocol(),
-                   firmware.hardware());
+  toolkit_.emplace(host, post::MapKeyToAction, firmware.display().protocol(),
+                   &firmware.pointer().protocol(), firmware.hardware());
 }
 
 void ToolkitFixture::EndSession() {

@@ -29,8 +29,6 @@ namespace vorq::test {
 
 // Stands in for the screens, and notes what it is asked.
 struct RecordingHost final : gui::ToolkitHost {
-  KeyAction TranslateKeyToAction(const KeyCodeRecord& key) override;
-  String GetString(StringId id) override;
   void ShowPendingPage() override;
   void ProcessPackageNotifications() override { ++main_turns; }
   void ShowInvalidInputRange(gui::Item* item) override;

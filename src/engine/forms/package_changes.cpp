@@ -9,6 +9,7 @@
 #include "engine/forms/page_set_state.h"
 #include "engine/forms/variable_table.h"
 #include "engine/links.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "uefi/protocol.h"
 
@@ -62,7 +63,7 @@ void ReturnToRemovedForm(Engine& engine, EFI_HII_HANDLE handle) {
 }
 
 void RefreshAfterPageSetChange(Engine& engine, EFI_HII_HANDLE handle, VariableIndex first_new) {
-  LoadNewVariables(first_new);
+  engine.values().cache.LoadNewVariables(first_new);
   std::vector<PageRef> pages = engine.page_set().pages;
   std::erase_if(pages, [&](const PageRef& page) { return page->hii_handle != handle; });
   // Building a row reads values, so every default is in place first.

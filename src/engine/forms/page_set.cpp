@@ -5,6 +5,7 @@
 #include "engine/forms/page_set_state.h"
 #include "engine/forms/setup_database.h"
 #include "engine/post_boxes.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "uefi/variable.h"
 
@@ -65,7 +66,7 @@ void PageSet::AddRootLink(EFI_HII_HANDLE handle, PageNumber destination, IfrCode
 }
 
 void PageSet::Commit() {
-  ResizeValueSets();
+  Values::Get().cache.ResizeValueSets();
   questions = QuestionIndex(pages);
   for (const PageRef& page : pages) {
     for (const ControlRef& control : page->controls) ResolveRefTarget(*page, *control);

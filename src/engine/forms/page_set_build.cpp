@@ -230,7 +230,7 @@ EFI_STATUS BuildDynamicPages() {
 void ResetPageTables(Engine& engine) {
   engine.ResetTables();
   // The next build may give the indices beyond the database's to other variables.
-  ResizeValueSets();
+  engine.values().cache.ResizeValueSets();
 }
 
 void ApplyHiddenForms() {

@@ -54,41 +54,41 @@ struct LegacyOrderValues {
 };
 
 // Each placeholder is given back to one of the devices that the group no longer names.
-void AddGroup(LegacyOrderValues& values, LegacyDevOrderGroup group,
+void AddGroup(BootOptionsSource& source, LegacyOrderValues& values, LegacyDevOrderGroup group,
               const LegacyOptionState& option) {
-  const uint16_t placeholder = GetBootOptions().PlaceholderNumber(OptionList::Boot);
+  const uint16_t placeholder = source.PlaceholderNumber(OptionList::Boot);
   AppendLegacyGroup(values.cached, group);
   for (const uint16_t device : option.bbs_indices) {
     const auto slot = std::find(group.entries.begin(), group.entries.end(), placeholder);
     if (group.Contains(device) || slot == group.entries.end()) continue;
     *slot = LegacyDevOrderGroup::kDisabledBits | device;
-    Append(values.disabled_paths, GetBootOptions().GetBbsDevicePath(device));
+    Append(values.disabled_paths, source.GetBbsDevicePath(device));
   }
   AppendLegacyGroup(values.stored, group);
 }
 
-LegacyOrderValues ArrangeGroups(ByteView cached, std::span<const uint16_t> boot_order) {
+LegacyOrderValues ArrangeGroups(BootOptionsSource& source, ByteView cached,
+                                std::span<const uint16_t> boot_order) {
   LegacyOrderValues values;
   Order arranged;
   for (const uint16_t number : boot_order) {
-    const std::optional<LegacyOptionState> option = GetBootOptions().FindLegacyOption(number);
+    const std::optional<LegacyOptionState> option = source.FindLegacyOption(number);
     if (!option || option->bbs_indices.empty() || Holds(arranged, number)) continue;
     std::optional<LegacyDevOrderGroup> group = ReadLegacyGroup(cached, option->group_offset);
     if (!group) break;
     arranged.push_back(number);
-    GetBootOptions().SetGroupOffset(number, values.cached.size());
-    AddGroup(values, *std::move(group), *option);
+    source.SetGroupOffset(number, values.cached.size());
+    AddGroup(source, values, *std::move(group), *option);
   }
   return values;
 }
 
 }  // namespace
 
-EFI_STATUS SaveOptionOrder(OptionList list) {
+EFI_STATUS SaveOptionOrder(const VariableCache& cache, BootOptionsSource& source, OptionList list) {
   const OrderVariables& variables = list == OptionList::Boot ? kBootVariables : kDriverVariables;
-  BootOptionsSource& source = GetBootOptions();
   std::vector<OptionState> options = source.Options(list);
-  const Order cached = ToElements<uint16_t>(GetCachedVariableCopy(variables.index));
+  const Order cached = ToElements<uint16_t>(cache.GetCachedVariableCopy(variables.index));
   if (cached.empty() || options.empty()) return EFI_SUCCESS;
 
   const uint16_t placeholder = source.PlaceholderNumber(list);
@@ -116,16 +116,16 @@ EFI_STATUS SaveOptionOrder(OptionList list) {
   return result.status();
 }
 
-EFI_STATUS SaveLegacyDevOrder() {
+EFI_STATUS SaveLegacyDevOrder(VariableCache& cache, BootOptionsSource& source) {
   constexpr uefi::VariableKey kOrderKey = {kLegacyDevOrderName, kLegacyDevOrderGuid};
-  const Bytes cached = GetCachedVariableCopy(kVarIndexLegacyDevOrder);
+  const Bytes cached = cache.GetCachedVariableCopy(kVarIndexLegacyDevOrder);
   LegacyOrderValues values =
-      ArrangeGroups(cached, ToElements<uint16_t>(ReadStored(kBootVariables.order)));
+      ArrangeGroups(source, cached, ToElements<uint16_t>(ReadStored(kBootVariables.order)));
   // Without a legacy option there is nothing to say about the devices, and their order stays.
   if (values.stored.empty()) return EFI_SUCCESS;
   values.cached.resize(std::max(cached.size(), values.cached.size()));
   values.stored.resize(values.cached.size());
-  ReplaceCachedVariable(kVarIndexLegacyDevOrder, values.cached);
+  cache.SetWholeVariable(kVarIndexLegacyDevOrder, values.cached, ChangeNote::Quiet);
 
   const Result<uefi::Variable> before = uefi::ReadVariable(kOrderKey);
   if (before && before->data != values.stored) uefi::BroadcastProtocolGuid(kBootOrderChangedSignal);

@@ -5,7 +5,6 @@
 #include "contracts/legacy_dev_order.h"
 #include "engine/engine.h"
 #include "engine/links.h"
-#include "engine/variable_cache.h"
 
 namespace vorq::engine {
 namespace {
@@ -36,20 +35,20 @@ Order KeepKnownEntries(std::span<const uint16_t> order, std::span<const OptionSt
   return known;
 }
 
-void MarkDisabledOptions(OptionList list, Bytes& value) {
-  const std::vector<OptionState> options = GetBootOptions().Options(list);
+void MarkDisabledOptions(BootOptionsSource& source, OptionList list, Bytes& value) {
+  const std::vector<OptionState> options = source.Options(list);
   Order order = ToElements<uint16_t>(value);
   for (uint16_t& entry : order) {
     const OptionState* option = FindOption(options, entry);
     if (option != nullptr && !option->active() && !option->hidden()) {
-      entry = GetBootOptions().PlaceholderNumber(list);
+      entry = source.PlaceholderNumber(list);
     }
   }
   CopyBytes(value, ElementBytes(order));
 }
 
-void MarkDisabledDevices(Bytes& value) {
-  const uint16_t placeholder = GetBootOptions().PlaceholderNumber(OptionList::Boot);
+void MarkDisabledDevices(BootOptionsSource& source, Bytes& value) {
+  const uint16_t placeholder = source.PlaceholderNumber(OptionList::Boot);
   for (LegacyDevOrderGroup& group : ReadLegacyGroups(value)) {
     for (uint16_t& entry : group.entries) {
       if (!LegacyDevOrderGroup::IsEnabled(entry)) entry = placeholder;
@@ -124,20 +123,21 @@ Order FitOrderToOptions(std::span<const uint16_t> order, std::span<const OptionS
   return fitted;
 }
 
-Bytes MarkDisabledEntries(VariableIndex index, Bytes stored) {
-  if (const std::optional<OptionList> list = OptionListOf(index))
-    MarkDisabledOptions(*list, stored);
-  if (index == kVarIndexLegacyDevOrder) MarkDisabledDevices(stored);
+Bytes MarkDisabledEntries(BootOptionsSource& source, VariableIndex index, Bytes stored) {
+  if (const std::optional<OptionList> list = OptionListOf(index)) {
+    MarkDisabledOptions(source, *list, stored);
+  }
+  if (index == kVarIndexLegacyDevOrder) MarkDisabledDevices(source, stored);
   return stored;
 }
 
-Result<Bytes> ReorderOptionOrderValue(VariableIndex index, size_t offset, uint16_t choice) {
+Result<Bytes> ReorderOptionOrderValue(BootOptionsSource& source, ByteView current,
+                                      VariableIndex index, size_t offset, uint16_t choice) {
   const std::optional<OptionList> list = OptionListOf(index);
   if (!list) return EFI_INVALID_PARAMETER;
-  const std::vector<OptionState> options = GetBootOptions().Options(*list);
-  const uint16_t placeholder = GetBootOptions().PlaceholderNumber(*list);
-  Order order =
-      FitOrderToOptions(ToElements<uint16_t>(GetVariableByIndex(index)), options, placeholder);
+  const std::vector<OptionState> options = source.Options(*list);
+  const uint16_t placeholder = source.PlaceholderNumber(*list);
+  Order order = FitOrderToOptions(ToElements<uint16_t>(current), options, placeholder);
 
   const size_t position = offset / sizeof(uint16_t);
   const bool is_known = choice == placeholder || FindOption(options, choice) != nullptr;
@@ -146,14 +146,15 @@ Result<Bytes> ReorderOptionOrderValue(VariableIndex index, size_t offset, uint16
   return ToVector(ElementBytes(order));
 }
 
-Result<Bytes> GetLegacyGroupOrderForPage(size_t offset, uint16_t choice) {
-  const std::optional<LegacyOptionState> option = GetBootOptions().CurrentBbsBootOption();
+Result<Bytes> GetLegacyGroupOrderForPage(BootOptionsSource& source, ByteView current, size_t offset,
+                                         uint16_t choice) {
+  const std::optional<LegacyOptionState> option = source.CurrentBbsBootOption();
   if (!option) return EFI_NOT_FOUND;
-  Bytes value = GetCachedVariableCopy(kVarIndexLegacyDevOrder);
+  Bytes value = ToVector(current);
   std::optional<LegacyDevOrderGroup> group = ReadLegacyGroup(value, option->group_offset);
   if (!group) return EFI_NOT_FOUND;
 
-  const uint16_t placeholder = GetBootOptions().PlaceholderNumber(OptionList::Boot);
+  const uint16_t placeholder = source.PlaceholderNumber(OptionList::Boot);
   const size_t first_entry = group->offset + LegacyDevOrderGroup::kHeaderSize;
   const size_t position = (offset - first_entry) / sizeof(uint16_t);
   const bool is_known = choice == placeholder || Holds(option->bbs_indices, choice);

@@ -32,10 +32,12 @@ Order FitOrderToOptions(std::span<const uint16_t> order, std::span<const OptionS
                         uint16_t placeholder);
 
 // The cached form of a stored value. Values of other variables stay as they are.
-Bytes MarkDisabledEntries(VariableIndex index, Bytes stored);
+Bytes MarkDisabledEntries(BootOptionsSource& source, VariableIndex index, Bytes stored);
 
-// The whole cached value after `choice` was made for the entry at a byte offset.
-Result<Bytes> ReorderOptionOrderValue(VariableIndex index, size_t offset, uint16_t choice);
-Result<Bytes> GetLegacyGroupOrderForPage(size_t offset, uint16_t choice);
+// The whole cached value after `choice` was made for the entry at a byte offset of `current`.
+Result<Bytes> ReorderOptionOrderValue(BootOptionsSource& source, ByteView current,
+                                      VariableIndex index, size_t offset, uint16_t choice);
+Result<Bytes> GetLegacyGroupOrderForPage(BootOptionsSource& source, ByteView current, size_t offset,
+                                         uint16_t choice);
 
 }  // namespace vorq::engine

@@ -3,8 +3,6 @@
 #include "engine/config_routing.h"
 #include "engine/engine.h"
 #include "engine/forms/variable_table.h"
-#include "engine/values.h"
-#include "engine/variable_cache.h"
 #include "uefi/variable.h"
 
 namespace vorq::engine {
@@ -62,12 +60,9 @@ bool IsScratchVariable(VariableIndex index) {
   return record != nullptr && (record->flags & kVariableScratch) != 0;
 }
 
-Bytes ReadVariableByIndex(VariableIndex index) {
-  VariableRecord* record = FindVariableRecord(index);
-  if (record == nullptr) return {};
-  if ((record->flags & kVariableCacheOnly) != 0) return GetCachedVariableCopy(index);
-  if (IsEngineKeptVariable(index, *record)) return ReadUefiVariable(*record);
-  return ExtractVarStoreConfig(*record, 0, record->size).ValueOr({});
+Bytes ReadFromStorage(VariableIndex index, VariableRecord& record) {
+  if (IsEngineKeptVariable(index, record)) return ReadUefiVariable(record);
+  return ExtractVarStoreConfig(record, 0, record.size).ValueOr({});
 }
 
 EFI_STATUS WriteToStorage(VariableIndex index, ByteView value) {
@@ -76,12 +71,6 @@ EFI_STATUS WriteToStorage(VariableIndex index, ByteView value) {
   if ((record->flags & kVariableNeverWritten) != 0) return EFI_SUCCESS;
   if (!IsEngineKeptVariable(index, *record)) return RouteVariableConfig(*record, value);
   return uefi::WriteVariable(KeyOf(*record), record->attributes, value);
-}
-
-EFI_STATUS WriteVariableByIndex(VariableIndex index, ByteView value) {
-  TRY(WriteToStorage(index, value));
-  RefreshCachedVariable(index);
-  return EFI_SUCCESS;
 }
 
 }  // namespace vorq::engine

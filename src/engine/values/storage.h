@@ -1,7 +1,10 @@
 // The step between one variable's value and where it is stored.
 #pragma once
 
+#include <optional>
+
 #include "base/bytes.h"
+#include "base/text.h"
 #include "contracts/setup_database.h"
 #include "engine/variable_index.h"
 
@@ -25,7 +28,16 @@ VariableRecord* FindVariableRecord(VariableIndex index);
 // Such a variable has no storage: it starts with its defaults, and reads as zeros without any.
 bool IsScratchVariable(VariableIndex index);
 
-// WriteVariableByIndex without its effect on the cache, which may hold other edits.
+// Whether the variable is a UEFI variable, not a store behind configuration routing.
+bool IsEngineKeptVariable(VariableIndex index, const VariableRecord& record);
+std::optional<VariableIndex> FindVariableByName(StringView name, const EFI_GUID& guid);
+// The variable whose varstore id is 0xF017: where a save tells the platform that a reset is needed.
+std::optional<VariableIndex> FindVarstoreF017();
+
+// The value that the variable's storage holds, as a UEFI variable or from its routed store; empty
+// when there is none. The record learns the stored attributes.
+Bytes ReadFromStorage(VariableIndex index, VariableRecord& record);
+// Writes the variable's storage and leaves the cache alone, which may hold other edits of it.
 EFI_STATUS WriteToStorage(VariableIndex index, ByteView value);
 
 }  // namespace vorq::engine

@@ -3,7 +3,6 @@
 #include "engine/forms/variable_table.h"
 #include "engine/hooks.h"
 #include "engine/values.h"
-#include "engine/values/storage.h"
 #include "engine/values/user_defaults_blob.h"
 #include "engine/variable_cache.h"
 
@@ -19,13 +18,13 @@ bool Describes(const UserDefaultsEntry& entry, const VariableRecord& record) {
 }
 
 // The variable may have another index now than when it was saved.
-std::optional<VariableIndex> FindTarget(const UserDefaultsEntry& entry) {
-  const VariableRecord* record = FindVariableRecord(entry.index);
+std::optional<VariableIndex> FindTarget(Engine& engine, const UserDefaultsEntry& entry) {
+  const VariableRecord* record = engine.variables().Find(entry.index);
   if (record != nullptr && Describes(entry, *record) &&
-      Values::Get().variable_cache[entry.index].size() == entry.value.size()) {
+      engine.values().cache.current()[entry.index].size() == entry.value.size()) {
     return entry.index;
   }
-  return Engine::Get().variables().FindIf([&entry](const VariableRecord& other) {
+  return engine.variables().FindIf([&entry](const VariableRecord& other) {
     return other.size == entry.value.size() && Describes(entry, other);
   });
 }
@@ -33,30 +32,34 @@ std::optional<VariableIndex> FindTarget(const UserDefaultsEntry& entry) {
 }  // namespace
 
 EFI_STATUS SaveUserDefaults() {
-  const ValueSet& cache = Values::Get().variable_cache;
+  Engine& engine = Engine::Get();
+  VariableCache& cache = engine.values().cache;
   if (!cache.exists()) return EFI_NOT_READY;
   std::vector<UserDefaultsEntry> entries;
-  for (VariableIndex index = 0; index < VariableCount(); ++index) {
-    const VariableRecord& record = *FindVariableRecord(index);
+  for (VariableIndex index = 0; index < engine.variables().size(); ++index) {
+    const VariableRecord& record = engine.variables()[index];
     // A scratch variable is no setting, and may hold a typed password.
-    if (kLeftOutIndices.Contains(index) || IsScratchVariable(index)) continue;
-    entries.push_back({index, record.vendor_guid, String(NameOf(record)), cache[index]});
+    if (kLeftOutIndices.Contains(index) || (record.flags & kVariableScratch) != 0) continue;
+    entries.push_back({index, record.vendor_guid, String(NameOf(record)), cache.current()[index]});
   }
-  return WriteVariableByIndex(kVarIndexUserDefaults, BuildUserDefaultsBlob(entries));
+  return cache.WriteVariableByIndex(kVarIndexUserDefaults, BuildUserDefaultsBlob(entries));
 }
 
 void LoadUserDefaults() {
-  const Bytes blob = GetCachedVariableCopy(kVarIndexUserDefaults);
+  Engine& engine = Engine::Get();
+  Values& values = engine.values();
+  const Bytes blob = values.cache.GetCachedVariableCopy(kVarIndexUserDefaults);
   if (blob.empty()) return;
   for (const UserDefaultsEntry& entry : ParseUserDefaultsBlob(blob)) {
-    const std::optional<VariableIndex> index = FindTarget(entry);
+    const std::optional<VariableIndex> index = FindTarget(engine, entry);
     // What is never written is the state of this boot, such as the access level, not a setting.
-    if (!index || (FindVariableRecord(*index)->flags & kVariableNeverWritten) != 0) continue;
-    const MutableByteView cached = Values::Get().variable_cache.Edit(*index);
-    if (cached.size() >= entry.value.size()) CopyBytes(cached, entry.value);
+    if (!index || (engine.variables()[*index].flags & kVariableNeverWritten) != 0) continue;
+    if (values.cache.current()[*index].size() >= entry.value.size()) {
+      values.cache.CopyCacheValue(*index, 0, entry.value);
+    }
   }
   CallHook(HookId::HookAfterLoadUserDefaults);
-  Values::Get().reset_needed_flag = true;
+  values.RequestReset();
 }
 
 }  // namespace vorq::engine

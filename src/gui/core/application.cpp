@@ -23,7 +23,9 @@ constexpr size_t kIdleMicroseconds = 100;
 
 }  // namespace
 
-CApplication::CApplication(PointerDeviceProtocol* pointer, gfx::Size screen) {
+CApplication::CApplication(KeyTranslator translate, PointerDeviceProtocol* pointer,
+                           gfx::Size screen)
+    : translate_(translate) {
   if (pointer != nullptr) pointer_.emplace(*pointer, screen);
 }
 
@@ -78,21 +80,21 @@ void CApplication::RunPasses() {
 bool CApplication::PollKeys() {
   const std::optional<KeyCodeRecord> key = keys_.Read();
   if (!key) return false;
-  key_ = *key;
-  DispatchKey();
+  DispatchKey(*key);
   return true;
 }
 
-void CApplication::DispatchKey() { GetFocusManager().OnKey(GetHost().TranslateKeyToAction(key_)); }
+void CApplication::DispatchKey(const KeyCodeRecord& key) {
+  GetFocusManager().OnKey(KeyEvent(translate_(key), key));
+}
 
 bool CApplication::PollPointer() {
   const std::optional<PointerState> state = pointer_ ? pointer_->GetState() : std::nullopt;
   if (!state) return false;
   const PointerButtonCode button = state->button;
   if (button == PointerButtonCode::WheelUp || button == PointerButtonCode::WheelDown) {
-    key_.scan_code = button == PointerButtonCode::WheelUp ? SCAN_UP : SCAN_DOWN;
-    key_.character = 0;
-    DispatchKey();
+    // An arrow with no modifier: the shift state of an earlier key is not the wheel's.
+    DispatchKey({.scan_code = button == PointerButtonCode::WheelUp ? SCAN_UP : SCAN_DOWN});
   } else {
     pointer_position_ = state->position;
     GetScreenRoot().GetCursorView().SetPosition(pointer_position_.x, pointer_position_.y);

@@ -8,6 +8,7 @@
 #include "gfx/geometry.h"
 #include "gui/core/key_reader.h"
 #include "gui/core/pointer_device.h"
+#include "gui/core/toolkit_host.h"
 
 namespace vorq::gui {
 
@@ -38,7 +39,7 @@ class ModalLoop {
 // pointer report, runs the timers and calls the view listeners. A turn never waits for input.
 class CApplication {
  public:
-  CApplication(PointerDeviceProtocol* pointer, gfx::Size screen);
+  CApplication(KeyTranslator translate, PointerDeviceProtocol* pointer, gfx::Size screen);
 
   // The main loop, until Exit. Only its turns let the host switch pages and apply HII changes.
   void Run();
@@ -55,8 +56,6 @@ class CApplication {
   // One modal turn, to get a change on the screen in the middle of long work.
   void RunModalSinglePass();
 
-  // The key that is being dispatched, or was last.
-  const KeyCodeRecord& GetKeyData() const { return key_; }
   bool HasKeyCodeInput() const { return keys_.HasKeyCodeInput(); }
 
   // These go to the focus manager.
@@ -83,13 +82,13 @@ class CApplication {
  private:
   void RunPasses();
   bool PollKeys();
-  void DispatchKey();
+  void DispatchKey(const KeyCodeRecord& key);
   bool PollPointer();
   void DispatchButtonEdges(PointerButtonCode button);
   void DispatchPointerMove();
 
+  KeyTranslator translate_;
   KeyReader keys_;
-  KeyCodeRecord key_{};
   std::optional<CPointerDevice> pointer_;
   gfx::Point pointer_position_;
   PointerButtonCode held_button_ = PointerButtonCode::None;

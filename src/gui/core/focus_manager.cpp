@@ -120,10 +120,10 @@ CView* CFocusManager::FindTarget(FocusTarget kind) const {
   return nullptr;
 }
 
-void CFocusManager::OnKey(KeyAction action) {
+void CFocusManager::OnKey(const KeyEvent& event) {
   CView* focused = current_.Get();
   if (focused == nullptr) {
-    if (default_key_view_) default_key_view_->DeliverKey(action);
+    if (default_key_view_) default_key_view_->DeliverKey(event);
     return;
   }
   const ViewGuard guard(focused);
@@ -131,7 +131,7 @@ void CFocusManager::OnKey(KeyAction action) {
                     ? Search(IndexOf(focused) + 1, nodes_.size(), false, false)
                     : nullptr;
   CView& target = next != nullptr ? *next : *focused;
-  if (!target.DeliverKey(action)) focused->OfferKeyToAncestors(action);
+  if (!target.DeliverKey(event)) focused->OfferKeyToAncestors(event);
 }
 
 }  // namespace vorq::gui

@@ -43,7 +43,7 @@ class CFocusManager {
   CView* FindTarget(FocusTarget kind) const;
 
   // Offers the key to the focused view and then to its ancestors.
-  void OnKey(KeyAction action);
+  void OnKey(const KeyEvent& event);
   // Gets the keys while nothing has the focus.
   void SetDefaultKeyView(CView* view) { default_key_view_ = view; }
 

@@ -18,11 +18,11 @@
 namespace vorq::gui {
 
 struct Toolkit::Parts {
-  Parts(ToolkitHost& toolkit_host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
+  Parts(ToolkitHost& toolkit_host, KeyTranslator translate, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
         PointerDeviceProtocol* pointer, uefi::Hardware& hardware)
       : host(toolkit_host),
         display(graphics),
-        application(pointer, display.GetSize()),
+        application(translate, pointer, display.GetSize()),
         time_base(hardware) {}
 
   ToolkitHost& host;
@@ -48,9 +48,9 @@ Toolkit::Parts& CurrentParts() { return Toolkit::Get().GetParts(); }
 
 }  // namespace
 
-Toolkit::Toolkit(ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
+Toolkit::Toolkit(ToolkitHost& host, KeyTranslator translate, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
                  PointerDeviceProtocol* pointer, uefi::Hardware& hardware)
-    : parts_(std::make_unique<Parts>(host, graphics, pointer, hardware)) {
+    : parts_(std::make_unique<Parts>(host, translate, graphics, pointer, hardware)) {
   parts_->root->SetSize(ScreenWidth(), ScreenHeight());
   parts_->screen_root = &Create<CScreenRoot>(*parts_->root);
   parts_->dispatcher.PushRoot(parts_->screen_root->GetView());

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/instance.h"
+#include "gui/core/toolkit_host.h"
 
 struct EFI_GRAPHICS_OUTPUT_PROTOCOL;
 
@@ -27,7 +28,6 @@ class CScreenRoot;
 class CTimerRegistry;
 class CViewListenerList;
 class TimeBase;
-class ToolkitHost;
 
 // Screens are designed for this size and scaled to the real one.
 inline constexpr int kDesignWidth = 1024;
@@ -39,8 +39,8 @@ class Toolkit : public Instance<Toolkit> {
   // Takes the screen in its present mode, starts the pointer (which may be null), loads the fonts
   // and builds the screen root. Pages then go under GetScreenRoot().GetView(). The clock reads the
   // time stamp of `hardware`.
-  Toolkit(ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics, PointerDeviceProtocol* pointer,
-          uefi::Hardware& hardware);
+  Toolkit(ToolkitHost& host, KeyTranslator translate, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
+          PointerDeviceProtocol* pointer, uefi::Hardware& hardware);
   // Destroys the view tree and releases the pointer. The picture stays on the screen.
   ~Toolkit();
 

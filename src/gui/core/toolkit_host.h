@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "base/text.h"
 #include "contracts/key_action.h"
 #include "contracts/key_code_input.h"
 
@@ -10,13 +9,12 @@ namespace vorq::gui {
 
 class Item;
 
+// What a key means to a menu. The board may decide that, so the layers above supply it.
+using KeyTranslator = KeyAction (*)(const KeyCodeRecord& key);
+
 // What the toolkit needs from the layers above it.
 class ToolkitHost {
  public:
-  virtual KeyAction TranslateKeyToAction(const KeyCodeRecord& key) = 0;
-  // One of the driver's own strings, in the current language.
-  virtual String GetString(StringId id) = 0;
-
   // Called at the end of every turn of the main loop, in this order, and never from a modal loop.
   virtual void ShowPendingPage() = 0;
   virtual void ProcessPackageNotifications() = 0;

@@ -677,10 +677,10 @@ void CView::DeliverNotification(NotifyCode code) {
   CallHandler(&CViewHandler::OnNotification, code);
 }
 
-bool CView::DeliverKey(KeyAction action) {
+bool CView::DeliverKey(const KeyEvent& event) {
   if (!handler_) return false;
   const ViewGuard guard(this);
-  return handler_->OnKey(action);
+  return handler_->OnKeyEvent(event);
 }
 
 void CView::PostNotification(NotifyCode code) {
@@ -696,10 +696,10 @@ void CView::BroadcastNotification(NotifyCode code) {
   }
 }
 
-bool CView::OfferKeyToAncestors(KeyAction action, const CView* limit) {
+bool CView::OfferKeyToAncestors(const KeyEvent& event, const CView* limit) {
   const ViewGuard guard(this);
   for (RefPtr<CView> view = parent_; view && view != limit; view = view->parent_) {
-    if (view->DeliverKey(action)) return true;
+    if (view->DeliverKey(event)) return true;
   }
   return false;
 }

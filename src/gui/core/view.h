@@ -277,7 +277,7 @@ class CView final : public RefCounted, public WeakTarget {
   void DeliverClick(const PointerEvent& event);
   void DeliverMiddleButton(const PointerEvent& event);
   void DeliverDrag(const PointerEvent& event);
-  bool DeliverKey(KeyAction action);
+  bool DeliverKey(const KeyEvent& event);
   void DeliverFocusGained();
   void DeliverFocusLost();
   void DeliverTimer(int parameter);
@@ -288,7 +288,7 @@ class CView final : public RefCounted, public WeakTarget {
   // To the view and all its descendants.
   void BroadcastNotification(NotifyCode code);
   // To each ancestor, nearest first, until one handles the key. `limit` is not asked.
-  bool OfferKeyToAncestors(KeyAction action, const CView* limit = nullptr);
+  bool OfferKeyToAncestors(const KeyEvent& event, const CView* limit = nullptr);
 
  private:
   friend class Compositor;

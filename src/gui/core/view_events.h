@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "contracts/key_action.h"
+#include "contracts/key_code_input.h"
+
 namespace vorq::gui {
 
 class CView;
@@ -12,6 +15,15 @@ struct PointerEvent {
   int x = 0;
   int y = 0;
   CView* hit = nullptr;  // The view under the pointer, if any. Lives as long as the delivery.
+};
+
+// A key on its way through the views: what it means to a menu, and the key that was read. A key
+// that a widget makes up itself, such as the Down that follows a committed entry, has no record.
+struct KeyEvent {
+  KeyEvent(KeyAction meaning, const KeyCodeRecord& key = {}) : action(meaning), record(key) {}
+
+  KeyAction action;
+  KeyCodeRecord record;
 };
 
 // A listener wakes when its mask and the event share a bit. Raised and LaidOut overlap the other

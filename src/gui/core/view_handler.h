@@ -42,7 +42,9 @@ class CViewHandler : public WeakTarget, Pinned {
   virtual void OnPointerLeave(const PointerEvent& event);
 
   virtual void OnDrag(const PointerEvent& /*event*/) {}
-  // Answers whether the key was handled.
+  // Answers whether the key was handled. A handler that needs the key itself, and not only what it
+  // means, overrides OnKeyEvent.
+  virtual bool OnKeyEvent(const KeyEvent& event) { return OnKey(event.action); }
   virtual bool OnKey(KeyAction /*action*/) { return false; }
   virtual void OnFocusGained() {}
   virtual void OnFocusLost() {}

@@ -118,12 +118,12 @@ void CEditBox::ShowEntry() { text_.SetText(entry_ ? *entry_ : String()); }
 
 // ---- Typing. Any report may come back with a new value, or with none.
 
-bool CEditBox::OnKey(KeyAction action) {
-  return (IsInteractive() && Edit(action)) || CControl::OnKey(action);
+bool CEditBox::OnKeyEvent(const KeyEvent& event) {
+  return (IsInteractive() && Edit(event)) || CControl::OnKey(event.action);
 }
 
-bool CEditBox::Edit(KeyAction action) {
-  switch (action) {
+bool CEditBox::Edit(const KeyEvent& event) {
+  switch (event.action) {
     case KeyAction::Left:
     case KeyAction::Right:
     case KeyAction::Up:
@@ -132,26 +132,26 @@ bool CEditBox::Edit(KeyAction action) {
     case KeyAction::BackTab: return false;
     case KeyAction::Enter: return Commit();
     case KeyAction::Plus:
-    case KeyAction::Minus: return OnPlusOrMinus(action);
-    case KeyAction::Backspace: return Erase();
+    case KeyAction::Minus: return OnPlusOrMinus(event);
+    case KeyAction::Backspace: return Erase(event);
     case KeyAction::Space: return TypeSpace();
-    default: return TypeKey(action);
+    default: return TypeKey(event);
   }
 }
 
-bool CEditBox::TypeKey(KeyAction action) {
+bool CEditBox::TypeKey(const KeyEvent& event) {
   const bool replaces_text = auto_commit_ && !edited_;
-  if (!entry_ || GetKeyScanCode() != 0 || GetKeyChar() == 0) return false;
+  if (!entry_ || event.record.scan_code != 0 || event.record.character == 0) return false;
   if (!HasRoom() && !replaces_text) return false;
   ReportEditBegin();
   if (replaces_text && entry_) entry_->clear();
-  return TypeCharacter(action);
+  return TypeCharacter(event);
 }
 
-bool CEditBox::TypeCharacter(KeyAction action) {
-  std::optional<char16_t> character = GetKeyChar();
+bool CEditBox::TypeCharacter(const KeyEvent& event) {
+  std::optional<char16_t> character = event.record.character;
   if (IsPassword()) {
-    character = OfferPasswordKey(action);
+    character = OfferPasswordKey(event);
     if (character == 0 || character == kRefusedCharacter) return false;
   } else if (const std::optional<NumberRange> range = GetRange()) {
     character = range->AcceptDigit(*character);
@@ -170,23 +170,24 @@ bool CEditBox::TypeSpace() {
   return true;
 }
 
-bool CEditBox::Erase() {
+bool CEditBox::Erase(const KeyEvent& event) {
   if (!entry_ || entry_->empty()) return false;
   if (!edited_) ReportEditBegin();
   if (entry_ && !entry_->empty()) entry_->pop_back();
   edited_ = true;
   ShowEntry();
-  if (IsPassword()) OfferPasswordKey(KeyAction::Backspace);
+  if (IsPassword()) OfferPasswordKey(event);
   return true;
 }
 
 // Except in a password, the key goes on to the page after it has acted.
-bool CEditBox::OnPlusOrMinus(KeyAction action) {
-  if (IsPassword()) return GetKeyScanCode() == 0 && HasRoom() && TypeCharacter(action);
+bool CEditBox::OnPlusOrMinus(const KeyEvent& event) {
+  const KeyAction action = event.action;
+  if (IsPassword()) return event.record.scan_code == 0 && HasRoom() && TypeCharacter(event);
   if (!IsString()) {
     Step(action == KeyAction::Plus);
   } else if (!auto_commit_ || edited_) {
-    TypeKey(action);  // Once typing has begun, both belong to the text: "my-host".
+    TypeKey(event);  // Once typing has begun, both belong to the text: "my-host".
   } else {
     GetHost().SetInputForwardState(action == KeyAction::Plus ? kCommittedByPlus
                                                              : kCommittedByMinus);
@@ -210,8 +211,8 @@ void CEditBox::Step(bool up) {
 
 void CEditBox::ReportEditBegin() { ReportUnchecked(ItemAction::EditBegin, kEditBeginParameter); }
 
-char16_t CEditBox::OfferPasswordKey(KeyAction action) {
-  ItemReport report{.action = static_cast<ItemAction>(action), .character = GetKeyChar()};
+char16_t CEditBox::OfferPasswordKey(const KeyEvent& event) {
+  ItemReport report{.action = ItemAction::Key, .key = event, .character = event.record.character};
   Send(report);
   return report.character;
 }

@@ -29,7 +29,7 @@ class CEditBox final : public CControl {
 
   void OnReleaseOutside(const PointerEvent& event) override;
   void OnClick(const PointerEvent& event) override;
-  bool OnKey(KeyAction action) override;
+  bool OnKeyEvent(const KeyEvent& event) override;
   void OnFocusLost() override;
 
  private:
@@ -40,15 +40,15 @@ class CEditBox final : public CControl {
   size_t MaxLength() const;
   bool HasRoom() const { return entry_ && entry_->size() < MaxLength(); }
 
-  bool Edit(KeyAction action);
-  bool TypeKey(KeyAction action);
-  bool TypeCharacter(KeyAction action);
+  bool Edit(const KeyEvent& event);
+  bool TypeKey(const KeyEvent& event);
+  bool TypeCharacter(const KeyEvent& event);
   bool TypeSpace();
-  bool Erase();
-  bool OnPlusOrMinus(KeyAction action);
+  bool Erase(const KeyEvent& event);
+  bool OnPlusOrMinus(const KeyEvent& event);
   void Step(bool up);
   void ReportEditBegin();
-  char16_t OfferPasswordKey(KeyAction action);
+  char16_t OfferPasswordKey(const KeyEvent& event);
 
   bool Commit();
   void CommitString();

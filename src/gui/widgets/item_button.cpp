@@ -109,18 +109,18 @@ void CItemButton::OnPointerLeave(const PointerEvent& event) {
   if (EndHover(event)) CViewHandler::OnPointerLeave(event);
 }
 
-bool CItemButton::OnKey(KeyAction action) {
-  if (action == KeyAction::Enter) return true;
+bool CItemButton::OnKeyEvent(const KeyEvent& event) {
+  if (event.action == KeyAction::Enter) return true;
   // F4 and Delete belong to the button in every state, so that they never reach the page's hot
   // keys; only a button in its normal state acts on them.
-  switch (GetKeyScanCode()) {
+  switch (event.record.scan_code) {
     case SCAN_F4:
       if (IsInteractive()) ReportAlternateActivate();
       return true;
     case SCAN_DELETE:
       if (IsInteractive()) Report(ItemAction::Activate, kTrailingActivation);
       return true;
-    default: return CFaceButton::OnKey(action);
+    default: return CFaceButton::OnKeyEvent(event);
   }
 }
 

@@ -21,7 +21,7 @@ class CItemButton final : public CFaceButton {
   void OnMiddleButton(const PointerEvent& event) override;
   void OnPointerEnter(const PointerEvent& event) override;
   void OnPointerLeave(const PointerEvent& event) override;
-  bool OnKey(KeyAction action) override;
+  bool OnKeyEvent(const KeyEvent& event) override;
   void OnFocusLost() override;
 
  private:

@@ -9,6 +9,7 @@
 
 #include "base/text.h"
 #include "base/weak_ptr.h"
+#include "gui/core/view_events.h"
 #include "gui/widgets/vocabulary.h"
 #include "uefi/abi/types.h"
 
@@ -59,6 +60,8 @@ struct ItemReport {
   Value parameter{};
   // With PageFocus: the item of the widget that has the focus.
   Item* focused_item = nullptr;
+  // With Key: the key, as it was read when it was dispatched.
+  KeyEvent key = KeyAction::Other;
   // With a key from a password box: its character. The callback may replace it; 0 and
   // kRefusedCharacter discard the key.
   char16_t character = 0;

@@ -42,8 +42,8 @@ enum class WidgetType : uint32_t {
   SetupPageContainer = 2011,
 };
 
-// What the user did. It shares its numbers with KeyAction: a key that no widget used is reported
-// under its own number, which is how Enter becomes Activate and Escape becomes Cancel.
+// What the user did. Some numbers are also KeyAction's (RowFocus Up's, Activate Enter's, Cancel
+// Escape's), but a key is never reported under them: a key comes as Key, with ItemReport::key.
 enum class ItemAction : uint32_t {
   RowFocus = 3,
   Activate = 9,
@@ -56,6 +56,7 @@ enum class ItemAction : uint32_t {
   PageFocus = 30,
   EditBegin = 31,
   LabelClick = 32,
+  Key = 33,  // A key that no widget used, or one typed into a password box.
 };
 
 // Parameters with a fixed meaning.

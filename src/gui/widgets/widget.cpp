@@ -221,12 +221,6 @@ void CWidget::StartRefreshTimer(int ticks) {
   refresh_timer_.Start(ticks, [this] { ReportUnchecked(ItemAction::Refresh); });
 }
 
-const KeyCodeRecord& CWidget::GetKeyData() { return GetApplication().GetKeyData(); }
-
-char16_t CWidget::GetKeyChar() { return GetKeyData().character; }
-
-uint16_t CWidget::GetKeyScanCode() { return GetKeyData().scan_code; }
-
 CView* CWidget::FindFocusTarget(FocusTarget kind) { return GetFocusManager().FindTarget(kind); }
 
 void CWidget::ReorderFocus(std::span<CView* const> views) { GetFocusManager().Reorder(views); }

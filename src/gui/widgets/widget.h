@@ -128,9 +128,6 @@ class CWidget : public CElement, public CAnimationTarget {
 
   // ---- Keys and focus
 
-  static const KeyCodeRecord& GetKeyData();
-  static char16_t GetKeyChar();
-  static uint16_t GetKeyScanCode();
   static CView* FindFocusTarget(FocusTarget kind);
   static void ReorderFocus(std::span<CView* const> views);
   static void InsertFocus(const CView& after, std::span<CView* const> views);

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "engine/hii_strings.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "post/boot/boot_flow.h"
 #include "post/boot/boot_menu.h"
@@ -89,7 +90,9 @@ bool RemoveFromListAndOrder(OptionList& list, engine::VariableIndex order_index,
   auto position = std::ranges::find(order, number);
   if (position == order.end()) position = std::ranges::find(order, list.placeholder);
   if (position != order.end()) order.erase(position);
-  engine::ReplaceCachedVariable(order_index, ElementBytes(order));
+  // Not noted: the order follows the list, and the next save deletes the option's variable.
+  engine::Values::Get().cache.SetWholeVariable(order_index, ElementBytes(order),
+                                               engine::ChangeNote::Quiet);
   return true;
 }
 

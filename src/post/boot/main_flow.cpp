@@ -227,6 +227,9 @@ bool MainFlow::PromptUntilSetupIsRequested() {
     PrintNoOptionToBoot();
     WaitForConsoleKey();
     engine::CallPollPostKeysHook();
+    // The hot keys are not read while setup is already asked for; the key is the prompt's all the
+    // same, and setup drops only what was typed ahead.
+    TakeConsoleKeys();
     if (post_.enter_setup_requested) return true;
     const FailureAction action = ProcessBootFlowOnBootFailure(post_);
     post_.boot_flow = BootFlow::Normal;

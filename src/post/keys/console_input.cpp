@@ -16,4 +16,11 @@ void WaitForConsoleKey() {
   }
 }
 
+void TakeConsoleKeys() {
+  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* in = uefi::SystemTable().ConIn;
+  if (in == nullptr) return;
+  for (EFI_INPUT_KEY key{}; Succeeded(in->ReadKeyStroke(in, &key));) {
+  }
+}
+
 }  // namespace vorq::post

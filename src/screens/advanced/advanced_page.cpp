@@ -6,7 +6,6 @@
 #include "screens/advanced/form_pages.h"
 #include "screens/advanced/menu_tabs.h"
 #include "screens/advanced/monitor_panel.h"
-#include "screens/dialogs/confirm_dialog.h"
 #include "screens/dialogs/hint.h"
 #include "screens/dialogs/save_dialog.h"
 #include "screens/kiv/kiv_page.h"
@@ -15,6 +14,7 @@
 #include "screens/pinny/pinny_editor.h"
 #include "screens/rows/control_rows.h"
 #include "screens/rows/form_path.h"
+#include "screens/session/hot_keys.h"
 #include "screens/session/session.h"
 #include "screens/tools/date_time_dialog.h"
 #include "screens/tools/language_popup.h"
@@ -86,7 +86,6 @@ NodeRef BuildAdvancedModeFrame(Session& session) {
   std::vector<ElementId> omitted;
   if (session.hide_board_image) omitted.emplace_back(Id::BoardImage);
   NodeRef page = BuildItemTree(kFrame, AdvancedFrameLayout(), omitted);
-  page->Own().on_cancel = LeaveFormPage;
   page->Own().on_refresh = [&session] { TickCurrentForm(session); };
   (*page)[Id::SetupContainer].bind_callback = true;
   BindShortcuts(session, *page);

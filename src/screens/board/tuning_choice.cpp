@@ -58,7 +58,7 @@ void KivModeSetting::SetKivModeSetting(KivTuningChoice choice) {
   const MutableByteView tuning = FindTuningVariable();
   if (stored == nullptr || tuning.empty() || *stored == std::to_underlying(choice)) return;
   *stored = std::to_underlying(choice);
-  engine::Values::Get().reset_needed_flag = true;
+  engine::Values::Get().RequestReset();
   if (choice == Customized) return;
   tuning[TuningVariable::kPowerSaving] = choice == PowerSaving ? 1 : 0;
   tuning[TuningVariable::kAutomaticTuning] = choice == Optimal ? 1 : 0;

@@ -23,11 +23,6 @@ namespace {
 
 using engine::Values;
 
-bool IsOnAdvancedMode() { return IsCurrentPage(AdvancedModePage()); }
-
-// The pages from which settings are saved and loaded.
-bool IsOnSettingsPage() { return IsOnAdvancedMode() || IsCurrentPage(KivModePage()); }
-
 // After many values have changed at once, which can also change the lists in a form.
 void ShowReloadedValues() {
   RefreshBootScreens();
@@ -38,19 +33,20 @@ void ShowReloadedValues() {
 void DropEdits() {
   engine::LoadPreviousValues();
   RefreshSetupScreens();
-  Values::Get().saved_flag = false;
+  Values::Get().NoteSaved(false);
 }
 
 void SaveAndExit() {
   if (SaveSettings()) EndSession();
 }
 
+// Writes no change log (see ConfirmSaveAndReset).
 void SaveAndReset() {
   if (SaveSettings()) EndSessionWithReset();
 }
 
 void SaveChanges() {
-  if (SaveSettings()) Values::Get().saved_flag = true;
+  if (SaveSettings()) Values::Get().NoteSaved(true);
 }
 
 void ExitWithoutSaving() {
@@ -65,7 +61,7 @@ void DiscardChanges() {
 }
 
 void ResetWithoutSaving() {
-  Values::Get().saved_flag = false;
+  Values::Get().NoteSaved(false);
   EndSessionWithReset();
 }
 
@@ -139,31 +135,6 @@ void ShowSecureBootWarning() {
   Confirm({.title = strings::kWarningTitle,
            .message = strings::kSecureBootWarning,
            .tone = MessageTone::Warning});
-}
-
-void HandleKeyF1() {
-  if (!IsOnAdvancedMode()) return;
-  Confirm({.title = strings::kGeneralHelpTitle,
-           .message = strings::kGeneralHelp,
-           .tone = MessageTone::Notice});
-}
-
-void HandleKeyF2() {
-  if (IsOnAdvancedMode()) ConfirmLoadPreviousValues();
-}
-
-void HandleKeyF5() {
-  if (IsOnSettingsPage()) ConfirmLoadOptimizedDefaults();
-}
-
-void HandleKeyF10() {
-  StoreKivBootOrder();
-  if (IsOnSettingsPage()) OpenSaveDialog();
-}
-
-void HandleKeyEsc() {
-  if (IsOnAdvancedMode()) return ConfirmDiscardChanges();
-  ShowCurrentScreen();
 }
 
 }  // namespace vorq::screens

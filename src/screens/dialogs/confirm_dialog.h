@@ -5,6 +5,7 @@
 namespace vorq::screens {
 
 void ConfirmSaveAndExit();
+// Saves and resets without writing the change log; the F10 dialog's save is the one that logs.
 void ConfirmSaveAndReset();
 void ConfirmExitWithoutSaving();
 void ConfirmDiscardChanges();
@@ -17,12 +18,5 @@ void ConfirmRestoreUserDefaults();
 
 // Says why a shell may not have started.
 void ShowSecureBootWarning();
-
-// The setup hot keys. Each acts only on the pages that it is meant for.
-void HandleKeyF1();
-void HandleKeyF2();
-void HandleKeyF5();
-void HandleKeyF10();
-void HandleKeyEsc();
 
 }  // namespace vorq::screens

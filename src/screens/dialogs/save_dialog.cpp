@@ -32,6 +32,7 @@ void Close(ChangesDialog& dialog) {
   ShowCurrentScreen();
 }
 
+// Saves, writes the listed changes to the change log, and resets: the save that logs.
 void SaveAndExitSetup(ChangesDialog& dialog) {
   if (!SaveSettings()) return Close(dialog);
   // The settings are safe, and a log that finds no room is no reason to keep the user in setup.

@@ -26,7 +26,7 @@ bool SaveSettings() {
   const PinnyList* favourites = session.parts().Find<PinnyList>();
   const bool favourites_stored = favourites == nullptr || favourites->Store() == EFI_SUCCESS;
   if (status == EFI_SUCCESS && favourites_stored) return true;
-  engine::Values::Get().saved_flag = true;
+  engine::Values::Get().NoteSaved(true);
   ReportSaveFailure();
   return false;
 }
@@ -34,7 +34,7 @@ bool SaveSettings() {
 void ReportSaveFailure() { ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed); }
 
 void EndSessionWithReset() {
-  engine::Values::Get().reset_needed_flag = true;
+  engine::Values::Get().RequestReset();
   EndSession();
 }
 

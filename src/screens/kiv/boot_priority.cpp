@@ -1,5 +1,6 @@
 #include "screens/kiv/boot_priority.h"
 
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "gui/core/toolkit.h"
 #include "gui/widgets/containers/drag_list_container.h"
@@ -19,9 +20,10 @@ KivBootPriority::KivBootPriority(PageItemNode& page)
 
 void KivBootPriority::BuildList() { list_.Fill(post::CachedBootOrder()); }
 
-void KivBootPriority::Store() {
+void KivBootPriority::Stage() {
   if (const std::optional<Bytes> order = list_.TakeEditedOrder(post::CachedBootOrder())) {
-    engine::ReplaceCachedVariable(engine::kVarIndexBootOrder, *order);
+    engine::Values::Get().cache.SetWholeVariable(engine::kVarIndexBootOrder, *order,
+                                                 engine::ChangeNote::Noted);
   }
 }
 

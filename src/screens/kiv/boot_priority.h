@@ -13,8 +13,9 @@ class KivBootPriority : Pinned {
 
   // Lists the visible options of the cached order, and forgets a drag that was not stored.
   void BuildList();
-  // Gives the dragged order to the cache, once. Entries that are not listed keep their places.
-  void Store();
+  // Gives the dragged order to the cache, once, as an edit that is noted like a list row's; storage
+  // is written by the save. Entries that are not listed keep their places.
+  void Stage();
   // Gives the list the room of the tuning card, or gives it back.
   void SwitchAll();
 

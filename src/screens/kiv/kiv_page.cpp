@@ -6,7 +6,6 @@
 #include "gui/widgets/line_chart.h"
 #include "screens/advanced/advanced_page.h"
 #include "screens/advanced/faq_panel.h"
-#include "screens/dialogs/confirm_dialog.h"
 #include "screens/kiv/boot_priority.h"
 #include "screens/kiv/information.h"
 #include "screens/kiv/kiv_layout.h"
@@ -16,6 +15,7 @@
 #include "screens/kiv/widget_of.h"
 #include "screens/model/item_passes.h"
 #include "screens/model/show_page.h"
+#include "screens/session/hot_keys.h"
 #include "screens/session/session.h"
 #include "screens/tools/date_time_dialog.h"
 #include "screens/tools/gui_boot_menu.h"
@@ -53,10 +53,10 @@ bool IsTheCurrentScreen(const KivMode& kiv) {
 void StoreEdits(KivMode& kiv) {
   if (!IsTheCurrentScreen(kiv)) return;
   kiv.tuning.Store();
-  kiv.boot_priority.Store();
+  kiv.boot_priority.Stage();
 }
 
-void LeaveKivModePage(KivMode& kiv) {
+void Leave(KivMode& kiv) {
   kiv.live_values.Stop();
   StoreEdits(kiv);
   RefreshSetupScreens();
@@ -96,7 +96,7 @@ void BindButtons(KivMode& kiv) {
   Bind(session, page[Id::BootMenuButton], OpenGuiBootMenu);
   Bind(session, page[Id::DefaultButton], HandleKeyF5);
   Bind(session, page[Id::SaveButton], HandleKeyF10);
-  Bind(session, page[Id::AdvancedButton], [&kiv] { LeaveKivModePage(kiv); });
+  Bind(session, page[Id::AdvancedButton], [&kiv] { Leave(kiv); });
   BindFaqButton(session, page[Id::FaqButton].Own());
   BindZuvoButton(page[Id::ZuvoButton].Own());
   BindLanguageButton(session, page[Id::LanguageButton].Own());
@@ -124,14 +124,10 @@ bool StartsInKivMode() {
 
 void ShowKivModePage() { Show(SessionPart<KivMode>()); }
 
-void HandleKeyF7() {
-  KivMode* kiv = FindSessionPart<KivMode>();
-  if (kiv != nullptr && IsCurrentPage(kiv->page.Get())) return LeaveKivModePage(*kiv);
-  if (IsCurrentPage(AdvancedModePage())) ShowKivModePage();
-}
+void LeaveKivModePage() { Leave(SessionPart<KivMode>()); }
 
-void StoreKivBootOrder() {
-  if (KivMode* kiv = FindSessionPart<KivMode>()) kiv->boot_priority.Store();
+void StageKivBootOrder() {
+  if (KivMode* kiv = FindSessionPart<KivMode>()) kiv->boot_priority.Stage();
 }
 
 void StoreKivEdits() {

@@ -16,12 +16,12 @@ PageItemNode* KivModePage();
 bool StartsInKivMode();
 // Makes it the current screen, with the settings as they are now cached.
 void ShowKivModePage();
-// Switches between Kiv Mode and Advanced Mode; nothing on any other page.
-void HandleKeyF7();
+// Hands what the page holds back to the engine and shows Advanced Mode.
+void LeaveKivModePage();
 
 // The page holds a dragged boot order and a tuning choice back from the variable cache until it is
 // left or saved. The first hands over the order; the second both, if it is the current screen.
-void StoreKivBootOrder();
+void StageKivBootOrder();
 void StoreKivEdits();
 // After the defaults were loaded: their overclocking settings are no customization.
 void OnKivDefaultsLoaded();

@@ -63,11 +63,15 @@ bool OwnItem::OnReport(gui::ItemReport& report) {
     case ItemAction::HoverOut: return Call(on_hover, false);
     case ItemAction::RowFocus:
       return Call(on_row_focus, NumberOf(report.parameter) != gui::kRowFocusLost);
+    case ItemAction::Key: {
+      if (report.key.action == KeyAction::Escape && on_cancel) return Call(on_cancel);
+      const auto handler = on_key;
+      return handler && handler(report);
+    }
     case ItemAction::PageFocus:
     case ItemAction::LabelClick: return false;
   }
-  const auto handler = on_key;
-  return handler && handler(report);
+  return false;
 }
 
 uint64_t NumberOf(const gui::Value& parameter) {

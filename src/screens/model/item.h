@@ -60,7 +60,7 @@ class OwnItem final : public ItemRecord {
 
   // Set these before the widget is made. The parameter is the index, flag, number, text or ids.
   std::function<void(const gui::Value& parameter)> on_activate;
-  std::function<void()> on_cancel;   // Escape.
+  std::function<void()> on_cancel;   // Escape, or a list's own cancel.
   std::function<void()> on_refresh;  // A page's one-second tick, or AttrTag::RefreshPeriod.
   std::function<void()> on_edit_begin;
   std::function<void(bool gained)> on_focus;

@@ -1,5 +1,4 @@
 // Routes what the widgets report: to the item, and keys that it leaves to the setup hot keys.
-#include "gui/core/application.h"
 #include "screens/model/item.h"
 #include "screens/session/hot_keys.h"
 #include "screens/session/session.h"
@@ -8,14 +7,6 @@ namespace vorq::screens {
 namespace {
 
 using gui::ItemAction;
-
-// A key that no widget used comes under its KeyAction's number. Of the numbers below FocusIn, those
-// that ItemAction names are reports of their own.
-bool IsKey(ItemAction action) {
-  return action != ItemAction::RowFocus && action != ItemAction::Activate &&
-         action != ItemAction::Cancel && action != ItemAction::Refresh &&
-         action < ItemAction::FocusIn;
-}
 
 void FollowFocusAndPickers(const gui::ItemReport& report) {
   Session& session = Session::Get();
@@ -33,13 +24,12 @@ void FollowFocusAndPickers(const gui::ItemReport& report) {
 void OnItemAction(gui::ItemReport& report) {
   const RefPtr<ItemRecord> record = static_cast<ItemRecord*>(report.item);
   if (!record) return;
-  // A handler may run a dialog, which reads further keys.
-  const KeyCodeRecord key = gui::GetApplication().GetKeyData();
   FollowFocusAndPickers(report);
   report.handled = record->OnReport(report);
-  if (!IsKey(report.action)) return;
+  if (report.action != ItemAction::Key) return;
 
   // The screen can be captured whatever is on it.
+  const KeyCodeRecord& key = report.key.record;
   if (key.scan_code == SCAN_F12 || (!report.handled && !Session::Get().modal_dialog_active)) {
     report.handled |= DispatchSetupHotKey(key);
   }

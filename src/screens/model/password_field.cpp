@@ -20,13 +20,13 @@ void MakeRoom(String& text, size_t capacity) {
 }
 
 bool TypePasswordCharacter(String& text, size_t max_length, bool (*accepts)(char16_t),
-                           gui::ItemReport& key) {
-  if (static_cast<KeyAction>(key.action) == KeyAction::Backspace) {
+                           gui::ItemReport& report) {
+  if (report.key.action == KeyAction::Backspace) {
     if (!text.empty()) text.pop_back();
-  } else if (!accepts(key.character) || text.size() >= max_length) {
-    key.character = gui::kRefusedCharacter;
+  } else if (!accepts(report.character) || text.size() >= max_length) {
+    report.character = gui::kRefusedCharacter;
   } else {
-    text.push_back(key.character);
+    text.push_back(report.character);
   }
   return true;
 }

@@ -54,11 +54,6 @@ String PromptOf(const ControlRef& question) {
   return EngineItem(ItemKind::Prompt, question).GetPrompt();
 }
 
-void Leave() {
-  ShowCurrentScreen();
-  Editor() = {};
-}
-
 // ---- The favourites
 
 void UpdatePinnyTab() {
@@ -86,7 +81,7 @@ void AppendFavourite(const PinnyRecord& record) {
   item.Own().value = [question] { return PromptOf(question); };
   item.Own().on_activate = [&item, record, question](const gui::Value& parameter) {
     if (NumberOf(parameter) != gui::kAlternateActivation) return RemoveFavourite(item, record);
-    Leave();
+    LeavePinnyEditor();
     ShowQuestion(question);
   };
   ShowNewItems(item);
@@ -184,8 +179,7 @@ void BindButtons() {
   bind(Id::PageDown, [] { TurnTreePage(KeyAction::PageDown); });
   bind(Id::RecoverDefault, [] { ChangeWholeList(&PinnyList::RecoverDefaultPinnyList); });
   bind(Id::DeleteAll, [] { ChangeWholeList(&PinnyList::DeleteAllPinnyRecords); });
-  bind(Id::Exit, Leave);
-  Editor().page->Own().on_cancel = Leave;
+  bind(Id::Exit, LeavePinnyEditor);
 }
 
 }  // namespace
@@ -205,8 +199,11 @@ void BindPinnyButton(OwnItem& button) {
   button.on_hover = HintOnHover(strings::kPinnyHint, HintAtEdge::LeaveOut);
 }
 
-void HandleKeyF3() {
-  if (IsCurrentPage(AdvancedModePage())) OpenPinnyEditor();
+PageItemNode* PinnyEditorPage() { return Editor().page.Get(); }
+
+void LeavePinnyEditor() {
+  ShowCurrentScreen();
+  Editor() = {};
 }
 
 }  // namespace vorq::screens

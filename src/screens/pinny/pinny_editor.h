@@ -5,13 +5,14 @@
 
 namespace vorq::screens {
 
-// Shows it with the tree of the start form. Leaving it returns to the current screen.
+// Shows it with the tree of the start form.
 void OpenPinnyEditor();
+// Null while it is not open.
+PageItemNode* PinnyEditorPage();
+// Returns to the current screen.
+void LeavePinnyEditor();
 
 // Makes the item the shortcut to the editor, with its hint.
 void BindPinnyButton(OwnItem& button);
-
-// Acts only on Advanced Mode.
-void HandleKeyF3();
 
 }  // namespace vorq::screens

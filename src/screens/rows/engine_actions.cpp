@@ -38,7 +38,7 @@ void ChangeValue(const ControlRecord& control, ByteView value) {
   CopyBytes(stored, value);
   engine::SavePreviousValue(&control);
   if (Failed(engine::SetVariableValue(control.variable_index, control.var_offset, stored))) return;
-  if (control.reset_required()) engine::Values::Get().reset_needed_flag = true;
+  if (control.reset_required()) engine::Values::Get().RequestReset();
   TellOwner(control);
 }
 

@@ -46,7 +46,7 @@ void RunSetupAction(uint16_t number) {
 // blocked. Otherwise this is the status of `launch`.
 template <typename Launch>
 std::optional<EFI_STATUS> AttemptBoot(const Launch& launch) {
-  if (engine::Values::Get().reset_needed_flag) {
+  if (engine::Values::Get().reset_needed()) {
     ConfirmSaveAndReset();
     return std::nullopt;
   }

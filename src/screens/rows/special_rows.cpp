@@ -177,8 +177,7 @@ void ExpandSpecialControlRows(PageItemNode& body, const ControlRef& control) {
   if ((condition->row->flags & kSpecialNotifyOwner) != 0) {
     engine::NotifyQuestionChanged(control->hii_handle, control->question_id, kListIsShown);
   }
-  if (kind == ListKind::AddInPages)
-    engine::Engine::Get().default_parent_page = control->page_number;
+  if (kind == ListKind::AddInPages) engine::Engine::Get().ListOtherFormsUnder(control->page_number);
 
   const size_t count = CountEntries(counter);
   for (size_t entry = 0, shown = 0; entry < count; ++entry) {
@@ -197,7 +196,7 @@ void ExpandSpecialControlRows(PageItemNode& body, const ControlRef& control) {
     }
   }
   // The options' names are current again.
-  engine::Values::Get().values_changed_flag = false;
+  engine::Values::Get().cache.AcknowledgeChanges();
 }
 
 bool RefreshSpecialControlRows(PageItemNode& form_page, const engine::PageRecord& page) {

@@ -1,3 +1,4 @@
+// The setup hot keys: the keys that no widget used, and what each does on which page.
 #pragma once
 
 #include "contracts/key_code_input.h"
@@ -6,5 +7,31 @@ namespace vorq::screens {
 
 // Runs the key's handler, and answers whether it has one. A key with a modifier has none.
 bool DispatchSetupHotKey(const KeyCodeRecord& key);
+
+// The handlers, named after their keys. Each acts only on the pages that it names.
+// On Advanced Mode: the general help.
+void HandleKeyF1();
+// On Advanced Mode: asks whether to load the previous values.
+void HandleKeyF2();
+// On Advanced Mode: opens the favourites editor.
+void HandleKeyF3();
+// On Advanced Mode and Kiv Mode: asks whether to load the optimized defaults.
+void HandleKeyF5();
+// On Advanced Mode and Kiv Mode: opens the Zuvo page.
+void HandleKeyF6();
+// Switches between Kiv Mode and Advanced Mode.
+void HandleKeyF7();
+// On Kiv Mode, if the board allows it: the boot menu.
+void HandleKeyF8();
+// Hands a dragged Kiv Mode boot order to the engine; on Advanced Mode and Kiv Mode, opens the save
+// dialog.
+void HandleKeyF10();
+// Anywhere, over any dialog: saves the screen as a BMP file on the USB drive that the user picks,
+// and the page or dialog goes on afterwards. It is the capture tool itself, in screen_capture.cpp.
+void HandleKeyF12();
+// Leaves the page: a form goes back to the one above it, and asks at the top whether to quit
+// without saving; the Zuvo page and the favourites editor give the current screen back; any other
+// page is shown again.
+void HandleKeyEsc();
 
 }  // namespace vorq::screens

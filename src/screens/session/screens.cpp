@@ -108,7 +108,7 @@ EFI_STATUS RunGuiSession(post::Post& post, Screens& screens) {
     gui::GetDisplay().Clear();
   }
   if (engine_was_used) engine::SetupEngineCleanup();
-  if (engine::Values::Get().reset_needed_flag) ResetMachine(screens.hardware());
+  if (engine::Values::Get().reset_needed()) ResetMachine(screens.hardware());
   return status;
 }
 

@@ -1,12 +1,14 @@
 #include "screens/session/session.h"
 
+#include "engine/hooks.h"
 #include "gui/core/application.h"
 
 namespace vorq::screens {
 
 Session::Session(Screens& screens, gui::ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
                  PointerDeviceProtocol& pointer)
-    : screens_(screens), toolkit_(host, graphics, &pointer, screens.hardware()) {}
+    : screens_(screens),
+      toolkit_(host, engine::TranslateKeyToAction, graphics, &pointer, screens.hardware()) {}
 
 // Once the application is exiting, a half-typed entry is not committed as its box loses the focus.
 Session::~Session() {

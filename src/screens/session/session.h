@@ -65,8 +65,8 @@ T* FindSessionPart() {
   return Session::Get().parts().Find<T>();
 }
 
-// Ends the main loop after its current turn. The machine is then reset if the engine's
-// `reset_needed_flag` is set.
+// Ends the main loop after its current turn. The machine is then reset if the engine's values
+// have a reset due (`Values::reset_needed()`).
 void EndSession();
 
 // Whether the pointer driver asks periodic refreshes to skip this tick.

@@ -1,8 +1,6 @@
 #include "screens/session/session_links.h"
 
 #include "engine/forms/package_changes.h"
-#include "engine/hii_strings.h"
-#include "engine/hooks.h"
 #include "screens/advanced/form_pages.h"
 #include "screens/dialogs/confirm_dialog.h"
 #include "screens/dialogs/modal_dialogs.h"
@@ -17,14 +15,8 @@
 
 namespace vorq::screens {
 
-SessionLinks::SessionLinks(engine::Engine& engine) : engine_(engine) { engine_.screens = this; }
-SessionLinks::~SessionLinks() { engine_.screens = nullptr; }
-
-KeyAction SessionLinks::TranslateKeyToAction(const KeyCodeRecord& key) {
-  return engine::TranslateKeyToAction(key);
-}
-
-String SessionLinks::GetString(StringId id) { return engine::GetOwnString(id); }
+SessionLinks::SessionLinks(engine::Engine& engine) : engine_(engine) { engine_.AttachScreens(this); }
+SessionLinks::~SessionLinks() { engine_.AttachScreens(nullptr); }
 
 void SessionLinks::ShowPendingPage() {
   if (std::exchange(Session::Get().page_refresh_pending, false)) ShowCurrentScreen();

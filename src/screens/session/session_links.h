@@ -16,8 +16,6 @@ class SessionLinks final : public gui::ToolkitHost, public engine::ScreensLink, 
 
  private:
   // gui::ToolkitHost
-  KeyAction TranslateKeyToAction(const KeyCodeRecord& key) override;
-  String GetString(StringId id) override;
   void ShowPendingPage() override;
   void ProcessPackageNotifications() override;
   void ShowInvalidInputRange(gui::Item* item) override;

@@ -33,9 +33,4 @@ void OpenGuiBootMenu() {
   if (row) BootEntryFromSetup(entries[*row]);
 }
 
-void HandleKeyF8() {
-  const bool allowed = ReadBoardItemControl().ValueOr({}).boot_menu_in_setup != 0;
-  if (allowed && IsCurrentPage(KivModePage())) OpenGuiBootMenu();
-}
-
 }  // namespace vorq::screens

@@ -1,4 +1,4 @@
-#include "screens/tools/screen_capture.h"
+#include "screens/session/hot_keys.h"
 
 #include "base/format.h"
 #include "base/scope.h"

@@ -205,14 +205,6 @@ void OnZuvoOptimizeAll() {
   FocusProfileButton();
 }
 
-void OnZuvoExit() {
-  if (PageItemNode* screen = Session::Get().current_screen_node.Get()) {
-    MarkItemTreeForRefresh(*screen);
-  }
-  ShowCurrentScreen();
-  Screen().page = nullptr;
-}
-
 // ---- Binding
 
 WidgetState ShownIf(bool shown) { return shown ? WidgetState::Normal : WidgetState::Hidden; }
@@ -255,7 +247,6 @@ void BindProfile(const ProfileRow& row) {
 }
 
 void BindZuvoPage() {
-  Screen().page->Own().on_cancel = OnZuvoExit;
   for (const FanRow& row : kZuvoFanTable) BindFan(row);
   for (const ProfileRow& row : kProfiles) BindProfile(row);
 
@@ -274,7 +265,7 @@ void BindZuvoPage() {
   OnActivate(Id::OptimizeAll, OnZuvoOptimizeAll);
   OnActivate(Id::Undo, OnZuvoUndo);
   OnActivate(Id::Apply, OnZuvoApply);
-  OnActivate(Id::Exit, OnZuvoExit);
+  OnActivate(Id::Exit, LeaveZuvoPage);
 }
 
 }  // namespace
@@ -295,8 +286,14 @@ void BindZuvoButton(OwnItem& button) {
   button.on_hover = HintOnHover(strings::kZuvoHint, HintAtEdge::LeaveOut);
 }
 
-void HandleKeyF6() {
-  if (IsCurrentPage(AdvancedModePage()) || IsCurrentPage(KivModePage())) OpenZuvoPage();
+PageItemNode* ZuvoPage() { return Screen().page.Get(); }
+
+void LeaveZuvoPage() {
+  if (PageItemNode* screen = Session::Get().current_screen_node.Get()) {
+    MarkItemTreeForRefresh(*screen);
+  }
+  ShowCurrentScreen();
+  Screen().page = nullptr;
 }
 
 }  // namespace vorq::screens

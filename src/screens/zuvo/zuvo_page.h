@@ -5,12 +5,14 @@
 
 namespace vorq::screens {
 
-// Builds the page anew from the settings and shows it; Escape returns to the current screen. Does
-// nothing on a board without fan settings.
+// Builds the page anew from the settings and shows it. Does nothing on a board without fan
+// settings.
 void OpenZuvoPage();
+// Null while it is not open.
+PageItemNode* ZuvoPage();
+// Refreshes the current screen, which the page's settings may have changed, and returns to it.
+void LeaveZuvoPage();
 // Makes a shortcut button open the page, and show its hint.
 void BindZuvoButton(OwnItem& button);
-// Acts on Advanced Mode and on Kiv Mode.
-void HandleKeyF6();
 
 }  // namespace vorq::screens

@@ -110,8 +110,8 @@ BrowserPage::BrowserPage(screens::Session& session, const BrowserDesign& design,
   Node(Part::HelpText).Own().text = design.help;
   SetPathSuffix({});
   root_->Own().on_cancel = [this] { Leave(); };
-  root_->Own().on_key = [this](gui::ItemReport&) {
-    const KeyCodeRecord key = gui::GetApplication().GetKeyData();
+  root_->Own().on_key = [this](gui::ItemReport& report) {
+    const KeyCodeRecord& key = report.key.record;
     if (key.scan_code == SCAN_ESC) {
       Leave();
     } else {

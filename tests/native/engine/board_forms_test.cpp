@@ -121,11 +121,11 @@ TEST_F(BoardForms, ANoSubmitConditionStopsTheSave) {
 TEST_F(BoardForms, PreviousValuesAreThoseOfTheLastSave) {
   Edit(kUsbTimeout, 5);
   Edit(kLanguage, 1);
-  Values::Get().reset_needed_flag = true;
+  Values::Get().RequestReset();
   LoadPreviousValues();
   EXPECT_EQ(Value(kUsbTimeout), 20u);
   EXPECT_EQ(AsciiFromBytes(rig->Stored(variable::kPlatformLang)), "en-US");
-  EXPECT_FALSE(Values::Get().reset_needed_flag);
+  EXPECT_FALSE(Values::Get().reset_needed());
   EXPECT_EQ(rig->firmware.handles().TimesSignalled(kPreviousValuesLoadedSignal), 1u);
 
   Edit(kLanguage, 2);
@@ -152,7 +152,7 @@ TEST_F(BoardForms, DefaultsComeFromTheFormsThenTheStoreAndSpareLanguageAndPasswo
     EXPECT_EQ(Value(kPerformanceBias), 1u);
     EXPECT_EQ(Value(kLanguage), 1u);
     EXPECT_EQ(GetCachedVariableCopy(kVarIndexEngineSetup), rig->Stored(variable::kKLORVXSetup));
-    EXPECT_TRUE(Values::Get().reset_needed_flag);
+    EXPECT_TRUE(Values::Get().reset_needed());
   }
   LoadDefaultsFromSet(Values::Get().mfg_defaults_set);
   EXPECT_EQ(Value(kIdleStates), 0u);
@@ -172,7 +172,7 @@ TEST_F(BoardForms, UserDefaultsOutliveARestart) {
   LoadUserDefaults();
   EXPECT_EQ(Value(kUsbTimeout), 7u);
   EXPECT_EQ(Value(kHealthDriverCount), 0u) << "the state of another boot is not restored";
-  EXPECT_TRUE(Values::Get().reset_needed_flag);
+  EXPECT_TRUE(Values::Get().reset_needed());
 
   // A 32-bit count, then for each variable its index, size, GUID, name and value.
   constexpr size_t kFirstSize = sizeof(uint32_t) + sizeof(uint32_t);

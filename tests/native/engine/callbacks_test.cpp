@@ -117,13 +117,13 @@ TEST_F(CallbacksTest, FormOpenWritesNothingBackAndCleanupClosesOnce) {
   test::FormOwner& owner = EnterOneOf();
   SendFormCallbacks(CallbackKind::FormOpen);
   EXPECT_EQ(Value(1), 1U);
-  EXPECT_FALSE(Values::Get().values_changed_flag);
+  EXPECT_FALSE(Values::Get().cache.changed());
   SetupEngineCleanup();
   SetupEngineCleanup();
   EXPECT_THAT(owner.calls,
               ElementsAre(Call{EFI_BROWSER_ACTION_FORM_OPEN, 1, EFI_IFR_TYPE_UNDEFINED, 0},
                           Call{EFI_BROWSER_ACTION_FORM_CLOSE, 1, 0, 1}));
-  EXPECT_FALSE(HasVariableCache());
+  EXPECT_FALSE(Values::Get().cache.exists());
 }
 
 TEST_F(CallbacksTest, ALongOrderedListTravelsWhole) {
@@ -201,7 +201,7 @@ TEST_F(CallbacksTest, ARefreshTakesANewStoredValueOrElseAsksTheOwner) {
   PutStore({2});
   EXPECT_EQ(RefreshControlValue(Control(1)), EFI_SUCCESS);
   EXPECT_EQ(Value(1), 2U);
-  EXPECT_FALSE(Values::Get().values_changed_flag);
+  EXPECT_FALSE(Values::Get().cache.changed());
   EXPECT_THAT(owner.calls, IsEmpty());
   RefreshControlValue(Control(1));
   EXPECT_THAT(owner.calls, ElementsAre(Call{EFI_BROWSER_ACTION_RETRIEVE, 1, 0, 2}));

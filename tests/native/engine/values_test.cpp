@@ -60,12 +60,12 @@ TEST_F(SetupValues, AValueGrowsOnWritesAndReadsAsZerosBeyondItsEnd) {
 }
 
 TEST_F(SetupValues, OnlyEditsOfSettingsCountAsChanges) {
-  Values::Get().values_changed_flag = false;
+  Values::Get().cache.AcknowledgeChanges();
   SetVariableNumber(kVarIndexBootOptionCount, 0, 2, 1);
   SetVariableValueQuiet(kVarIndexSetup, 0, Bytes{1});
-  EXPECT_FALSE(Values::Get().values_changed_flag);
+  EXPECT_FALSE(Values::Get().cache.changed());
   SetVariableNumber(kVarIndexSetup, 0, 1, 1);
-  EXPECT_TRUE(Values::Get().values_changed_flag);
+  EXPECT_TRUE(Values::Get().cache.changed());
 }
 
 TEST_F(SetupValues, TheLanguageIsStoredAtOnceAndOnlyFromARowThatExists) {
@@ -172,10 +172,10 @@ TEST_F(SetupValues, SendFormRunsSetupAtApplicationLevelOnItsHandles) {
   boot.run_setup = [this] {
     EXPECT_EQ(uefi::CurrentTpl(), TPL_APPLICATION);
     EXPECT_THAT(Values::Get().send_form->handles, ElementsAre(owner.hii_handle()));
-    EXPECT_TRUE(HasVariableCache());
+    EXPECT_TRUE(Values::Get().cache.exists());
     return EFI_TIMEOUT;
   };
-  FreeVariableCache();
+  Values::Get().cache.Free();
   const uefi::ScopedTpl callers_level(TPL_CALLBACK);
   EXPECT_EQ(SendForm(owner.hii_handle()), EFI_TIMEOUT);
   EXPECT_EQ(uefi::CurrentTpl(), TPL_CALLBACK);
@@ -218,7 +218,7 @@ TEST_F(SetupValues, OtherDriversEditTheCacheInPlaceForAsLongAsThereIsOne) {
   services.LoadStdDefaults();
   EXPECT_EQ(Value(kUsbTimeout), 20u);
 
-  FreeVariableCache();
+  Values::Get().cache.Free();
   EXPECT_EQ(services.FindCachedVariable(u"Setup", guid, &data, &size), EFI_NOT_FOUND);
   services.LoadStdDefaults();
   EXPECT_EQ(firmware.handles().TimesSignalled(kDefaultsLoadedSignal), 1u);

@@ -138,6 +138,11 @@ TEST_F(InputTest, TheWheelTypesUpAndDown) {
   TakeLog();
   for (const PointerButtonCode notch : {WheelDown, None, WheelUp}) Report({500, 500}, notch);
   EXPECT_EQ(TakeLog(), "b.key4 b.key3");
+
+  // A notch is a plain arrow, whatever modifier the key before it was pressed with.
+  Press(SCAN_LEFT, EFI_SHIFT_STATE_VALID | EFI_LEFT_SHIFT_PRESSED);
+  Report({500, 500}, WheelDown);
+  EXPECT_EQ(TakeLog(), "b.key0 b.key4");
 }
 
 TEST_F(InputTest, KeysGoToTheFocusAndThenUpward) {

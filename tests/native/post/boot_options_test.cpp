@@ -4,6 +4,7 @@
 #include "engine/hii_strings.h"
 #include "engine/languages.h"
 #include "engine/save.h"
+#include "engine/values.h"
 #include "fake/hii.h"
 #include "forms/setup.h"
 #include "post/boot/boot_menu.h"
@@ -59,7 +60,8 @@ TEST_F(BootOptionsTest, OnlyWellFormedOptionsOfTheGlobalVendorAreLoaded) {
 TEST_F(BootOptionsTest, ASavedOrderDisablesWhatItLacksAndIsAnnouncedOnce) {
   LoadOptions({1, 2, 3});
   const OptionOrder edited = {2, kDisabled, 1};
-  engine::SetWholeVariable(engine::kVarIndexBootOrder, ElementBytes(edited));
+  engine::Values::Get().cache.SetWholeVariable(engine::kVarIndexBootOrder, ElementBytes(edited),
+                                               engine::ChangeNote::Noted);
   for (int save = 0; save < 2; ++save) {
     std::ignore = engine::SaveChangesNoPrompt();
     EXPECT_THAT(Words(kBootOrder), ElementsAre(2, 3, 1));

@@ -128,6 +128,18 @@ TEST_F(MainFlowTest, TheUpdateRequestOpensSetupOnItsPage) {
   EXPECT_NE(post_.boot_flow_start_page, 0);
 }
 
+// Leaving setup with nothing to boot prompts, for the flow names a page; the key that answers is
+// the prompt's, not one typed ahead into the setup that follows.
+TEST_F(MainFlowTest, ThePromptAfterTheUpdaterTakesTheKeyThatAnswersIt) {
+  Put({kEnterKivUpdateName, kEnterKivUpdateGuid}, uint8_t{1});
+  sessions_before_power_off_ = 1;
+  in_setup_ = [this] { firmware_.keyboard().PressWhenIdle(fake::ScanKey(SCAN_DOWN)); };
+  RunMain();
+  EXPECT_EQ(sessions_, 2);
+  EXPECT_EQ(firmware_.keyboard().waiting(), 0);
+  EXPECT_EQ(firmware_.keyboard().dropped(), 0);
+}
+
 TEST_F(MainFlowTest, TheRetryFlowGoesRoundUntilSetupIsAskedFor) {
   AddOption(1);
   AddOption(2);

@@ -5,6 +5,7 @@
 #include "contracts/setup_services.h"
 #include "contracts/setup_variable.h"
 #include "engine/setup_services.h"
+#include "engine/values.h"
 #include "fake/console.h"
 #include "fake/hardware.h"
 #include "fake/tables.h"
@@ -163,7 +164,8 @@ class SetupRecordTest : public BootTest {
     PutBytes({SetupVariable::kName, SetupVariable::kGuid}, stored);
     Put({u"SecureBootSetup", kSetupFormsetGuid}, uint8_t{1});
     Start();
-    engine::ReplaceCachedVariable(engine::kVarIndexSetup, stored);
+    engine::Values::Get().cache.SetWholeVariable(engine::kVarIndexSetup, stored,
+                                                 engine::ChangeNote::Quiet);
     engine::CallHook(engine::HookId::HookSetupEntryDone);
     return engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
   }

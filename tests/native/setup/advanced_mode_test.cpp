@@ -14,6 +14,7 @@
 #include "gui/core/text_element.h"
 #include "screens/advanced/advanced_page.h"
 #include "screens/model/item_passes.h"
+#include "screens/model/show_page.h"
 #include "screens/session/session.h"
 #include "screens/theme.h"
 #include "support/setup_fixture.h"
@@ -107,6 +108,24 @@ TEST_F(AdvancedModeTest, ATabReturnsToItsSubFormAndEscapeToTheLink) {
   Click(u"Advanced\\USB Configuration");
   EXPECT_EQ(Focused(), u"USB Configuration");
   EXPECT_EQ(ActiveTab(), u"Advanced");
+}
+
+// Each press of Escape runs its hot key once: a page opened over Advanced Mode is left for it, and
+// only the top form asks whether to quit.
+TEST_F(AdvancedModeTest, EscapeLeavesOnePageAtATime) {
+  EnterSetup();
+  for (const uint16_t opener : {SCAN_F3, SCAN_F6}) {
+    Press(opener);
+    ASSERT_FALSE(IsCurrentPage(AdvancedModePage()));
+    Press(SCAN_ESC);
+    EXPECT_TRUE(IsCurrentPage(AdvancedModePage()));
+    EXPECT_FALSE(Shows(u"Quit without saving?"));
+  }
+  Press(SCAN_ESC);
+  EXPECT_TRUE(Shows(u"Quit without saving?"));
+  Press(SCAN_ESC);
+  EXPECT_TRUE(IsCurrentPage(AdvancedModePage()));
+  EXPECT_TRUE(InSetup());
 }
 
 TEST_F(AdvancedModeTest, TheRowThatGetsTheFocusBackIsScrolledIntoSight) {

@@ -57,7 +57,7 @@ TEST_F(ControlRowsTest, ASwitchHidesAndGreysTheRowsThatDependOnIt) {
   EXPECT_EQ(ValueOf(u"Legacy USB Support"), u"Off");
   EXPECT_EQ(StateOf(u"USB Mass Storage Support"), WidgetState::Hidden);
   EXPECT_EQ(StateOf(u"XHCI Hand-off"), WidgetState::Disabled);
-  EXPECT_FALSE(engine::Values::Get().reset_needed_flag);
+  EXPECT_FALSE(engine::Values::Get().reset_needed());
 
   Press(SCAN_DOWN);
   EXPECT_EQ(Focused(), u"USB Devices at Start | All Devices");
@@ -108,7 +108,7 @@ TEST_F(ControlRowsTest, NumbersTextsAndSwitchesReachTheirBytes) {
   GoTo(u"HD Audio Controller");
   Enter();
   EXPECT_EQ(Cached(field::kAudio), 0);
-  EXPECT_TRUE(engine::Values::Get().reset_needed_flag);
+  EXPECT_TRUE(engine::Values::Get().reset_needed());
 
   Click(u"I/O Address");
   Type(u"2fb\r");

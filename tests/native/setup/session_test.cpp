@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "contracts/boot_platform.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "fake/display.h"
 #include "fake/handles.h"
@@ -71,7 +72,7 @@ TEST_F(SessionTest, WithNothingToShowTheSessionEndsInPlaceOfHanging) {
   ASSERT_TRUE(status);
   EXPECT_TRUE(Failed(*status));
   EXPECT_EQ(ManagerTable(), text_entries);
-  EXPECT_FALSE(engine::HasVariableCache());
+  EXPECT_FALSE(engine::Values::Get().cache.exists());
 }
 
 TEST_F(SessionTest, AnUpdateRequestIsServedWithoutTheEngineAndThenEndsTheSession) {

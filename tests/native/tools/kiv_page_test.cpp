@@ -128,7 +128,7 @@ TEST_F(KivPageTest, TuningChoiceIsSavedWithItsSettings) {
 TEST_F(KivPageTest, SettingsChangedElsewhereAreCustomizedUntilDefaultsAreLoaded) {
   EnterKivMode();
   Press(SCAN_F7);
-  EXPECT_FALSE(engine::Values::Get().reset_needed_flag);
+  EXPECT_FALSE(engine::Values::Get().reset_needed());
   Open(u"Tuning");
   Advance(500);
   Choose(u"Power Saving Mode", u"Enabled");
@@ -150,6 +150,18 @@ TEST_F(KivPageTest, DragPermutesOnlyTheListedOptions) {
   Save();
   EXPECT_EQ(post::ReadStoredOrder(post::kBootOrder),
             (post::OptionOrder{order[3], order[1], order[0], order[2]}));
+}
+
+TEST_F(KivPageTest, ADraggedOrderIsAnEditOfASetting) {
+  EnterKivMode();
+  engine::VariableCache& cache = engine::Values::Get().cache;
+  cache.AcknowledgeChanges();
+  Press(SCAN_F10);
+  EXPECT_FALSE(cache.changed()) << "an order that was not dragged is no edit";
+  Press(SCAN_ESC);
+  Drag(u"Rescue Stick", u"First System");
+  Press(SCAN_F10);
+  EXPECT_TRUE(cache.changed());
 }
 
 TEST_F(KivPageTest, AnOldDragDoesNotUndoLaterChanges) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "contracts/setup_variable.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "fake/display.h"
 #include "fake/hardware.h"
@@ -185,7 +186,7 @@ TEST_F(ZuvoTest, TablesFollowSettingsDetectionAndCalibration) {
 TEST_F(ZuvoTest, AShortVariableKeepsThePageClosed) {
   EnterSetup();
   const auto index = engine::FindVariableByName(ZuvoCurveConfig::kName, SetupVariable::kGuid);
-  engine::ReplaceCachedVariable(*index, Bytes(55));
+  engine::Values::Get().cache.SetWholeVariable(*index, Bytes(55), engine::ChangeNote::Quiet);
   Press(SCAN_F6);
   EXPECT_TRUE(Shows(u"Advanced Mode"));
   ApplyFanProfile(Cpu, FullSpeed, {}, FanControlType::Fixed, false);

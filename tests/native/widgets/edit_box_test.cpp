@@ -106,7 +106,7 @@ TEST_F(EditBoxTest, APasswordShowsOnlyStarsAndItsKeysAreOffered) {
   StringView offered = u"axb-c";  // A space is no password character.
   on_report = [&](ItemReport& report) {
     if (report.action == ItemAction::EditBegin) return;
-    if (static_cast<KeyAction>(report.action) != KeyAction::Backspace) {
+    if (report.key.action != KeyAction::Backspace) {
       EXPECT_EQ(report.character, offered.front());
       offered.remove_prefix(1);
     }

@@ -102,9 +102,13 @@ TEST_F(ContainerTest, APageWrapsPastDisabledEntriesAndReportsUnusedKeys) {
   page.OnKey(KeyAction::Up);
   EXPECT_EQ(Focused(), 2);
 
+  // A key comes as itself, never under an ItemAction that shares its number (Escape's is Cancel's).
   Press(SCAN_ESC);
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_EQ(reports[0].key.action, KeyAction::Escape);
+  EXPECT_EQ(reports[0].key.record.scan_code, SCAN_ESC);
   Advance(1100);
-  EXPECT_THAT(TakeActions(), ElementsAre(ItemAction::Cancel, ItemAction::Refresh));
+  EXPECT_THAT(TakeActions(), ElementsAre(ItemAction::Key, ItemAction::Refresh));
 }
 
 TEST_F(ContainerTest, ASetupPageSendsSidewaysKeysToItsTabBar) {

@@ -103,6 +103,18 @@ def test_leaving_the_recovery_mode_resets(boot):
     machine.wait_for_start()
 
 
+def test_with_nothing_to_boot_the_prompt_after_the_updater_takes_its_key(boot):
+    machine = boot(variables=[ENTER_UPDATER, NO_INTERNET_UPDATE, timeout()])
+    machine.wait_for_label("Kiv Flash 3 Utility")
+    machine.press("esc")
+    answer(machine, "Do you want to leave Kiv Flash 3?")
+    machine.wait_for_label("System Language")
+    machine.press("esc", "enter")  # Out of setup without saving.
+    machine.wait_for_text("No option to boot to.")
+    machine.press("down")
+    machine.wait_for_label("System Language")
+
+
 def test_under_secure_boot_an_unsigned_flash_driver_is_not_run(boot):
     signed = capsule()
     machine = boot(

@@ -63,13 +63,13 @@ void CPageContainer::ApplyAttributes(AttrList attributes) {
   }
 }
 
-bool CPageContainer::OnKey(KeyAction action) {
-  if (Navigate(action)) return true;
-  ItemReport report{.action = static_cast<ItemAction>(action)};
+bool CPageContainer::OnKeyEvent(const KeyEvent& event) {
+  if (OnKey(event.action)) return true;
+  ItemReport report{.action = ItemAction::Key, .key = event};
   return Send(report) && report.handled;
 }
 
-bool CPageContainer::Navigate(KeyAction action) {
+bool CPageContainer::OnKey(KeyAction action) {
   if (action == KeyAction::Home) {
     GetApplication().FocusFirst();
     return true;

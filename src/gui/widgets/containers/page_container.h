@@ -22,8 +22,8 @@ enum class FocusWrapMode : uint8_t {
   PassEverything = 7,
 };
 
-// Moves the focus among its children, reports the keys that no widget used under their own numbers,
-// reports Refresh on timers, and plays the page transition.
+// Moves the focus among its children, reports the keys that no widget used as Key, reports Refresh
+// on timers, and plays the page transition.
 class CPageContainer : public CWidget {
  public:
   static constexpr TypeTag kTypeTag{"CPageContainer"};
@@ -40,7 +40,9 @@ class CPageContainer : public CWidget {
   // of a transition that is still running.
   void StartTransition();
 
+  // Home, End, Tab and the arrows move the focus.
   bool OnKey(KeyAction action) override;
+  bool OnKeyEvent(const KeyEvent& event) override;
   void OnTimer(int /*parameter*/) override { ReportUnchecked(ItemAction::Refresh); }
   void OnNotification(NotifyCode code) override;
   void AnimationStep(uint32_t id, double fraction) override;
@@ -50,7 +52,6 @@ class CPageContainer : public CWidget {
   void RelayFocusAndSelection();
 
  private:
-  bool Navigate(KeyAction action);
   void Move(NotifyCode code, Direction direction);
   bool IsTopLevel() const;
 
@@ -77,7 +78,7 @@ class CVorqSetupPageContainer final : public CPageContainer {
 
   explicit CVorqSetupPageContainer(CView& parent);
 
-  bool OnKey(KeyAction /*action*/) override { return false; }
+  bool OnKeyEvent(const KeyEvent& /*event*/) override { return false; }
   void OnNotification(NotifyCode code) override;
 
  private:

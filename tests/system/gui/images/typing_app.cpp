@@ -17,8 +17,6 @@ namespace vorq::gui {
 namespace {
 
 struct NoScreens final : ToolkitHost {
-  KeyAction TranslateKeyToAction(const KeyCodeRecord& /*key*/) override { return {}; }
-  String GetString(StringId /*id*/) override { return {}; }
   void ShowPendingPage() override {}
   void ProcessPackageNotifications() override {}
   void ShowInvalidInputRange(Item* /*item*/) override {}
@@ -29,8 +27,8 @@ struct NoScreens final : ToolkitHost {
 struct Echo final : CTextElement {
   using CTextElement::CTextElement;
 
-  bool OnKey(KeyAction /*action*/) override {
-    SetText(GetText() + GetApplication().GetKeyData().character);
+  bool OnKeyEvent(const KeyEvent& event) override {
+    SetText(GetText() + event.record.character);
     board::Log(u"text: %s", GetText());
     return true;
   }
@@ -41,7 +39,8 @@ EFI_STATUS RunSession() {
   SetGopMode1024(graphics);
   NoScreens host;
   CImageCache images;
-  const Toolkit toolkit(host, graphics, uefi::FindProtocol<PointerDeviceProtocol>(),
+  const auto no_meaning = [](const KeyCodeRecord& /*key*/) { return KeyAction::Other; };
+  const Toolkit toolkit(host, no_meaning, graphics, uefi::FindProtocol<PointerDeviceProtocol>(),
                         uefi::Hardware::Get());
   for (const char* name : {"file://sound.png", "file://damaged.png"}) {
     const gfx::Bitmap* picture = images.GetByFileName(name);
