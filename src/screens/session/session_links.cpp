@@ -15,7 +15,9 @@
 
 namespace vorq::screens {
 
-SessionLinks::SessionLinks(engine::Engine& engine) : engine_(engine) { engine_.AttachScreens(this); }
+SessionLinks::SessionLinks(engine::Engine& engine) : engine_(engine) {
+  engine_.AttachScreens(this);
+}
 SessionLinks::~SessionLinks() { engine_.AttachScreens(nullptr); }
 
 void SessionLinks::ShowPendingPage() {
