@@ -11,6 +11,8 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // What the screens need of the updater above them.
 class UpdateLink {
  public:
@@ -18,7 +20,7 @@ class UpdateLink {
 
   // Both show their page and return. A session whose engine is not prepared ends when the page
   // goes back to the current screen.
-  virtual void RunKivFlash() = 0;
+  virtual void RunKivFlash(Session& session) = 0;
   virtual EFI_STATUS LaunchKestoProfile(KestoProfileCallback callback) = 0;
 };
 
