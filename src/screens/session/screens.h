@@ -45,9 +45,11 @@ class Screens final : public Instance<Screens>, public post::SetupHost {
 };
 
 // Like SessionPart, for state that outlives a session. It must hold no node and no view.
+// `T(Screens&)` is preferred to `T()`.
 template <typename T>
 T& BootPart() {
-  return Screens::Get().parts.Get<T>();
+  Screens& screens = Screens::Get();
+  return screens.parts.Get<T>(screens);
 }
 
 // Starts the firmware update, if the driver has one.
