@@ -33,8 +33,8 @@ constexpr uint16_t kPostCodePort = 0x80;
 constexpr uint8_t kResetFailedCode = 0x55;
 
 // Follows the flash driver's counter on the page. It takes no input: nothing may leave the page or
-// reset the machine with the chip half written.
-// The flash driver's callback carries no context, so the live one is found by its type.
+// reset the machine with the chip half written. The driver's callback carries no context, so the
+// live one is found by its type.
 class FlashProgress : public Instance<FlashProgress> {
  public:
   FlashProgress(const KivFlashPage& page, const uint32_t& remaining)
