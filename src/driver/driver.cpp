@@ -49,9 +49,11 @@ struct Driver::Parts {
   engine::Hooks hooks{kHookTable};
   engine::HiiContext hii;
   gui::CImageCache images;
-  screens::Screens screens{uefi::Hardware::Get()};
+  // The runtime made it before the image entry; everything below is handed it.
+  uefi::Hardware& hardware = uefi::Hardware::Get();
+  screens::Screens screens{hardware};
   update::Updater updater{screens};
-  post::Post post{screens};
+  post::Post post{screens, hardware};
   post::EngineLink engine_link{post};
   std::optional<engine::Engine> engine;
   Interfaces interfaces;

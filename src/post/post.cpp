@@ -38,9 +38,10 @@ struct Post::Units {
   PostScreen screen;
 };
 
-Post::Post(SetupHost& setup_host)
+Post::Post(SetupHost& setup_host, uefi::Hardware& hardware)
     : manager(MakePostManagerTable()),
       setup_host_(setup_host),
+      hardware_(hardware),
       units_(std::make_unique<Units>(*this)) {}
 
 Post::~Post() = default;

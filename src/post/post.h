@@ -9,6 +9,7 @@
 #include "contracts/boot_platform.h"
 #include "contracts/post_manager.h"
 #include "contracts/ui_provider.h"
+#include "uefi/hardware.h"
 
 namespace vorq::post {
 
@@ -31,10 +32,12 @@ struct PostScreen;
 
 class Post : public Instance<Post> {
  public:
-  explicit Post(SetupHost& setup_host);
+  Post(SetupHost& setup_host, uefi::Hardware& hardware);
   ~Post();
 
   SetupHost& setup_host() { return setup_host_; }
+  // The ports, registers and memory that POST reads and writes without the firmware.
+  uefi::Hardware& hardware() { return hardware_; }
 
   // Whether setup or a boot flow has been asked for; no further key is taken then.
   bool HasPendingRequest() const { return enter_setup_requested || boot_flow != BootFlow::Normal; }
@@ -88,6 +91,7 @@ class Post : public Instance<Post> {
   struct Units;
 
   SetupHost& setup_host_;
+  uefi::Hardware& hardware_;
   std::unique_ptr<Units> units_;
 };
 

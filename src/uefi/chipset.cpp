@@ -28,8 +28,8 @@ bool IsChipsetSata(Hardware& hardware, const PciAddress& address) {
 
 }  // namespace
 
-bool IsCpuFamily17hModel08h() {
-  const uint32_t signature = Hardware::Get().CpuId(kExtendedSignatureLeaf).eax;
+bool IsCpuFamily17hModel08h(Hardware& hardware) {
+  const uint32_t signature = hardware.CpuId(kExtendedSignatureLeaf).eax;
   return (signature & kFamilyAndModelMask) == kFamily17hModel08h;
 }
 

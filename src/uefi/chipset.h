@@ -6,7 +6,7 @@
 
 namespace vorq::uefi {
 
-bool IsCpuFamily17hModel08h();
+bool IsCpuFamily17hModel08h(Hardware& hardware);
 
 // Whether the path leads through a SATA or NVMe controller other than the chipset's own.
 bool IsNonChipsetStorageController(Hardware& hardware, const DevicePath& path);

@@ -33,19 +33,22 @@ constexpr uint16_t kPostCodePort = 0x80;
 constexpr uint8_t kResetFailedCode = 0x55;
 
 // Follows the flash driver's counter on the page. It takes no input: nothing may leave the page or
-// reset the machine with the chip half written.
+// reset the machine with the chip half written. The driver's callback carries no context, so the
+// live one is found by its type.
 class FlashProgress : public Instance<FlashProgress> {
  public:
-  explicit FlashProgress(const uint32_t& remaining) : remaining_(remaining), total_(remaining) {}
+  FlashProgress(const KivFlashPage& page, const uint32_t& remaining)
+      : page_(page), remaining_(remaining), total_(remaining) {}
 
   static void OnFlashProgress() {
     const FlashProgress* progress = Find();
     if (progress == nullptr || progress->remaining_ > progress->total_) return;
-    KivFlashPage::Get().SetProgress(progress->total_ - progress->remaining_, progress->total_);
+    progress->page_.SetProgress(progress->total_ - progress->remaining_, progress->total_);
     PaintNow();
   }
 
  private:
+  const KivFlashPage& page_;
   const uint32_t& remaining_;
   const uint32_t total_;
 };
@@ -67,11 +70,11 @@ void DropPointerReports() {
   }
 }
 
-EFI_STATUS FlashBiosImage(const ImageFlashDriver& driver) {
+EFI_STATUS FlashBiosImage(KivFlashPage& page, const ImageFlashDriver& driver) {
   ToggleConsoleLock(false);
-  KivFlashPage::Get().ShowFlashingState(true);
+  page.ShowFlashingState(true);
   PaintNow();
-  const FlashProgress progress(*driver.Protocol().info->remaining_work);
+  const FlashProgress progress(page, *driver.Protocol().info->remaining_work);
   const EFI_STATUS status = driver.Flash(FlashProgress::OnFlashProgress);
   if (Succeeded(status)) uefi::StallMilliseconds(kSettleMilliseconds);
   return status;
@@ -82,7 +85,7 @@ void TakeInputAgain() {
   DropPointerReports();
 }
 
-[[noreturn]] void AnnounceAndReset() {
+[[noreturn]] void AnnounceAndReset(uefi::Hardware& hardware) {
   const Result<uefi::Event> timer =
       uefi::CreateTimerEvent(TimerRelative, kResetDelay, screens::ResetSystemNow, TPL_NOTIFY);
   // Nobody may be there to answer; without the firmware's timer, the session's clock ends the box.
@@ -97,7 +100,7 @@ void TakeInputAgain() {
   TakeInputAgain();
   screens::RunMessageBox({}, GetOwnString(strings::kUpdateSucceeded));
   screens::ResetSystemNow();
-  for (;;) uefi::Hardware::Get().WritePort8(kPostCodePort, kResetFailedCode);
+  for (;;) hardware.WritePort8(kPostCodePort, kResetFailedCode);
 }
 
 void ReportStagedFailure() { screens::RunMessageBox({}, GetOwnString(strings::kUpdateFailed)); }
@@ -116,8 +119,7 @@ void ReportFlashFailure(const char* reason, ImageSource source) {
   gui::GetApplication().RunModalSinglePass();
 }
 
-bool ConfirmImage(const FirmwareIdentity& image, ImageSource source) {
-  KivFlashPage& page = KivFlashPage::Get();
+bool ConfirmImage(KivFlashPage& page, const FirmwareIdentity& image, ImageSource source) {
   page.ShowNewBiosInfo(image);
   const String question =
       EngineSPrintN(kQuestionCapacity, u"%sBIOS information:\n  Model: %s\n  Ver. %s\n  Date: %s",
@@ -134,8 +136,7 @@ bool ConfirmImage(const FirmwareIdentity& image, ImageSource source) {
 
 }  // namespace
 
-void UpdateFirmware(ByteView image, ImageSource source) {
-  KivFlashPage& page = KivFlashPage::Get();
+void UpdateFirmware(KivFlashPage& page, ByteView image, ImageSource source) {
   const auto occupied = page.Occupy();
   page.Show();
   PaintNow();
@@ -144,19 +145,22 @@ void UpdateFirmware(ByteView image, ImageSource source) {
   if (const EFI_STATUS status = driver.Admit(image); Failed(status)) {
     return ReportRefusal(status, source);
   }
-  if (source != ImageSource::Staged && !ConfirmImage(IdentityOf(driver.Protocol()), source)) return;
-  if (Succeeded(FlashBiosImage(driver))) AnnounceAndReset();
+  if (source != ImageSource::Staged && !ConfirmImage(page, IdentityOf(driver.Protocol()), source)) {
+    return;
+  }
+  if (Succeeded(FlashBiosImage(page, driver)))
+    AnnounceAndReset(page.session().screens().hardware());
 
   TakeInputAgain();
   page.ShowFlashingState(false);
   ReportFlashFailure(driver.Protocol().info->error_text, source);
 }
 
-void FlashStagedCapsule() {
+void FlashStagedCapsule(KivFlashPage& page) {
   // What an operating system left in memory is not read before a judge is there.
   if (RunningFlashDriver() == nullptr) return ReportStagedFailure();
   if (const std::optional<ByteView> capsule = FindStagedCapsule()) {
-    UpdateFirmware(*capsule, ImageSource::Staged);
+    UpdateFirmware(page, *capsule, ImageSource::Staged);
   } else {
     ReportStagedFailure();
   }

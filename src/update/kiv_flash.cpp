@@ -9,25 +9,19 @@
 
 namespace vorq::update {
 
-EFI_STATUS RunKivFlash() {
+EFI_STATUS RunKivFlash(screens::Session& session) {
   // First, because a staged update ends in a reset.
   const EFI_STATUS cleared = uefi::WriteVariable({kEnterKivUpdateName, kEnterKivUpdateGuid},
                                                  uefi::kStored, BytesOf(uint8_t{0}));
-  KivFlashPage& page = KivFlashPage::BuildKivFlashPage();
+  KivFlashPage& page = KivFlashPage::BuildKivFlashPage(session);
   page.Show();
   const uint32_t boot_mode = uefi::GetBootMode().ValueOr(0);
   if (boot_mode == BOOT_ON_FLASH_UPDATE) {
-    FlashStagedCapsule();
+    FlashStagedCapsule(page);
   } else if (boot_mode != BOOT_IN_RECOVERY_MODE && page.OffersNetworkUpdate()) {
-    ShowUpdateMethodPage();
+    ShowUpdateMethodPage(page);
   }
   return cleared;
 }
-
-void ShowKivFlashPage() { KivFlashPage::Get().Show(); }
-
-void ShowKivFlashDrives() { KivFlashPage::Get().Show(BrowserPart::DriveList); }
-
-void SetInternetOnline(bool online) { KivFlashPage::Get().SetInternetOnline(online); }
 
 }  // namespace vorq::update

@@ -1,19 +1,13 @@
-// Kiv Flash 3, the firmware updater: its page, and the ways into and out of it.
+// Kiv Flash 3, the firmware updater: its page, and the way into it.
 #pragma once
 
 #include "base/status.h"
+#include "screens/session/session.h"
 
 namespace vorq::update {
 
 // Builds and shows the page and returns, unless it flashes a staged capsule. The status is that of
 // clearing the EnterKivUpdate request.
-EFI_STATUS RunKivFlash();
-
-// Returns to the page. The second focuses the drive list, if there is one.
-void ShowKivFlashPage();
-void ShowKivFlashDrives();
-
-// What the page's internet button says.
-void SetInternetOnline(bool online);
+EFI_STATUS RunKivFlash(screens::Session& session);
 
 }  // namespace vorq::update

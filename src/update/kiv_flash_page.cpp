@@ -149,17 +149,11 @@ bool IsSecurityDeviceInUse() {
 
 }  // namespace
 
-KivFlashPage& KivFlashPage::BuildKivFlashPage() {
-  screens::Session& session = screens::Session::Get();
+KivFlashPage& KivFlashPage::BuildKivFlashPage(screens::Session& session) {
   KivFlashScreen& screen = session.Part<KivFlashScreen>();
   screen.volumes.RefreshVolumeTable();
   const bool offered = ReadBoardItemControl().ValueOr({}).offer_network_update != 0;
   return screen.page.emplace(session, screen.volumes, offered);
-}
-
-KivFlashPage& KivFlashPage::Get() {
-  std::optional<KivFlashPage>& page = screens::SessionPart<KivFlashScreen>().page;
-  return page ? *page : BuildKivFlashPage();
 }
 
 KivFlashPage::KivFlashPage(screens::Session& session, const storage::VolumeTable& volumes,
@@ -175,7 +169,7 @@ KivFlashPage::KivFlashPage(screens::Session& session, const storage::VolumeTable
   if (network_update_offered) {
     screens::AddLayoutTable(Root(), kInternetLayout);
     Node(Id::InternetButton).Own().on_activate = [this](const gui::Value&) {
-      if (!busy_) StartInternetUpdate();
+      if (!busy_) StartInternetUpdate(*this);
     };
   }
   ShowCurrentBiosInfo();
@@ -228,7 +222,7 @@ void KivFlashPage::OnFileChosen(const String& path) {
   }
   if (!Confirms(strings::kKivFlash, strings::kAskReadFile)) return;
   if (const Result<Buffer> image = volumes_.ReadWholeFile(path)) {
-    UpdateFirmware(*image, ImageSource::Storage);
+    UpdateFirmware(*this, *image, ImageSource::Storage);
   } else {
     screens::ShowMessageBoxIds(strings::kKivFlash, strings::kReadingFailed);
   }

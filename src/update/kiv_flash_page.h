@@ -8,8 +8,7 @@ namespace vorq::update {
 class KivFlashPage final : public BrowserPage {
  public:
   // Replaces the page of an earlier run. It lives until the session ends.
-  static KivFlashPage& BuildKivFlashPage();
-  static KivFlashPage& Get();
+  static KivFlashPage& BuildKivFlashPage(screens::Session& session);
 
   KivFlashPage(screens::Session& session, const storage::VolumeTable& volumes,
                bool network_update_offered);

@@ -5,7 +5,7 @@
 
 namespace vorq::update {
 
-void Updater::RunKivFlash() { update::RunKivFlash(); }
+void Updater::RunKivFlash(screens::Session& session) { update::RunKivFlash(session); }
 
 EFI_STATUS Updater::LaunchKestoProfile(KestoProfileCallback callback) {
   return callback != nullptr ? update::LaunchKestoProfile(callback) : EFI_INVALID_PARAMETER;

@@ -10,7 +10,7 @@ class Updater final : public screens::UpdateLink, Pinned {
  public:
   explicit Updater(screens::Screens& screens) : offered_(screens.update, this) {}
 
-  void RunKivFlash() override;
+  void RunKivFlash(screens::Session& session) override;
   EFI_STATUS LaunchKestoProfile(KestoProfileCallback callback) override;
 
  private:

@@ -14,6 +14,7 @@
 #include "fake/device_path.h"
 #include "fake/firmware.h"
 #include "fake/handles.h"
+#include "fake/hardware.h"
 #include "fake/images.h"
 #include "fake/keyboard.h"
 #include "fake/runner.h"
@@ -119,7 +120,7 @@ class BootTest : public testing::Test, public SetupHost {
   test::DriverFile driver_file_{firmware_};
   engine::Hooks hooks_{kHookTable};
   engine::HiiContext hii_;
-  Post post_{*this};
+  Post post_{*this, firmware_.hardware()};
   EngineLink link_{post_};
   std::optional<engine::Engine> engine_;
 

@@ -122,16 +122,16 @@ EFI_STATUS LoadBootOptions(Post& post) {
   options.boot.ChoosePlaceholder();
   options.drivers.ChoosePlaceholder();
   if (!first_only) {
-    SaveBootOrder(options);
+    SaveBootOrder(options, post.hardware());
     SaveDriverOrder(options);
   }
   return EFI_SUCCESS;
 }
 
-EFI_STATUS SaveBootOrder(BootOptions& options) {
+EFI_STATUS SaveBootOrder(BootOptions& options, uefi::Hardware& hardware) {
   OptionList& list = options.boot;
   const EFI_STATUS status = StoreCompleteOrder(list, kBootOrder);
-  RebuildLegacyDevOrder(list);
+  RebuildLegacyDevOrder(list, hardware);
   engine::RefreshCachedVariable(engine::kVarIndexBootOrder);
   engine::RefreshCachedVariable(engine::kVarIndexLegacyDevOrder);
   uefi::WriteVariable(kBootManager, uefi::kVolatile, BytesOf(CountOf(list)));

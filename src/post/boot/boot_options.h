@@ -5,6 +5,7 @@
 
 #include "base/instance.h"
 #include "post/boot/option_list.h"
+#include "uefi/hardware.h"
 #include "uefi/variable.h"
 
 namespace vorq::post {
@@ -30,7 +31,7 @@ struct BootOptions : Instance<BootOptions> {
 // Builds both lists and the boot hot keys, and rewrites the stored orders to hold every option.
 // Malformed options are left out.
 EFI_STATUS LoadBootOptions(Post& post);
-EFI_STATUS SaveBootOrder(BootOptions& options);
+EFI_STATUS SaveBootOrder(BootOptions& options, uefi::Hardware& hardware);
 void SaveDriverOrder(const BootOptions& options);
 
 // For the setup pages, which hold no reference to POST. Null when there is no such option.

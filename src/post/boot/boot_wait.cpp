@@ -49,8 +49,7 @@ void WaitForBootTimeout(const Post& post, BootTimeout timeout) {
   uefi::BroadcastProtocolGuid(boot_signal::kWaitEnded);
 }
 
-void GiveWaitingKeyASecond() {
-  uefi::Hardware& hardware = uefi::Hardware::Get();
+void GiveWaitingKeyASecond(uefi::Hardware& hardware) {
   const uint8_t status = hardware.ReadPort8(kKeyboardStatusPort);
   if ((status & kKeyboardOutputFull) == 0) return;
   const auto poller = uefi::CreateTimerEvent(TimerPeriodic, kTick, engine::CallPollPostKeysHook);

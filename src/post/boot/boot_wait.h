@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "uefi/hardware.h"
+
 namespace vorq::post {
 
 class Post;
@@ -18,6 +20,6 @@ BootTimeout ReadBootTimeout();
 void WaitForBootTimeout(const Post& post, BootTimeout timeout);
 
 // A boot without setup has no wait. A key that is already down gets a second to be noticed.
-void GiveWaitingKeyASecond();
+void GiveWaitingKeyASecond(uefi::Hardware& hardware);
 
 }  // namespace vorq::post

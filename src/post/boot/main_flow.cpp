@@ -127,7 +127,7 @@ void MainFlow::TakeOverFromPostScreen() {
   engine::LoadVariableCache();
   StopPostTimer(post_);
   if (!post_.enter_setup_requested && ReadBootFlowVariable() == BootFlow::NoSetup) {
-    GiveWaitingKeyASecond();
+    GiveWaitingKeyASecond(post_.hardware());
   }
 }
 

@@ -117,13 +117,13 @@ String NameType(uint16_t type) {
 }
 
 // The text lies below 1 MiB, behind a real-mode pointer.
-std::optional<String> ReadDescription(const BBS_TABLE& entry) {
+std::optional<String> ReadDescription(uefi::Hardware& hardware, const BBS_TABLE& entry) {
   constexpr uint64_t kParagraphSize = 16;
   const uint64_t address = entry.DescStringSegment * kParagraphSize + entry.DescStringOffset;
   if (address == 0) return std::nullopt;
   String text;
   while (text.size() < kMaxNameLength) {
-    const uint8_t character = uefi::Hardware::Get().ReadMmio8(address + text.size());
+    const uint8_t character = hardware.ReadMmio8(address + text.size());
     if (character == 0) break;
     text.push_back(character);
   }
@@ -147,10 +147,10 @@ std::optional<DevicePath> FindLegacyDrivenDisk(const BBS_TABLE& entry) {
 
 }  // namespace
 
-String GetBbsDeviceName(const BbsTable& table, size_t index) {
+String GetBbsDeviceName(uefi::Hardware& hardware, const BbsTable& table, size_t index) {
   const BBS_TABLE* entry = table.Find(index);
   if (entry == nullptr) return String(kUnknown);
-  std::optional<String> name = ReadDescription(*entry);
+  std::optional<String> name = ReadDescription(hardware, *entry);
   if (!name) {
     name = EngineSPrintN(kMaxNameLength + 1, u"%s %s",
                          GetMessagingDeviceName(table, index).value_or(String(kUnknown)),

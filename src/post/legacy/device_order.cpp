@@ -117,7 +117,7 @@ std::optional<Group> CachedGroupOf(const BootOptionEntry& option) {
                          option.group_offset);
 }
 
-EFI_STATUS RebuildLegacyDevOrder(OptionList& list) {
+EFI_STATUS RebuildLegacyDevOrder(OptionList& list, uefi::Hardware& hardware) {
   const BbsTable table = TRY(BbsTable::Open());
   const Result<uefi::Variable> stored = uefi::ReadVariable(kLegacyDevOrder);
   OptionOrder order = ReadStoredOrder(kBootOrder);
@@ -131,7 +131,7 @@ EFI_STATUS RebuildLegacyDevOrder(OptionList& list) {
     option->devices.clear();
     for (const uint16_t entry : group.entries) {
       const uint8_t index = Group::BbsIndex(entry);
-      option->devices.push_back({index, GetBbsDeviceName(table, index)});
+      option->devices.push_back({index, GetBbsDeviceName(hardware, table, index)});
     }
   }
   uefi::WriteVariable(kLegacyDevOrder, stored->attributes, rebuilt);

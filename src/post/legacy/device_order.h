@@ -5,6 +5,7 @@
 
 #include "contracts/legacy_dev_order.h"
 #include "post/boot/boot_options.h"
+#include "uefi/hardware.h"
 
 namespace vorq::post {
 
@@ -16,7 +17,7 @@ std::optional<LegacyDevOrderGroup> CachedGroupOf(const BootOptionEntry& option);
 
 // Gives each legacy option of BootOrder its group and devices, drops those that have none, and
 // stores both variables. A malformed group that is in the way leaves everything as it was.
-EFI_STATUS RebuildLegacyDevOrder(OptionList& list);
+EFI_STATUS RebuildLegacyDevOrder(OptionList& list, uefi::Hardware& hardware);
 
 // The groups of `source` in the sequence of the stored BootOrder, padded with zeros to its size.
 // The options are pointed at their groups in the result.

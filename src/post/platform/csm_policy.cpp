@@ -53,14 +53,13 @@ void ApplyCsmPolicy(const CsmState& state) {
 }
 
 // The fixed-range MTRRs keep 0xE0000-0xFFFFF read-only; they are opened around the write.
-void ClearRegionWithMtrrs(const LegacyClearRegion& region) {
+void ClearRegionWithMtrrs(uefi::Hardware& hardware, const LegacyClearRegion& region) {
   constexpr uint32_t kSystemConfigMsr = 0xC0010010;
   constexpr uint64_t kUnlockFixedRanges = 0xC0000;
   constexpr std::array<uint32_t, 4> kFixedRangeMsrs = {0x26E, 0x26F, 0x26C, 0x26D};
   using Ranges = std::array<uint64_t, kFixedRangeMsrs.size()>;
   constexpr uint64_t kReadWriteMemory = 0x1818181818181818;
 
-  uefi::Hardware& hardware = uefi::Hardware::Get();
   const auto exchange_ranges = [&](Ranges ranges) {
     const uint64_t config = hardware.ReadMsr(kSystemConfigMsr);
     hardware.WriteMsr(kSystemConfigMsr, config | kUnlockFixedRanges);
@@ -105,7 +104,7 @@ void PrepareExitFlagRegion(Post& post) {
 void ClearMemoryBeforeLegacyBoot(Post& post) {
   const LegacyClearRegion& region = post.csm().clear_region;
   if (region.base != 0 && ReadStoredSetupByte(SetupVariable::kLaunchCsm).ValueOr(0) == kLaunch) {
-    ClearRegionWithMtrrs(region);
+    ClearRegionWithMtrrs(post.hardware(), region);
   }
 }
 

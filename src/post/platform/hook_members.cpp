@@ -75,7 +75,7 @@ void IncrementSetupUpdateCount() {
   uefi::WriteVariable(kSetupUpdateCount, uefi::kStoredRuntime, BytesOf(count));
 }
 
-void SyncTpmSetupFields() {
+void SyncTpmSetupFields(Post& post) {
   const auto* tpm = uefi::FindProtocol<TpmInformation>();
   const Result<uint8_t> discrete =
       ReadAt<uint8_t>(engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid),
@@ -83,7 +83,7 @@ void SyncTpmSetupFields() {
   if (!uefi::LocateProtocol<SetupServicesProtocol>() || tpm == nullptr || !discrete) return;
 
   for (const TpmField& field : kTpmFields) SetSetupByte(field.setup_offset, tpm->facts[field.fact]);
-  const bool absent = *discrete != 0 && uefi::Hardware::Get().ReadMmio8(kTpmRegisters) == kNoDevice;
+  const bool absent = *discrete != 0 && post.hardware().ReadMmio8(kTpmRegisters) == kNoDevice;
   SetSetupByte(SetupVariable::kSecurityDeviceAbsent, absent ? 1 : 0);
 
   const uint8_t supported = uefi::ReadVariableField<uint8_t>(kPcrBitmap, 0).ValueOr(0);

@@ -16,9 +16,9 @@ using enum KivTuningChoice;
 
 constexpr uint8_t kPlatformsWithoutPowerSaving[] = {3, 4, 5};
 
-KivTuningChoice FirstChoice() {
+KivTuningChoice FirstChoice(uefi::Hardware& hardware) {
   const bool skips = std::ranges::count(kPlatformsWithoutPowerSaving, GetPlatformCode()) != 0 ||
-                     uefi::IsCpuFamily17hModel08h();
+                     uefi::IsCpuFamily17hModel08h(hardware);
   return skips ? Normal : PowerSaving;
 }
 
@@ -38,13 +38,13 @@ MutableByteView FindTuningVariable() {
 
 }  // namespace
 
-KivTuningChoice NextTuningChoice(KivTuningChoice choice) {
-  if (choice >= Optimal) return FirstChoice();
+KivTuningChoice NextTuningChoice(KivTuningChoice choice, uefi::Hardware& hardware) {
+  if (choice >= Optimal) return FirstChoice(hardware);
   return static_cast<KivTuningChoice>(std::to_underlying(choice) + 1);
 }
 
-KivTuningChoice PreviousTuningChoice(KivTuningChoice choice) {
-  if (choice <= FirstChoice()) return Optimal;
+KivTuningChoice PreviousTuningChoice(KivTuningChoice choice, uefi::Hardware& hardware) {
+  if (choice <= FirstChoice(hardware)) return Optimal;
   return static_cast<KivTuningChoice>(std::to_underlying(choice) - 1);
 }
 

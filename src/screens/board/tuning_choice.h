@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <optional>
 
+#include "uefi/hardware.h"
+
 namespace vorq::screens {
 
 enum class KivTuningChoice : uint8_t { PowerSaving, Normal, Optimal, Customized };
 
-// The neighbours among the choices that the user can make on this platform.
-KivTuningChoice NextTuningChoice(KivTuningChoice choice);
-KivTuningChoice PreviousTuningChoice(KivTuningChoice choice);
+// The neighbours among the choices that the user can make on this platform, whose processor
+// `hardware` tells.
+KivTuningChoice NextTuningChoice(KivTuningChoice choice, uefi::Hardware& hardware);
+KivTuningChoice PreviousTuningChoice(KivTuningChoice choice, uefi::Hardware& hardware);
 
 // One for each session.
 class KivModeSetting {

@@ -42,7 +42,7 @@ struct KivMode {
   NodeRef page = BuildKivModePage(session);
   KivLiveValues live_values{*page};
   KivMemoryProfile memory_profile{*page};
-  KivTuningCard tuning{(*page)[Id::TuningCard]};
+  KivTuningCard tuning{(*page)[Id::TuningCard], session.screens().hardware()};
   KivBootPriority boot_priority{*page};
 };
 

@@ -34,7 +34,8 @@ const ChoiceLook& LookOf(KivTuningChoice choice) { return kLooks[std::to_underly
 
 }  // namespace
 
-KivTuningCard::KivTuningCard(PageItemNode& card) : card_(card) {
+KivTuningCard::KivTuningCard(PageItemNode& card, uefi::Hardware& hardware)
+    : card_(card), hardware_(hardware) {
   setting_.SyncKivModeSetting();
   // A button shows its icon along with its text.
   for (const Id arrow : {Id::PreviousTuning, Id::NextTuning}) {

@@ -9,21 +9,22 @@ namespace vorq::screens {
 
 class KivTuningCard : Pinned {
  public:
-  explicit KivTuningCard(PageItemNode& card);
+  KivTuningCard(PageItemNode& card, uefi::Hardware& hardware);
 
   // Takes the choice up from the settings. The card must have its widgets.
   void Load();
   void Store() { setting_.SetKivModeSetting(choice_); }
   void OnDefaultsLoaded() { setting_.RememberOcmrSettings(); }
 
-  void SelectNext() { Select(NextTuningChoice(choice_)); }
-  void SelectPrevious() { Select(PreviousTuningChoice(choice_)); }
+  void SelectNext() { Select(NextTuningChoice(choice_, hardware_)); }
+  void SelectPrevious() { Select(PreviousTuningChoice(choice_, hardware_)); }
 
  private:
   void Select(KivTuningChoice choice);
   void UpdateKivProfileWidgets();
 
   PageItemNode& card_;
+  uefi::Hardware& hardware_;
   KivModeSetting setting_;
   KivTuningChoice choice_ = KivTuningChoice::Normal;
 };

@@ -77,7 +77,7 @@ EFI_STATUS RunScreens(post::Post& post, Session& session) {
   const bool update_only = IsUpdateBootMode();
   const EFI_STATUS status = update_only ? EFI_SUCCESS : EnterSetupPages();
   UpdateLink* update = session.screens().update;
-  if ((update_only || IsUpdateRequested()) && update != nullptr) update->RunKivFlash();
+  if ((update_only || IsUpdateRequested()) && update != nullptr) update->RunKivFlash(session);
   gui::GetApplication().Run();
   return status;
 }
@@ -127,7 +127,8 @@ void Screens::SetGopMode1024() {
 }
 
 void RunKivFlash() {
-  if (UpdateLink* update = Screens::Get().update) update->RunKivFlash();
+  Session& session = Session::Get();
+  if (UpdateLink* update = session.screens().update) update->RunKivFlash(session);
 }
 
 }  // namespace vorq::screens

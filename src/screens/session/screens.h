@@ -11,6 +11,8 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // What the screens need of the updater above them.
 class UpdateLink {
  public:
@@ -18,7 +20,7 @@ class UpdateLink {
 
   // Both show their page and return. A session whose engine is not prepared ends when the page
   // goes back to the current screen.
-  virtual void RunKivFlash() = 0;
+  virtual void RunKivFlash(Session& session) = 0;
   virtual EFI_STATUS LaunchKestoProfile(KestoProfileCallback callback) = 0;
 };
 
@@ -43,9 +45,11 @@ class Screens final : public Instance<Screens>, public post::SetupHost {
 };
 
 // Like SessionPart, for state that outlives a session. It must hold no node and no view.
+// `T(Screens&)` is preferred to `T()`.
 template <typename T>
 T& BootPart() {
-  return Screens::Get().parts.Get<T>();
+  Screens& screens = Screens::Get();
+  return screens.parts.Get<T>(screens);
 }
 
 // Starts the firmware update, if the driver has one.

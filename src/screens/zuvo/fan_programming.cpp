@@ -119,8 +119,7 @@ class FanChannel {
   FanId fan_;
 };
 
-void SetChassisLine(uint64_t address, bool set) {
-  uefi::Hardware& hardware = uefi::Hardware::Get();
+void SetChassisLine(uefi::Hardware& hardware, uint64_t address, bool set) {
   const uint32_t others = hardware.ReadMmio32(address) & ~kChassisLine;
   hardware.WriteMmio32(address, set ? others | kChassisLine : others);
 }
@@ -146,9 +145,9 @@ void ProgramFanCurve(const FanTable& table, FanProfile profile, bool fan_off) {
   }
 }
 
-void SwitchChassisDriveLines(bool pwm) {
-  SetChassisLine(kPwmSelectRegister, pwm);
-  if (pwm) SetChassisLine(kDcSupplyRegister, false);
+void SwitchChassisDriveLines(uefi::Hardware& hardware, bool pwm) {
+  SetChassisLine(hardware, kPwmSelectRegister, pwm);
+  if (pwm) SetChassisLine(hardware, kDcSupplyRegister, false);
 }
 
 }  // namespace vorq::screens

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "contracts/fan_control.h"
+#include "uefi/hardware.h"
 
 namespace vorq::screens {
 
@@ -9,6 +10,7 @@ namespace vorq::screens {
 // `fan_off` lets a fan on the manual curve stand still below its lower point.
 void ProgramFanCurve(const FanTable& table, FanProfile profile, bool fan_off);
 
-void SwitchChassisDriveLines(bool pwm);
+// Drives the chassis fan by PWM, or by DC.
+void SwitchChassisDriveLines(uefi::Hardware& hardware, bool pwm);
 
 }  // namespace vorq::screens

@@ -7,6 +7,7 @@
 #include "screens/session/screens.h"
 #include "screens/zuvo/fan_programming.h"
 #include "screens/zuvo/fan_units.h"
+#include "uefi/hardware.h"
 #include "uefi/protocol.h"
 #include "uefi/variable.h"
 
@@ -27,7 +28,7 @@ enum ManualPoint : uint8_t { kFirst, kLower, kMiddle, kUpper, kLast };
 constexpr uint32_t SlotOf(FanControlType type) { return static_cast<uint32_t>(type); }
 
 struct FanTables {
-  FanTables() {
+  explicit FanTables(Screens& screens) : hardware(screens.hardware()) {
     for (const FanId fan : kFans) {
       for (const FanControlType type : kDrives) {
         FanTable& table = Of(fan, type);
@@ -43,6 +44,8 @@ struct FanTables {
   FanTable& Of(FanId fan, FanControlType type) { return by_type[IndexOf(fan)][SlotOf(type)]; }
   FanTable& Live(FanId fan) { return live.fans[IndexOf(fan)]; }
 
+  // Where the chassis fan's drive lines are switched.
+  uefi::Hardware& hardware;
   FanTable by_type[std::size(kFans)][std::size(kDrives)] = {};
   LiveFanTablesProtocol live = {};
   std::vector<uefi::InstalledProtocol> installed;
@@ -192,8 +195,9 @@ void ApplyFanProfile(FanId fan, FanProfile profile, const DutyCurve& manual, Fan
 
 void SetFanControlType(FanId fan, FanControlType type) {
   if (type == Fixed) return;
-  if (fan == FanId::Chassis) SwitchChassisDriveLines(type == Pwm);
-  Tables().Live(fan) = Tables().Of(fan, type);
+  FanTables& tables = Tables();
+  if (fan == FanId::Chassis) SwitchChassisDriveLines(tables.hardware, type == Pwm);
+  tables.Live(fan) = tables.Of(fan, type);
 }
 
 void ClampFanCurvePoints(DutyCurve& points, int32_t first_temperature) {

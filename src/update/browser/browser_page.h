@@ -57,13 +57,14 @@ class BrowserPage : Pinned {
   // Makes this the current screen.
   void Show(BrowserPart focus = BrowserPart::FileList);
 
+  screens::Session& session() const { return session_; }
+
  protected:
   // Without drives there are no lists. `volumes` must outlive the page.
   BrowserPage(screens::Session& session, const BrowserDesign& design,
               const storage::VolumeTable& volumes, std::vector<Drive> drives,
               std::vector<screens::ElementId> omitted = {});
 
-  screens::Session& session() const { return session_; }
   screens::PageItemNode& Root() const { return *root_; }
   screens::PageItemNode& Node(screens::ElementId id) const { return (*root_)[id]; }
   const String& Path() const { return folder_.Path(); }

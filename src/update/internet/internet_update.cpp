@@ -9,31 +9,36 @@
 #include "update/internet/download_progress.h"
 #include "update/internet/network_stack.h"
 #include "update/internet/panels.h"
-#include "update/kiv_flash.h"
+#include "update/kiv_flash_page.h"
 
 namespace vorq::update {
 namespace {
 
 using net::Network;
 
-void OnBackToKivFlash() {
-  ShowKivFlashPage();
-  ClosePanel();
+void BackToKivFlash(KivFlashPage& page) {
+  page.Show();
+  ClosePanel(page.session());
 }
 
-void OnStorageMethodSelected() {
-  ShowKivFlashDrives();
-  ClosePanel();
+// An action that leads back to the page.
+PanelAction BackTo(KivFlashPage& page) {
+  return [&page] { BackToKivFlash(page); };
+}
+
+void OnStorageMethodSelected(KivFlashPage& page) {
+  page.Show(BrowserPart::DriveList);
+  ClosePanel(page.session());
 }
 
 // The network has dropped its link by now.
-void ReportNetworkFailure(StringId title, StringId text) {
-  SetInternetOnline(false);
-  ShowMessagePanel(pictures::kGlobeFailed, title, text, OnBackToKivFlash);
+void ReportNetworkFailure(KivFlashPage& page, StringId title, StringId text) {
+  page.SetInternetOnline(false);
+  ShowMessagePanel(page.session(), pictures::kGlobeFailed, title, text, BackTo(page));
 }
 
-void ReportFileNotFound() {
-  ReportNetworkFailure(strings::kServerFileNotFound, strings::kServerConnectionFailed);
+void ReportFileNotFound(KivFlashPage& page) {
+  ReportNetworkFailure(page, strings::kServerFileNotFound, strings::kServerConnectionFailed);
 }
 
 Result<ByteView> DownloadWithProgress(Network& network, const net::IdxRecord& record) {
@@ -44,35 +49,37 @@ Result<ByteView> DownloadWithProgress(Network& network, const net::IdxRecord& re
   });
 }
 
-void DownloadAndFlash(Network& network, const net::IdxRecord& record) {
+void DownloadAndFlash(KivFlashPage& page, Network& network, const net::IdxRecord& record) {
   const Result<ByteView> image = DownloadWithProgress(network, record);
-  if (!image) return ReportFileNotFound();
-  OnBackToKivFlash();
-  UpdateFirmware(*image, ImageSource::Download);
+  if (!image) return ReportFileNotFound(page);
+  BackToKivFlash(page);
+  UpdateFirmware(page, *image, ImageSource::Download);
 }
 
-void CheckForUpdate(Network& network) {
+void CheckForUpdate(KivFlashPage& page, Network& network) {
   const Result<std::optional<net::IdxRecord>> newer = network.FindNewerImage();
-  if (!newer) return ReportFileNotFound();
-  SetInternetOnline(true);
+  if (!newer) return ReportFileNotFound(page);
+  page.SetInternetOnline(true);
   if (const std::optional<net::IdxRecord>& record = *newer) {
     ShowLatestBiosPanel(
-        record->name, [&network, record] { DownloadAndFlash(network, *record); }, OnBackToKivFlash);
+        page.session(), record->name,
+        [&page, &network, record] { DownloadAndFlash(page, network, *record); }, BackTo(page));
   } else {
-    ShowMessagePanel(pictures::kGlobe, strings::kSmile, strings::kAlreadyUpToDate,
-                     OnBackToKivFlash);
+    ShowMessagePanel(page.session(), pictures::kGlobe, strings::kSmile, strings::kAlreadyUpToDate,
+                     BackTo(page));
   }
 }
 
-void ConnectAndCheck(Network& network, const net::ConnectionType& type) {
+void ConnectAndCheck(KivFlashPage& page, Network& network, const net::ConnectionType& type) {
   network.InstallNetworkInterfaces();
-  if (Succeeded(network.ConnectNetwork(type))) return CheckForUpdate(network);
-  ReportNetworkFailure(strings::kConnectionFailed, strings::kCheckNetworkConnection);
+  if (Succeeded(network.ConnectNetwork(type))) return CheckForUpdate(page, network);
+  ReportNetworkFailure(page, strings::kConnectionFailed, strings::kCheckNetworkConnection);
 }
 
 // What the connection panels fill in and connect with. The login lasts for the session, the fixed
 // address for the boot.
 struct Connection {
+  KivFlashPage& page;
   Network& network;
   PppoeLogin& login;
   net::FixedIpLink& fixed_ip;
@@ -81,53 +88,60 @@ struct Connection {
 void ShowConnectionTypePanel(Connection connection);
 
 void OnPppoeSelected(Connection connection) {
+  KivFlashPage& page = connection.page;
   Network& network = connection.network;
   PppoeLogin& login = connection.login;
-  const auto connect = [&network, &login] {
+  const auto connect = [&page, &network, &login] {
     if (!net::IsSendableLogin(login.account) || !net::IsSendableLogin(login.password)) {
       return screens::ShowInvalidInputRange();
     }
-    ConnectAndCheck(network, net::PppoeLink{login.account, login.password});
+    ConnectAndCheck(page, network, net::PppoeLink{login.account, login.password});
   };
-  ShowPppoePanel(login, connect, [connection] { ShowConnectionTypePanel(connection); });
+  ShowPppoePanel(page.session(), login, connect,
+                 [connection] { ShowConnectionTypePanel(connection); });
 }
 
 void OnFixedIpSelected(Connection connection) {
+  KivFlashPage& page = connection.page;
   Network& network = connection.network;
   net::FixedIpLink& link = connection.fixed_ip;
   ShowFixedIpPanel(
-      link, [&network, &link] { ConnectAndCheck(network, link); },
+      page.session(), link, [&page, &network, &link] { ConnectAndCheck(page, network, link); },
       [connection] { ShowConnectionTypePanel(connection); });
 }
 
 void ShowConnectionTypePanel(Connection connection) {
+  KivFlashPage& page = connection.page;
   Network& network = connection.network;
   ShowChoicePanel(
+      page.session(),
       {.title = strings::kNetworkConnection,
        .text = strings::kSelectConnectionType,
-       .choices = {{strings::kDhcp, [&network] { ConnectAndCheck(network, net::DhcpLink{}); }},
+       .choices = {{strings::kDhcp,
+                    [&page, &network] { ConnectAndCheck(page, network, net::DhcpLink{}); }},
                    {strings::kPppoe, [connection] { OnPppoeSelected(connection); }},
                    {strings::kFixedIp, [connection] { OnFixedIpSelected(connection); }}},
-       .cancel = OnBackToKivFlash});
+       .cancel = BackTo(page)});
 }
 
 }  // namespace
 
-void ShowUpdateMethodPage() {
-  ShowChoicePanel({.title = strings::kUpdateMethodTitle,
+void ShowUpdateMethodPage(KivFlashPage& page) {
+  ShowChoicePanel(page.session(),
+                  {.title = strings::kUpdateMethodTitle,
                    .text = strings::kSelectUpdateMethod,
-                   .choices = {{strings::kViaStorage, OnStorageMethodSelected},
-                               {strings::kViaInternet, StartInternetUpdate}},
-                   .cancel = OnBackToKivFlash,
+                   .choices = {{strings::kViaStorage, [&page] { OnStorageMethodSelected(page); }},
+                               {strings::kViaInternet, [&page] { StartInternetUpdate(page); }}},
+                   .cancel = BackTo(page),
                    .has_cancel_button = false});
 }
 
-void StartInternetUpdate() {
+void StartInternetUpdate(KivFlashPage& page) {
   if (!EnsureNetworkStackEnabled()) return;
   Network& network = Network::Get();
-  if (network.IsConnected()) return CheckForUpdate(network);
-  screens::Session& session = screens::Session::Get();
-  const Connection connection = {network, session.Part<PppoeLogin>(),
+  if (network.IsConnected()) return CheckForUpdate(page, network);
+  screens::Session& session = page.session();
+  const Connection connection = {page, network, session.Part<PppoeLogin>(),
                                  session.screens().parts.Get<net::FixedIpLink>()};
   connection.login.Clear();
   ShowConnectionTypePanel(connection);

@@ -3,10 +3,12 @@
 
 namespace vorq::update {
 
-// Each shows a page and returns; every way out of these leads to the Kiv Flash page.
+class KivFlashPage;
+
+// Each shows a page and returns; every way out of these leads back to `page`.
 // Asks whether to update from storage or over the internet.
-void ShowUpdateMethodPage();
+void ShowUpdateMethodPage(KivFlashPage& page);
 // Asks for the connection type, or checks for an update at once while a connection stands.
-void StartInternetUpdate();
+void StartInternetUpdate(KivFlashPage& page);
 
 }  // namespace vorq::update

@@ -20,7 +20,6 @@ using screens::OwnItem;
 using screens::PageItemNode;
 using screens::PageTableRow;
 using screens::RefreshLevel;
-using screens::SessionPart;
 using screens::Style;
 namespace theme = screens::theme;
 using enum gui::AttrTag;
@@ -103,7 +102,8 @@ struct PanelScreen {
 // Builds one panel: the frame, then the body from the top down, then the buttons.
 class Panel {
  public:
-  Panel(uint16_t picture, StringId title, StringId text) : page_(BuildItemTree(kFrame, kLayout)) {
+  Panel(screens::Session& session, uint16_t picture, StringId title, StringId text)
+      : session_(session), page_(BuildItemTree(kFrame, kLayout)) {
     (*page_)[Id::Picture].attributes.emplace_back(ImageId, picture);
     (*page_)[Id::Title].Own().text = title;
     (*page_)[Id::Text].Own().text = text;
@@ -135,10 +135,11 @@ class Panel {
     page_->Own().on_cancel = std::move(on_escape);
     SetCurrentScreen(*page_, &focus.Record());
     screens::ShowCurrentScreen();
-    SessionPart<PanelScreen>().page = page_;
+    session_.Part<PanelScreen>().page = page_;
   }
 
  private:
+  screens::Session& session_;
   NodeRef page_;
 };
 
@@ -239,8 +240,8 @@ void ShowSettingsPanel(const Panel& panel, PageItemNode& first_field, PanelActio
 
 }  // namespace
 
-void ShowChoicePanel(ChoicePanel design) {
-  const Panel panel(pictures::kGlobe, design.title, design.text);
+void ShowChoicePanel(screens::Session& session, ChoicePanel design) {
+  const Panel panel(session, pictures::kGlobe, design.title, design.text);
   const auto selection = std::make_shared<Selection>(std::move(design.choices), std::nullopt);
   PageItemNode& first = AddChoice(panel, selection, 0);
   for (size_t index = 1; index < selection->choices.size(); ++index) {
@@ -254,8 +255,9 @@ void ShowChoicePanel(ChoicePanel design) {
   panel.Show(first, std::move(design.cancel));
 }
 
-void ShowPppoePanel(PppoeLogin& login, PanelAction ok, PanelAction back) {
-  const Panel panel(pictures::kGlobe, strings::kPppoeTitle, strings::kEnterPppoeLogin);
+void ShowPppoePanel(screens::Session& session, PppoeLogin& login, PanelAction ok,
+                    PanelAction back) {
+  const Panel panel(session, pictures::kGlobe, strings::kPppoeTitle, strings::kEnterPppoeLogin);
   PageItemNode& account = AddTextField(panel, 0, strings::kPppoeAccount, login.account);
   screens::BindPasswordField(AddLoginField(panel, 1, strings::kPppoePassword), login.typed_password,
                              PppoeConfig::kLongestLogin, [](char16_t) { return true; });
@@ -272,8 +274,9 @@ void ShowPppoePanel(PppoeLogin& login, PanelAction ok, PanelAction back) {
       });
 }
 
-void ShowFixedIpPanel(net::FixedIpLink& link, PanelAction ok, PanelAction back) {
-  const Panel panel(pictures::kGlobe, strings::kFixedIpTitle, strings::kEnterAddresses);
+void ShowFixedIpPanel(screens::Session& session, net::FixedIpLink& link, PanelAction ok,
+                      PanelAction back) {
+  const Panel panel(session, pictures::kGlobe, strings::kFixedIpTitle, strings::kEnterAddresses);
   PageItemNode& first =
       AddAddressFields(panel, 0, strings::kIpAddress, link.address, kHighestFirstOctet);
   AddAddressFields(panel, 1, strings::kSubnetMask, link.subnet_mask, UINT8_MAX);
@@ -282,8 +285,10 @@ void ShowFixedIpPanel(net::FixedIpLink& link, PanelAction ok, PanelAction back) 
   ShowSettingsPanel(panel, first, std::move(ok), std::move(back));
 }
 
-void ShowLatestBiosPanel(String file_name, PanelAction download, PanelAction cancel) {
-  const Panel panel(pictures::kDownload, strings::kLatestBiosNote, strings::kLatestBiosFile);
+void ShowLatestBiosPanel(screens::Session& session, String file_name, PanelAction download,
+                         PanelAction cancel) {
+  const Panel panel(session, pictures::kDownload, strings::kLatestBiosNote,
+                    strings::kLatestBiosFile);
   panel.Add(Id::FileField, StateImage);
   SetItemText(panel.Add(Id::FileName, Label), std::move(file_name));
   panel.Add(Id::Question, Label, strings::kAskDownload);
@@ -298,12 +303,13 @@ void ShowLatestBiosPanel(String file_name, PanelAction download, PanelAction can
   panel.Show(ok, std::move(cancel));
 }
 
-void ShowMessagePanel(uint16_t picture, StringId title, StringId text, PanelAction ok) {
-  const Panel panel(picture, title, kNoString);
+void ShowMessagePanel(screens::Session& session, uint16_t picture, StringId title, StringId text,
+                      PanelAction ok) {
+  const Panel panel(session, picture, title, kNoString);
   panel.Add(Id::Message, Label, text);
   panel.Show(panel.AddButton(Id::Forward, strings::kNetworkOk, ok), ok);
 }
 
-void ClosePanel() { SessionPart<PanelScreen>().page = nullptr; }
+void ClosePanel(screens::Session& session) { session.Part<PanelScreen>().page = nullptr; }
 
 }  // namespace vorq::update

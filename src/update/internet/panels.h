@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "screens/session/session.h"
 #include "update/net/network.h"
 
 namespace vorq::update {
@@ -26,7 +27,7 @@ struct ChoicePanel {
   PanelAction cancel;
   bool has_cancel_button = true;
 };
-void ShowChoicePanel(ChoicePanel panel);
+void ShowChoicePanel(screens::Session& session, ChoicePanel panel);
 
 struct PppoeLogin : Pinned {
   ~PppoeLogin() { Clear(); }
@@ -52,14 +53,17 @@ struct PppoeLogin : Pinned {
 };
 
 // These two edit the value that they are given, which must outlive the panel.
-void ShowPppoePanel(PppoeLogin& login, PanelAction ok, PanelAction back);
-void ShowFixedIpPanel(net::FixedIpLink& link, PanelAction ok, PanelAction back);
+void ShowPppoePanel(screens::Session& session, PppoeLogin& login, PanelAction ok, PanelAction back);
+void ShowFixedIpPanel(screens::Session& session, net::FixedIpLink& link, PanelAction ok,
+                      PanelAction back);
 
 // It says that it is downloading before it calls `download`.
-void ShowLatestBiosPanel(String file_name, PanelAction download, PanelAction cancel);
-void ShowMessagePanel(uint16_t picture, StringId title, StringId text, PanelAction ok);
+void ShowLatestBiosPanel(screens::Session& session, String file_name, PanelAction download,
+                         PanelAction cancel);
+void ShowMessagePanel(screens::Session& session, uint16_t picture, StringId title, StringId text,
+                      PanelAction ok);
 
 // Takes the panel off the screen, once another page has been shown.
-void ClosePanel();
+void ClosePanel(screens::Session& session);
 
 }  // namespace vorq::update

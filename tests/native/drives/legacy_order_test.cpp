@@ -148,7 +148,7 @@ TEST_F(LegacyOrderTest, ADeviceIsNamedByItsDescriptionOrItsBus) {
     bios_.table[0] = {.DeviceType = BBS_USB,
                       .DeviceHandle = firmware_.handles().InstallPath(
                           fake::Join({Port(9), fake::PathNode(MESSAGING_DEVICE_PATH, bus, body)}))};
-    return GetBbsDeviceName(*BbsTable::Open(), 0);
+    return GetBbsDeviceName(firmware_.hardware(), *BbsTable::Open(), 0);
   };
   EXPECT_EQ(name_on(MSG_USB_DP, {3, 0}), u"USB 3 USB");
   EXPECT_EQ(name_on(MSG_MAC_ADDR_DP, {0x52, 0x54, 0, 0x12, 0x34, 0xAB, 0}),
@@ -162,7 +162,7 @@ TEST_F(LegacyOrderTest, ADeviceIsNamedByItsDescriptionOrItsBus) {
   bios_.table[0].DescStringSegment = kSegment;
   bios_.table[0].DescStringOffset = kOffset;
   firmware_.hardware().mmio.Put(kSegment * kParagraph + kOffset, 'C' | 'D' << 8, 4);
-  EXPECT_EQ(GetBbsDeviceName(*BbsTable::Open(), 0), u"CD");
+  EXPECT_EQ(GetBbsDeviceName(firmware_.hardware(), *BbsTable::Open(), 0), u"CD");
 }
 
 }  // namespace

@@ -258,7 +258,7 @@ TEST_F(SetupRecordTest, TheTpmsFactsReturnAfterDefaults) {
   Put({u"PCRBitmap", "70FFF0FF-A543-45B9-8BE3-1BDB90412080"_guid}, uint32_t{0x12});
   const MutableByteView setup = EnterWith(1);
   setup[SetupVariable::kSecurityDeviceDiscrete] = 1;
-  SyncTpmSetupFields();
+  SyncTpmSetupFields(post_);
   EXPECT_EQ(setup[kFactMirror], 7);
   EXPECT_EQ(setup[SetupVariable::kSecurityDeviceAbsent], 1);
   EXPECT_THAT(ToVector(setup.subspan(SetupVariable::kSupportedHashBanks, kBanks)),

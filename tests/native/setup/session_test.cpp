@@ -80,7 +80,7 @@ TEST_F(SessionTest, AnUpdateRequestIsServedWithoutTheEngineAndThenEndsTheSession
   PowerOn();
   firmware.variables().Put(kEnterKivUpdateName, kEnterKivUpdateGuid, {1});
   struct Updater final : UpdateLink {
-    void RunKivFlash() override {
+    void RunKivFlash(Session& /*session*/) override {
       ran = true;
       ShowCurrentScreen();
     }

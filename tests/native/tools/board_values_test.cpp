@@ -98,11 +98,12 @@ TEST_F(BoardValuesTest, RatioNameAndModulesAreFormattedSafely) {
 
 TEST_F(BoardValuesTest, SomePlatformsOfferNoPowerSaving) {
   using enum KivTuningChoice;
+  uefi::Hardware& hardware = firmware.hardware();
   SetPlatformCode(2);
-  EXPECT_EQ(NextTuningChoice(Customized), PowerSaving);
+  EXPECT_EQ(NextTuningChoice(Customized, hardware), PowerSaving);
   SetPlatformCode(4);
-  EXPECT_EQ(NextTuningChoice(Optimal), Normal);
-  EXPECT_EQ(PreviousTuningChoice(Normal), Optimal);
+  EXPECT_EQ(NextTuningChoice(Optimal, hardware), Normal);
+  EXPECT_EQ(PreviousTuningChoice(Normal, hardware), Optimal);
 }
 
 TEST_F(BoardValuesTest, MemoryFormsShowLiveColumns) {
