@@ -60,7 +60,7 @@ constexpr engine::HookTable::Row kRows[] = {
     {HookAfterSave, post::IncrementSetupUpdateCount},
 
     {HookAfterLoadDefaults, post::ComputeSecureBootKeyStates},
-    {HookAfterLoadDefaults, post::SyncTpmSetupFields},
+    {HookAfterLoadDefaults, post::kPostEntry<post::SyncTpmSetupFields>},
 
     {HookAfterLoadPreviousValues, post::ComputeSecureBootKeyStates},
 

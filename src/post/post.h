@@ -10,6 +10,10 @@
 #include "contracts/post_manager.h"
 #include "contracts/ui_provider.h"
 
+namespace vorq::engine {
+class VariableCache;
+}  // namespace vorq::engine
+
 namespace vorq::post {
 
 class SetupHost;
@@ -35,6 +39,10 @@ class Post : public Instance<Post> {
   ~Post();
 
   SetupHost& setup_host() { return setup_host_; }
+  // The engine's values, which the boot flows read and change. The engine starts after POST's
+  // state is made and attaches its cache once; POST uses none before that.
+  void AttachCache(engine::VariableCache& cache) { cache_ = &cache; }
+  engine::VariableCache& cache();
 
   // Whether setup or a boot flow has been asked for; no further key is taken then.
   bool HasPendingRequest() const { return enter_setup_requested || boot_flow != BootFlow::Normal; }
@@ -88,6 +96,7 @@ class Post : public Instance<Post> {
   struct Units;
 
   SetupHost& setup_host_;
+  engine::VariableCache* cache_ = nullptr;
   std::unique_ptr<Units> units_;
 };
 

@@ -24,7 +24,7 @@ void ClearLastBoot();
 void IncrementSetupUpdateCount();
 
 // Copies the TPM's facts into the cached Setup record, where loading defaults has erased them.
-void SyncTpmSetupFields();
+void SyncTpmSetupFields(Post& post);
 
 struct PlatformCode {
   uint8_t nibble;

@@ -33,7 +33,7 @@ class PasswordTest : public BootTest {
               EncodePasswordCopy(administrator, sizeof(PasswordField)));
     SetRecord(record);
     Start();
-    engine::LoadVariableCache();
+    Cache().Load();
     post_.access_level = AccessLevel::None;
   }
 };
@@ -164,10 +164,9 @@ class SetupRecordTest : public BootTest {
     PutBytes({SetupVariable::kName, SetupVariable::kGuid}, stored);
     Put({u"SecureBootSetup", kSetupFormsetGuid}, uint8_t{1});
     Start();
-    engine::Values::Get().cache.SetWholeVariable(engine::kVarIndexSetup, stored,
-                                                 engine::ChangeNote::Quiet);
+    Cache().SetWholeVariable(engine::kVarIndexSetup, stored, engine::ChangeNote::Quiet);
     engine::CallHook(engine::HookId::HookSetupEntryDone);
-    return engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
+    return Cache().FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
   }
 };
 
@@ -258,7 +257,7 @@ TEST_F(SetupRecordTest, TheTpmsFactsReturnAfterDefaults) {
   Put({u"PCRBitmap", "70FFF0FF-A543-45B9-8BE3-1BDB90412080"_guid}, uint32_t{0x12});
   const MutableByteView setup = EnterWith(1);
   setup[SetupVariable::kSecurityDeviceDiscrete] = 1;
-  SyncTpmSetupFields();
+  SyncTpmSetupFields(post_);
   EXPECT_EQ(setup[kFactMirror], 7);
   EXPECT_EQ(setup[SetupVariable::kSecurityDeviceAbsent], 1);
   EXPECT_THAT(ToVector(setup.subspan(SetupVariable::kSupportedHashBanks, kBanks)),
