@@ -163,7 +163,7 @@ bool MainFlow::FollowFlowAndWait() {
   }
   if (!in_no_setup_flow()) {
     post_.boot_flow = BootFlow::Normal;
-  } else if (post_.access_level == AccessLevel::None && GetInstalledPasswords().user) {
+  } else if (post_.access_level == AccessLevel::None && GetInstalledPasswords(post_.cache()).user) {
     return false;
   }
 

@@ -274,7 +274,7 @@ TEST_F(MainFlowTest, AFirstStartStoresTheEngineRecordAndStillBoots) {
   AddOption(1);
   RunMain();
   EXPECT_THAT(started_, ElementsAre(1));
-  EXPECT_EQ(engine::ReadVariableByIndex(engine::kVarIndexEngineSetup).size(), 81);
+  EXPECT_EQ(Cache().ReadVariableByIndex(engine::kVarIndexEngineSetup).size(), 81);
 }
 
 TEST(KeyMapTest, ModifiersAndCaseDecide) {
