@@ -39,8 +39,8 @@ class Post : public Instance<Post> {
   ~Post();
 
   SetupHost& setup_host() { return setup_host_; }
-  // The engine's values, which the boot flows read and change. The engine starts after POST's
-  // state is made and attaches its cache once; POST uses none before that.
+  // The engine's values, which the boot flows read and change. The driver attaches them once the
+  // engine has started, after POST's state is made; nothing in POST reads them before that.
   void AttachCache(engine::VariableCache& cache) { cache_ = &cache; }
   engine::VariableCache& cache();
 
