@@ -7,7 +7,7 @@
 #include "engine/forms/setup_database.h"
 #include "engine/hii_context.h"
 #include "engine/hooks.h"
-#include "engine/variable_cache.h"
+#include "engine/values.h"
 #include "gui/resources/image_cache.h"
 #include "post/engine_link.h"
 #include "post/post.h"
@@ -67,7 +67,9 @@ EFI_STATUS Driver::SetupEngineEntry() {
   TRY(engine::LocateHiiProtocols());
   const Bytes database = TRY(engine::FindSetupDataBlob(uefi::ImageHandle()));
   parts_->engine.emplace(TRY(engine::IndexSetupDataBlob(database)), parts_->engine_link);
-  TRY(engine::LoadVariableCache());
+  engine::VariableCache& cache = parts_->engine->values().cache;
+  parts_->post.AttachCache(cache);
+  TRY(cache.Load());
   engine::CallHook(engine::HookId::HookEngineStart);
   parts_->interfaces.Install(parts_->post, *parts_->engine);
   return parts_->console_watch.RegisterConsoleNotifications();

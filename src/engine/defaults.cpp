@@ -50,7 +50,7 @@ void MergeDefaultStore(const uefi::VariableKey& key, ValueSet& set) {
 void BuildDefaultsFromStores(Values& values) {
   values.std_defaults_set.Resize(VariableCount());
   for (VariableIndex index = 0; index < VariableCount(); ++index) {
-    values.std_defaults_set.Replace(index, ReadVariableByIndex(index));
+    values.std_defaults_set.Replace(index, values.cache.ReadVariableByIndex(index));
   }
   values.mfg_defaults_set = values.std_defaults_set;
 
@@ -84,7 +84,7 @@ EFI_STATUS BuildDefaultsSets() {
     values.std_defaults_set.Replace(index, ReadDefaultOrder(index));
     values.mfg_defaults_set.Replace(index, {});
   }
-  values.defaults_build_language = ReadVariableByIndex(kVarIndexLanguage);
+  values.defaults_build_language = values.cache.ReadVariableByIndex(kVarIndexLanguage);
   CallHook(HookId::HookAfterBuildDefaults);
   return EFI_SUCCESS;
 }
@@ -92,7 +92,8 @@ EFI_STATUS BuildDefaultsSets() {
 void ApplyPageDefaults(Values& values, const PageRecord& page, VariableIndex first_new) {
   std::vector<VariableIndex> not_stored;
   for (VariableIndex index = first_new; index < VariableCount(); ++index) {
-    if (IsScratchVariable(index) || ReadVariableByIndex(index).empty()) not_stored.push_back(index);
+    if (IsScratchVariable(index) || values.cache.ReadVariableByIndex(index).empty())
+      not_stored.push_back(index);
   }
   for (const ControlRef& control : page.controls) {
     if (!HasFormDefault(*control)) continue;
@@ -104,9 +105,9 @@ void ApplyPageDefaults(Values& values, const PageRecord& page, VariableIndex fir
 }
 
 void KeepStoredPasswordsAsDefaults() {
-  const Bytes stored = ReadVariableByIndex(kVarIndexEngineSetup);
-  if (stored.size() < kPasswordBytes) return;
   Values& values = Values::Get();
+  const Bytes stored = values.cache.ReadVariableByIndex(kVarIndexEngineSetup);
+  if (stored.size() < kPasswordBytes) return;
   for (ValueSet* set : {&values.std_defaults_set, &values.mfg_defaults_set}) {
     set->Write(kVarIndexEngineSetup, 0, ByteView(stored).first(kPasswordBytes));
   }
@@ -116,17 +117,18 @@ EFI_STATUS ReinitializeVariables() {
   TRY(BuildDynamicPages());
   SendFormCallbacks(CallbackKind::FormOpen);
   TRY(BuildDefaultsSets());
-  TRY(LoadVariableCache(CacheFallback::StdDefaults));
+  Values& values = Values::Get();
+  VariableCache& cache = values.cache;
+  TRY(cache.Load(CacheFallback::StdDefaults));
   SendFormCallbacks(CallbackKind::Retrieve);
 
-  if (ReadVariableByIndex(kVarIndexEngineSetup).size() >= sizeof(EngineSetupRecord)) {
+  if (cache.ReadVariableByIndex(kVarIndexEngineSetup).size() >= sizeof(EngineSetupRecord)) {
     return EFI_SUCCESS;
   }
-  Bytes record = GetCachedVariableCopy(kVarIndexEngineSetup);
+  Bytes record = cache.GetCachedVariableCopy(kVarIndexEngineSetup);
   record.resize(sizeof(EngineSetupRecord));
   // A record that cannot be stored must not keep the machine from starting.
-  if (Failed(WriteVariableByIndex(kVarIndexEngineSetup, record))) return EFI_SUCCESS;
-  Values& values = Values::Get();
+  if (Failed(cache.WriteVariableByIndex(kVarIndexEngineSetup, record))) return EFI_SUCCESS;
   values.std_defaults_set.Replace(kVarIndexEngineSetup, record);
   values.mfg_defaults_set.Replace(kVarIndexEngineSetup, record);
   return EFI_SUCCESS;

@@ -9,6 +9,7 @@
 #include "engine/forms/page_set.h"
 #include "engine/hii_strings.h"
 #include "engine/post_boxes.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "strings/engine.h"
 #include "uefi/abi/component_name.h"
@@ -189,7 +190,7 @@ EFI_STATUS UpdateDriverHealthCount(size_t driver) {
   const uint64_t count = List().entries.size();
   TRY(uefi::WriteVariable(kControllerCount, uefi::kVolatile, BytesOf(count)));
   if (const auto index = FindVariableByName(kControllerCount.name, kControllerCount.vendor)) {
-    RefreshCachedVariable(*index);
+    Engine::Get().values().cache.RefreshCachedVariable(*index);
   }
   return EFI_SUCCESS;
 }

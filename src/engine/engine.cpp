@@ -24,7 +24,7 @@ Engine::~Engine() = default;
 
 void Engine::ResetTables() {
   variables_ = std::make_unique<VariableTable>(database_->variables);
-  page_set_ = std::make_unique<PageSet>(*database_);
+  page_set_ = std::make_unique<PageSet>(*database_, values_->cache);
 }
 
 }  // namespace vorq::engine

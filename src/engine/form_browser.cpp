@@ -38,7 +38,7 @@ EFI_STATUS RefuseNestedSendForm() {
 
 EFI_STATUS RunSetupOn(Engine& engine, SendFormRequest request) {
   const ScopedValue showing(engine.values().send_form, std::move(request));
-  TRY(LoadVariableCache());
+  TRY(engine.values().cache.Load());
   const uefi::ScopedTpl application_level(TPL_APPLICATION);
   PatchBuildYearStrings();
   if (auto* input = uefi::SystemTable().ConIn) input->Reset(input, false);
@@ -118,7 +118,7 @@ EFI_STATUS FormBrowser::BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL* self, 
   const VariableRecord* record = FindVariableRecord(index);
   if (record == nullptr) return EFI_SUCCESS;
   if ((record->flags & kVariableEfiStore) != 0) return EFI_INVALID_PARAMETER;
-  Bytes cached = GetCachedVariableCopy(index);
+  Bytes cached = engine->values().cache.GetCachedVariableCopy(index);
   if (cached.empty()) return EFI_SUCCESS;
   return retrieve
              ? RetrieveCachedData(*record, cached, *size, results)

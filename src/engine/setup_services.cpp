@@ -35,11 +35,11 @@ EFI_STATUS GetVariableCacheInfo(VariableCacheInfo* info) {
 
 EFI_STATUS WriteVariableByIndex(uint32_t index, const void* data, uint64_t size) {
   if (data == nullptr) return EFI_INVALID_PARAMETER;
-  return engine::WriteVariableByIndex(index, ViewOf(data, size));
+  return Values::Get().cache.WriteVariableByIndex(index, ViewOf(data, size));
 }
 
 void* ReadVariableByIndex(uint32_t index, uint64_t* size) {
-  const Bytes value = engine::ReadVariableByIndex(index);
+  const Bytes value = Values::Get().cache.ReadVariableByIndex(index);
   uefi::PoolBytes copy = value.empty() ? uefi::PoolBytes() : uefi::CopyToPool(value).ValueOr({});
   if (size != nullptr) *size = copy.size();
   return copy.Release();
@@ -55,7 +55,7 @@ uint8_t ShowPostMessageBoxByIds(const SetupServicesMessageIds* ids, PostBoxType 
 EFI_STATUS FindCachedVariable(const char16_t* name, const EFI_GUID* guid, void** data,
                               uint64_t* size) {
   if (name == nullptr || guid == nullptr || data == nullptr) return EFI_INVALID_PARAMETER;
-  const MutableByteView value = engine::FindCachedVariable(name, *guid);
+  const MutableByteView value = Values::Get().cache.FindCachedVariable(name, *guid);
   if (value.empty()) return EFI_NOT_FOUND;
   *data = value.data();
   if (size != nullptr) *size = value.size();

@@ -222,7 +222,6 @@ VariableCache& TheCache() { return Values::Get().cache; }
 }  // namespace
 
 EFI_STATUS LoadVariableCache(CacheFallback fallback) { return TheCache().Load(fallback); }
-Bytes ReadVariableByIndex(VariableIndex index) { return TheCache().ReadVariableByIndex(index); }
 
 EFI_STATUS WriteVariableByIndex(VariableIndex index, ByteView value) {
   return TheCache().WriteVariableByIndex(index, value);
@@ -250,10 +249,6 @@ EFI_STATUS SetVariableNumber(VariableIndex index, size_t offset, size_t width, u
 
 EFI_STATUS SetVariableValueQuiet(VariableIndex index, size_t offset, ByteView value) {
   return TheCache().SetVariableValueQuiet(index, offset, value);
-}
-
-EFI_STATUS CopyCacheValue(VariableIndex index, size_t offset, ByteView bytes) {
-  return TheCache().CopyCacheValue(index, offset, bytes);
 }
 
 Bytes GetCachedVariableCopy(VariableIndex index) { return TheCache().GetCachedVariableCopy(index); }

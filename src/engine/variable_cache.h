@@ -105,7 +105,6 @@ class VariableCache : Pinned {
 
 // The same on the engine's cache, for callers that are not handed it.
 EFI_STATUS LoadVariableCache(CacheFallback fallback = CacheFallback::None);
-Bytes ReadVariableByIndex(VariableIndex index);
 EFI_STATUS WriteVariableByIndex(VariableIndex index, ByteView value);
 void RefreshCachedVariable(VariableIndex index);
 EFI_STATUS GetVariableValue(VariableIndex index, size_t offset, MutableByteView value,
@@ -115,7 +114,6 @@ Result<uint64_t> GetVariableNumber(VariableIndex index, size_t offset, size_t wi
 EFI_STATUS SetVariableValue(VariableIndex index, size_t offset, ByteView value);
 EFI_STATUS SetVariableNumber(VariableIndex index, size_t offset, size_t width, uint64_t number);
 EFI_STATUS SetVariableValueQuiet(VariableIndex index, size_t offset, ByteView value);
-EFI_STATUS CopyCacheValue(VariableIndex index, size_t offset, ByteView bytes);
 Bytes GetCachedVariableCopy(VariableIndex index);
 Bytes GetVariableByIndex(VariableIndex index);
 MutableByteView FindCachedVariable(StringView name, const EFI_GUID& guid);

@@ -46,6 +46,11 @@ Post::Post(SetupHost& setup_host, uefi::Hardware& hardware)
 
 Post::~Post() = default;
 
+engine::VariableCache& Post::cache() {
+  Require(cache_ != nullptr, "POST used the values before the engine started");
+  return *cache_;
+}
+
 TextScreen& Post::text_screen() { return units_->text_screen; }
 PostDisplay& Post::display() { return units_->display; }
 PostMessages& Post::messages() { return units_->messages; }

@@ -11,6 +11,10 @@
 #include "contracts/ui_provider.h"
 #include "uefi/hardware.h"
 
+namespace vorq::engine {
+class VariableCache;
+}  // namespace vorq::engine
+
 namespace vorq::post {
 
 class SetupHost;
@@ -38,6 +42,10 @@ class Post : public Instance<Post> {
   SetupHost& setup_host() { return setup_host_; }
   // The ports, registers and memory that POST reads and writes without the firmware.
   uefi::Hardware& hardware() { return hardware_; }
+  // The engine's values, which the boot flows read and change. The driver attaches them once the
+  // engine has started, after POST's state is made; nothing in POST reads them before that.
+  void AttachCache(engine::VariableCache& cache) { cache_ = &cache; }
+  engine::VariableCache& cache();
 
   // Whether setup or a boot flow has been asked for; no further key is taken then.
   bool HasPendingRequest() const { return enter_setup_requested || boot_flow != BootFlow::Normal; }
@@ -92,6 +100,7 @@ class Post : public Instance<Post> {
 
   SetupHost& setup_host_;
   uefi::Hardware& hardware_;
+  engine::VariableCache* cache_ = nullptr;
   std::unique_ptr<Units> units_;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/forms/setup_database.h"
 #include "engine/hii_context.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "fake/clock.h"
 #include "fake/device_path.h"
@@ -43,20 +44,23 @@ class BootTest : public testing::Test, public SetupHost {
   }
   ~BootTest() override { firmware_.runner().Stop(); }
 
+  engine::VariableCache& Cache() { return engine_->values().cache; }
+
   // Called once the variables are in place; the helpers below do so when the test has not.
   void Start() {
     if (engine_) return;
     ASSERT_EQ(engine::LocateHiiProtocols(), EFI_SUCCESS);
     engine_.emplace(*engine::IndexSetupDataBlob(*engine::FindSetupDataBlob(uefi::ImageHandle())),
                     link_);
-    ASSERT_EQ(engine::LoadVariableCache(), EFI_SUCCESS);
+    post_.AttachCache(Cache());
+    ASSERT_EQ(Cache().Load(), EFI_SUCCESS);
     engine::CallHook(engine::HookId::HookEngineStart);
     firmware_.handles().Install(post_.manager);
   }
   void Load() {
     Start();
     ASSERT_EQ(LoadBootOptions(post_), EFI_SUCCESS);
-    ASSERT_EQ(engine::LoadVariableCache(), EFI_SUCCESS);
+    ASSERT_EQ(Cache().Load(), EFI_SUCCESS);
   }
   // Nothing when the flow ended in setup.
   std::optional<EFI_STATUS> RunMain() {

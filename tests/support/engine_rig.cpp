@@ -6,6 +6,7 @@
 #include "engine/forms/options.h"
 #include "engine/forms/page_set.h"
 #include "engine/ifr/readers.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "fake/handles.h"
 #include "support/files.h"
@@ -40,14 +41,14 @@ EngineRig::EngineRig() : own_strings_(ReadBuildFile("generated/strings/packages.
 void EngineRig::Start(engine::SetupDatabase database, engine::PostLink* other_post) {
   engine_.emplace(std::move(database), other_post != nullptr ? *other_post : post);
   engine_->screens = &screens;
-  engine::LoadVariableCache();
+  engine::Values::Get().cache.Load();
 }
 
 void EngineRig::EnterSetup() {
   if (!engine_) Start();
   Require(engine::BuildDynamicPages() == EFI_SUCCESS, "the pages were not built");
   engine::BuildDefaultsSets();
-  engine::LoadVariableCache(engine::CacheFallback::StdDefaults);
+  engine::Values::Get().cache.Load(engine::CacheFallback::StdDefaults);
   engine::ApplyHiddenForms();
 }
 
@@ -71,15 +72,15 @@ engine::ControlRecord& EngineRig::Control(uint16_t question_id) {
 
 uint64_t EngineRig::Value(uint16_t question_id) {
   const engine::ControlRecord& control = Control(question_id);
-  return *engine::GetVariableNumber(control.variable_index, control.var_offset,
-                                    engine::GetControlStorageWidth(control));
+  return *engine::Values::Get().cache.GetVariableNumber(control.variable_index, control.var_offset,
+                                                        engine::GetControlStorageWidth(control));
 }
 
 EFI_STATUS EngineRig::Edit(uint16_t question_id, uint64_t value) {
   const engine::ControlRecord& control = Control(question_id);
   engine::SavePreviousValue(&control);
-  TRY(engine::SetVariableNumber(control.variable_index, control.var_offset,
-                                engine::GetControlStorageWidth(control), value));
+  TRY(engine::Values::Get().cache.SetVariableNumber(
+      control.variable_index, control.var_offset, engine::GetControlStorageWidth(control), value));
   return control.interactive() ? engine::RunControlCallback(control, engine::CallbackKind::Change)
                                : EFI_SUCCESS;
 }

@@ -7,6 +7,7 @@
 
 #include "base/byte_writer.h"
 #include "driver/driver.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "fake/display.h"
 #include "fake/hardware.h"
@@ -312,7 +313,8 @@ void SetupFixture::Store(const forms::FormField& field, uint64_t value) {
 }
 
 uint64_t SetupFixture::Cached(const forms::FormField& field) {
-  return *engine::GetVariableNumber(field.variable.index, field.offset, field.width);
+  return *engine::Values::Get().cache.GetVariableNumber(field.variable.index, field.offset,
+                                                        field.width);
 }
 
 }  // namespace vorq::test

@@ -13,6 +13,7 @@
 #include "engine/ifr/readers.h"
 #include "engine/links.h"
 #include "engine/save.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 
 namespace vorq::engine {
@@ -134,7 +135,8 @@ class ControlCallback : Pinned {
       return Confirm(InvokeConfigAccessCallback(ToBrowserAction(kind_), value), value);
     }
     value_.resize(GetControlStorageWidth(control_));
-    TRY(GetVariableValue(control_.variable_index, control_.var_offset, value_));
+    TRY(engine_.values().cache.GetVariableValue(control_.variable_index, control_.var_offset,
+                                                value_));
     TRY(RestorePreviousValue());
     const bool is_text =
         control_.type == ControlType::String || control_.type == ControlType::Password;
@@ -164,7 +166,8 @@ class ControlCallback : Pinned {
   }
 
   EFI_STATUS Store(ByteView bytes) const {
-    return SetVariableValue(control_.variable_index, control_.var_offset, bytes);
+    return engine_.values().cache.SetVariableValue(control_.variable_index, control_.var_offset,
+                                                   bytes);
   }
 
   EFI_STATUS Send(CallbackValue value) {
@@ -263,13 +266,14 @@ EFI_STATUS RunControlCallback(const ControlRecord& control, CallbackKind kind) {
 }
 
 void SavePreviousValue(const ControlRecord* control) {
-  std::optional<PreviousValue>& previous = Engine::Get().callbacks().previous_value;
+  Engine& engine = Engine::Get();
+  std::optional<PreviousValue>& previous = engine.callbacks().previous_value;
   if (previous) Wipe(previous->bytes);
   previous.reset();
   if (control == nullptr || !control->interactive()) return;
   Bytes bytes(GetControlStorageWidth(*control));
   if (bytes.empty()) return;
-  GetVariableValue(control->variable_index, control->var_offset, bytes);
+  engine.values().cache.GetVariableValue(control->variable_index, control->var_offset, bytes);
   previous = PreviousValue{control->variable_index, control->var_offset, std::move(bytes)};
 }
 

@@ -15,14 +15,14 @@ namespace vorq::engine {
 namespace {
 
 bool Holds(const ControlRecord& control, Opcode condition) {
-  ControlHost host(control);
+  ControlHost host(Engine::Get(), control);
   const Result<IfrValue> value = EvaluateIfrExpression(condition, host);
   return value && value->is_true();
 }
 
 // READ gives the question its value. WRITE and a default's expression act through their SETs.
 void RunValueExpressions(const ControlRecord& control) {
-  ControlHost host(control);
+  ControlHost host(Engine::Get(), control);
   for (const Opcode opcode : control.question.scope()) {
     const Opcode next = opcode.Next();
     if (opcode.op() == EFI_IFR_READ_OP) {

@@ -6,6 +6,7 @@
 #include "engine/forms/variable_table.h"
 #include "engine/hii_strings.h"
 #include "engine/ifr/readers.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "uefi/collation.h"
 
@@ -23,19 +24,19 @@ size_t NumberWidth(const ControlRecord& question) {
   return std::min(GetIfrStorageWidth(question.question), sizeof(uint64_t));
 }
 
-Result<IfrValue> ReadNumber(const ControlRecord* question) {
+Result<IfrValue> ReadNumber(VariableCache& cache, const ControlRecord* question) {
   if (question == nullptr) return IfrValue::Number(0);
-  return IfrValue::Number(TRY(
-      GetVariableNumber(question->variable_index, question->var_offset, NumberWidth(*question))));
+  return IfrValue::Number(TRY(cache.GetVariableNumber(
+      question->variable_index, question->var_offset, NumberWidth(*question))));
 }
 
-Result<IfrValue> ReadQuestion(uint16_t question_id, PageNumber page_number) {
+Result<IfrValue> ReadQuestion(VariableCache& cache, uint16_t question_id, PageNumber page_number) {
   TRY(GetLivePage(page_number));
-  return ReadNumber(FindQuestion(question_id, page_number));
+  return ReadNumber(cache, FindQuestion(question_id, page_number));
 }
 
 // A check judges the question that it follows. A text that is still empty is not judged.
-Result<IfrValue> ReadCheckedValue(const ControlRecord& check) {
+Result<IfrValue> ReadCheckedValue(VariableCache& cache, const ControlRecord& check) {
   const PageRef page = TRY(GetLivePage(check.page_number));
   const ControlRecord* subject = nullptr;
   for (const ControlRef& control : page->controls) {
@@ -45,9 +46,9 @@ Result<IfrValue> ReadCheckedValue(const ControlRecord& check) {
       break;
     }
   }
-  if (subject == nullptr || subject->type != ControlType::String) return ReadNumber(subject);
+  if (subject == nullptr || subject->type != ControlType::String) return ReadNumber(cache, subject);
   Bytes stored(GetIfrStorageWidth(subject->question));
-  TRY(GetVariableValue(subject->variable_index, subject->var_offset, stored));
+  TRY(cache.GetVariableValue(subject->variable_index, subject->var_offset, stored));
   const String text = Utf16FromBytes(stored);
   if (text.empty()) return EFI_NOT_STARTED;
   return IfrValue::Text(text);
@@ -55,26 +56,29 @@ Result<IfrValue> ReadCheckedValue(const ControlRecord& check) {
 
 }  // namespace
 
+ControlHost::ControlHost(Engine& engine, const ControlRecord& control)
+    : engine_(engine), cache_(engine.values().cache), control_(control) {}
+
 EFI_STATUS ControlHost::WriteQuestionValueById(uint16_t question_id, const IfrValue& value) const {
   TRY(GetLivePage(control_.page_number));
   const ControlRecord* question = FindQuestion(question_id, control_.page_number);
   if (question == nullptr) return EFI_SUCCESS;
-  return SetVariableNumber(question->variable_index, question->var_offset, NumberWidth(*question),
-                           value.number);
+  return cache_.SetVariableNumber(question->variable_index, question->var_offset,
+                                  NumberWidth(*question), value.number);
 }
 
 Result<IfrValue> ControlHost::ReadQuestionValueById(uint16_t question_id) {
-  return ReadQuestion(question_id, control_.page_number);
+  return ReadQuestion(cache_, question_id, control_.page_number);
 }
 
 Result<IfrValue> ControlHost::ReadOwnValue() {
-  return control_.is_check() ? ReadCheckedValue(control_)
+  return control_.is_check() ? ReadCheckedValue(cache_, control_)
                              : ReadQuestionValueById(control_.question_id);
 }
 
 Result<IfrValue> ControlHost::ReadRemoteValue(uint16_t question_id,
                                               const EFI_IFR_QUESTION_REF3& where) {
-  return ReadQuestion(question_id, TRY(FindRemotePage(where)));
+  return ReadQuestion(cache_, question_id, TRY(FindRemotePage(where)));
 }
 
 Result<PageNumber> ControlHost::FindRemotePage(const EFI_IFR_QUESTION_REF3& where) {
@@ -96,20 +100,19 @@ Result<PageNumber> ControlHost::FindRemotePage(const EFI_IFR_QUESTION_REF3& wher
 
 Result<uint32_t> ControlHost::FindStore(const EFI_IFR_GET& where) const {
   if (control_.hii_handle == nullptr) return EFI_NOT_FOUND;
-  const auto index =
-      Engine::Get().variables().FindVariableIndex(where.VarStoreId, control_.hii_handle);
+  const auto index = engine_.variables().FindVariableIndex(where.VarStoreId, control_.hii_handle);
   if (!index) return EFI_NOT_FOUND;
   return *index;
 }
 
 Result<uint64_t> ControlHost::ReadStore(const EFI_IFR_GET& where) {
-  return GetVariableNumber(TRY(FindStore(where)), where.VarOffset,
-                           GetIfrTypeWidth(where.VarStoreType));
+  return cache_.GetVariableNumber(TRY(FindStore(where)), where.VarOffset,
+                                  GetIfrTypeWidth(where.VarStoreType));
 }
 
 EFI_STATUS ControlHost::WriteStore(const EFI_IFR_GET& where, uint64_t value) {
-  return SetVariableNumber(TRY(FindStore(where)), where.VarOffset,
-                           GetIfrTypeWidth(where.VarStoreType), value);
+  return cache_.SetVariableNumber(TRY(FindStore(where)), where.VarOffset,
+                                  GetIfrTypeWidth(where.VarStoreType), value);
 }
 
 Opcode ControlHost::FindRule(uint8_t rule_id) {

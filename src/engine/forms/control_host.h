@@ -5,10 +5,13 @@
 
 namespace vorq::engine {
 
+class Engine;
+class VariableCache;
+
 // Lets a control's expressions reach the page set, the variable cache and its package's strings.
 class ControlHost final : public ExpressionHost {
  public:
-  explicit ControlHost(const ControlRecord& control) : control_(control) {}
+  ControlHost(Engine& engine, const ControlRecord& control);
 
   // Stores a value in the cache; nothing happens for an unknown question.
   EFI_STATUS WriteQuestionValueById(uint16_t question_id, const IfrValue& value) const;
@@ -28,6 +31,8 @@ class ControlHost final : public ExpressionHost {
   Result<PageNumber> FindRemotePage(const EFI_IFR_QUESTION_REF3& where);
   Result<uint32_t> FindStore(const EFI_IFR_GET& where) const;
 
+  Engine& engine_;
+  VariableCache& cache_;
   const ControlRecord& control_;
 };
 

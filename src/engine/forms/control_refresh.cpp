@@ -4,6 +4,7 @@
 #include "engine/forms/callbacks.h"
 #include "engine/forms/options.h"
 #include "engine/forms/variable_table.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "uefi/variable.h"
 
@@ -31,7 +32,8 @@ Result<Bytes> ReadStoredValue(const ControlRecord& control, const VariableRecord
 EFI_STATUS RefreshControlValue(const ControlRecord& control) {
   const size_t width = GetControlStorageWidth(control);
   if (width == 0) return EFI_UNSUPPORTED;
-  const VariableRecord* record = Engine::Get().variables().Find(control.variable_index);
+  Engine& engine = Engine::Get();
+  const VariableRecord* record = engine.variables().Find(control.variable_index);
   if (record == nullptr || control.hii_handle == nullptr || IsKeptInClock(control)) {
     return EFI_SUCCESS;
   }
@@ -39,9 +41,10 @@ EFI_STATUS RefreshControlValue(const ControlRecord& control) {
     const Result<Bytes> stored = ReadStoredValue(control, *record, width);
     if (!stored) return EFI_SUCCESS;
     Bytes cached(width);
-    GetVariableValue(control.variable_index, control.var_offset, cached);
+    VariableCache& cache = engine.values().cache;
+    cache.GetVariableValue(control.variable_index, control.var_offset, cached);
     if (cached != *stored)
-      return CopyCacheValue(control.variable_index, control.var_offset, *stored);
+      return cache.CopyCacheValue(control.variable_index, control.var_offset, *stored);
   }
   if (control.interactive()) RunControlCallback(control, CallbackKind::Retrieve);
   return EFI_SUCCESS;

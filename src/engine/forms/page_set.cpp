@@ -26,7 +26,7 @@ void FormsetEntry::SetPackage(IfrCode forms) {
   parsed = false;
 }
 
-PageSet::PageSet(const SetupDatabase& database) {
+PageSet::PageSet(const SetupDatabase& database, VariableCache& cache) : cache_(cache) {
   for (const DatabasePage& page : database.pages) {
     pages.push_back(std::make_shared<PageRecord>(page.record));
   }
@@ -66,7 +66,7 @@ void PageSet::AddRootLink(EFI_HII_HANDLE handle, PageNumber destination, IfrCode
 }
 
 void PageSet::Commit() {
-  Values::Get().cache.ResizeValueSets();
+  cache_.ResizeValueSets();
   questions = QuestionIndex(pages);
   for (const PageRef& page : pages) {
     for (const ControlRef& control : page->controls) ResolveRefTarget(*page, *control);
@@ -76,7 +76,7 @@ void PageSet::Commit() {
 void PageSet::PublishDynamicPageCount(uint64_t count) {
   dynamic_page_count = count;
   uefi::WriteVariable(kDynamicPageCount, uefi::kVolatile, BytesOf(count));
-  RefreshCachedVariable(kVarIndexDynamicPageCount);
+  cache_.RefreshCachedVariable(kVarIndexDynamicPageCount);
 }
 
 // The notification can interrupt an edit, so it only leaves a mark for ProcessRefreshEvents.

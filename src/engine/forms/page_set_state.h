@@ -10,6 +10,7 @@
 namespace vorq::engine {
 
 class Engine;
+class VariableCache;
 struct SetupDatabase;
 
 // A package list that has, or had, a formset.
@@ -50,8 +51,8 @@ class PackageSubscription : Pinned {
 
 class PageSet {
  public:
-  // The database's pages, without handles or controls.
-  explicit PageSet(const SetupDatabase& database);
+  // The database's pages, without handles or controls. The set sizes and refreshes `cache`.
+  PageSet(const SetupDatabase& database, VariableCache& cache);
 
   FormsetEntry* FindEntry(EFI_HII_HANDLE handle);
 
@@ -80,6 +81,8 @@ class PageSet {
 
  private:
   void CreateRefreshEvent(const ControlRef& control);
+
+  VariableCache& cache_;
 };
 
 // Parses the entry's package and adds its pages and variables to the engine's page set and variable

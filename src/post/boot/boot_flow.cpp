@@ -26,7 +26,7 @@ constexpr uefi::VariableKey kOsIndicationsSupported{u"OsIndicationsSupported"};
 constexpr uint64_t kBootToFirmwareUi = 0x1;
 
 EFI_STATUS BootFlowBootMenu(Post& post) {
-  const InstalledPasswords installed = GetInstalledPasswords();
+  const InstalledPasswords installed = GetInstalledPasswords(post.cache());
   if (installed.user && (!installed.administrator || post.access_level == AccessLevel::User)) {
     return EFI_SUCCESS;
   }

@@ -122,28 +122,28 @@ EFI_STATUS LoadBootOptions(Post& post) {
   options.boot.ChoosePlaceholder();
   options.drivers.ChoosePlaceholder();
   if (!first_only) {
-    SaveBootOrder(options, post.hardware());
-    SaveDriverOrder(options);
+    SaveBootOrder(post);
+    SaveDriverOrder(post);
   }
   return EFI_SUCCESS;
 }
 
-EFI_STATUS SaveBootOrder(BootOptions& options, uefi::Hardware& hardware) {
-  OptionList& list = options.boot;
+EFI_STATUS SaveBootOrder(Post& post) {
+  OptionList& list = post.boot_options().boot;
   const EFI_STATUS status = StoreCompleteOrder(list, kBootOrder);
-  RebuildLegacyDevOrder(list, hardware);
-  engine::RefreshCachedVariable(engine::kVarIndexBootOrder);
-  engine::RefreshCachedVariable(engine::kVarIndexLegacyDevOrder);
+  RebuildLegacyDevOrder(list, post.hardware());
+  post.cache().RefreshCachedVariable(engine::kVarIndexBootOrder);
+  post.cache().RefreshCachedVariable(engine::kVarIndexLegacyDevOrder);
   uefi::WriteVariable(kBootManager, uefi::kVolatile, BytesOf(CountOf(list)));
   PublishBootMenuEntryCount();
   return status;
 }
 
-void SaveDriverOrder(const BootOptions& options) {
-  const OptionList& list = options.drivers;
+void SaveDriverOrder(Post& post) {
+  const OptionList& list = post.boot_options().drivers;
   StoreCompleteOrder(list, kDriverOrder);
   uefi::WriteVariable(kDriverManager, uefi::kVolatile, BytesOf(CountOf(list)));
-  engine::RefreshCachedVariable(engine::kVarIndexDriverOrder);
+  post.cache().RefreshCachedVariable(engine::kVarIndexDriverOrder);
 }
 
 BootOptionEntry* FindBootOption(uint16_t number) { return BootOptions::Get().boot.Find(number); }

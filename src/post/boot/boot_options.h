@@ -31,8 +31,9 @@ struct BootOptions : Instance<BootOptions> {
 // Builds both lists and the boot hot keys, and rewrites the stored orders to hold every option.
 // Malformed options are left out.
 EFI_STATUS LoadBootOptions(Post& post);
-EFI_STATUS SaveBootOrder(BootOptions& options, uefi::Hardware& hardware);
-void SaveDriverOrder(const BootOptions& options);
+// Both store the order of every option and bring the cache up to date with it.
+EFI_STATUS SaveBootOrder(Post& post);
+void SaveDriverOrder(Post& post);
 
 // For the setup pages, which hold no reference to POST. Null when there is no such option.
 BootOptionEntry* FindBootOption(uint16_t number);

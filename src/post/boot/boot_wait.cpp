@@ -26,10 +26,10 @@ constexpr size_t kKeyboardGraceMs = 1000;
 
 }  // namespace
 
-BootTimeout ReadBootTimeout() {
+BootTimeout ReadBootTimeout(engine::VariableCache& cache) {
   const Result<uint16_t> stored =
-      ReadAt<uint16_t>(engine::ReadVariableByIndex(engine::kVarIndexBootTimeout));
-  if (!stored) engine::WriteVariableByIndex(engine::kVarIndexBootTimeout, BytesOf(kDefaultSeconds));
+      ReadAt<uint16_t>(cache.ReadVariableByIndex(engine::kVarIndexBootTimeout));
+  if (!stored) cache.WriteVariableByIndex(engine::kVarIndexBootTimeout, BytesOf(kDefaultSeconds));
   const uint16_t seconds = stored.ValueOr(kDefaultSeconds);
   if (seconds == kEndlessSeconds) return std::nullopt;
   return seconds < kMaxTicks / kTicksPerSecond ? seconds * kTicksPerSecond : kMaxTicks;

@@ -5,6 +5,9 @@
 #include <optional>
 
 #include "uefi/hardware.h"
+namespace vorq::engine {
+class VariableCache;
+}  // namespace vorq::engine
 
 namespace vorq::post {
 
@@ -14,7 +17,7 @@ class Post;
 using BootTimeout = std::optional<uint16_t>;
 
 // A missing timeout is stored as ten seconds.
-BootTimeout ReadBootTimeout();
+BootTimeout ReadBootTimeout(engine::VariableCache& cache);
 
 // Polls the hot keys until the time is up or one of them has asked for something.
 void WaitForBootTimeout(const Post& post, BootTimeout timeout);

@@ -124,7 +124,7 @@ void MainFlow::TakeOverFromPostScreen() {
   CallHook(HookId::HookPostMainStart);
   if (!post_.screen().started) StartPostScreen(post_);
   // Other drivers may have rewritten variables, BootOrder among them, since the driver started.
-  engine::LoadVariableCache();
+  post_.cache().Load();
   StopPostTimer(post_);
   if (!post_.enter_setup_requested && ReadBootFlowVariable() == BootFlow::NoSetup) {
     GiveWaitingKeyASecond(post_.hardware());
@@ -149,7 +149,7 @@ bool MainFlow::ReconcileWithFlowVariable() {
 
 // False when the boot without setup cannot go ahead.
 bool MainFlow::FollowFlowAndWait() {
-  BootTimeout timeout = ReadBootTimeout();
+  BootTimeout timeout = ReadBootTimeout(post_.cache());
   engine::CallPollPostKeysHook();
   if (!ReconcileWithFlowVariable()) return false;
   RunPlatformPostCheck(post_);
@@ -163,7 +163,7 @@ bool MainFlow::FollowFlowAndWait() {
   }
   if (!in_no_setup_flow()) {
     post_.boot_flow = BootFlow::Normal;
-  } else if (post_.access_level == AccessLevel::None && GetInstalledPasswords().user) {
+  } else if (post_.access_level == AccessLevel::None && GetInstalledPasswords(post_.cache()).user) {
     return false;
   }
 
@@ -176,7 +176,7 @@ bool MainFlow::FollowFlowAndWait() {
 }
 
 MainFlow::Next MainFlow::BootPass() {
-  const Bytes record = engine::ReadVariableByIndex(engine::kVarIndexEngineSetup);
+  const Bytes record = post_.cache().ReadVariableByIndex(engine::kVarIndexEngineSetup);
   if (record.size() < sizeof(EngineSetupRecord)) {
     result_ = engine::ReinitializeVariables();
     engine::SetupEngineCleanup();

@@ -32,15 +32,17 @@ constexpr char kEfiBootMark[] = "IFE$";
 
 // Runs at the start of every save of the session, on the values about to be written, so that the
 // launch choice follows each change of the CSM choice.
-void ApplyCsmPolicy(const CsmState& state) {
+void ApplyCsmPolicy(Post& post) {
+  const CsmState& state = post.csm();
+  engine::VariableCache& cache = post.cache();
   const MutableByteView setup =
-      engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
+      cache.FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
   if (!uefi::LocateProtocol<SetupServicesProtocol>() || setup.size() < SetupVariable::kSize) return;
 
   uint8_t& launch = setup[SetupVariable::kLaunchCsm];
   launch = setup[SetupVariable::kCsmChoice];
   if (launch == kAutomatic) {
-    const ByteView secure_boot = engine::FindCachedVariable(u"SecureBootSetup", kSetupFormsetGuid);
+    const ByteView secure_boot = cache.FindCachedVariable(u"SecureBootSetup", kSetupFormsetGuid);
     const bool secure = ReadAt<uint8_t>(secure_boot).ValueOr(0) == 1;
     launch = secure && !state.forced_on ? kDoNotLaunch : kLaunch;
     CopyBytes(setup.subspan(SetupVariable::kBootDeviceControl), kAutomaticPolicies);
@@ -84,7 +86,7 @@ void InitCsmPolicy(Post& post) {
   uefi::DeleteVariable(kVgaNotFoundFlag);
   state.launch_at_entry = ReadStoredSetupByte(SetupVariable::kLaunchCsm).ValueOr(kLaunch);
   state.forced_on = static_cast<bool>(uefi::GetVariableCopy(kForceCsmEnable));
-  const auto apply = [&state] { ApplyCsmPolicy(state); };
+  const auto apply = [&post] { ApplyCsmPolicy(post); };
   state.save_watch = uefi::ProtocolWatch::Create(kSaveStartedSignal, apply).ValueOr({});
 }
 

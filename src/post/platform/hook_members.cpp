@@ -32,8 +32,8 @@ constexpr TpmField kTpmFields[] = {{20, 19}, {17, 3},  {9, 4},   {16, 8},  {10, 
 constexpr uint64_t kTpmRegisters = 0xFED40000;
 constexpr uint8_t kNoDevice = 0xFF;
 
-void SetSetupByte(size_t offset, uint32_t value) {
-  engine::SetVariableNumber(engine::kVarIndexSetup, offset, 1, value);
+void SetSetupByte(engine::VariableCache& cache, size_t offset, uint32_t value) {
+  cache.SetVariableNumber(engine::kVarIndexSetup, offset, 1, value);
 }
 
 bool IsInternalVolumeWith(EFI_HANDLE volume, StringView file) {
@@ -76,22 +76,24 @@ void IncrementSetupUpdateCount() {
 }
 
 void SyncTpmSetupFields(Post& post) {
+  engine::VariableCache& cache = post.cache();
   const auto* tpm = uefi::FindProtocol<TpmInformation>();
   const Result<uint8_t> discrete =
-      ReadAt<uint8_t>(engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid),
+      ReadAt<uint8_t>(cache.FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid),
                       SetupVariable::kSecurityDeviceDiscrete);
   if (!uefi::LocateProtocol<SetupServicesProtocol>() || tpm == nullptr || !discrete) return;
 
-  for (const TpmField& field : kTpmFields) SetSetupByte(field.setup_offset, tpm->facts[field.fact]);
+  for (const TpmField& field : kTpmFields)
+    SetSetupByte(cache, field.setup_offset, tpm->facts[field.fact]);
   const bool absent = *discrete != 0 && post.hardware().ReadMmio8(kTpmRegisters) == kNoDevice;
-  SetSetupByte(SetupVariable::kSecurityDeviceAbsent, absent ? 1 : 0);
+  SetSetupByte(cache, SetupVariable::kSecurityDeviceAbsent, absent ? 1 : 0);
 
   const uint8_t supported = uefi::ReadVariableField<uint8_t>(kPcrBitmap, 0).ValueOr(0);
   for (size_t bank = 0; bank < SetupVariable::kHashBankCount; ++bank) {
     const uint32_t active = tpm->active_banks & 1U << bank;
-    SetSetupByte(SetupVariable::kSupportedHashBanks + bank, supported & 1U << bank);
+    SetSetupByte(cache, SetupVariable::kSupportedHashBanks + bank, supported & 1U << bank);
     // The forms hold the last active bank as 0 or 1.
-    SetSetupByte(SetupVariable::kActiveHashBanks + bank,
+    SetSetupByte(cache, SetupVariable::kActiveHashBanks + bank,
                  bank + 1 < SetupVariable::kHashBankCount ? active : active >> bank);
   }
 }

@@ -131,7 +131,7 @@ void DrawBootLogo(Post& post) {
   PostDisplay& display = post.display();
   const auto logo = uefi::ReadRawSectionFromFv(kBootLogoFile);
   // Without a logo the badges stand in for it, and are scaled and published whatever the mode.
-  const bool native = !logo || ReadLogoMode() == LogoMode::NativeResolution;
+  const bool native = !logo || ReadLogoMode(post.cache()) == LogoMode::NativeResolution;
   LogoPicture picture(display, native);
   if (logo) {
     if (native) ApplyNativeResolutionMode(post);

@@ -54,8 +54,8 @@ std::optional<uint32_t> ChooseMode(EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics,
 
 }  // namespace
 
-LogoMode ReadLogoMode() {
-  std::optional<EngineSetupRecord> record = ReadPasswordRecord();
+LogoMode ReadLogoMode(engine::VariableCache& cache) {
+  std::optional<EngineSetupRecord> record = ReadPasswordRecord(cache);
   const LogoMode mode = record ? record->logo_mode : LogoMode::Text;
   WipeRecord(record);
   return mode;
@@ -67,7 +67,8 @@ void ApplyNativeResolutionMode(Post& post) {
 
   std::optional<gfx::Size> preferred;
   if (const auto* monitor = uefi::FindProtocol<EFI_EDID_ACTIVE_PROTOCOL>(*display)) {
-    if (ReadLogoMode() != LogoMode::NativeResolution) return post.display().ClearGraphicsScreen();
+    if (ReadLogoMode(post.cache()) != LogoMode::NativeResolution)
+      return post.display().ClearGraphicsScreen();
     preferred = PreferredResolution(*monitor);
   }
 

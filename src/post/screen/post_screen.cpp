@@ -83,7 +83,7 @@ void StartPostScreen(Post& post) {
   post.screen().started = true;
   display.console_control = uefi::FindProtocol<EFI_CONSOLE_CONTROL_PROTOCOL>();
   engine::BuildLanguageList();
-  post.quiet_boot_logo_shown = ReadLogoMode() != LogoMode::Text;
+  post.quiet_boot_logo_shown = ReadLogoMode(post.cache()) != LogoMode::Text;
   if (Console()) FitGridAndConsole(post.text_screen(), !post.quiet_boot_logo_shown);
 
   engine::CallPostPasswordHook();

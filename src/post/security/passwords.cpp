@@ -32,8 +32,8 @@ constexpr int kFieldWidth = kMaxPasswordLength;
 using TypedPassword = std::array<char16_t, kMaxPasswordLength + 1>;
 
 // Upper-cases `typed`, since a field may also hold its password so.
-AccessLevel LevelOpenedBy(TypedPassword& typed) {
-  std::optional<EngineSetupRecord> record = ReadPasswordRecord();
+AccessLevel LevelOpenedBy(engine::VariableCache& cache, TypedPassword& typed) {
+  std::optional<EngineSetupRecord> record = ReadPasswordRecord(cache);
   const ScopeExit forget([&record] { WipeRecord(record); });
   if (!record) return AccessLevel::None;
   Bytes encoded = EncodePasswordCopy(FieldText(typed), sizeof(PasswordField));
@@ -49,7 +49,8 @@ AccessLevel ReadUntilAccepted(Post& post, uint8_t& tries, CellPosition input) {
     const EFI_STATUS status = ReadPasswordText(post, typed, input);
     if (status == EFI_ABORTED) continue;
     if (status == EFI_TIMEOUT) break;
-    if (const AccessLevel level = LevelOpenedBy(typed); level != AccessLevel::None) return level;
+    if (const AccessLevel level = LevelOpenedBy(post.cache(), typed); level != AccessLevel::None)
+      return level;
     --tries;
     ShowPasswordBoxMessage(post, kFieldWidth, strings::kInvalidPassword, input,
                            tries > 0 ? MessageEnd::ErasedAtEnter : MessageEnd::Stays);
@@ -87,12 +88,12 @@ Bytes EncodePasswordCopy(StringView text, size_t width) {
   return stored;
 }
 
-std::optional<EngineSetupRecord> ReadPasswordRecord() {
-  Bytes value = engine::GetCachedVariableCopy(engine::kVarIndexEngineSetup);
+std::optional<EngineSetupRecord> ReadPasswordRecord(engine::VariableCache& cache) {
+  Bytes value = cache.GetCachedVariableCopy(engine::kVarIndexEngineSetup);
   const ScopeExit wipe([&value] { Wipe(value); });
   if (value.size() != sizeof(EngineSetupRecord)) {
     Wipe(value);
-    value = engine::ReadVariableByIndex(engine::kVarIndexEngineSetup);
+    value = cache.ReadVariableByIndex(engine::kVarIndexEngineSetup);
   }
   if (value.size() != sizeof(EngineSetupRecord)) return std::nullopt;
   return *ReadAt<EngineSetupRecord>(value);
@@ -102,8 +103,8 @@ void WipeRecord(std::optional<EngineSetupRecord>& record) {
   if (record) Wipe(MutableBytesOf(*record));
 }
 
-InstalledPasswords GetInstalledPasswords() {
-  std::optional<EngineSetupRecord> record = ReadPasswordRecord();
+InstalledPasswords GetInstalledPasswords(engine::VariableCache& cache) {
+  std::optional<EngineSetupRecord> record = ReadPasswordRecord(cache);
   const ScopeExit forget([&record] { WipeRecord(record); });
   if (!record) return {};
   return {IsInstalled(record->user_password), IsInstalled(record->administrator_password)};
@@ -116,7 +117,8 @@ void SetSystemAccess(Post& post, AccessLevel level) {
 }
 
 bool CheckBootPassword(Post& post) {
-  if (post.access_level != AccessLevel::None || !GetInstalledPasswords().user) return false;
+  if (post.access_level != AccessLevel::None || !GetInstalledPasswords(post.cache()).user)
+    return false;
   PassGate(post, PasswordGate::Boot);
   return true;
 }
@@ -130,7 +132,7 @@ bool CheckUserPasswordHook(Post& post) {
 
 void CheckSetupPassword(Post& post) {
   if (post.access_level != AccessLevel::None) return;
-  if (GetInstalledPasswords().administrator) {
+  if (GetInstalledPasswords(post.cache()).administrator) {
     PassGate(post, PasswordGate::Setup);
   } else {
     SetSystemAccess(post, AccessLevel::Administrator);
@@ -157,7 +159,7 @@ AccessLevel PromptForPassword(Post& post, uint8_t& tries) {
   } else {
     post.text_screen().ResetTextScreen();
     post.text_screen().FlushTextScreen();
-    if (!GetInstalledPasswords().administrator) level = AccessLevel::Administrator;
+    if (!GetInstalledPasswords(post.cache()).administrator) level = AccessLevel::Administrator;
     SetSystemAccess(post, level);
     uefi::BroadcastProtocolGuid(level == AccessLevel::User ? boot_signal::kUserGranted
                                                            : boot_signal::kAdministratorGranted);

@@ -8,6 +8,10 @@
 #include "contracts/engine_setup_record.h"
 #include "contracts/ui_provider.h"
 
+namespace vorq::engine {
+class VariableCache;
+}  // namespace vorq::engine
+
 namespace vorq::post {
 
 class Post;
@@ -17,14 +21,14 @@ Bytes EncodePasswordCopy(StringView text, size_t width);
 
 // Nothing when the record is missing or has another size. It holds the stored passwords: wipe it
 // with WipeRecord when done.
-std::optional<EngineSetupRecord> ReadPasswordRecord();
+std::optional<EngineSetupRecord> ReadPasswordRecord(engine::VariableCache& cache);
 void WipeRecord(std::optional<EngineSetupRecord>& record);
 
 struct InstalledPasswords {
   bool user = false;
   bool administrator = false;
 };
-InstalledPasswords GetInstalledPasswords();
+InstalledPasswords GetInstalledPasswords(engine::VariableCache& cache);
 
 // Sets the access level for the rest of the boot, and publishes it as SystemAccess.
 void SetSystemAccess(Post& post, AccessLevel level);

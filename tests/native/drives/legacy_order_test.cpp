@@ -124,8 +124,8 @@ TEST_F(LegacyOrderTest, AMenuEntryPutsItsDeviceFirst) {
 TEST_F(LegacyOrderTest, AnEditOnTheGroupsPageReachesTheNextBoot) {
   LoadWith(Groups({Disks({1, 2, 3}), Discs({4})}));
   SelectBbsBootOption(0);
-  engine::SetVariableNumber(engine::kVarIndexLegacyDevOrder, Group::kHeaderSize, 2, 0xFFFF);
-  engine::SetVariableNumber(engine::kVarIndexLegacyDevOrder, Group::kHeaderSize, 2, 3);
+  Cache().SetVariableNumber(engine::kVarIndexLegacyDevOrder, Group::kHeaderSize, 2, 0xFFFF);
+  Cache().SetVariableNumber(engine::kVarIndexLegacyDevOrder, Group::kHeaderSize, 2, 3);
   std::ignore = engine::SaveChangesNoPrompt();
   RunMain();
   EXPECT_EQ(Stored(), Groups({Disks({3, 2, 0xFF01}), Discs({4})}));

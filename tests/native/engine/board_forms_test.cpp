@@ -141,7 +141,8 @@ TEST_F(BoardForms, DefaultsComeFromTheFormsThenTheStoreAndSpareLanguageAndPasswo
   Edit(kPerformanceBias, 2);
   Edit(kLanguage, 1);
   const Bytes password(sizeof(PasswordField), 0x5A);
-  SetVariableValue(kVarIndexEngineSetup, field::kAdministratorPassword.offset, password);
+  Values::Get().cache.SetVariableValue(kVarIndexEngineSetup, field::kAdministratorPassword.offset,
+                                       password);
   ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
 
   for (const bool after_reboot : {false, true}) {
@@ -151,7 +152,8 @@ TEST_F(BoardForms, DefaultsComeFromTheFormsThenTheStoreAndSpareLanguageAndPasswo
     EXPECT_EQ(Value(kIdleStates), 1u);
     EXPECT_EQ(Value(kPerformanceBias), 1u);
     EXPECT_EQ(Value(kLanguage), 1u);
-    EXPECT_EQ(GetCachedVariableCopy(kVarIndexEngineSetup), rig->Stored(variable::kKLORVXSetup));
+    EXPECT_EQ(Values::Get().cache.GetCachedVariableCopy(kVarIndexEngineSetup),
+              rig->Stored(variable::kKLORVXSetup));
     EXPECT_TRUE(Values::Get().reset_needed());
   }
   LoadDefaultsFromSet(Values::Get().mfg_defaults_set);
@@ -198,12 +200,14 @@ TEST_F(BoardForms, UserDefaultsFindAMovedVariableAndStopAtADamagedEntry) {
   Bytes blob = BuildUserDefaultsBlob(entries);
   blob.pop_back();
   WriteAt(blob, 0, UINT32_MAX);
-  WriteVariableByIndex(kVarIndexUserDefaults, blob);
+  Values::Get().cache.WriteVariableByIndex(kVarIndexUserDefaults, blob);
 
   LoadUserDefaults();
-  EXPECT_THAT(GetCachedVariableCopy(variable::kZuvo.index), testing::Each(1));
-  EXPECT_EQ(GetCachedVariableCopy(variable::kZuvoConfig.index), rig->Stored(variable::kZuvoConfig));
-  EXPECT_EQ(GetCachedVariableCopy(kVarIndexSetup), rig->Stored(variable::kSetup));
+  EXPECT_THAT(Values::Get().cache.GetCachedVariableCopy(variable::kZuvo.index), testing::Each(1));
+  EXPECT_EQ(Values::Get().cache.GetCachedVariableCopy(variable::kZuvoConfig.index),
+            rig->Stored(variable::kZuvoConfig));
+  EXPECT_EQ(Values::Get().cache.GetCachedVariableCopy(kVarIndexSetup),
+            rig->Stored(variable::kSetup));
 }
 
 // Without the database's pages the engine parses the same package, so the two must agree.
@@ -258,8 +262,8 @@ TEST_F(BoardForms, EveryKindOfSpecialRowIsThereAndTheTabsAreTranslated) {
 TEST_F(BoardForms, ALateCardKeepsItsNamedValuesAndReplacesItsForms) {
   namespace card = forms::adapter::question;
   const auto port_name = [] {
-    return Utf16FromBytes(
-        GetCachedVariableCopy(EngineRig::Control(card::kPortName).variable_index));
+    return Utf16FromBytes(Values::Get().cache.GetCachedVariableCopy(
+        EngineRig::Control(card::kPortName).variable_index));
   };
   const auto plug_in = [](std::optional<board::AdapterForms>& adapter) {
     ASSERT_EQ(adapter.emplace().Start(), EFI_SUCCESS);
@@ -269,8 +273,8 @@ TEST_F(BoardForms, ALateCardKeepsItsNamedValuesAndReplacesItsForms) {
   plug_in(adapter);
   EXPECT_EQ(port_name(), u"Port 1");
   Edit(card::kVlanId, 0x123);
-  SetVariableValue(EngineRig::Control(card::kPortName).variable_index, 0,
-                   TerminatedBytes(u"Uplink Ä"));
+  Values::Get().cache.SetVariableValue(EngineRig::Control(card::kPortName).variable_index, 0,
+                                       TerminatedBytes(u"Uplink Ä"));
 
   RunControlCallback(EngineRig::Control(card::kToggleExpertSettings), CallbackKind::Change);
   ProcessPackageNotifications(Engine::Get());
@@ -307,7 +311,8 @@ TEST_F(BoardForms, TheOwnerListsItsTasksAndAsksBeforeItActs) {
   InstallSetupServicesProtocol();
   rig->firmware.variables().Put(u"BiosEventLog", kLogGuid, {1});
   NotifyQuestionChanged(rig->owner.hii_handle(), kMaintenanceTask, OwnerEntry::kListRequest);
-  EXPECT_EQ(ReadVariableByIndex(kVarIndexOwnerEntries).size(), 2 + 2 * sizeof(OwnerEntry));
+  EXPECT_EQ(Values::Get().cache.ReadVariableByIndex(kVarIndexOwnerEntries).size(),
+            2 + 2 * sizeof(OwnerEntry));
 
   for (const uint8_t button : {1, 0}) {
     rig->boxes.button = button;

@@ -51,7 +51,7 @@ TEST_F(CallbacksTest, TheOwnersAnswerDecidesAnEdit) {
     size_t calls;
   } cases[] = {{EFI_UNSUPPORTED, 1, 1}, {EFI_NOT_FOUND, 2, 1}, {EFI_SUCCESS, 2, 2}};
   for (const auto& c : cases) {
-    SetVariableNumber(Control(1).variable_index, 0, 1, 1);
+    Values::Get().cache.SetVariableNumber(Control(1).variable_index, 0, 1, 1);
     owner.calls.clear();
     owner.answer = [&](const Call& call, auto&, auto&) {
       EXPECT_EQ(Value(1), call.action == kChanging ? 1U : 2U);
@@ -142,7 +142,7 @@ TEST_F(CallbacksTest, ALongOrderedListTravelsWhole) {
     return EFI_SUCCESS;
   };
   SendFormCallbacks(CallbackKind::Retrieve);
-  EXPECT_EQ(GetCachedVariableCopy(Control(1).variable_index)[kLastEntry], 10);
+  EXPECT_EQ(Values::Get().cache.GetCachedVariableCopy(Control(1).variable_index)[kLastEntry], 10);
 }
 
 TEST_F(CallbacksTest, AReplacedTextIsCutToItsStorage) {

@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "engine/expression/machine.h"
 #include "engine/forms/control_host.h"
 #include "engine/forms/hii_packages.h"
@@ -38,13 +39,13 @@ class ExpressionTest : public FormsTest {
 
   static Result<IfrValue> Condition(const Code& expression) {
     const Code code = SuppressIf(expression, Text());
-    ControlHost host(Control(1));
+    ControlHost host(Engine::Get(), Control(1));
     return EvaluateIfrExpression(Opcode(code.bytes), host);
   }
 
   static IfrValue ValueOf(const Code& expression) {
     const Code code = Expression(expression) + Number(99);
-    ControlHost host(Control(1));
+    ControlHost host(Engine::Get(), Control(1));
     return EvaluateValueExpression(Opcode(code.bytes), host);
   }
 };
@@ -191,7 +192,7 @@ TEST_F(FormsTest, QuestionsOfAnotherFormsetAreFoundByDevicePath) {
   };
   for (const auto& c : cases) {
     const Code code = SuppressIf(c.first + Number(0) + Op(EFI_IFR_ADD_OP), Text());
-    ControlHost host(Control(1));
+    ControlHost host(Engine::Get(), Control(1));
     const Result<IfrValue> value = EvaluateIfrExpression(Opcode(code.bytes), host);
     EXPECT_EQ(value ? std::optional(value->number) : std::nullopt, c.second) << &c - cases;
   }

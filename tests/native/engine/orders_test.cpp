@@ -59,10 +59,10 @@ TEST(Order, IsFittedToTheOptionsThatExist) {
 class Orders : public testing::Test, protected BoardRig {
  protected:
   static Order Cached(VariableIndex index) {
-    return ToElements<uint16_t>(GetCachedVariableCopy(index));
+    return ToElements<uint16_t>(Values::Get().cache.GetCachedVariableCopy(index));
   }
   static EFI_STATUS Choose(VariableIndex index, size_t position, uint16_t choice) {
-    return SetVariableNumber(index, position * 2, 2, choice);
+    return Values::Get().cache.SetVariableNumber(index, position * 2, 2, choice);
   }
   uint32_t Attributes(StringView option) { return *ReadAt<uint32_t>(Stored(option)); }
   size_t ChangeSignals() { return firmware.handles().TimesSignalled(kBootOrderChangedSignal); }

@@ -51,20 +51,21 @@ class SetupValues : public testing::Test, protected BoardRig {
 
 TEST_F(SetupValues, AValueGrowsOnWritesAndReadsAsZerosBeyondItsEnd) {
   constexpr VariableIndex kWithoutValue = 21;
-  EXPECT_EQ(GetVariableNumber(kWithoutValue, 0, 1).Status(), EFI_INVALID_PARAMETER);
-  EXPECT_EQ(SetVariableNumber(kWithoutValue, 10, 4, 0x44332211), EFI_SUCCESS);
-  EXPECT_EQ(GetCachedVariableCopy(kWithoutValue).size(), 14u);
-  EXPECT_EQ(*GetVariableNumber(kWithoutValue, 12, 4), 0x4433u);
-  EXPECT_EQ(*GetVariableNumber(kWithoutValue, 99, 4), 0u);
-  EXPECT_EQ(SetVariableNumber(999, 0, 1, 1), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(Values::Get().cache.GetVariableNumber(kWithoutValue, 0, 1).Status(),
+            EFI_INVALID_PARAMETER);
+  EXPECT_EQ(Values::Get().cache.SetVariableNumber(kWithoutValue, 10, 4, 0x44332211), EFI_SUCCESS);
+  EXPECT_EQ(Values::Get().cache.GetCachedVariableCopy(kWithoutValue).size(), 14u);
+  EXPECT_EQ(*Values::Get().cache.GetVariableNumber(kWithoutValue, 12, 4), 0x4433u);
+  EXPECT_EQ(*Values::Get().cache.GetVariableNumber(kWithoutValue, 99, 4), 0u);
+  EXPECT_EQ(Values::Get().cache.SetVariableNumber(999, 0, 1, 1), EFI_INVALID_PARAMETER);
 }
 
 TEST_F(SetupValues, OnlyEditsOfSettingsCountAsChanges) {
   Values::Get().cache.AcknowledgeChanges();
-  SetVariableNumber(kVarIndexBootOptionCount, 0, 2, 1);
-  SetVariableValueQuiet(kVarIndexSetup, 0, Bytes{1});
+  Values::Get().cache.SetVariableNumber(kVarIndexBootOptionCount, 0, 2, 1);
+  Values::Get().cache.SetVariableValueQuiet(kVarIndexSetup, 0, Bytes{1});
   EXPECT_FALSE(Values::Get().cache.changed());
-  SetVariableNumber(kVarIndexSetup, 0, 1, 1);
+  Values::Get().cache.SetVariableNumber(kVarIndexSetup, 0, 1, 1);
   EXPECT_TRUE(Values::Get().cache.changed());
 }
 
@@ -91,7 +92,7 @@ TEST_F(SetupValues, ASaveFailsOnlyForAChangedValueAndStillWritesTheRest) {
 TEST_F(SetupValues, AStoreThatCanBeNeitherReadNorWrittenFailsASaveOnlyOnceEdited) {
   firmware.faults().FailFrom("Hii.ExtractConfig", EFI_UNSUPPORTED);
   firmware.faults().FailFrom("Hii.RouteConfig", EFI_ABORTED);
-  LoadVariableCache(CacheFallback::StdDefaults);
+  Values::Get().cache.Load(CacheFallback::StdDefaults);
   EXPECT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
   Edit(kUsbTimeout, 5);
   EXPECT_EQ(SaveChangesNoPrompt(), EFI_DEVICE_ERROR) << "and never kSaveRefused";
@@ -113,7 +114,8 @@ TEST_F(SetupValues, APageTreeIsSubmittedAndDiscardedWithoutOtherPages) {
   SubmitPageTree(Page(kStartFormId).page_number);
   DiscardPageTree(Page(kStartFormId).page_number);
   EXPECT_EQ(Stored(variable::kSetup).size(), variable::kSetup.size);
-  EXPECT_EQ(GetCachedVariableCopy(kVarIndexSetup).size(), variable::kSetup.size);
+  EXPECT_EQ(Values::Get().cache.GetCachedVariableCopy(kVarIndexSetup).size(),
+            variable::kSetup.size);
 }
 
 TEST_F(SetupValues, AShortEngineRecordIsCompleted) {
@@ -127,7 +129,7 @@ TEST_F(SetupValues, AShortEngineRecordIsCompleted) {
 }
 
 TEST_F(SetupValues, TheBrowserChangesBlocksAtTheirOffsetsAndOnlyDuringACall) {
-  Bytes expected = GetCachedVariableCopy(kVarIndexSetup);
+  Bytes expected = Values::Get().cache.GetCachedVariableCopy(kVarIndexSetup);
   EXPECT_EQ(Change(u"OFFSET=0&WIDTH=1&VALUE=1"), EFI_UNSUPPORTED);
 
   const ScopedValue calling(Engine::Get().callbacks().form_callback_active, true);
@@ -136,11 +138,12 @@ TEST_F(SetupValues, TheBrowserChangesBlocksAtTheirOffsetsAndOnlyDuringACall) {
   expected.back() = 7;
   EXPECT_EQ(Change(u"OFFSET=0&WIDTH=1&VALUE=1&OFFSET=1c5&WIDTH=2&VALUE=7"), EFI_INVALID_PARAMETER);
   EXPECT_EQ(Change(u"OFFSET=0&WIDTH=1&VALUE=1", variable::kZuvo), EFI_NOT_FOUND);
-  EXPECT_EQ(GetCachedVariableCopy(kVarIndexSetup), expected);
+  EXPECT_EQ(Values::Get().cache.GetCachedVariableCopy(kVarIndexSetup), expected);
 
   const forms::FormVariable& states = variable::kSecureVarPresent;
   EXPECT_EQ(WriteBrowserVarStore(Bytes{1, 2, 3, 4, 5, 6}, states.guid, states.name), EFI_SUCCESS);
-  EXPECT_THAT(GetCachedVariableCopy(states.index), ElementsAre(1, 2, 3, 4, 5, 6));
+  EXPECT_THAT(Values::Get().cache.GetCachedVariableCopy(states.index),
+              ElementsAre(1, 2, 3, 4, 5, 6));
 }
 
 TEST_F(SetupValues, ABlockIsExtractedAndTheNetworkDriversStoreIsNeverRouted) {

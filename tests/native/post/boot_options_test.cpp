@@ -22,8 +22,8 @@ class BootOptionsTest : public BootTest {
     for (const uint16_t number : numbers) AddOption(number);
     Load();
   }
-  static void Choose(size_t position, uint16_t number) {
-    ASSERT_EQ(engine::SetVariableNumber(engine::kVarIndexBootOrder, 2 * position, 2, number),
+  void Choose(size_t position, uint16_t number) {
+    ASSERT_EQ(Cache().SetVariableNumber(engine::kVarIndexBootOrder, 2 * position, 2, number),
               EFI_SUCCESS);
   }
   void Delete(uint16_t number) {
@@ -54,7 +54,7 @@ TEST_F(BootOptionsTest, OnlyWellFormedOptionsOfTheGlobalVendorAreLoaded) {
   EXPECT_THAT(Words(kBootOrder), ElementsAre(0xA, 1, 0xFFFF, 0xFFFE));
   EXPECT_THAT(Words(kDriverOrder), ElementsAre(7));
   EXPECT_EQ(BootOptions::Get().boot.placeholder, 0xFFFD);
-  EXPECT_EQ(*engine::GetVariableNumber(engine::kVarIndexBootMenuEntryCount, 0, 2), 4);
+  EXPECT_EQ(*Cache().GetVariableNumber(engine::kVarIndexBootMenuEntryCount, 0, 2), 4);
 }
 
 TEST_F(BootOptionsTest, ASavedOrderDisablesWhatItLacksAndIsAnnouncedOnce) {

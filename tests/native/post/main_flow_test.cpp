@@ -31,7 +31,7 @@ TEST_F(MainFlowTest, TheTimeoutIsCountedInTenthsOfASecond) {
       {0, 0}, {3, 30}, {6552, 65520}, {6553, 0xFFFE}, {0xFFFE, 0xFFFE}, {0xFFFF, std::nullopt}};
   for (const auto& [seconds, ticks] : cases) {
     Put({u"Timeout"}, seconds);
-    EXPECT_EQ(ReadBootTimeout(), ticks) << seconds;
+    EXPECT_EQ(ReadBootTimeout(Cache()), ticks) << seconds;
   }
 }
 
@@ -274,7 +274,7 @@ TEST_F(MainFlowTest, AFirstStartStoresTheEngineRecordAndStillBoots) {
   AddOption(1);
   RunMain();
   EXPECT_THAT(started_, ElementsAre(1));
-  EXPECT_EQ(engine::ReadVariableByIndex(engine::kVarIndexEngineSetup).size(), 81);
+  EXPECT_EQ(Cache().ReadVariableByIndex(engine::kVarIndexEngineSetup).size(), 81);
 }
 
 TEST(KeyMapTest, ModifiersAndCaseDecide) {

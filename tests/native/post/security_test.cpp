@@ -33,7 +33,7 @@ class PasswordTest : public BootTest {
               EncodePasswordCopy(administrator, sizeof(PasswordField)));
     SetRecord(record);
     Start();
-    engine::LoadVariableCache();
+    Cache().Load();
     post_.access_level = AccessLevel::None;
   }
 };
@@ -164,10 +164,9 @@ class SetupRecordTest : public BootTest {
     PutBytes({SetupVariable::kName, SetupVariable::kGuid}, stored);
     Put({u"SecureBootSetup", kSetupFormsetGuid}, uint8_t{1});
     Start();
-    engine::Values::Get().cache.SetWholeVariable(engine::kVarIndexSetup, stored,
-                                                 engine::ChangeNote::Quiet);
+    Cache().SetWholeVariable(engine::kVarIndexSetup, stored, engine::ChangeNote::Quiet);
     engine::CallHook(engine::HookId::HookSetupEntryDone);
-    return engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
+    return Cache().FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
   }
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "forms/setup.h"
 #include "post/security/passwords.h"
@@ -28,7 +29,7 @@ class PasswordDialogTest : public testing::Test, protected test::SetupFixture {
 
   static bool PasswordIs(StringView text) {
     Bytes cached(kField.width);
-    engine::GetVariableValue(kField.variable.index, kField.offset, cached);
+    engine::Values::Get().cache.GetVariableValue(kField.variable.index, kField.offset, cached);
     return cached == post::EncodePasswordCopy(text, kField.width);
   }
 };

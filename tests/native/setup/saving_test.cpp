@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "contracts/setup_variable.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "fake/variables.h"
 #include "forms/setup.h"
@@ -36,7 +37,8 @@ class SavingTest : public testing::Test, protected test::SetupFixture {
   }
 
   static void Edit(const forms::FormField& field, uint64_t value) {
-    engine::SetVariableNumber(field.variable.index, field.offset, field.width, value);
+    engine::Values::Get().cache.SetVariableNumber(field.variable.index, field.offset, field.width,
+                                                  value);
   }
 };
 
@@ -77,7 +79,8 @@ TEST_F(SavingTest, TheListNamesEachKindOfVisibleChange) {
   Edit(field::kWakeHour, 9);  // Suppressed.
   Edit(field::kVirtualization, 1);
   Edit(field::kVirtualization, 0);
-  engine::SetVariableValue(engine::kVarIndexSetup, field::kAssetTag.offset, TerminatedBytes(u"A7"));
+  engine::Values::Get().cache.SetVariableValue(engine::kVarIndexSetup, field::kAssetTag.offset,
+                                               TerminatedBytes(u"A7"));
   EXPECT_THAT(
       BuildChangeLog().lines,
       UnorderedElementsAre(u"Core Boost [Enabled]->[Disabled]", u"I/O Address [3f8]->[2f8]",

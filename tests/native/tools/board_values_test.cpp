@@ -6,6 +6,7 @@
 #include "contracts/boot_platform.h"
 #include "contracts/fan_control.h"
 #include "contracts/setup_variable.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "fake/handles.h"
 #include "fake/hardware.h"
@@ -49,7 +50,8 @@ class BoardValuesTest : public test::KivFixture {
 TEST_F(BoardValuesTest, ReadingsOutOfRangeAreWarnings) {
   FitBoard();
   EnterSetup();
-  const MutableByteView zuvo = engine::FindCachedVariable(u"Zuvo", SetupVariable::kGuid);
+  const MutableByteView zuvo =
+      engine::Values::Get().cache.FindCachedVariable(u"Zuvo", SetupVariable::kGuid);
   zuvo[offsetof(ZuvoSettings, cpu.speed_limit)] = 2;
   zuvo[offsetof(ZuvoSettings, chassis.speed_limit)] = 0;
   const struct {

@@ -140,7 +140,8 @@ class ZuvoTest : public testing::Test, protected test::SetupFixture {
   static constexpr size_t kChassisFanOff = offsetof(ZuvoSettings, chassis_fan_off);
 
   static MutableByteView Zuvo() {
-    return engine::FindCachedVariable(ZuvoSettings::kName, SetupVariable::kGuid);
+    return engine::Values::Get().cache.FindCachedVariable(ZuvoSettings::kName,
+                                                          SetupVariable::kGuid);
   }
   static PageItemNode& Node(ZuvoId id) { return (*Session::Get().current_page_node)[id]; }
   static gui::WidgetState StateOf(ZuvoId id) { return Node(id).widget->GetState(); }

@@ -9,6 +9,7 @@
 #include "engine/hii_context.h"
 #include "engine/hooks.h"
 #include "engine/save.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "forms/adapter.h"
 #include "forms/setup.h"
@@ -27,10 +28,11 @@ using board::Log;
 void Raise(StringView name, const EFI_GUID& formset, uint16_t question_id) {
   const ControlRecord& control = *FindQuestion(question_id, FindPageByFormset(formset).value_or(0));
   const size_t width = GetControlStorageWidth(control);
-  const uint64_t found = *GetVariableNumber(control.variable_index, control.var_offset, width);
+  const uint64_t found =
+      *Values::Get().cache.GetVariableNumber(control.variable_index, control.var_offset, width);
   SavePreviousValue(&control);
-  EFI_STATUS status =
-      SetVariableNumber(control.variable_index, control.var_offset, width, found + 1);
+  EFI_STATUS status = Values::Get().cache.SetVariableNumber(control.variable_index,
+                                                            control.var_offset, width, found + 1);
   if (control.interactive()) status = RunControlCallback(control, CallbackKind::Change);
   Log(u"edit: %s was %d: %r", name, found, status);
 }

@@ -12,6 +12,7 @@
 #include "engine/hii_context.h"
 #include "engine/hooks.h"
 #include "engine/ifr/readers.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "reference_board/common/board_events.h"
 #include "reference_board/common/log.h"
@@ -60,7 +61,7 @@ String DescribeRead(const ControlRecord& control, const VariableRecord& record, 
   const Result<Bytes> routed = ExtractVarStoreConfig(record, control.var_offset, width);
   if (!routed) return IsUnknownToOwner(record) ? u"disowned" : Format(u"%r", routed.Status());
   Bytes cached(width);
-  GetVariableValue(control.variable_index, control.var_offset, cached);
+  Values::Get().cache.GetVariableValue(control.variable_index, control.var_offset, cached);
   return *routed == cached ? u"read" : u"differs";
 }
 
@@ -90,7 +91,7 @@ void TakeCensus() {
   test::PlainPost post;
   const Engine engine(test::MakeBareDatabase(), post);
   Log(u"census: built %r", BuildDynamicPages());
-  LoadVariableCache();
+  Values::Get().cache.Load();
 
   size_t number = 0;
   for (EFI_HII_HANDLE handle : ListHiiHandles()) {
