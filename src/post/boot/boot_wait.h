@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "uefi/hardware.h"
+
 namespace vorq::engine {
 class VariableCache;
 }  // namespace vorq::engine
