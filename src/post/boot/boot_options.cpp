@@ -135,7 +135,7 @@ EFI_STATUS SaveBootOrder(BootOptions& options) {
   engine::RefreshCachedVariable(engine::kVarIndexBootOrder);
   engine::RefreshCachedVariable(engine::kVarIndexLegacyDevOrder);
   uefi::WriteVariable(kBootManager, uefi::kVolatile, BytesOf(CountOf(list)));
-  PublishBootMenuEntryCount();
+  PublishBootMenuEntryCount(options);
   return status;
 }
 
@@ -169,22 +169,22 @@ String GetBootOptionDisplayName(const BootOptionEntry& option) {
   return GetBbsGroupName(option).value_or(option.description);
 }
 
-EFI_STATUS DeleteBootOption(uint16_t number) {
+EFI_STATUS DeleteBootOption(BootOptions& options, uint16_t number) {
   const PostManagerProtocol* manager = TRY(uefi::LocateProtocol<PostManagerProtocol>());
-  OptionList& list = BootOptions::Get().boot;
+  OptionList& list = options.boot;
   const BootOptionEntry* option = list.Find(number);
   if (option == nullptr || option->IsLegacy()) return EFI_SUCCESS;
   if (!RemoveFromListAndOrder(list, engine::kVarIndexBootOrder, number)) return EFI_SUCCESS;
   engine::SetVariableValue(engine::kVarIndexBootOptionCount, 0, BytesOf(CountOf(list)));
   TRY(engine::SetVariableValue(engine::kVarIndexBootMenuEntryCount, 0,
-                               BytesOf(CountBootMenuEntries())));
+                               BytesOf(CountBootMenuEntries(options))));
   ConfirmDeletion(*manager, strings::kBootOptionDeleted);
   return EFI_SUCCESS;
 }
 
-void DeleteDriverOption(uint16_t number) {
+void DeleteDriverOption(BootOptions& options, uint16_t number) {
   const auto* manager = uefi::FindProtocol<PostManagerProtocol>();
-  OptionList& list = BootOptions::Get().drivers;
+  OptionList& list = options.drivers;
   if (manager == nullptr || !RemoveFromListAndOrder(list, engine::kVarIndexDriverOrder, number)) {
     return;
   }

@@ -48,8 +48,8 @@ bool CanBoot(const BootOptions& options, uint16_t number);
 String GetBootOptionDisplayName(const BootOptionEntry& option);
 
 // The actions of the setup pages; each confirms with a box. A legacy option is never deleted.
-EFI_STATUS DeleteBootOption(uint16_t number);
-void DeleteDriverOption(uint16_t number);
+EFI_STATUS DeleteBootOption(BootOptions& options, uint16_t number);
+void DeleteDriverOption(BootOptions& options, uint16_t number);
 
 // The number in a variable name made of `prefix` and four hexadecimal digits, in either case.
 std::optional<uint16_t> ParseOptionNumber(const String& name, StringView prefix);

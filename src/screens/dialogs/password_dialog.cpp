@@ -2,6 +2,7 @@
 
 #include "contracts/key_action.h"
 #include "engine/ifr/readers.h"
+#include "post/post.h"
 #include "screens/dialogs/confirmation.h"
 #include "screens/dialogs/dialog_frame.h"
 #include "screens/dialogs/password_change.h"
@@ -27,6 +28,9 @@ constexpr char16_t kFirstPrintable = u' ';
 constexpr char16_t kLastPrintable = u'~';
 
 struct PasswordDialog {
+  explicit PasswordDialog(Session& session) : drives(session.post().hdd_security()) {}
+
+  post::HddSecurity& drives;
   engine::ControlRef control;
   std::optional<PasswordEntry> entry;
   NodeRef page;
@@ -45,9 +49,9 @@ void OfferRetry(const engine::ControlRef& control, StringId message) {
            .tone = MessageTone::Warning});
 }
 
-void OfferClearing(const engine::ControlRef& control) {
-  const auto clear = [control] {
-    if (StorePassword(*control, {}) == EFI_SUCCESS) return RefreshCurrentPage();
+void OfferClearing(post::HddSecurity& drives, const engine::ControlRef& control) {
+  const auto clear = [&drives, control] {
+    if (StorePassword(drives, *control, {}) == EFI_SUCCESS) return RefreshCurrentPage();
     OfferRetry(control, strings::kInvalidPassword);
   };
   Confirm({strings::kWarningTitle, strings::kClearPasswordQuestion, clear,
@@ -56,12 +60,13 @@ void OfferClearing(const engine::ControlRef& control) {
 
 void OnPasswordOk(PasswordDialog& dialog) {
   const engine::ControlRef control = dialog.control;
+  post::HddSecurity& drives = dialog.drives;
   const PasswordEntry entry = dialog.entry.value_or(PasswordEntry());
   // First, because the question's owner may show something of its own.
   Close(dialog);
-  switch (ValidatePasswordEntry(*control, entry)) {
+  switch (ValidatePasswordEntry(drives, *control, entry)) {
     case PasswordCheckResult::Stored: return RefreshCurrentPage();
-    case PasswordCheckResult::ToBeCleared: return OfferClearing(control);
+    case PasswordCheckResult::ToBeCleared: return OfferClearing(drives, control);
     case PasswordCheckResult::Refused: return OfferRetry(control, strings::kInvalidPassword);
     case PasswordCheckResult::CurrentIsWrong:
       return OfferRetry(control, strings::kWrongPasswordQuestion);
@@ -111,7 +116,7 @@ void BindField(PageItemNode& field, String& text, const engine::ControlRecord& c
 
 void OpenPasswordDialog(const engine::ControlRef& control) {
   PasswordDialog& dialog = SessionPart<PasswordDialog>();
-  const bool asks_for_current = HasStoredPassword(*control);
+  const bool asks_for_current = HasStoredPassword(dialog.drives, *control);
   dialog.control = control;
   dialog.page = BuildDialog(
       kFrame, PageTable(kRows).subspan(asks_for_current ? 0 : kCurrentPasswordRows), kLayout);

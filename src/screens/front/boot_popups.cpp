@@ -91,20 +91,23 @@ void CloseBootOrderPopup(BootOrderPopup& popup) {
 }
 
 struct BbsPopup {
+  explicit BbsPopup(Session& session) : post(session.post()) {}
+
+  post::Post& post;
   NodeRef page;
 };
 
 NodeRef BuildBbsBootPopup(BbsPopup& popup) {
   NodeRef page = BuildPopup(strings::kBbsMenuTitle, kNoString, VerticalListContainer,
                             [&popup] { AskToClose(*popup.page, ShowCurrentScreen); });
-  const std::vector<String> names = post::PrepareBootOverrideList().ValueOr({});
+  const std::vector<String> names = post::PrepareBootOverrideList(popup.post).ValueOr({});
   for (size_t entry = 0; entry < names.size(); ++entry) {
     PageItemNode& button = AppendChildItem((*page)[Id::List], Id::MenuEntry, PushButton);
     ApplyLayoutTable(button);
     SetItemText(button, names[entry]);
-    button.Own().on_activate = [entry](const gui::Value&) {
-      post::Post::Get().selected_boot_menu_entry = entry;
-      BootEntryFromSetup(entry);
+    button.Own().on_activate = [&post = popup.post, entry](const gui::Value&) {
+      post.selected_boot_menu_entry = entry;
+      BootEntryFromSetup(post, entry);
     };
   }
   return page;
@@ -112,15 +115,15 @@ NodeRef BuildBbsBootPopup(BbsPopup& popup) {
 
 }  // namespace
 
-void ShowBootOrderPopup() {
-  BootOrderPopup& popup = SessionPart<BootOrderPopup>();
+void ShowBootOrderPopup(Session& session) {
+  BootOrderPopup& popup = session.Part<BootOrderPopup>();
   DetachItemWidgets(*popup.page);
   popup.list.Fill(post::ReadStoredOrder(post::kBootOrder));
   ShowDialog(*popup.page);
 }
 
-void ShowBbsBootPopup() {
-  BbsPopup& popup = SessionPart<BbsPopup>();
+void ShowBbsBootPopup(Session& session) {
+  BbsPopup& popup = session.Part<BbsPopup>();
   popup.page = BuildBbsBootPopup(popup);
   ShowDialog(*popup.page);
 }

@@ -13,10 +13,11 @@
 namespace vorq::screens {
 namespace {
 
-void RunGuiBootOverrideMenu(const std::vector<String>& names) {
+void RunGuiBootOverrideMenu(post::Post& post, const std::vector<String>& names) {
   std::vector<PostMenuItem> items(names.size() + 1);
   for (size_t entry = 0; entry < names.size(); ++entry) {
-    const bool listed = !names[entry].empty() && !post::IsBootMenuEntryDisabled(entry);
+    const bool listed =
+        !names[entry].empty() && !post::IsBootMenuEntryDisabled(post.boot_options(), entry);
     // Entries with the same name still need ids of their own: the menu answers by id.
     items[entry].string_id = listed
                                  ? engine::NewStringAllLanguages(engine::kOwnPackage, names[entry])
@@ -32,21 +33,20 @@ void RunGuiBootOverrideMenu(const std::vector<String>& names) {
   if (status == EFI_ABORTED) engine::CallHook(engine::HookId::HookBeforeBoot);
   if (Failed(status)) return;
   if (choice == names.size()) {
-    post::Post::Get().enter_setup_requested = true;
+    post.enter_setup_requested = true;
   } else {
-    post::Post::Get().selected_boot_menu_entry = choice;
+    post.selected_boot_menu_entry = choice;
   }
 }
 
 }  // namespace
 
-void ShowGuiBootPopup() {
-  post::Post& post = post::Post::Get();
+void ShowGuiBootPopup(post::Post& post) {
   post.enter_setup_requested = false;
   post.selected_boot_menu_entry.reset();
-  RunGuiBootOverrideMenu(post::PrepareBootOverrideList().ValueOr({}));
+  RunGuiBootOverrideMenu(post, post::PrepareBootOverrideList(post).ValueOr({}));
   {
-    const BootAttempt attempt;
+    const BootAttempt attempt(post);
     engine::CallHook(engine::HookId::HookBootPopupSelection);
   }
   post.enter_setup_requested = true;

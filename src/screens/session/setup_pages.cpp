@@ -42,8 +42,7 @@ struct BackdropPage {
   NodeRef page = BuildItemTree(kBackdropPage, kBackdropLayout);
 };
 
-EFI_STATUS PrepareEngine(Screens& screens) {
-  post::Post& post = post::Post::Get();
+EFI_STATUS PrepareEngine(post::Post& post, Screens& screens) {
   post.enter_setup_requested = false;
   post::RunSetupEntryHooks(post);
   TRY(engine::BuildDynamicPages());
@@ -74,7 +73,7 @@ EFI_STATUS EnterSetupPages() {
   Session& session = Session::Get();
   ShowBackdrop(session);
   if (!session.setup_engine_prepared) {
-    TRY(PrepareEngine(session.screens()));
+    TRY(PrepareEngine(session.post(), session.screens()));
     PrepareKivModePage(session);
     session.Part<PinnyList>().LoadPinnyList();
     BuildAdvancedModePage(session);

@@ -4,6 +4,7 @@
 #include "engine/hii_strings.h"
 #include "pictures/ids.h"
 #include "post/boot/boot_menu.h"
+#include "post/post.h"
 #include "screens/dialogs/modal_dialogs.h"
 #include "screens/kiv/kiv_page.h"
 #include "screens/model/show_page.h"
@@ -12,14 +13,15 @@
 
 namespace vorq::screens {
 
-void OpenGuiBootMenu() {
+void OpenGuiBootMenu(post::Post& post) {
+  const post::BootOptions& options = post.boot_options();
   std::vector<size_t> entries;
   std::vector<String> names;
-  const size_t count = post::CountBootMenuEntries();
+  const size_t count = post::CountBootMenuEntries(options);
   for (size_t entry = 0; entry < count; ++entry) {
-    if (post::IsBootMenuEntryDisabled(entry)) continue;
+    if (post::IsBootMenuEntryDisabled(options, entry)) continue;
     entries.push_back(entry);
-    names.push_back(post::GetBootMenuEntryName(entry).value_or(String()));
+    names.push_back(post::GetBootMenuEntryName(options, entry).value_or(String()));
   }
   if (entries.empty()) {
     ShowMessageBoxIds(strings::kGuiBootMenu, strings::kNothingToBoot);
@@ -30,7 +32,7 @@ void OpenGuiBootMenu() {
                                            .items = std::move(names),
                                            .picture = pictures::kDialogBoot,
                                            .offers_ok = false});
-  if (row) BootEntryFromSetup(entries[*row]);
+  if (row) BootEntryFromSetup(post, entries[*row]);
 }
 
 }  // namespace vorq::screens
