@@ -146,8 +146,6 @@ void SaveDriverOrder(const BootOptions& options) {
   engine::RefreshCachedVariable(engine::kVarIndexDriverOrder);
 }
 
-BootOptionEntry* FindBootOption(uint16_t number) { return BootOptions::Get().boot.Find(number); }
-
 OptionOrder ReadStoredOrder(const uefi::VariableKey& key) {
   return ToElements<uint16_t>(uefi::GetVariableCopy(key).ValueOr({}));
 }

@@ -33,9 +33,6 @@ EFI_STATUS LoadBootOptions(Post& post);
 EFI_STATUS SaveBootOrder(BootOptions& options);
 void SaveDriverOrder(const BootOptions& options);
 
-// For the setup pages, which hold no reference to POST. Null when there is no such option.
-BootOptionEntry* FindBootOption(uint16_t number);
-
 // Empty when the variable is missing.
 OptionOrder ReadStoredOrder(const uefi::VariableKey& key);
 // With the edits made in setup, and placeholders for disabled options.

@@ -67,9 +67,12 @@ struct BootOrderPopup;
 void CloseBootOrderPopup(BootOrderPopup& popup);
 
 struct BootOrderPopup {
+  explicit BootOrderPopup(Session& session) : options(session.post().boot_options().boot) {}
+
+  const post::OptionList& options;
   NodeRef page = BuildPopup(strings::kBootPopupTitle, strings::kBootOrderTitle, DragListContainer,
                             [this] { CloseBootOrderPopup(*this); });
-  BootOrderList list{(*page)[Id::List], Id::OrderEntry, BootOrderList::Hidden::Listed};
+  BootOrderList list{(*page)[Id::List], options, Id::OrderEntry, BootOrderList::Hidden::Listed};
 };
 
 // The cached order follows, or the next save would bring the old one back.

@@ -4,6 +4,8 @@
 #include "engine/variable_cache.h"
 #include "gui/core/toolkit.h"
 #include "gui/widgets/line_chart.h"
+#include "post/boot/boot_options.h"
+#include "post/post.h"
 #include "screens/advanced/advanced_page.h"
 #include "screens/advanced/faq_panel.h"
 #include "screens/kiv/boot_priority.h"
@@ -43,7 +45,7 @@ struct KivMode {
   KivLiveValues live_values{*page};
   KivMemoryProfile memory_profile{*page};
   KivTuningCard tuning{(*page)[Id::TuningCard]};
-  KivBootPriority boot_priority{*page};
+  KivBootPriority boot_priority{*page, session.post().boot_options().boot};
 };
 
 bool IsTheCurrentScreen(const KivMode& kiv) {

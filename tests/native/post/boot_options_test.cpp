@@ -162,7 +162,7 @@ TEST_F(OptionRowsTest, TheOrderQuestionOffersEachOptionUnderALastingString) {
   engine::ControlRecord before = QuestionOf(engine::kVarIndexBootOrder);
   engine::ControlRecord after = before;
   FillBootOrderOptions(post_, before, 1);
-  FindBootOption(7)->description = u"Renamed";
+  post_.boot_options().boot.Find(7)->description = u"Renamed";
   FillBootOrderOptions(post_, after, 1);
   const std::vector<Row> rows = {{u"Boot0004", 4}, {u"Renamed", 7}, {u"Disabled", kDisabled}};
   EXPECT_EQ(RowsOf(after), rows);
