@@ -27,6 +27,10 @@ enum class Id { CurrentLabel, Current, FreshLabel, Fresh, ConfirmationLabel, Con
 constexpr char16_t kFirstPrintable = u' ';
 constexpr char16_t kLastPrintable = u'~';
 
+struct PasswordDialog;
+void Open(PasswordDialog& dialog, const engine::ControlRef& control);
+
+// Lives as long as the session, so the boxes that it opens may hold it.
 struct PasswordDialog {
   explicit PasswordDialog(Session& session) : drives(session.post().hdd_security()) {}
 
@@ -42,34 +46,34 @@ void Close(PasswordDialog& dialog) {
   ShowCurrentScreen();
 }
 
-void OfferRetry(const engine::ControlRef& control, StringId message) {
+void OfferRetry(PasswordDialog& dialog, const engine::ControlRef& control, StringId message) {
   Confirm({.title = strings::kErrorTitle,
            .message = message,
-           .on_ok = [control] { OpenPasswordDialog(control); },
+           .on_ok = [&dialog, control] { Open(dialog, control); },
            .tone = MessageTone::Warning});
 }
 
-void OfferClearing(post::HddSecurity& drives, const engine::ControlRef& control) {
-  const auto clear = [&drives, control] {
-    if (StorePassword(drives, *control, {}) == EFI_SUCCESS) return RefreshCurrentPage();
-    OfferRetry(control, strings::kInvalidPassword);
+void OfferClearing(PasswordDialog& dialog, const engine::ControlRef& control) {
+  const auto clear = [&dialog, control] {
+    if (StorePassword(dialog.drives, *control, {}) == EFI_SUCCESS) return RefreshCurrentPage();
+    OfferRetry(dialog, control, strings::kInvalidPassword);
   };
   Confirm({strings::kWarningTitle, strings::kClearPasswordQuestion, clear,
-           [control] { OpenPasswordDialog(control); }, MessageTone::Warning});
+           [&dialog, control] { Open(dialog, control); }, MessageTone::Warning});
 }
 
 void OnPasswordOk(PasswordDialog& dialog) {
   const engine::ControlRef control = dialog.control;
-  post::HddSecurity& drives = dialog.drives;
   const PasswordEntry entry = dialog.entry.value_or(PasswordEntry());
   // First, because the question's owner may show something of its own.
   Close(dialog);
-  switch (ValidatePasswordEntry(drives, *control, entry)) {
+  switch (ValidatePasswordEntry(dialog.drives, *control, entry)) {
     case PasswordCheckResult::Stored: return RefreshCurrentPage();
-    case PasswordCheckResult::ToBeCleared: return OfferClearing(drives, control);
-    case PasswordCheckResult::Refused: return OfferRetry(control, strings::kInvalidPassword);
+    case PasswordCheckResult::ToBeCleared: return OfferClearing(dialog, control);
+    case PasswordCheckResult::Refused:
+      return OfferRetry(dialog, control, strings::kInvalidPassword);
     case PasswordCheckResult::CurrentIsWrong:
-      return OfferRetry(control, strings::kWrongPasswordQuestion);
+      return OfferRetry(dialog, control, strings::kWrongPasswordQuestion);
   }
 }
 
@@ -112,10 +116,7 @@ void BindField(PageItemNode& field, String& text, const engine::ControlRecord& c
   BindPasswordField(field, text, engine::GetIfrMaximum(control.question), IsPrintable);
 }
 
-}  // namespace
-
-void OpenPasswordDialog(const engine::ControlRef& control) {
-  PasswordDialog& dialog = SessionPart<PasswordDialog>();
+void Open(PasswordDialog& dialog, const engine::ControlRef& control) {
   const bool asks_for_current = HasStoredPassword(dialog.drives, *control);
   dialog.control = control;
   dialog.page = BuildDialog(
@@ -130,6 +131,12 @@ void OpenPasswordDialog(const engine::ControlRef& control) {
   page.Own().on_cancel = [&dialog] { Close(dialog); };
   AddPageTrait(page, PageTrait::HidesKeyboard);
   ShowDialog(page);
+}
+
+}  // namespace
+
+void OpenPasswordDialog(Session& session, const engine::ControlRef& control) {
+  Open(session.Part<PasswordDialog>(), control);
 }
 
 }  // namespace vorq::screens

@@ -112,7 +112,7 @@ void Activate(EngineItem& item, const gui::Value& parameter) {
   ControlRecord& control = *item.control;
   Session& session = Session::Get();
   if (control.type == ControlType::Ref) return FollowLink(session, control);
-  if (control.type == ControlType::Password) return OpenPasswordDialog(item.control);
+  if (control.type == ControlType::Password) return OpenPasswordDialog(session, item.control);
 
   if (control.type == ControlType::Action) {
     RunAction(control);
