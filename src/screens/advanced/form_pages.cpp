@@ -82,8 +82,7 @@ void AddFormPathItems(PageItemNode& body, const engine::PageRef& page) {
   };
 }
 
-void BuildFormPage(const engine::PageRef& page) {
-  FormPageSet& forms = Forms();
+void BuildFormPage(FormPageSet& forms, const engine::PageRef& page) {
   const auto node = MakeRef<PageItemNode>(RowRole::FormPage, PageContainer);
   PageItemNode& body = AppendChildItem(*node, RowRole::FormBody, VerticalListContainer);
   AddFormPathItems(body, page);
@@ -188,7 +187,7 @@ void BuildFormPages(size_t first, size_t end) {
   for (size_t number = first; number < end; ++number) {
     const engine::PageRef page = engine::GetPageRecord(number);
     if (page && CanBeShown(*page) && FindFormOfPage(page->page_number) == nullptr) {
-      BuildFormPage(page);
+      BuildFormPage(Forms(), page);
     }
   }
 }

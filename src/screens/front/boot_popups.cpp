@@ -67,12 +67,13 @@ struct BootOrderPopup;
 void CloseBootOrderPopup(BootOrderPopup& popup);
 
 struct BootOrderPopup {
-  explicit BootOrderPopup(Session& session) : options(session.post().boot_options().boot) {}
+  explicit BootOrderPopup(Session& owner) : session(owner) {}
 
-  const post::OptionList& options;
+  Session& session;
   NodeRef page = BuildPopup(strings::kBootPopupTitle, strings::kBootOrderTitle, DragListContainer,
                             [this] { CloseBootOrderPopup(*this); });
-  BootOrderList list{(*page)[Id::List], options, Id::OrderEntry, BootOrderList::Hidden::Listed};
+  BootOrderList list{(*page)[Id::List], session.post().boot_options().boot, Id::OrderEntry,
+                     BootOrderList::Hidden::Listed};
 };
 
 // The cached order follows, or the next save would bring the old one back.
@@ -94,23 +95,24 @@ void CloseBootOrderPopup(BootOrderPopup& popup) {
 }
 
 struct BbsPopup {
-  explicit BbsPopup(Session& session) : post(session.post()) {}
+  explicit BbsPopup(Session& owner) : session(owner) {}
 
-  post::Post& post;
+  Session& session;
   NodeRef page;
 };
 
 NodeRef BuildBbsBootPopup(BbsPopup& popup) {
   NodeRef page = BuildPopup(strings::kBbsMenuTitle, kNoString, VerticalListContainer,
                             [&popup] { AskToClose(*popup.page, ShowCurrentScreen); });
-  const std::vector<String> names = post::PrepareBootOverrideList(popup.post).ValueOr({});
+  Session& session = popup.session;
+  const std::vector<String> names = post::PrepareBootOverrideList(session.post()).ValueOr({});
   for (size_t entry = 0; entry < names.size(); ++entry) {
     PageItemNode& button = AppendChildItem((*page)[Id::List], Id::MenuEntry, PushButton);
     ApplyLayoutTable(button);
     SetItemText(button, names[entry]);
-    button.Own().on_activate = [&post = popup.post, entry](const gui::Value&) {
-      post.selected_boot_menu_entry = entry;
-      BootEntryFromSetup(post, entry);
+    button.Own().on_activate = [&session, entry](const gui::Value&) {
+      session.post().selected_boot_menu_entry = entry;
+      BootEntryFromSetup(session, entry);
     };
   }
   return page;

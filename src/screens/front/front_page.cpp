@@ -37,6 +37,8 @@ void EnterSetupFromFrontPage(Session& /*session*/) {
   if (Failed(EnterSetupPages())) ShowFrontPage();
 }
 
+void EndSessionFromFrontPage(Session& /*session*/) { EndSession(); }
+
 void LaunchShellFromFrontPage(Session& session) {
   {
     post::Post& post = session.post();
@@ -56,7 +58,7 @@ struct Tile {
 
 constexpr Tile kTiles[] = {
     {strings::kEnterSetup, pictures::kTileSetup, EnterSetupFromFrontPage},
-    {strings::kTileExit, pictures::kTileExit, [](Session& /*session*/) { EndSession(); }},
+    {strings::kTileExit, pictures::kTileExit, EndSessionFromFrontPage},
     {strings::kTileShell, pictures::kTileShell, LaunchShellFromFrontPage},
     {strings::kBootOrderTitle, pictures::kTileBootOrder, ShowBootOrderPopup},
     {strings::kGuiBootMenu, pictures::kTileBootMenu, ShowBbsBootPopup},

@@ -95,7 +95,7 @@ void BindButtons(KivMode& kiv) {
   Bind(session, page[Id::PreviousTuning], [&kiv] { kiv.tuning.SelectPrevious(); });
   Bind(session, page[Id::SwitchAllButton], [&kiv] { kiv.boot_priority.SwitchAll(); });
   Bind(session, page[Id::Clock], OpenDateTimeDialog);
-  Bind(session, page[Id::BootMenuButton], [&session] { OpenGuiBootMenu(session.post()); });
+  Bind(session, page[Id::BootMenuButton], [&session] { OpenGuiBootMenu(session); });
   Bind(session, page[Id::DefaultButton], HandleKeyF5);
   Bind(session, page[Id::SaveButton], HandleKeyF10);
   Bind(session, page[Id::AdvancedButton], [&kiv] { Leave(kiv); });

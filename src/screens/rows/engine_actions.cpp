@@ -50,7 +50,8 @@ void FollowLanguageVariable(Session& session) {
   session.page_refresh_pending = true;
 }
 
-void DeleteOption(post::BootOptions& options, const ControlRecord& control, uint16_t number) {
+void DeleteOption(Session& session, const ControlRecord& control, uint16_t number) {
+  post::BootOptions& options = session.post().boot_options();
   if (control.variable_index == engine::kVarIndexDeleteBootOption) {
     post::DeleteBootOption(options, number);
   } else {
@@ -66,8 +67,7 @@ void ChooseOption(Session& session, const ControlRecord& control, uint64_t index
   if (control.variable_index == engine::kVarIndexLanguage) FollowLanguageVariable(session);
   // The first entry of such a list is its heading.
   if (IsDeleteOptionList(control) && index != 0) {
-    DeleteOption(session.post().boot_options(), control,
-                 static_cast<uint16_t>(options[index].value));
+    DeleteOption(session, control, static_cast<uint16_t>(options[index].value));
   }
 }
 
@@ -90,7 +90,7 @@ void SetClock(const ControlRecord& control, const EFI_TIME& picked) {
 }
 
 void FollowLink(Session& session, ControlRecord& control) {
-  const bool handled = ActivateSpecialControl(session.post(), control);
+  const bool handled = ActivateSpecialControl(session, control);
   if (!control.destination_page) return RefreshCurrentPage();
   engine::SavePreviousValue(nullptr);
   if (!control.interactive()) {

@@ -104,7 +104,8 @@ bool ActByKind(post::Post& post, engine::ControlRecord& control, ListKind kind, 
 
 }  // namespace
 
-bool ActivateSpecialControl(post::Post& post, engine::ControlRecord& control) {
+bool ActivateSpecialControl(Session& session, engine::ControlRecord& control) {
+  post::Post& post = session.post();
   const std::optional<engine::EqIdCondition> condition = engine::FindEqIdCondition(control);
   if (!condition) return false;
   const SpecialControlRow& row = *condition->row;

@@ -10,6 +10,8 @@ class Post;
 
 namespace vorq::screens {
 
+class Session;
+
 // What the list of a special control runs over: SpecialControlRow::list_kind.
 enum class ListKind : uint32_t {
   BootOptions = 1,
@@ -36,6 +38,6 @@ bool RefreshSpecialControlRows(post::Post& post, PageItemNode& form_page,
                                const engine::PageRecord& page);
 
 // Acts for a link that is an entry of a list. True when the link is not to be followed.
-bool ActivateSpecialControl(post::Post& post, engine::ControlRecord& control);
+bool ActivateSpecialControl(Session& session, engine::ControlRecord& control);
 
 }  // namespace vorq::screens

@@ -7,6 +7,7 @@
 #include "post/post.h"
 #include "post/screen/post_display.h"
 #include "screens/model/show_page.h"
+#include "screens/session/session.h"
 
 namespace vorq::screens {
 
@@ -21,8 +22,9 @@ BootAttempt::~BootAttempt() {
   gui::GetDisplay().RestoreScreen();
 }
 
-void BootEntryFromSetup(post::Post& post, size_t entry) {
+void BootEntryFromSetup(Session& session, size_t entry) {
   {
+    post::Post& post = session.post();
     const BootAttempt attempt(post);
     static_cast<void>(post::BootBootMenuEntry(post, entry));
   }

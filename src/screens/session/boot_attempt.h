@@ -10,6 +10,8 @@ class Post;
 
 namespace vorq::screens {
 
+class Session;
+
 // Lends the screen and the pointer to a boot image for as long as it lives, and then puts back the
 // graphics mode and the picture.
 class BootAttempt : Pinned {
@@ -23,6 +25,6 @@ class BootAttempt : Pinned {
 
 // Boots an entry of the boot menu, counted in list order. If that returns, so does the current
 // screen.
-void BootEntryFromSetup(post::Post& post, size_t entry);
+void BootEntryFromSetup(Session& session, size_t entry);
 
 }  // namespace vorq::screens

@@ -7,13 +7,15 @@
 #include "post/post.h"
 #include "screens/dialogs/modal_dialogs.h"
 #include "screens/session/boot_attempt.h"
+#include "screens/session/session.h"
 #include "screens/session/setup_pages.h"
 #include "strings/setup.h"
 
 namespace vorq::screens {
 namespace {
 
-void RunGuiBootOverrideMenu(post::Post& post, const std::vector<String>& names) {
+void RunGuiBootOverrideMenu(Session& session, const std::vector<String>& names) {
+  post::Post& post = session.post();
   std::vector<PostMenuItem> items(names.size() + 1);
   for (size_t entry = 0; entry < names.size(); ++entry) {
     const bool listed =
@@ -41,10 +43,11 @@ void RunGuiBootOverrideMenu(post::Post& post, const std::vector<String>& names) 
 
 }  // namespace
 
-void ShowGuiBootPopup(post::Post& post) {
+void ShowGuiBootPopup(Session& session) {
+  post::Post& post = session.post();
   post.enter_setup_requested = false;
   post.selected_boot_menu_entry.reset();
-  RunGuiBootOverrideMenu(post, post::PrepareBootOverrideList(post).ValueOr({}));
+  RunGuiBootOverrideMenu(session, post::PrepareBootOverrideList(post).ValueOr({}));
   {
     const BootAttempt attempt(post);
     engine::CallHook(engine::HookId::HookBootPopupSelection);

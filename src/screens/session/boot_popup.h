@@ -1,12 +1,10 @@
 #pragma once
 
-namespace vorq::post {
-class Post;
-}  // namespace vorq::post
-
 namespace vorq::screens {
 
+class Session;
+
 // The boot menu that POST's hot key asks for. It returns for "Enter Setup" and when nothing boots.
-void ShowGuiBootPopup(post::Post& post);
+void ShowGuiBootPopup(Session& session);
 
 }  // namespace vorq::screens

@@ -85,7 +85,7 @@ void HandleKeyF7() {
 
 void HandleKeyF8() {
   const bool allowed = ReadBoardItemControl().ValueOr({}).boot_menu_in_setup != 0;
-  if (allowed && IsOnKivMode()) OpenGuiBootMenu(Session::Get().post());
+  if (allowed && IsOnKivMode()) OpenGuiBootMenu(Session::Get());
 }
 
 void HandleKeyF10() {

@@ -71,7 +71,7 @@ EFI_STATUS RunScreens(post::Post& post, Session& session) {
   const ScopedValue lent(post.manager, WithGraphicalEntries(post.manager));
   session.hide_board_image = ReadBoardItemControl().ValueOr({}).hide_board_image != 0;
   ShowBackdropPage();
-  if (post.status == PostStatus::BootMenu) ShowGuiBootPopup(post);
+  if (post.status == PostStatus::BootMenu) ShowGuiBootPopup(session);
   post.status = PostStatus::GraphicalSession;
 
   const bool update_only = IsUpdateBootMode();

@@ -9,12 +9,13 @@
 #include "screens/kiv/kiv_page.h"
 #include "screens/model/show_page.h"
 #include "screens/session/boot_attempt.h"
+#include "screens/session/session.h"
 #include "strings/tools.h"
 
 namespace vorq::screens {
 
-void OpenGuiBootMenu(post::Post& post) {
-  const post::BootOptions& options = post.boot_options();
+void OpenGuiBootMenu(Session& session) {
+  const post::BootOptions& options = session.post().boot_options();
   std::vector<size_t> entries;
   std::vector<String> names;
   const size_t count = post::CountBootMenuEntries(options);
@@ -32,7 +33,7 @@ void OpenGuiBootMenu(post::Post& post) {
                                            .items = std::move(names),
                                            .picture = pictures::kDialogBoot,
                                            .offers_ok = false});
-  if (row) BootEntryFromSetup(post, entries[*row]);
+  if (row) BootEntryFromSetup(session, entries[*row]);
 }
 
 }  // namespace vorq::screens
