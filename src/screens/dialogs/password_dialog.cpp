@@ -27,14 +27,10 @@ enum class Id { CurrentLabel, Current, FreshLabel, Fresh, ConfirmationLabel, Con
 constexpr char16_t kFirstPrintable = u' ';
 constexpr char16_t kLastPrintable = u'~';
 
-struct PasswordDialog;
-void Open(PasswordDialog& dialog, const engine::ControlRef& control);
-
-// Lives as long as the session, so the boxes that it opens may hold it.
 struct PasswordDialog {
-  explicit PasswordDialog(Session& session) : drives(session.post().hdd_security()) {}
+  explicit PasswordDialog(Session& owner) : session(owner) {}
 
-  post::HddSecurity& drives;
+  Session& session;
   engine::ControlRef control;
   std::optional<PasswordEntry> entry;
   NodeRef page;
@@ -46,20 +42,21 @@ void Close(PasswordDialog& dialog) {
   ShowCurrentScreen();
 }
 
-void OfferRetry(PasswordDialog& dialog, const engine::ControlRef& control, StringId message) {
+void OfferRetry(Session& session, const engine::ControlRef& control, StringId message) {
   Confirm({.title = strings::kErrorTitle,
            .message = message,
-           .on_ok = [&dialog, control] { Open(dialog, control); },
+           .on_ok = [&session, control] { OpenPasswordDialog(session, control); },
            .tone = MessageTone::Warning});
 }
 
-void OfferClearing(PasswordDialog& dialog, const engine::ControlRef& control) {
-  const auto clear = [&dialog, control] {
-    if (StorePassword(dialog.drives, *control, {}) == EFI_SUCCESS) return RefreshCurrentPage();
-    OfferRetry(dialog, control, strings::kInvalidPassword);
+void OfferClearing(Session& session, const engine::ControlRef& control) {
+  const auto clear = [&session, control] {
+    post::HddSecurity& drives = session.post().hdd_security();
+    if (StorePassword(drives, *control, {}) == EFI_SUCCESS) return RefreshCurrentPage();
+    OfferRetry(session, control, strings::kInvalidPassword);
   };
   Confirm({strings::kWarningTitle, strings::kClearPasswordQuestion, clear,
-           [&dialog, control] { Open(dialog, control); }, MessageTone::Warning});
+           [&session, control] { OpenPasswordDialog(session, control); }, MessageTone::Warning});
 }
 
 void OnPasswordOk(PasswordDialog& dialog) {
@@ -67,13 +64,14 @@ void OnPasswordOk(PasswordDialog& dialog) {
   const PasswordEntry entry = dialog.entry.value_or(PasswordEntry());
   // First, because the question's owner may show something of its own.
   Close(dialog);
-  switch (ValidatePasswordEntry(dialog.drives, *control, entry)) {
+  Session& session = dialog.session;
+  switch (ValidatePasswordEntry(session.post().hdd_security(), *control, entry)) {
     case PasswordCheckResult::Stored: return RefreshCurrentPage();
-    case PasswordCheckResult::ToBeCleared: return OfferClearing(dialog, control);
+    case PasswordCheckResult::ToBeCleared: return OfferClearing(session, control);
     case PasswordCheckResult::Refused:
-      return OfferRetry(dialog, control, strings::kInvalidPassword);
+      return OfferRetry(session, control, strings::kInvalidPassword);
     case PasswordCheckResult::CurrentIsWrong:
-      return OfferRetry(dialog, control, strings::kWrongPasswordQuestion);
+      return OfferRetry(session, control, strings::kWrongPasswordQuestion);
   }
 }
 
@@ -116,8 +114,11 @@ void BindField(PageItemNode& field, String& text, const engine::ControlRecord& c
   BindPasswordField(field, text, engine::GetIfrMaximum(control.question), IsPrintable);
 }
 
-void Open(PasswordDialog& dialog, const engine::ControlRef& control) {
-  const bool asks_for_current = HasStoredPassword(dialog.drives, *control);
+}  // namespace
+
+void OpenPasswordDialog(Session& session, const engine::ControlRef& control) {
+  PasswordDialog& dialog = session.Part<PasswordDialog>();
+  const bool asks_for_current = HasStoredPassword(session.post().hdd_security(), *control);
   dialog.control = control;
   dialog.page = BuildDialog(
       kFrame, PageTable(kRows).subspan(asks_for_current ? 0 : kCurrentPasswordRows), kLayout);
@@ -131,12 +132,6 @@ void Open(PasswordDialog& dialog, const engine::ControlRef& control) {
   page.Own().on_cancel = [&dialog] { Close(dialog); };
   AddPageTrait(page, PageTrait::HidesKeyboard);
   ShowDialog(page);
-}
-
-}  // namespace
-
-void OpenPasswordDialog(Session& session, const engine::ControlRef& control) {
-  Open(session.Part<PasswordDialog>(), control);
 }
 
 }  // namespace vorq::screens
