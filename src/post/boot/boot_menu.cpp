@@ -27,8 +27,7 @@ struct MenuEntry {
 };
 
 // The cached order, with the disabled options where its placeholders begin.
-OptionOrder ResolvedBootOrder() {
-  const OptionList& list = BootOptions::Get().boot;
+OptionOrder ResolvedBootOrder(const OptionList& list) {
   const OptionOrder cached = CachedBootOrder();
   OptionOrder order = cached;
   auto place = std::ranges::find(order, list.placeholder);
@@ -40,26 +39,26 @@ OptionOrder ResolvedBootOrder() {
   return order;
 }
 
-std::vector<MenuEntry> ListEntries(MenuOrder order) {
+std::vector<MenuEntry> ListEntries(const OptionList& list, MenuOrder order) {
   std::vector<MenuEntry> entries;
   const auto add = [&entries](const BootOptionEntry& option) {
     if (!option.IsLegacy()) entries.push_back({&option, std::nullopt});
     for (size_t k = 0; k < option.devices.size(); ++k) entries.push_back({&option, k});
   };
   if (order == MenuOrder::List) {
-    std::ranges::for_each(BootOptions::Get().boot.entries, add);
+    std::ranges::for_each(list.entries, add);
     return entries;
   }
-  for (const uint16_t number : ResolvedBootOrder()) {
-    const BootOptionEntry* option = BootOptions::Get().boot.Find(number);
+  for (const uint16_t number : ResolvedBootOrder(list)) {
+    const BootOptionEntry* option = list.Find(number);
     if (option == nullptr) break;
     add(*option);
   }
   return entries;
 }
 
-std::optional<MenuEntry> FindEntry(size_t index, MenuOrder order) {
-  const std::vector<MenuEntry> entries = ListEntries(order);
+std::optional<MenuEntry> FindEntry(const OptionList& list, size_t index, MenuOrder order) {
+  const std::vector<MenuEntry> entries = ListEntries(list, order);
   if (index >= entries.size()) return std::nullopt;
   return entries[index];
 }
@@ -84,29 +83,31 @@ void BootInBootOrder(Post& post) {
 
 }  // namespace
 
-uint16_t CountBootMenuEntries() {
-  return static_cast<uint16_t>(ListEntries(MenuOrder::List).size());
+uint16_t CountBootMenuEntries(const BootOptions& options) {
+  return static_cast<uint16_t>(ListEntries(options.boot, MenuOrder::List).size());
 }
 
-void PublishBootMenuEntryCount() {
-  uefi::WriteVariable(kBootNowCount, uefi::kVolatile, BytesOf(CountBootMenuEntries()));
+void PublishBootMenuEntryCount(const BootOptions& options) {
+  uefi::WriteVariable(kBootNowCount, uefi::kVolatile, BytesOf(CountBootMenuEntries(options)));
 }
 
-std::optional<String> GetBootMenuEntryName(size_t entry, MenuOrder order) {
-  const std::optional<MenuEntry> found = FindEntry(entry, order);
+std::optional<String> GetBootMenuEntryName(const BootOptions& options, size_t entry,
+                                           MenuOrder order) {
+  const std::optional<MenuEntry> found = FindEntry(options.boot, entry, order);
   if (!found) return std::nullopt;
   return NameOf(*found);
 }
 
-bool IsBootMenuEntryDisabled(size_t entry, MenuOrder order, DisabledTest test) {
-  const std::optional<MenuEntry> found = FindEntry(entry, order);
+bool IsBootMenuEntryDisabled(const BootOptions& options, size_t entry, MenuOrder order,
+                             DisabledTest test) {
+  const std::optional<MenuEntry> found = FindEntry(options.boot, entry, order);
   if (!found) return false;
   return found->device ? IsBbsDeviceDisabled(*found->option, *found->device, test)
                        : IsBootOptionDisabled(*found->option, test);
 }
 
-bool IsBootMenuEntryHidden(size_t entry) {
-  const std::optional<MenuEntry> found = FindEntry(entry, MenuOrder::List);
+bool IsBootMenuEntryHidden(const BootOptions& options, size_t entry) {
+  const std::optional<MenuEntry> found = FindEntry(options.boot, entry, MenuOrder::List);
   return found && found->option->hidden();
 }
 
@@ -115,31 +116,30 @@ bool IsBootOptionDisabled(const BootOptionEntry& option, DisabledTest test) {
   return std::ranges::count(CachedBootOrder(), option.number) == 0;
 }
 
-Result<std::vector<String>> PrepareBootOverrideList() {
-  Post& post = Post::Get();
+Result<std::vector<String>> PrepareBootOverrideList(Post& post) {
   RunSetupEntryHooks(post);
-  PublishBootMenuEntryCount();
+  PublishBootMenuEntryCount(post.boot_options());
   TRY(engine::LoadVariableCache(engine::CacheFallback::StdDefaults));
   post.text_screen().SetTextGrid(kFullGrid);
   std::vector<String> names;
-  for (const MenuEntry& entry : ListEntries(MenuOrder::List)) names.push_back(NameOf(entry));
+  for (const MenuEntry& entry : ListEntries(post.boot_options().boot, MenuOrder::List)) {
+    names.push_back(NameOf(entry));
+  }
   return names;
 }
 
 EFI_STATUS BootBootMenuEntry(Post& post, size_t entry) {
   engine::CallHook(engine::HookId::HookBeforeBootOption);
-  if (post.boot_options().boot.entries.empty()) return EFI_NOT_FOUND;
-  const std::optional<MenuEntry> found = FindEntry(entry, MenuOrder::List);
+  OptionList& list = post.boot_options().boot;
+  if (list.entries.empty()) return EFI_NOT_FOUND;
+  const std::optional<MenuEntry> found = FindEntry(list, entry, MenuOrder::List);
   if (!found) return EFI_OUT_OF_RESOURCES;
-  if (found->device &&
-      Failed(SetBbsBootPriority(post.boot_options().boot, *found->option, *found->device))) {
+  if (found->device && Failed(SetBbsBootPriority(list, *found->option, *found->device))) {
     return EFI_UNSUPPORTED;
   }
   const auto marker = uefi::InstalledProtocol::Install(kBootMenuLaunchGuid, nullptr);
   return LaunchBootOption(post, *found->option);
 }
-
-EFI_STATUS BootBootMenuEntry(size_t entry) { return BootBootMenuEntry(Post::Get(), entry); }
 
 void BootBbsMenuSelection(Post& post) {
   if (post.enter_setup_requested) return;
@@ -149,8 +149,10 @@ void BootBbsMenuSelection(Post& post) {
   }
   const size_t chosen = *post.selected_boot_menu_entry;
   BootBootMenuEntry(post, chosen);
-  for (size_t entry = 0; entry < CountBootMenuEntries(); ++entry) {
-    if (entry != chosen && !IsBootMenuEntryDisabled(entry)) BootBootMenuEntry(post, entry);
+  for (size_t entry = 0; entry < CountBootMenuEntries(post.boot_options()); ++entry) {
+    if (entry != chosen && !IsBootMenuEntryDisabled(post.boot_options(), entry)) {
+      BootBootMenuEntry(post, entry);
+    }
   }
 }
 

@@ -12,25 +12,25 @@ enum class MenuOrder : uint8_t { List, BootOrder };
 // What "disabled" means: marked so, or missing from the cached order.
 enum class DisabledTest : uint8_t { Marked, NotInOrder };
 
-uint16_t CountBootMenuEntries();
+uint16_t CountBootMenuEntries(const BootOptions& options);
 // Writes that count to BootNowCount, for the forms.
-void PublishBootMenuEntryCount();
+void PublishBootMenuEntryCount(const BootOptions& options);
 
 // Nothing beyond the last entry.
-std::optional<String> GetBootMenuEntryName(size_t entry, MenuOrder order = MenuOrder::List);
-bool IsBootMenuEntryDisabled(size_t entry, MenuOrder order = MenuOrder::List,
+std::optional<String> GetBootMenuEntryName(const BootOptions& options, size_t entry,
+                                           MenuOrder order = MenuOrder::List);
+bool IsBootMenuEntryDisabled(const BootOptions& options, size_t entry,
+                             MenuOrder order = MenuOrder::List,
                              DisabledTest test = DisabledTest::Marked);
-bool IsBootMenuEntryHidden(size_t entry);
+bool IsBootMenuEntryHidden(const BootOptions& options, size_t entry);
 bool IsBootOptionDisabled(const BootOptionEntry& option, DisabledTest test = DisabledTest::Marked);
 
 // Comes before any boot menu: passes the setup gate and reloads the variable cache. Gives the
 // entries' names in list order.
-Result<std::vector<String>> PrepareBootOverrideList();
+Result<std::vector<String>> PrepareBootOverrideList(Post& post);
 
 // Returns only when the launch fails or the image returns. `entry` counts in list order.
 EFI_STATUS BootBootMenuEntry(Post& post, size_t entry);
-// For the setup pages, which hold no reference to POST.
-EFI_STATUS BootBootMenuEntry(size_t entry);
 
 // After the boot popup: boots the chosen entry and then the other enabled ones. Without a choice
 // it boots the enabled options in the boot order.

@@ -135,7 +135,7 @@ EFI_STATUS SaveBootOrder(Post& post) {
   post.cache().RefreshCachedVariable(engine::kVarIndexBootOrder);
   post.cache().RefreshCachedVariable(engine::kVarIndexLegacyDevOrder);
   uefi::WriteVariable(kBootManager, uefi::kVolatile, BytesOf(CountOf(list)));
-  PublishBootMenuEntryCount();
+  PublishBootMenuEntryCount(post.boot_options());
   return status;
 }
 
@@ -145,8 +145,6 @@ void SaveDriverOrder(Post& post) {
   uefi::WriteVariable(kDriverManager, uefi::kVolatile, BytesOf(CountOf(list)));
   post.cache().RefreshCachedVariable(engine::kVarIndexDriverOrder);
 }
-
-BootOptionEntry* FindBootOption(uint16_t number) { return BootOptions::Get().boot.Find(number); }
 
 OptionOrder ReadStoredOrder(const uefi::VariableKey& key) {
   return ToElements<uint16_t>(uefi::GetVariableCopy(key).ValueOr({}));
@@ -169,22 +167,22 @@ String GetBootOptionDisplayName(const BootOptionEntry& option) {
   return GetBbsGroupName(option).value_or(option.description);
 }
 
-EFI_STATUS DeleteBootOption(uint16_t number) {
+EFI_STATUS DeleteBootOption(BootOptions& options, uint16_t number) {
   const PostManagerProtocol* manager = TRY(uefi::LocateProtocol<PostManagerProtocol>());
-  OptionList& list = BootOptions::Get().boot;
+  OptionList& list = options.boot;
   const BootOptionEntry* option = list.Find(number);
   if (option == nullptr || option->IsLegacy()) return EFI_SUCCESS;
   if (!RemoveFromListAndOrder(list, engine::kVarIndexBootOrder, number)) return EFI_SUCCESS;
   engine::SetVariableValue(engine::kVarIndexBootOptionCount, 0, BytesOf(CountOf(list)));
   TRY(engine::SetVariableValue(engine::kVarIndexBootMenuEntryCount, 0,
-                               BytesOf(CountBootMenuEntries())));
+                               BytesOf(CountBootMenuEntries(options))));
   ConfirmDeletion(*manager, strings::kBootOptionDeleted);
   return EFI_SUCCESS;
 }
 
-void DeleteDriverOption(uint16_t number) {
+void DeleteDriverOption(BootOptions& options, uint16_t number) {
   const auto* manager = uefi::FindProtocol<PostManagerProtocol>();
-  OptionList& list = BootOptions::Get().drivers;
+  OptionList& list = options.drivers;
   if (manager == nullptr || !RemoveFromListAndOrder(list, engine::kVarIndexDriverOrder, number)) {
     return;
   }

@@ -35,9 +35,6 @@ EFI_STATUS LoadBootOptions(Post& post);
 EFI_STATUS SaveBootOrder(Post& post);
 void SaveDriverOrder(Post& post);
 
-// For the setup pages, which hold no reference to POST. Null when there is no such option.
-BootOptionEntry* FindBootOption(uint16_t number);
-
 // Empty when the variable is missing.
 OptionOrder ReadStoredOrder(const uefi::VariableKey& key);
 // With the edits made in setup, and placeholders for disabled options.
@@ -50,8 +47,8 @@ bool CanBoot(const BootOptions& options, uint16_t number);
 String GetBootOptionDisplayName(const BootOptionEntry& option);
 
 // The actions of the setup pages; each confirms with a box. A legacy option is never deleted.
-EFI_STATUS DeleteBootOption(uint16_t number);
-void DeleteDriverOption(uint16_t number);
+EFI_STATUS DeleteBootOption(BootOptions& options, uint16_t number);
+void DeleteDriverOption(BootOptions& options, uint16_t number);
 
 // The number in a variable name made of `prefix` and four hexadecimal digits, in either case.
 std::optional<uint16_t> ParseOptionNumber(const String& name, StringView prefix);

@@ -68,22 +68,19 @@ StringId CopyToOwnPackage(OptionNameStrings& names, const ControlRecord& control
 
 }  // namespace
 
-void FillBootOrderOptions(ControlRecord& control, size_t default_index) {
-  Post& post = Post::Get();
+void FillBootOrderOptions(Post& post, ControlRecord& control, size_t default_index) {
   OptionNameStrings& names = post.option_names();
   FillOrderOptions(names, control, default_index, post.boot_options().boot, names.boot);
 }
 
-void FillDriverOrderOptions(ControlRecord& control, size_t default_index) {
-  Post& post = Post::Get();
+void FillDriverOrderOptions(Post& post, ControlRecord& control, size_t default_index) {
   OptionNameStrings& names = post.option_names();
   FillOrderOptions(names, control, default_index, post.boot_options().drivers, names.drivers);
 }
 
-void FillLegacyGroupOptions(ControlRecord& control, size_t default_index) {
+void FillLegacyGroupOptions(Post& post, ControlRecord& control, size_t default_index) {
   std::vector<ControlOption> options;
   size_t first_entry = LegacyDevOrderGroup::kHeaderSize;
-  Post& post = Post::Get();
   OptionNameStrings& names = post.option_names();
   BootOptions& boot_options = post.boot_options();
   if (const BootOptionEntry* selected = CurrentBbsBootOption(boot_options)) {
@@ -100,8 +97,7 @@ void FillLegacyGroupOptions(ControlRecord& control, size_t default_index) {
                         default_index);
 }
 
-void FillLanguageOptions(ControlRecord& control) {
-  OptionNameStrings& names = Post::Get().option_names();
+void FillLanguageOptions(OptionNameStrings& names, ControlRecord& control) {
   std::vector<ControlOption> options;
   for (const engine::LanguageEntry& language : engine::LanguageList()) {
     options.push_back({language.name_id, options.size()});

@@ -9,6 +9,8 @@
 
 namespace vorq::post {
 
+class Post;
+
 // The strings last made for the options' names, so that redrawing a page adds no new ones.
 struct OptionNameStrings {
   struct Ids {
@@ -28,12 +30,12 @@ struct OptionNameStrings {
 };
 
 // One choice for each option or device, of which `default_index` is the default, and "Disabled".
-void FillBootOrderOptions(engine::ControlRecord& control, size_t default_index);
-void FillDriverOrderOptions(engine::ControlRecord& control, size_t default_index);
+void FillBootOrderOptions(Post& post, engine::ControlRecord& control, size_t default_index);
+void FillDriverOrderOptions(Post& post, engine::ControlRecord& control, size_t default_index);
 // Also points the question at the selected option's group within LegacyDevOrder.
-void FillLegacyGroupOptions(engine::ControlRecord& control, size_t default_index);
+void FillLegacyGroupOptions(Post& post, engine::ControlRecord& control, size_t default_index);
 
 // Moves the question into the driver's own string package, where the languages' names are.
-void FillLanguageOptions(engine::ControlRecord& control);
+void FillLanguageOptions(OptionNameStrings& names, engine::ControlRecord& control);
 
 }  // namespace vorq::post

@@ -192,8 +192,7 @@ std::optional<Bytes> ConvertDefaultLegacyDevOrder(ByteView defaults) {
   return converted.size() == stored->size() ? converted : *stored;
 }
 
-BootOptionEntry* SelectBbsBootOption(size_t n) {
-  BootOptions& options = BootOptions::Get();
+BootOptionEntry* SelectBbsBootOption(BootOptions& options, size_t n) {
   for (const BootOptionEntry& option : options.boot.entries) {
     if (option.IsLegacy() && !option.hidden() && n-- == 0) {
       options.current_bbs_number = option.number;

@@ -28,7 +28,7 @@ std::optional<Bytes> ConvertDefaultLegacyDevOrder(ByteView defaults);
 
 // Selects the n-th legacy option that is not hidden, for the legacy order page, and returns the
 // selected one: the one before when there is no such option.
-BootOptionEntry* SelectBbsBootOption(size_t n);
+BootOptionEntry* SelectBbsBootOption(BootOptions& options, size_t n);
 // Null while none is selected.
 BootOptionEntry* CurrentBbsBootOption(BootOptions& options);
 

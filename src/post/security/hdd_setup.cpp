@@ -47,8 +47,7 @@ void FillHddSecurityConfig(HddSecurity& security, HddSecuritySetupRecord& config
 
 }  // namespace
 
-StringId SelectHddSecurityDevice(size_t index) {
-  HddSecurity& security = HddSecurity::Get();
+StringId SelectHddSecurityDevice(HddSecurity& security, size_t index) {
   auto config =
       uefi::ReadVariableAs<HddSecuritySetupRecord>(HddSecuritySetupRecord::kKey).ValueOr({});
   FillHddSecurityConfig(security, config, index);
@@ -57,15 +56,14 @@ StringId SelectHddSecurityDevice(size_t index) {
   return record != nullptr ? record->name_id : 0;
 }
 
-void RefreshHddSecurityConfig() {
+void RefreshHddSecurityConfig(HddSecurity& security) {
   Result<HddSecuritySetupRecord> config = ReadCachedConfig();
   if (!config) return;
-  HddSecurity& security = HddSecurity::Get();
   FillHddSecurityConfig(security, *config, security.selected_drive);
   engine::SetVariableValue(engine::kVarIndexHddSecurity, 0, BytesOf(*config));
 }
 
-EFI_STATUS CheckHddPasswordEntry(const engine::ControlRecord& question,
+EFI_STATUS CheckHddPasswordEntry(HddSecurity& security, const engine::ControlRecord& question,
                                  std::optional<StringView> text) {
   const HddSecuritySetupRecord config = TRY(ReadCachedConfig());
   const HddPasswordKind kind = KindOf(question);
@@ -73,15 +71,14 @@ EFI_STATUS CheckHddPasswordEntry(const engine::ControlRecord& question,
     return EFI_UNSUPPORTED;
   }
   if (!text) return EFI_SUCCESS;
-  HddSecurity& security = HddSecurity::Get();
   HddSecurityDeviceRecord* record = security.GetHddSecurityDevice(security.selected_drive);
   const bool taken = record != nullptr && Succeeded(UnlockHddWithPassword(*text, *record, kind));
   return taken ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
-EFI_STATUS SetHddPasswordFromControl(const engine::ControlRecord& question, StringView text) {
+EFI_STATUS SetHddPasswordFromControl(HddSecurity& security, const engine::ControlRecord& question,
+                                     StringView text) {
   if (question.variable_index != engine::kVarIndexHddSecurity) return EFI_UNSUPPORTED;
-  HddSecurity& security = HddSecurity::Get();
   const EFI_STATUS status =
       security.SetHddPassword(security.selected_drive, text, KindOf(question));
   return Failed(status) ? EFI_ACCESS_DENIED : EFI_SUCCESS;

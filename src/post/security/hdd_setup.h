@@ -7,19 +7,22 @@
 
 namespace vorq::post {
 
+struct HddSecurity;
+
 // Selects the drive and describes it in the stored record. Without such a drive the record stays
 // as it is. Answers the drive's name in the driver's own strings, or 0.
-StringId SelectHddSecurityDevice(size_t index);
+StringId SelectHddSecurityDevice(HddSecurity& security, size_t index);
 // Describes the selected drive afresh in the cached record.
-void RefreshHddSecurityConfig();
+void RefreshHddSecurityConfig(HddSecurity& security);
 
 // Whether the drive has the question's password and, if a text is given, takes that text for it.
 // EFI_UNSUPPORTED when not.
-EFI_STATUS CheckHddPasswordEntry(const engine::ControlRecord& question,
+EFI_STATUS CheckHddPasswordEntry(HddSecurity& security, const engine::ControlRecord& question,
                                  std::optional<StringView> text = std::nullopt);
 
 // EFI_UNSUPPORTED means that the question is not a drive's, and the caller stores the text itself.
 // A drive's refusal is EFI_ACCESS_DENIED.
-EFI_STATUS SetHddPasswordFromControl(const engine::ControlRecord& question, StringView text);
+EFI_STATUS SetHddPasswordFromControl(HddSecurity& security, const engine::ControlRecord& question,
+                                     StringView text);
 
 }  // namespace vorq::post

@@ -82,14 +82,14 @@ void AddFormPathItems(PageItemNode& body, const engine::PageRef& page) {
   };
 }
 
-void BuildFormPage(const engine::PageRef& page) {
+void BuildFormPage(FormPageSet& forms, const engine::PageRef& page) {
   const auto node = MakeRef<PageItemNode>(RowRole::FormPage, PageContainer);
   PageItemNode& body = AppendChildItem(*node, RowRole::FormBody, VerticalListContainer);
   AddFormPathItems(body, page);
-  BuildFormRows(body, *page);
+  BuildFormRows(forms.session.post(), body, *page);
   if (page == FindPageByFormId(kPinnyFormId)) BuildPinnyTabContent(body);
   LayOutFormPage(*node, page->form_id);
-  Forms().built.push_back({page, node});
+  forms.built.push_back({page, node});
 }
 
 // ---- The focus
@@ -174,7 +174,7 @@ void HangInFormArea(Session& session, const NodeRef& node, const PageRecord& pag
   session.current_form_page_node = node.Get();
   session.current_form_id = page.form_id;
   engine::Engine::Get().ShowingPage(page.page_number);
-  RefreshSpecialControlRows(*node, page);
+  RefreshSpecialControlRows(session.post(), *node, page);
   LayOutFormPage(*node, page.form_id);
   AppendChildItem((*AdvancedModePage())[AdvancedId::FormArea], node);
   CreateItemWidgets(*node);
@@ -187,7 +187,7 @@ void BuildFormPages(size_t first, size_t end) {
   for (size_t number = first; number < end; ++number) {
     const engine::PageRef page = engine::GetPageRecord(number);
     if (page && CanBeShown(*page) && FindFormOfPage(page->page_number) == nullptr) {
-      BuildFormPage(page);
+      BuildFormPage(Forms(), page);
     }
   }
 }

@@ -10,8 +10,9 @@
 
 namespace vorq::screens {
 
-BootOrderList::BootOrderList(PageItemNode& list, ElementId entry, Hidden hidden)
-    : list_(list), entry_(entry), hidden_(hidden) {
+BootOrderList::BootOrderList(PageItemNode& list, const post::OptionList& options, ElementId entry,
+                             Hidden hidden)
+    : list_(list), options_(options), entry_(entry), hidden_(hidden) {
   list.Own().value = [this] { return listed_; };
   list.Own().on_activate = [this](const gui::Value& order) {
     if (const auto* numbers = std::get_if<gui::IdList>(&order)) edited_order_ = *numbers;
@@ -30,7 +31,7 @@ void BootOrderList::Fill(const post::OptionOrder& order) {
   listed_.clear();
   edited_order_.reset();
   for (const uint16_t number : order) {
-    const post::BootOptionEntry* option = post::FindBootOption(number);
+    const post::BootOptionEntry* option = options_.Find(number);
     if (option == nullptr || (option->hidden() && hidden_ == Hidden::LeftOut)) continue;
     listed_.push_back(number);
     AppendEntry(*option);

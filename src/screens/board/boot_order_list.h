@@ -13,8 +13,9 @@ class BootOrderList : Pinned {
  public:
   enum class Hidden : uint8_t { LeftOut, Listed };
 
-  // `entry` is the row of the page's layout that the options get.
-  BootOrderList(PageItemNode& list, ElementId entry, Hidden hidden);
+  // `entry` is the row of the page's layout that the options get. `options` outlives the list.
+  BootOrderList(PageItemNode& list, const post::OptionList& options, ElementId entry,
+                Hidden hidden);
 
   // Lists the options of `order`, and forgets a drag that was not taken.
   void Fill(const post::OptionOrder& order);
@@ -26,6 +27,7 @@ class BootOrderList : Pinned {
   void AppendEntry(const post::BootOptionEntry& option);
 
   PageItemNode& list_;
+  const post::OptionList& options_;
   ElementId entry_;
   Hidden hidden_;
   gui::IdList listed_;

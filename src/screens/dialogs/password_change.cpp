@@ -32,8 +32,9 @@ Bytes ReadStoredPassword(const ControlRecord& control) {
   return stored;
 }
 
-bool IsCurrentPassword(const ControlRecord& control, StringView text) {
-  if (IsDrivePassword(control)) return Succeeded(post::CheckHddPasswordEntry(control, text));
+bool IsCurrentPassword(post::HddSecurity& drives, const ControlRecord& control, StringView text) {
+  if (IsDrivePassword(control))
+    return Succeeded(post::CheckHddPasswordEntry(drives, control, text));
   Bytes typed = StoredForm(control, text);
   Bytes stored = ReadStoredPassword(control);
   const ScopeExit wipe([&] {
@@ -54,8 +55,8 @@ PasswordEntry::~PasswordEntry() {
   for (String* text : {&current, &fresh, &confirmation}) Wipe(MutableElementBytes(*text));
 }
 
-bool HasStoredPassword(const ControlRecord& control) {
-  if (IsDrivePassword(control)) return Succeeded(post::CheckHddPasswordEntry(control));
+bool HasStoredPassword(post::HddSecurity& drives, const ControlRecord& control) {
+  if (IsDrivePassword(control)) return Succeeded(post::CheckHddPasswordEntry(drives, control));
   Bytes stored = ReadStoredPassword(control);
   String text = Utf16FromBytes(stored);
   const ScopeExit wipe([&] {
@@ -65,29 +66,30 @@ bool HasStoredPassword(const ControlRecord& control) {
   return !text.empty();
 }
 
-PasswordCheckResult ValidatePasswordEntry(const ControlRecord& control, PasswordEntry entry) {
+PasswordCheckResult ValidatePasswordEntry(post::HddSecurity& drives, const ControlRecord& control,
+                                          PasswordEntry entry) {
   using enum PasswordCheckResult;
   // The setup's own passwords and the drives' do not depend on case.
   if (engine::IsPasswordVariableControl(control)) {
     for (String* text : {&entry.current, &entry.fresh, &entry.confirmation}) UpperCaseText(*text);
   }
-  if (HasStoredPassword(control)) {
+  if (HasStoredPassword(drives, control)) {
     if (entry.current.empty()) return Refused;
-    if (!IsCurrentPassword(control, entry.current)) return CurrentIsWrong;
+    if (!IsCurrentPassword(drives, control, entry.current)) return CurrentIsWrong;
     if (entry.fresh.empty() && entry.confirmation.empty() && !IsDrivePassword(control)) {
       return ToBeCleared;
     }
   }
   if (entry.fresh != entry.confirmation || !HasValidLength(control, entry.fresh)) return Refused;
-  return StorePassword(control, entry.fresh) == EFI_SUCCESS ? Stored : Refused;
+  return StorePassword(drives, control, entry.fresh) == EFI_SUCCESS ? Stored : Refused;
 }
 
-EFI_STATUS StorePassword(const ControlRecord& control, StringView text) {
+EFI_STATUS StorePassword(post::HddSecurity& drives, const ControlRecord& control, StringView text) {
   engine::SavePreviousString(&control, text);
   engine::SavePreviousValue(&control);
   if (IsDrivePassword(control)) {
-    TRY(post::SetHddPasswordFromControl(control, text));
-    post::RefreshHddSecurityConfig();
+    TRY(post::SetHddPasswordFromControl(drives, control, text));
+    post::RefreshHddSecurityConfig(drives);
   } else {
     Bytes stored = StoredForm(control, text);
     const ScopeExit wipe([&stored] { Wipe(stored); });

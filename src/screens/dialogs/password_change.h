@@ -5,6 +5,10 @@
 #include "base/text.h"
 #include "engine/forms/records.h"
 
+namespace vorq::post {
+struct HddSecurity;
+}  // namespace vorq::post
+
 namespace vorq::screens {
 
 // What was typed. It leaves no copy in freed memory.
@@ -26,13 +30,16 @@ enum class PasswordCheckResult : uint8_t {
   CurrentIsWrong,
 };
 
-bool HasStoredPassword(const engine::ControlRecord& control);
+// A drive's password question asks `drives`; the others read their variable.
+bool HasStoredPassword(post::HddSecurity& drives, const engine::ControlRecord& control);
 
 // Stores the new password if the entry is in order.
-PasswordCheckResult ValidatePasswordEntry(const engine::ControlRecord& control,
+PasswordCheckResult ValidatePasswordEntry(post::HddSecurity& drives,
+                                          const engine::ControlRecord& control,
                                           PasswordEntry entry);
 
 // An empty text clears the password.
-EFI_STATUS StorePassword(const engine::ControlRecord& control, StringView text);
+EFI_STATUS StorePassword(post::HddSecurity& drives, const engine::ControlRecord& control,
+                         StringView text);
 
 }  // namespace vorq::screens

@@ -2,6 +2,7 @@
 
 #include "contracts/key_action.h"
 #include "engine/ifr/readers.h"
+#include "post/post.h"
 #include "screens/dialogs/confirmation.h"
 #include "screens/dialogs/dialog_frame.h"
 #include "screens/dialogs/password_change.h"
@@ -27,6 +28,9 @@ constexpr char16_t kFirstPrintable = u' ';
 constexpr char16_t kLastPrintable = u'~';
 
 struct PasswordDialog {
+  explicit PasswordDialog(Session& owner) : session(owner) {}
+
+  Session& session;
   engine::ControlRef control;
   std::optional<PasswordEntry> entry;
   NodeRef page;
@@ -38,20 +42,21 @@ void Close(PasswordDialog& dialog) {
   ShowCurrentScreen();
 }
 
-void OfferRetry(const engine::ControlRef& control, StringId message) {
+void OfferRetry(Session& session, const engine::ControlRef& control, StringId message) {
   Confirm({.title = strings::kErrorTitle,
            .message = message,
-           .on_ok = [control] { OpenPasswordDialog(control); },
+           .on_ok = [&session, control] { OpenPasswordDialog(session, control); },
            .tone = MessageTone::Warning});
 }
 
-void OfferClearing(const engine::ControlRef& control) {
-  const auto clear = [control] {
-    if (StorePassword(*control, {}) == EFI_SUCCESS) return RefreshCurrentPage();
-    OfferRetry(control, strings::kInvalidPassword);
+void OfferClearing(Session& session, const engine::ControlRef& control) {
+  const auto clear = [&session, control] {
+    post::HddSecurity& drives = session.post().hdd_security();
+    if (StorePassword(drives, *control, {}) == EFI_SUCCESS) return RefreshCurrentPage();
+    OfferRetry(session, control, strings::kInvalidPassword);
   };
   Confirm({strings::kWarningTitle, strings::kClearPasswordQuestion, clear,
-           [control] { OpenPasswordDialog(control); }, MessageTone::Warning});
+           [&session, control] { OpenPasswordDialog(session, control); }, MessageTone::Warning});
 }
 
 void OnPasswordOk(PasswordDialog& dialog) {
@@ -59,12 +64,14 @@ void OnPasswordOk(PasswordDialog& dialog) {
   const PasswordEntry entry = dialog.entry.value_or(PasswordEntry());
   // First, because the question's owner may show something of its own.
   Close(dialog);
-  switch (ValidatePasswordEntry(*control, entry)) {
+  Session& session = dialog.session;
+  switch (ValidatePasswordEntry(session.post().hdd_security(), *control, entry)) {
     case PasswordCheckResult::Stored: return RefreshCurrentPage();
-    case PasswordCheckResult::ToBeCleared: return OfferClearing(control);
-    case PasswordCheckResult::Refused: return OfferRetry(control, strings::kInvalidPassword);
+    case PasswordCheckResult::ToBeCleared: return OfferClearing(session, control);
+    case PasswordCheckResult::Refused:
+      return OfferRetry(session, control, strings::kInvalidPassword);
     case PasswordCheckResult::CurrentIsWrong:
-      return OfferRetry(control, strings::kWrongPasswordQuestion);
+      return OfferRetry(session, control, strings::kWrongPasswordQuestion);
   }
 }
 
@@ -109,9 +116,9 @@ void BindField(PageItemNode& field, String& text, const engine::ControlRecord& c
 
 }  // namespace
 
-void OpenPasswordDialog(const engine::ControlRef& control) {
-  PasswordDialog& dialog = SessionPart<PasswordDialog>();
-  const bool asks_for_current = HasStoredPassword(*control);
+void OpenPasswordDialog(Session& session, const engine::ControlRef& control) {
+  PasswordDialog& dialog = session.Part<PasswordDialog>();
+  const bool asks_for_current = HasStoredPassword(session.post().hdd_security(), *control);
   dialog.control = control;
   dialog.page = BuildDialog(
       kFrame, PageTable(kRows).subspan(asks_for_current ? 0 : kCurrentPasswordRows), kLayout);

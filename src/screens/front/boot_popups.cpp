@@ -67,9 +67,13 @@ struct BootOrderPopup;
 void CloseBootOrderPopup(BootOrderPopup& popup);
 
 struct BootOrderPopup {
+  explicit BootOrderPopup(Session& owner) : session(owner) {}
+
+  Session& session;
   NodeRef page = BuildPopup(strings::kBootPopupTitle, strings::kBootOrderTitle, DragListContainer,
                             [this] { CloseBootOrderPopup(*this); });
-  BootOrderList list{(*page)[Id::List], Id::OrderEntry, BootOrderList::Hidden::Listed};
+  BootOrderList list{(*page)[Id::List], session.post().boot_options().boot, Id::OrderEntry,
+                     BootOrderList::Hidden::Listed};
 };
 
 // The cached order follows, or the next save would bring the old one back.
@@ -91,20 +95,24 @@ void CloseBootOrderPopup(BootOrderPopup& popup) {
 }
 
 struct BbsPopup {
+  explicit BbsPopup(Session& owner) : session(owner) {}
+
+  Session& session;
   NodeRef page;
 };
 
 NodeRef BuildBbsBootPopup(BbsPopup& popup) {
   NodeRef page = BuildPopup(strings::kBbsMenuTitle, kNoString, VerticalListContainer,
                             [&popup] { AskToClose(*popup.page, ShowCurrentScreen); });
-  const std::vector<String> names = post::PrepareBootOverrideList().ValueOr({});
+  Session& session = popup.session;
+  const std::vector<String> names = post::PrepareBootOverrideList(session.post()).ValueOr({});
   for (size_t entry = 0; entry < names.size(); ++entry) {
     PageItemNode& button = AppendChildItem((*page)[Id::List], Id::MenuEntry, PushButton);
     ApplyLayoutTable(button);
     SetItemText(button, names[entry]);
-    button.Own().on_activate = [entry](const gui::Value&) {
-      post::Post::Get().selected_boot_menu_entry = entry;
-      BootEntryFromSetup(entry);
+    button.Own().on_activate = [&session, entry](const gui::Value&) {
+      session.post().selected_boot_menu_entry = entry;
+      BootEntryFromSetup(session, entry);
     };
   }
   return page;
@@ -112,15 +120,15 @@ NodeRef BuildBbsBootPopup(BbsPopup& popup) {
 
 }  // namespace
 
-void ShowBootOrderPopup() {
-  BootOrderPopup& popup = SessionPart<BootOrderPopup>();
+void ShowBootOrderPopup(Session& session) {
+  BootOrderPopup& popup = session.Part<BootOrderPopup>();
   DetachItemWidgets(*popup.page);
   popup.list.Fill(post::ReadStoredOrder(post::kBootOrder));
   ShowDialog(*popup.page);
 }
 
-void ShowBbsBootPopup() {
-  BbsPopup& popup = SessionPart<BbsPopup>();
+void ShowBbsBootPopup(Session& session) {
+  BbsPopup& popup = session.Part<BbsPopup>();
   popup.page = BuildBbsBootPopup(popup);
   ShowDialog(*popup.page);
 }

@@ -33,14 +33,16 @@ constexpr uefi::VariableKey kLayoutOrder = {u"FPLayoutOrder",
 constexpr std::array<uint16_t, 5> kDefaultOrder = {5, 6, 7, 8, 9};
 using TileOrder = std::array<uint16_t, kDefaultOrder.size()>;
 
-void EnterSetupFromFrontPage() {
+void EnterSetupFromFrontPage(Session& /*session*/) {
   if (Failed(EnterSetupPages())) ShowFrontPage();
 }
 
-void LaunchShellFromFrontPage() {
+void EndSessionFromFrontPage(Session& /*session*/) { EndSession(); }
+
+void LaunchShellFromFrontPage(Session& session) {
   {
-    const BootAttempt attempt;
-    post::Post& post = post::Post::Get();
+    post::Post& post = session.post();
+    const BootAttempt attempt(post);
     if (Failed(post::BootFromProtocolHandles(post, kBuiltInShellFile))) {
       static_cast<void>(post::BootFromRemovableMedia(post, u"shell.efi"));
     }
@@ -51,12 +53,12 @@ void LaunchShellFromFrontPage() {
 struct Tile {
   StringId caption;
   uint16_t picture;
-  void (*activate)();
+  void (*activate)(Session& session);
 };
 
 constexpr Tile kTiles[] = {
     {strings::kEnterSetup, pictures::kTileSetup, EnterSetupFromFrontPage},
-    {strings::kTileExit, pictures::kTileExit, EndSession},
+    {strings::kTileExit, pictures::kTileExit, EndSessionFromFrontPage},
     {strings::kTileShell, pictures::kTileShell, LaunchShellFromFrontPage},
     {strings::kBootOrderTitle, pictures::kTileBootOrder, ShowBootOrderPopup},
     {strings::kGuiBootMenu, pictures::kTileBootMenu, ShowBbsBootPopup},
@@ -122,7 +124,7 @@ void AppendTile(Session& session, PageItemNode& list, const Tile& tile) {
   PageItemNode& node = AppendChildItem(list, Id::Tile, PushButton, tile.caption);
   node.Own().on_activate = [&session, &tile, &item = node.Own()](const gui::Value&) {
     session.current_record = &item;
-    tile.activate();
+    tile.activate(session);
   };
   ApplyLayoutTable(node);
   AddStyles(node, {{IconId, tile.picture}});

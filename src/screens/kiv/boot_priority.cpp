@@ -15,8 +15,9 @@ using Id = KivId;
 
 }  // namespace
 
-KivBootPriority::KivBootPriority(PageItemNode& page)
-    : page_(page), list_(page[Id::BootList], Id::BootEntry, BootOrderList::Hidden::LeftOut) {}
+KivBootPriority::KivBootPriority(PageItemNode& page, const post::OptionList& options)
+    : page_(page),
+      list_(page[Id::BootList], options, Id::BootEntry, BootOrderList::Hidden::LeftOut) {}
 
 void KivBootPriority::BuildList() { list_.Fill(post::CachedBootOrder()); }
 

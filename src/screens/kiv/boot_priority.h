@@ -9,7 +9,8 @@ namespace vorq::screens {
 
 class KivBootPriority : Pinned {
  public:
-  explicit KivBootPriority(PageItemNode& page);
+  // `options` outlives the card.
+  KivBootPriority(PageItemNode& page, const post::OptionList& options);
 
   // Lists the visible options of the cached order, and forgets a drag that was not stored.
   void BuildList();

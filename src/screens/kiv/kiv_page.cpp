@@ -4,6 +4,8 @@
 #include "engine/variable_cache.h"
 #include "gui/core/toolkit.h"
 #include "gui/widgets/line_chart.h"
+#include "post/boot/boot_options.h"
+#include "post/post.h"
 #include "screens/advanced/advanced_page.h"
 #include "screens/advanced/faq_panel.h"
 #include "screens/kiv/boot_priority.h"
@@ -43,7 +45,7 @@ struct KivMode {
   KivLiveValues live_values{*page};
   KivMemoryProfile memory_profile{*page};
   KivTuningCard tuning{(*page)[Id::TuningCard], session.screens().hardware()};
-  KivBootPriority boot_priority{*page};
+  KivBootPriority boot_priority{*page, session.post().boot_options().boot};
 };
 
 bool IsTheCurrentScreen(const KivMode& kiv) {
@@ -93,7 +95,7 @@ void BindButtons(KivMode& kiv) {
   Bind(session, page[Id::PreviousTuning], [&kiv] { kiv.tuning.SelectPrevious(); });
   Bind(session, page[Id::SwitchAllButton], [&kiv] { kiv.boot_priority.SwitchAll(); });
   Bind(session, page[Id::Clock], OpenDateTimeDialog);
-  Bind(session, page[Id::BootMenuButton], OpenGuiBootMenu);
+  Bind(session, page[Id::BootMenuButton], [&session] { OpenGuiBootMenu(session); });
   Bind(session, page[Id::DefaultButton], HandleKeyF5);
   Bind(session, page[Id::SaveButton], HandleKeyF10);
   Bind(session, page[Id::AdvancedButton], [&kiv] { Leave(kiv); });

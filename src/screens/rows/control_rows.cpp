@@ -91,11 +91,11 @@ PageItemNode* BuildControlRow(PageItemNode& body, const ControlRef& control,
   return &row;
 }
 
-void BuildFormRows(PageItemNode& body, const engine::PageRecord& page) {
+void BuildFormRows(post::Post& post, PageItemNode& body, const engine::PageRecord& page) {
   // A copy, because expanding a list calls the form's owner.
   for (const ControlRef& control : std::vector(page.controls)) {
     if (IsSpecialControl(*control)) {
-      ExpandSpecialControlRows(body, control);
+      ExpandSpecialControlRows(post, body, control);
     } else if (PageItemNode* row = BuildControlRow(body, control)) {
       InsertLiveColumns(*row, control, page.form_id);
     }

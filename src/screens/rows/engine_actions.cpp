@@ -9,6 +9,7 @@
 #include "gui/core/application.h"
 #include "gui/core/screen_root.h"
 #include "post/boot/boot_options.h"
+#include "post/post.h"
 #include "screens/advanced/form_pages.h"
 #include "screens/dialogs/password_dialog.h"
 #include "screens/model/show_page.h"
@@ -42,30 +43,31 @@ void ChangeValue(const ControlRecord& control, ByteView value) {
   TellOwner(control);
 }
 
-void FollowLanguageVariable() {
+void FollowLanguageVariable(Session& session) {
   const Bytes chosen = engine::GetCachedVariableCopy(engine::kVarIndexLanguage);
   if (AsciiFromBytes(chosen) == engine::CurrentLanguageCode()) return;
   engine::SetCurrentLanguageCode(AsciiFromBytes(chosen));
-  Session::Get().page_refresh_pending = true;
+  session.page_refresh_pending = true;
 }
 
-void DeleteOption(const ControlRecord& control, uint16_t number) {
+void DeleteOption(Session& session, const ControlRecord& control, uint16_t number) {
+  post::BootOptions& options = session.post().boot_options();
   if (control.variable_index == engine::kVarIndexDeleteBootOption) {
-    post::DeleteBootOption(number);
+    post::DeleteBootOption(options, number);
   } else {
-    post::DeleteDriverOption(number);
+    post::DeleteDriverOption(options, number);
   }
   ShowFormPage(engine::Engine::Get().current_page_number);
 }
 
-void ChooseOption(const ControlRecord& control, uint64_t index) {
+void ChooseOption(Session& session, const ControlRecord& control, uint64_t index) {
   const std::vector<engine::ControlOption> options = engine::GetControlOptions(control).options;
   if (index >= options.size()) return;
   ChangeValue(control, BytesOf(options[index].value));
-  if (control.variable_index == engine::kVarIndexLanguage) FollowLanguageVariable();
+  if (control.variable_index == engine::kVarIndexLanguage) FollowLanguageVariable(session);
   // The first entry of such a list is its heading.
   if (IsDeleteOptionList(control) && index != 0) {
-    DeleteOption(control, static_cast<uint16_t>(options[index].value));
+    DeleteOption(session, control, static_cast<uint16_t>(options[index].value));
   }
 }
 
@@ -87,8 +89,8 @@ void SetClock(const ControlRecord& control, const EFI_TIME& picked) {
   if ((flags & EFI_QF_DATE_TIME_STORAGE) == 0) TellOwner(control);
 }
 
-void FollowLink(ControlRecord& control) {
-  const bool handled = ActivateSpecialControl(control);
+void FollowLink(Session& session, ControlRecord& control) {
+  const bool handled = ActivateSpecialControl(session, control);
   if (!control.destination_page) return RefreshCurrentPage();
   engine::SavePreviousValue(nullptr);
   if (!control.interactive()) {
@@ -108,13 +110,14 @@ void RunAction(const ControlRecord& control) {
 
 void Activate(EngineItem& item, const gui::Value& parameter) {
   ControlRecord& control = *item.control;
-  if (control.type == ControlType::Ref) return FollowLink(control);
-  if (control.type == ControlType::Password) return OpenPasswordDialog(item.control);
+  Session& session = Session::Get();
+  if (control.type == ControlType::Ref) return FollowLink(session, control);
+  if (control.type == ControlType::Password) return OpenPasswordDialog(session, item.control);
 
   if (control.type == ControlType::Action) {
     RunAction(control);
   } else if (control.type == ControlType::OneOf) {
-    ChooseOption(control, NumberOf(parameter));
+    ChooseOption(session, control, NumberOf(parameter));
   } else if (const auto* number = std::get_if<uint64_t>(&parameter)) {
     ChangeValue(control, BytesOf(*number));
   } else if (const auto* text = std::get_if<String>(&parameter)) {

@@ -45,15 +45,15 @@ void RunSetupAction(uint16_t number) {
 // Nothing is started with settings that only a reset puts into effect, or while booting is
 // blocked. Otherwise this is the status of `launch`.
 template <typename Launch>
-std::optional<EFI_STATUS> AttemptBoot(const Launch& launch) {
+std::optional<EFI_STATUS> AttemptBoot(post::Post& post, const Launch& launch) {
   if (engine::Values::Get().reset_needed()) {
     ConfirmSaveAndReset();
     return std::nullopt;
   }
-  if (post::Post::Get().setup_only_mode) return std::nullopt;
+  if (post.setup_only_mode) return std::nullopt;
   EFI_STATUS status = EFI_SUCCESS;
   {
-    const BootAttempt attempt;
+    const BootAttempt attempt(post);
     status = launch();
   }
   RefreshSetupScreens();
@@ -61,8 +61,7 @@ std::optional<EFI_STATUS> AttemptBoot(const Launch& launch) {
   return status;
 }
 
-EFI_STATUS LaunchApplication(const SpecialControlRow& row) {
-  post::Post& post = post::Post::Get();
+EFI_STATUS LaunchApplication(post::Post& post, const SpecialControlRow& row) {
   EFI_STATUS status = EFI_NOT_FOUND;
   if ((row.flags & kSpecialLaunchByProtocol) != 0) {
     status = post::BootFromProtocolHandles(post, EFI_GUID(row.variable_guid));
@@ -75,24 +74,24 @@ EFI_STATUS LaunchApplication(const SpecialControlRow& row) {
   return status;
 }
 
-void SelectLegacyGroup(uint16_t entry) {
-  const post::BootOptionEntry* group = post::SelectBbsBootOption(entry);
+void SelectLegacyGroup(post::BootOptions& options, uint16_t entry) {
+  const post::BootOptionEntry* group = post::SelectBbsBootOption(options, entry);
   const auto devices = static_cast<uint16_t>(group != nullptr ? group->devices.size() : 0);
   engine::WriteVariableByIndex(engine::kVarIndexLegacyGroupDeviceCount, BytesOf(devices));
 }
 
-bool ActByKind(engine::ControlRecord& control, ListKind kind, uint16_t entry) {
+bool ActByKind(post::Post& post, engine::ControlRecord& control, ListKind kind, uint16_t entry) {
   switch (kind) {
     case ListKind::BootOptions:
-      AttemptBoot([entry] { return post::BootBootMenuEntry(entry); });
+      AttemptBoot(post, [&post, entry] { return post::BootBootMenuEntry(post, entry); });
       return true;
     case ListKind::SetupActions: RunSetupAction(entry); return true;
     case ListKind::OwnerEntries:
       engine::NotifyQuestionChanged(control.hii_handle, control.question_id, entry);
       return false;
-    case ListKind::LegacyGroups: SelectLegacyGroup(entry); return false;
+    case ListKind::LegacyGroups: SelectLegacyGroup(post.boot_options(), entry); return false;
     case ListKind::SecuredDrives:
-      post::SelectHddSecurityDevice(entry);
+      post::SelectHddSecurityDevice(post.hdd_security(), entry);
       engine::RefreshCachedVariable(engine::kVarIndexHddSecurity);
       return false;
     case ListKind::DriverHealth: engine::UpdateDriverHealthCount(entry); return false;
@@ -105,16 +104,18 @@ bool ActByKind(engine::ControlRecord& control, ListKind kind, uint16_t entry) {
 
 }  // namespace
 
-bool ActivateSpecialControl(engine::ControlRecord& control) {
+bool ActivateSpecialControl(Session& session, engine::ControlRecord& control) {
+  post::Post& post = session.post();
   const std::optional<engine::EqIdCondition> condition = engine::FindEqIdCondition(control);
   if (!condition) return false;
   const SpecialControlRow& row = *condition->row;
   if ((row.flags & kSpecialActByKind) != 0 &&
-      ActByKind(control, static_cast<ListKind>(row.list_kind), condition->value)) {
+      ActByKind(post, control, static_cast<ListKind>(row.list_kind), condition->value)) {
     return true;
   }
   if ((row.flags & (kSpecialLaunchByProtocol | kSpecialLaunchByPath)) == 0) return false;
-  const std::optional<EFI_STATUS> status = AttemptBoot([&row] { return LaunchApplication(row); });
+  const std::optional<EFI_STATUS> status =
+      AttemptBoot(post, [&post, &row] { return LaunchApplication(post, row); });
   if (status && Failed(*status)) ShowSecureBootWarning();
   return true;
 }

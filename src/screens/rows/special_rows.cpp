@@ -16,6 +16,7 @@
 #include "engine/variable_cache.h"
 #include "post/boot/boot_menu.h"
 #include "post/boot/option_rows.h"
+#include "post/post.h"
 #include "post/security/hdd_setup.h"
 #include "screens/model/item_passes.h"
 #include "screens/rows/control_rows.h"
@@ -59,25 +60,24 @@ std::function<String()> TextOf(EFI_HII_HANDLE package, StringId id) {
   return [package, id] { return engine::GetHiiString(package, id).value_or(u""); };
 }
 
-RowTexts PromptOr(const ControlRecord& list, std::optional<String> (*line)(size_t), size_t entry) {
-  return {[line, entry, fallback = TextOf(list.hii_handle, list.prompt_id)] {
-    const std::optional<String> text = line(entry);
+// `line` gives the entry's text, or nothing for the list's own prompt.
+RowTexts PromptOr(const ControlRecord& list, std::function<std::optional<String>()> line) {
+  return {[line = std::move(line), fallback = TextOf(list.hii_handle, list.prompt_id)] {
+    const std::optional<String> text = line();
     return text ? *text : fallback();
   }};
 }
 
-std::optional<String> GetBootEntryLine(size_t entry) { return post::GetBootMenuEntryName(entry); }
-
-std::optional<String> GetLegacyGroupLine(size_t entry) {
-  for (const post::BootOptionEntry& option : post::BootOptions::Get().boot.entries) {
+std::optional<String> GetLegacyGroupLine(const post::BootOptions& options, size_t entry) {
+  for (const post::BootOptionEntry& option : options.boot.entries) {
     if (!option.IsLegacy() || option.hidden() || entry-- != 0) continue;
     return engine::GetOwnString(GetLegacyGroupPrompt(option));
   }
   return std::nullopt;
 }
 
-RowTexts NameSecuredDrive(size_t entry) {
-  const StringId name = post::SelectHddSecurityDevice(entry);
+RowTexts NameSecuredDrive(post::HddSecurity& drives, size_t entry) {
+  const StringId name = post::SelectHddSecurityDevice(drives, entry);
   engine::RefreshCachedVariable(engine::kVarIndexHddSecurity);
   return {TextOf(engine::kOwnPackage, name)};
 }
@@ -104,36 +104,44 @@ RowTexts LinkToAddInPage(ControlRecord& copy, size_t entry) {
   return {};
 }
 
-// Makes the copy a link to one entry of the list.
-RowTexts BuildSpecialControlRow(ControlRecord& copy, ListKind kind, size_t entry) {
+// Makes the copy a link to one entry of the list. The options outlive every row.
+RowTexts BuildSpecialControlRow(post::Post& post, ControlRecord& copy, ListKind kind,
+                                size_t entry) {
+  const post::BootOptions& options = post.boot_options();
   switch (kind) {
-    case ListKind::BootOptions: return PromptOr(copy, GetBootEntryLine, entry);
+    case ListKind::BootOptions:
+      return PromptOr(copy,
+                      [&options, entry] { return post::GetBootMenuEntryName(options, entry); });
     case ListKind::OwnerEntries: TakeOwnerEntry(copy, entry); return {};
-    case ListKind::LegacyGroups: return PromptOr(copy, GetLegacyGroupLine, entry);
-    case ListKind::SecuredDrives: return NameSecuredDrive(entry);
+    case ListKind::LegacyGroups:
+      return PromptOr(copy, [&options, entry] { return GetLegacyGroupLine(options, entry); });
+    case ListKind::SecuredDrives: return NameSecuredDrive(post.hdd_security(), entry);
     case ListKind::AddInPages: return LinkToAddInPage(copy, entry);
-    case ListKind::DriverHealth: return PromptOr(copy, engine::GetDriverHealthLine, entry);
-    case ListKind::ControllerHealth: return PromptOr(copy, engine::GetControllerHealthLine, entry);
+    case ListKind::DriverHealth:
+      return PromptOr(copy, [entry] { return engine::GetDriverHealthLine(entry); });
+    case ListKind::ControllerHealth:
+      return PromptOr(copy, [entry] { return engine::GetControllerHealthLine(entry); });
     default: return {};
   }
 }
 
 // Makes the copy the choice for one position of an order.
-RowTexts BuildSpecialOneOf(ControlRecord& copy, ListKind kind, size_t position, size_t number) {
+RowTexts BuildSpecialOneOf(post::Post& post, ControlRecord& copy, ListKind kind, size_t position,
+                           size_t number) {
   RowTexts texts = {[prompt = TextOf(copy.hii_handle, copy.prompt_id), number] {
                       return FormatRowPrompt(prompt(), number);
                     },
                     TextOf(copy.hii_handle, copy.help_id)};
   engine::SetControlVarOffset(copy, static_cast<uint16_t>(position * sizeof(uint16_t)));
   if (kind == ListKind::BootOptions && copy.variable_index == engine::kVarIndexBootOrder) {
-    post::FillBootOrderOptions(copy, position);
+    post::FillBootOrderOptions(post, copy, position);
   } else if (kind == ListKind::DriverOptions &&
              copy.variable_index == engine::kVarIndexDriverOrder) {
-    post::FillDriverOrderOptions(copy, position);
+    post::FillDriverOrderOptions(post, copy, position);
   } else if (kind == ListKind::LegacyGroups) {
-    post::FillLegacyGroupOptions(copy, position);
+    post::FillLegacyGroupOptions(post, copy, position);
   } else if (kind == ListKind::Languages) {
-    post::FillLanguageOptions(copy);
+    post::FillLanguageOptions(post.option_names(), copy);
   }
   return texts;
 }
@@ -147,11 +155,13 @@ size_t CountEntries(engine::VariableIndex counter) {
   return counts_options ? count : std::min(count, kMostListEntries);
 }
 
-bool IsHiddenOption(const ControlRecord& list, engine::VariableIndex counter, size_t entry) {
+bool IsHiddenOption(const post::BootOptions& options, const ControlRecord& list,
+                    engine::VariableIndex counter, size_t entry) {
   if (kOptionEditors.Contains(list.variable_index)) return false;
-  if (counter == engine::kVarIndexBootMenuEntryCount) return post::IsBootMenuEntryHidden(entry);
+  if (counter == engine::kVarIndexBootMenuEntryCount) {
+    return post::IsBootMenuEntryHidden(options, entry);
+  }
   if (!kOrderCounts.Contains(counter)) return false;
-  const post::BootOptions& options = post::BootOptions::Get();
   const post::OptionList& listed =
       counter == engine::kVarIndexBootOptionCount ? options.boot : options.drivers;
   return entry < listed.entries.size() && listed.entries[entry].hidden();
@@ -168,7 +178,7 @@ bool IsSpecialControl(const ControlRecord& control) {
   return engine::GetEqIdValue(control) == engine::kSpecialControlValue;
 }
 
-void ExpandSpecialControlRows(PageItemNode& body, const ControlRef& control) {
+void ExpandSpecialControlRows(post::Post& post, PageItemNode& body, const ControlRef& control) {
   const std::optional<engine::EqIdCondition> condition = engine::FindEqIdCondition(*control);
   if (!condition) return;
   const auto kind = static_cast<ListKind>(condition->row->list_kind);
@@ -181,16 +191,18 @@ void ExpandSpecialControlRows(PageItemNode& body, const ControlRef& control) {
 
   const size_t count = CountEntries(counter);
   for (size_t entry = 0, shown = 0; entry < count; ++entry) {
-    if (IsHiddenOption(*control, counter, entry)) continue;
-    if (!is_one_of && kBootCounts.Contains(counter) && post::IsBootMenuEntryDisabled(entry))
+    if (IsHiddenOption(post.boot_options(), *control, counter, entry)) continue;
+    if (!is_one_of && kBootCounts.Contains(counter) &&
+        post::IsBootMenuEntryDisabled(post.boot_options(), entry)) {
       continue;
+    }
     const size_t position = is_one_of && kOrderCounts.Contains(counter) ? shown : entry;
     ++shown;
 
     const auto copy = std::make_shared<ControlRecord>(*control);
     engine::SetControlEqIdValue(*copy, static_cast<uint16_t>(position));
-    const RowTexts texts = is_one_of ? BuildSpecialOneOf(*copy, kind, position, shown)
-                                     : BuildSpecialControlRow(*copy, kind, entry);
+    const RowTexts texts = is_one_of ? BuildSpecialOneOf(post, *copy, kind, position, shown)
+                                     : BuildSpecialControlRow(post, *copy, kind, entry);
     if (PageItemNode* row = BuildControlRow(body, copy, texts)) {
       row->Record().AsEngineItem()->source = control;
     }
@@ -199,7 +211,8 @@ void ExpandSpecialControlRows(PageItemNode& body, const ControlRef& control) {
   engine::Values::Get().cache.AcknowledgeChanges();
 }
 
-bool RefreshSpecialControlRows(PageItemNode& form_page, const engine::PageRecord& page) {
+bool RefreshSpecialControlRows(post::Post& post, PageItemNode& form_page,
+                               const engine::PageRecord& page) {
   const NodeRef body = FindFormBody(form_page);
   if (!body) return false;
   std::vector<NodeRef>& rows = body->children;
@@ -217,7 +230,7 @@ bool RefreshSpecialControlRows(PageItemNode& form_page, const engine::PageRecord
     if (!std::exchange(has_lists, true)) DetachItemWidgets(form_page);
     while (is_own_row()) RemoveChildItem(*body, *rows[cursor]);
     const size_t first_new = rows.size();
-    ExpandSpecialControlRows(*body, control);
+    ExpandSpecialControlRows(post, *body, control);
     const auto at = [&rows](size_t index) { return rows.begin() + static_cast<ptrdiff_t>(index); };
     cursor = static_cast<size_t>(std::rotate(at(cursor), at(first_new), rows.end()) - rows.begin());
   }

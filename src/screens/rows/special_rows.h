@@ -4,7 +4,13 @@
 #include "engine/forms/records.h"
 #include "screens/model/node.h"
 
+namespace vorq::post {
+class Post;
+}  // namespace vorq::post
+
 namespace vorq::screens {
+
+class Session;
 
 // What the list of a special control runs over: SpecialControlRow::list_kind.
 enum class ListKind : uint32_t {
@@ -22,14 +28,16 @@ enum class ListKind : uint32_t {
 
 bool IsSpecialControl(const engine::ControlRecord& control);
 
-// Appends one row for each entry of the control's list.
-void ExpandSpecialControlRows(PageItemNode& body, const engine::ControlRef& control);
+// Appends one row for each entry of the control's list. The boot manager's lists come from `post`.
+void ExpandSpecialControlRows(post::Post& post, PageItemNode& body,
+                              const engine::ControlRef& control);
 
 // Before a form is shown: builds its lists again, in place. True when it has any; the form page is
 // then marked for a rebuild.
-bool RefreshSpecialControlRows(PageItemNode& form_page, const engine::PageRecord& page);
+bool RefreshSpecialControlRows(post::Post& post, PageItemNode& form_page,
+                               const engine::PageRecord& page);
 
 // Acts for a link that is an entry of a list. True when the link is not to be followed.
-bool ActivateSpecialControl(engine::ControlRecord& control);
+bool ActivateSpecialControl(Session& session, engine::ControlRecord& control);
 
 }  // namespace vorq::screens

@@ -7,24 +7,26 @@
 #include "post/post.h"
 #include "post/screen/post_display.h"
 #include "screens/model/show_page.h"
+#include "screens/session/session.h"
 
 namespace vorq::screens {
 
-BootAttempt::BootAttempt() {
+BootAttempt::BootAttempt(post::Post& post) : post_(post) {
   gui::GetDisplay().SaveScreen();
   if (gui::CPointerDevice* pointer = gui::GetApplication().GetPointerDevice()) pointer->Suspend();
 }
 
 BootAttempt::~BootAttempt() {
   if (gui::CPointerDevice* pointer = gui::GetApplication().GetPointerDevice()) pointer->Resume();
-  post::Post::Get().display().SetClosestGraphicsMode(gui::GetDisplay().GetSize());
+  post_.display().SetClosestGraphicsMode(gui::GetDisplay().GetSize());
   gui::GetDisplay().RestoreScreen();
 }
 
-void BootEntryFromSetup(size_t entry) {
+void BootEntryFromSetup(Session& session, size_t entry) {
   {
-    const BootAttempt attempt;
-    static_cast<void>(post::BootBootMenuEntry(entry));
+    post::Post& post = session.post();
+    const BootAttempt attempt(post);
+    static_cast<void>(post::BootBootMenuEntry(post, entry));
   }
   ShowCurrentScreen();
 }

@@ -7,16 +7,19 @@
 #include "post/post.h"
 #include "screens/dialogs/modal_dialogs.h"
 #include "screens/session/boot_attempt.h"
+#include "screens/session/session.h"
 #include "screens/session/setup_pages.h"
 #include "strings/setup.h"
 
 namespace vorq::screens {
 namespace {
 
-void RunGuiBootOverrideMenu(const std::vector<String>& names) {
+void RunGuiBootOverrideMenu(Session& session, const std::vector<String>& names) {
+  post::Post& post = session.post();
   std::vector<PostMenuItem> items(names.size() + 1);
   for (size_t entry = 0; entry < names.size(); ++entry) {
-    const bool listed = !names[entry].empty() && !post::IsBootMenuEntryDisabled(entry);
+    const bool listed =
+        !names[entry].empty() && !post::IsBootMenuEntryDisabled(post.boot_options(), entry);
     // Entries with the same name still need ids of their own: the menu answers by id.
     items[entry].string_id = listed
                                  ? engine::NewStringAllLanguages(engine::kOwnPackage, names[entry])
@@ -32,21 +35,21 @@ void RunGuiBootOverrideMenu(const std::vector<String>& names) {
   if (status == EFI_ABORTED) engine::CallHook(engine::HookId::HookBeforeBoot);
   if (Failed(status)) return;
   if (choice == names.size()) {
-    post::Post::Get().enter_setup_requested = true;
+    post.enter_setup_requested = true;
   } else {
-    post::Post::Get().selected_boot_menu_entry = choice;
+    post.selected_boot_menu_entry = choice;
   }
 }
 
 }  // namespace
 
-void ShowGuiBootPopup() {
-  post::Post& post = post::Post::Get();
+void ShowGuiBootPopup(Session& session) {
+  post::Post& post = session.post();
   post.enter_setup_requested = false;
   post.selected_boot_menu_entry.reset();
-  RunGuiBootOverrideMenu(post::PrepareBootOverrideList().ValueOr({}));
+  RunGuiBootOverrideMenu(session, post::PrepareBootOverrideList(post).ValueOr({}));
   {
-    const BootAttempt attempt;
+    const BootAttempt attempt(post);
     engine::CallHook(engine::HookId::HookBootPopupSelection);
   }
   post.enter_setup_requested = true;

@@ -9,6 +9,7 @@
 #include "screens/kiv/kiv_page.h"
 #include "screens/model/show_page.h"
 #include "screens/pinny/pinny_editor.h"
+#include "screens/session/session.h"
 #include "screens/tools/gui_boot_menu.h"
 #include "screens/zuvo/zuvo_page.h"
 #include "strings/dialogs.h"
@@ -84,7 +85,7 @@ void HandleKeyF7() {
 
 void HandleKeyF8() {
   const bool allowed = ReadBoardItemControl().ValueOr({}).boot_menu_in_setup != 0;
-  if (allowed && IsOnKivMode()) OpenGuiBootMenu();
+  if (allowed && IsOnKivMode()) OpenGuiBootMenu(Session::Get());
 }
 
 void HandleKeyF10() {

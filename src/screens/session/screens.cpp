@@ -71,7 +71,7 @@ EFI_STATUS RunScreens(post::Post& post, Session& session) {
   const ScopedValue lent(post.manager, WithGraphicalEntries(post.manager));
   session.hide_board_image = ReadBoardItemControl().ValueOr({}).hide_board_image != 0;
   ShowBackdropPage();
-  if (post.status == PostStatus::BootMenu) ShowGuiBootPopup();
+  if (post.status == PostStatus::BootMenu) ShowGuiBootPopup(session);
   post.status = PostStatus::GraphicalSession;
 
   const bool update_only = IsUpdateBootMode();
@@ -102,7 +102,7 @@ EFI_STATUS RunGuiSession(post::Post& post, Screens& screens) {
   {
     const OpenImagePackage pictures;
     SessionLinks links(engine::Engine::Get());
-    Session session(screens, links, *graphics, *pointer);
+    Session session(screens, post, links, *graphics, *pointer);
     status = RunScreens(post, session);
     engine_was_used = session.setup_engine_prepared || Failed(status);
     gui::GetDisplay().Clear();

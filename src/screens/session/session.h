@@ -11,8 +11,8 @@ namespace vorq::screens {
 
 class Session : public Instance<Session> {
  public:
-  Session(Screens& screens, gui::ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
-          PointerDeviceProtocol& pointer);
+  Session(Screens& screens, post::Post& post, gui::ToolkitHost& host,
+          EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics, PointerDeviceProtocol& pointer);
   ~Session();
 
   // A screen's state for this session, made on first use; `T(Session&)` is preferred to `T()`.
@@ -23,6 +23,8 @@ class Session : public Instance<Session> {
   PartSet& parts() { return parts_; }
 
   Screens& screens() { return screens_; }
+  // The boot manager that entered this session; its options and flow requests are set from here.
+  post::Post& post() { return post_; }
 
   // What ShowPage showed last, dialogs included.
   WeakPtr<PageItemNode> current_page_node;
@@ -47,6 +49,7 @@ class Session : public Instance<Session> {
 
  private:
   Screens& screens_;
+  post::Post& post_;
   gui::Toolkit toolkit_;
   PartSet parts_;
 };

@@ -42,8 +42,8 @@ struct BackdropPage {
   NodeRef page = BuildItemTree(kBackdropPage, kBackdropLayout);
 };
 
-EFI_STATUS PrepareEngine(Screens& screens) {
-  post::Post& post = post::Post::Get();
+EFI_STATUS PrepareEngine(Session& session) {
+  post::Post& post = session.post();
   post.enter_setup_requested = false;
   post::RunSetupEntryHooks(post);
   TRY(engine::BuildDynamicPages());
@@ -52,7 +52,7 @@ EFI_STATUS PrepareEngine(Screens& screens) {
   TRY(engine::LoadVariableCache(engine::CacheFallback::StdDefaults));
   engine::SendFormCallbacks(CallbackKind::Retrieve);
 
-  std::string& saved_language = screens.saved_language_code;
+  std::string& saved_language = session.screens().saved_language_code;
   if (saved_language.empty()) saved_language = engine::CurrentLanguageCode();
   engine::CallHook(HookId::HookSetupPagesInit);
   engine::CallHook(HookId::HookSetupEntryDone);
@@ -74,7 +74,7 @@ EFI_STATUS EnterSetupPages() {
   Session& session = Session::Get();
   ShowBackdrop(session);
   if (!session.setup_engine_prepared) {
-    TRY(PrepareEngine(session.screens()));
+    TRY(PrepareEngine(session));
     PrepareKivModePage(session);
     session.Part<PinnyList>().LoadPinnyList();
     BuildAdvancedModePage(session);

@@ -77,8 +77,8 @@ TEST_F(LegacyOrderTest, GroupsFollowTheBootOrderAndAnOptionWithoutOneIsDropped) 
   LoadWith(Groups({Disks({3, 1, 2}), Discs({4})}));
   EXPECT_EQ(Stored(), Groups({Discs({4}), Disks({3, 1, 2})}));
   EXPECT_THAT(Words(kBootOrder), ElementsAre(2, 1));
-  EXPECT_EQ(CountBootMenuEntries(), 4);
-  EXPECT_EQ(GetBootOptionDisplayName(*FindBootOption(1)), u"USB SATA Device 3 HDD");
+  EXPECT_EQ(CountBootMenuEntries(post_.boot_options()), 4);
+  EXPECT_EQ(GetBootOptionDisplayName(*post_.boot_options().boot.Find(1)), u"USB SATA Device 3 HDD");
 }
 
 TEST_F(LegacyOrderTest, ADeviceStaysDisabledOnlyWhileItsPathIsListed) {
@@ -88,8 +88,8 @@ TEST_F(LegacyOrderTest, ADeviceStaysDisabledOnlyWhileItsPathIsListed) {
            fake::Join({fake::Ended(Port(4)), fake::Ended(Port(1))}));
   LoadWith(Groups({Disks({3, 0xFF01, 2}), Discs({0xFF04})}));
   EXPECT_EQ(Stored(), Groups({Disks({3, 2, 0xFF01}), Discs({0xFF04})}));
-  EXPECT_TRUE(IsBootMenuEntryDisabled(2));
-  EXPECT_EQ(GetBootOptionDisplayName(*FindBootOption(2)), u"Disabled in BBS Order");
+  EXPECT_TRUE(IsBootMenuEntryDisabled(post_.boot_options(), 2));
+  EXPECT_EQ(GetBootOptionDisplayName(*post_.boot_options().boot.Find(2)), u"Disabled in BBS Order");
   EXPECT_FALSE(CanBoot(post_.boot_options(), 2));
 }
 
@@ -101,7 +101,7 @@ TEST_F(LegacyOrderTest, ADamagedValueIsLeftAloneAndWildIndicesTouchNothing) {
   EXPECT_THAT(Words(kBootOrder), ElementsAre(1, 2));
 
   LoadWith(Groups({Disks({200, 1}), Discs({4})}));
-  EXPECT_EQ(BootBootMenuEntry(0), EFI_UNSUPPORTED);
+  EXPECT_EQ(BootBootMenuEntry(post_, 0), EFI_UNSUPPORTED);
   BootOptionByNumber(post_, 1);
   EXPECT_EQ(bios_.boots.front(), (Ranks{0, kUnranked, kUnranked, kUnranked}));
 }
@@ -117,13 +117,13 @@ TEST_F(LegacyOrderTest, EachAttemptRanksOnlyTheOptionsThatAreStillToCome) {
 TEST_F(LegacyOrderTest, AMenuEntryPutsItsDeviceFirst) {
   LoadWith(Groups({Disks({1, 2, 3}), Discs({4})}));
   bios_.table[4].BootPriority = BBS_IGNORE_ENTRY;
-  BootBootMenuEntry(1);
+  BootBootMenuEntry(post_, 1);
   EXPECT_EQ(bios_.boots.front(), (Ranks{1, 0, 2, BBS_IGNORE_ENTRY}));
 }
 
 TEST_F(LegacyOrderTest, AnEditOnTheGroupsPageReachesTheNextBoot) {
   LoadWith(Groups({Disks({1, 2, 3}), Discs({4})}));
-  SelectBbsBootOption(0);
+  SelectBbsBootOption(post_.boot_options(), 0);
   Cache().SetVariableNumber(engine::kVarIndexLegacyDevOrder, Group::kHeaderSize, 2, 0xFFFF);
   Cache().SetVariableNumber(engine::kVarIndexLegacyDevOrder, Group::kHeaderSize, 2, 3);
   std::ignore = engine::SaveChangesNoPrompt();

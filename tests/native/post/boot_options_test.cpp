@@ -28,7 +28,7 @@ class BootOptionsTest : public BootTest {
   }
   void Delete(uint16_t number) {
     firmware_.keyboard().TypeWhenIdle(u"\r");
-    ASSERT_EQ(DeleteBootOption(number), EFI_SUCCESS);
+    ASSERT_EQ(DeleteBootOption(post_.boot_options(), number), EFI_SUCCESS);
   }
 };
 
@@ -75,7 +75,7 @@ TEST_F(BootOptionsTest, ADeletionIsFinalOnlyOnceItIsSaved) {
   Delete(2);
   EXPECT_THAT(CachedBootOrder(), ElementsAre(1, 3));
   engine::LoadPreviousValues();
-  EXPECT_EQ(GetBootMenuEntryName(1), u"Boot0002");
+  EXPECT_EQ(GetBootMenuEntryName(post_.boot_options(), 1), u"Boot0002");
 
   Choose(0, kDisabled);
   Delete(1);
@@ -99,12 +99,13 @@ TEST_F(BootOptionsTest, AnOptionDeletedInASessionThatSavedNothingStillBoots) {
 TEST_F(BootOptionsTest, MenuEntriesFollowTheListOrTheEditedOrder) {
   LoadOptions({1, 2, 3});
   Choose(0, kDisabled);
-  EXPECT_EQ(GetBootMenuEntryName(0), u"Boot0001");
-  EXPECT_EQ(GetBootMenuEntryName(2, MenuOrder::BootOrder), u"Boot0001");
-  EXPECT_EQ(GetBootMenuEntryName(3), std::nullopt);
-  EXPECT_FALSE(IsBootMenuEntryDisabled(0));
-  EXPECT_TRUE(IsBootMenuEntryDisabled(0, MenuOrder::List, DisabledTest::NotInOrder));
-  EXPECT_EQ(BootBootMenuEntry(3), EFI_OUT_OF_RESOURCES);
+  EXPECT_EQ(GetBootMenuEntryName(post_.boot_options(), 0), u"Boot0001");
+  EXPECT_EQ(GetBootMenuEntryName(post_.boot_options(), 2, MenuOrder::BootOrder), u"Boot0001");
+  EXPECT_EQ(GetBootMenuEntryName(post_.boot_options(), 3), std::nullopt);
+  EXPECT_FALSE(IsBootMenuEntryDisabled(post_.boot_options(), 0));
+  EXPECT_TRUE(
+      IsBootMenuEntryDisabled(post_.boot_options(), 0, MenuOrder::List, DisabledTest::NotInOrder));
+  EXPECT_EQ(BootBootMenuEntry(post_, 3), EFI_OUT_OF_RESOURCES);
 }
 
 TEST_F(BootOptionsTest, ThePopupBootsItsChoiceFirstAndOtherwiseTheBootOrder) {
@@ -160,9 +161,9 @@ class OptionRowsTest : public BootOptionsTest {
 TEST_F(OptionRowsTest, TheOrderQuestionOffersEachOptionUnderALastingString) {
   engine::ControlRecord before = QuestionOf(engine::kVarIndexBootOrder);
   engine::ControlRecord after = before;
-  FillBootOrderOptions(before, 1);
-  FindBootOption(7)->description = u"Renamed";
-  FillBootOrderOptions(after, 1);
+  FillBootOrderOptions(post_, before, 1);
+  post_.boot_options().boot.Find(7)->description = u"Renamed";
+  FillBootOrderOptions(post_, after, 1);
   const std::vector<Row> rows = {{u"Boot0004", 4}, {u"Renamed", 7}, {u"Disabled", kDisabled}};
   EXPECT_EQ(RowsOf(after), rows);
   EXPECT_EQ(RowsOf(before), rows);
@@ -170,14 +171,14 @@ TEST_F(OptionRowsTest, TheOrderQuestionOffersEachOptionUnderALastingString) {
 
 TEST_F(OptionRowsTest, WithoutASelectedLegacyOptionTheGroupIsEmpty) {
   engine::ControlRecord control = QuestionOf(engine::kVarIndexLegacyDevOrder);
-  FillLegacyGroupOptions(control, 0);
+  FillLegacyGroupOptions(post_, control, 0);
   EXPECT_THAT(RowsOf(control), ElementsAre(Row{u"Disabled", kDisabled}));
 }
 
 TEST_F(OptionRowsTest, TheLanguageQuestionKeepsItsPromptInTheDriversPackage) {
   engine::ControlRecord control = QuestionOf(engine::kVarIndexLanguage);
   const auto prompt = engine::GetHiiString(control.hii_handle, control.prompt_id);
-  FillLanguageOptions(control);
+  FillLanguageOptions(post_.option_names(), control);
   EXPECT_EQ(control.hii_handle, engine::EngineHiiHandle());
   EXPECT_EQ(engine::GetHiiString(control.hii_handle, control.prompt_id), prompt);
   EXPECT_THAT(RowsOf(control), ElementsAre(Row{u"English", 0}, Row{u"Deutsch", 1}));

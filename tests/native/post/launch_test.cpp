@@ -288,8 +288,8 @@ TEST_F(DriveNamesTest, NamesTellSizeConnectorAndAbsence) {
   PutOption(2, {.description = u"Disk   ", .path = Path(fake::Join({disk_path_, partition_}))});
   Load();
   RenameDriveBootOptions(post_);
-  EXPECT_EQ(FindBootOption(1)->description, u"OS (SATA6G_3: )");
-  EXPECT_EQ(FindBootOption(2)->description, u"Disk (476940MB) ");
+  EXPECT_EQ(post_.boot_options().boot.Find(1)->description, u"OS (SATA6G_3: )");
+  EXPECT_EQ(post_.boot_options().boot.Find(2)->description, u"Disk (476940MB) ");
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(MainFlowTest, ThePassStopsAtAnOptionThatSetupLeftInactive) {
   for (const uint16_t number : {1, 2, 3}) AddOption(number);
   firmware_.keyboard().Press(SCAN_DELETE);
   sessions_before_power_off_ = 1;
-  in_setup_ = [] { FindBootOption(2)->attributes = 0; };
+  in_setup_ = [this] { post_.boot_options().boot.Find(2)->attributes = 0; };
   RunMain();
   EXPECT_THAT(started_, ElementsAre(1));
   EXPECT_EQ(sessions_, 2);

@@ -10,6 +10,7 @@
 #include "gui/widgets/line_chart.h"
 #include "kiv_fixture.h"
 #include "post/boot/boot_options.h"
+#include "post/post.h"
 #include "screens/board/text_colours.h"
 #include "screens/kiv/kiv_layout.h"
 #include "screens/kiv/widget_of.h"
@@ -62,7 +63,8 @@ class KivPageTest : public test::KivFixture {
 
   static std::vector<String> NamesOf(const post::OptionOrder& order) {
     std::vector<String> names;
-    for (const uint16_t number : order) names.push_back(post::FindBootOption(number)->description);
+    const post::OptionList& options = post::Post::Get().boot_options().boot;
+    for (const uint16_t number : order) names.push_back(options.Find(number)->description);
     return names;
   }
 };
