@@ -4,6 +4,7 @@
 #include "engine/forms/callbacks.h"
 #include "engine/forms/options.h"
 #include "engine/forms/variable_table.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "uefi/variable.h"
 
@@ -28,22 +29,24 @@ Result<Bytes> ReadStoredValue(const ControlRecord& control, const VariableRecord
 
 }  // namespace
 
-EFI_STATUS RefreshControlValue(const ControlRecord& control) {
+EFI_STATUS RefreshControlValue(Engine& engine, const ControlRecord& control) {
   const size_t width = GetControlStorageWidth(control);
   if (width == 0) return EFI_UNSUPPORTED;
-  const VariableRecord* record = Engine::Get().variables().Find(control.variable_index);
+  const VariableRecord* record = engine.variables().Find(control.variable_index);
   if (record == nullptr || control.hii_handle == nullptr || IsKeptInClock(control)) {
     return EFI_SUCCESS;
   }
   if ((record->flags & kVariableCacheOnly) == 0) {
     const Result<Bytes> stored = ReadStoredValue(control, *record, width);
     if (!stored) return EFI_SUCCESS;
+    VariableCache& cache = engine.values().cache;
     Bytes cached(width);
-    GetVariableValue(control.variable_index, control.var_offset, cached);
-    if (cached != *stored)
-      return CopyCacheValue(control.variable_index, control.var_offset, *stored);
+    cache.GetVariableValue(control.variable_index, control.var_offset, cached);
+    if (cached != *stored) {
+      return cache.CopyCacheValue(control.variable_index, control.var_offset, *stored);
+    }
   }
-  if (control.interactive()) RunControlCallback(control, CallbackKind::Retrieve);
+  if (control.interactive()) RunControlCallback(engine, control, CallbackKind::Retrieve);
   return EFI_SUCCESS;
 }
 

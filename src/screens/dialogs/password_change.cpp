@@ -1,11 +1,13 @@
 #include "screens/dialogs/password_change.h"
 
 #include "base/scope.h"
+#include "engine/engine.h"
 #include "engine/forms/callbacks.h"
 #include "engine/ifr/readers.h"
 #include "engine/variable_cache.h"
 #include "post/security/hdd_setup.h"
 #include "post/security/passwords.h"
+#include "screens/session/session.h"
 
 namespace vorq::screens {
 namespace {
@@ -83,8 +85,9 @@ PasswordCheckResult ValidatePasswordEntry(const ControlRecord& control, Password
 }
 
 EFI_STATUS StorePassword(const ControlRecord& control, StringView text) {
-  engine::SavePreviousString(&control, text);
-  engine::SavePreviousValue(&control);
+  engine::Engine& engine = Session::Get().engine();
+  engine::SavePreviousString(engine, &control, text);
+  engine::SavePreviousValue(engine, &control);
   if (IsDrivePassword(control)) {
     TRY(post::SetHddPasswordFromControl(control, text));
     post::RefreshHddSecurityConfig();
@@ -95,7 +98,8 @@ EFI_STATUS StorePassword(const ControlRecord& control, StringView text) {
   }
   if (!control.interactive()) return EFI_SUCCESS;
   // An owner that refuses has the previous password put back; one without a callback has no say.
-  const EFI_STATUS answer = engine::RunControlCallback(control, engine::CallbackKind::Change);
+  const EFI_STATUS answer =
+      engine::RunControlCallback(engine, control, engine::CallbackKind::Change);
   return answer == EFI_NOT_FOUND ? EFI_SUCCESS : answer;
 }
 

@@ -1,5 +1,6 @@
 // What the rows of the lists do: boot, launch, run an action of the setup, or prepare a sub-form.
 #include "engine/driver_health.h"
+#include "engine/engine.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/conditions.h"
 #include "engine/values.h"
@@ -45,8 +46,8 @@ void RunSetupAction(uint16_t number) {
 // Nothing is started with settings that only a reset puts into effect, or while booting is
 // blocked. Otherwise this is the status of `launch`.
 template <typename Launch>
-std::optional<EFI_STATUS> AttemptBoot(const Launch& launch) {
-  if (engine::Values::Get().reset_needed()) {
+std::optional<EFI_STATUS> AttemptBoot(engine::Engine& engine, const Launch& launch) {
+  if (engine.values().reset_needed()) {
     ConfirmSaveAndReset();
     return std::nullopt;
   }
@@ -81,23 +82,24 @@ void SelectLegacyGroup(uint16_t entry) {
   engine::WriteVariableByIndex(engine::kVarIndexLegacyGroupDeviceCount, BytesOf(devices));
 }
 
-bool ActByKind(engine::ControlRecord& control, ListKind kind, uint16_t entry) {
+bool ActByKind(engine::Engine& engine, engine::ControlRecord& control, ListKind kind,
+               uint16_t entry) {
   switch (kind) {
     case ListKind::BootOptions:
-      AttemptBoot([entry] { return post::BootBootMenuEntry(entry); });
+      AttemptBoot(engine, [entry] { return post::BootBootMenuEntry(entry); });
       return true;
     case ListKind::SetupActions: RunSetupAction(entry); return true;
     case ListKind::OwnerEntries:
-      engine::NotifyQuestionChanged(control.hii_handle, control.question_id, entry);
+      engine::NotifyQuestionChanged(engine, control.hii_handle, control.question_id, entry);
       return false;
     case ListKind::LegacyGroups: SelectLegacyGroup(entry); return false;
     case ListKind::SecuredDrives:
       post::SelectHddSecurityDevice(entry);
       engine::RefreshCachedVariable(engine::kVarIndexHddSecurity);
       return false;
-    case ListKind::DriverHealth: engine::UpdateDriverHealthCount(entry); return false;
+    case ListKind::DriverHealth: engine::UpdateDriverHealthCount(engine, entry); return false;
     case ListKind::ControllerHealth:
-      engine::ProcessDriverHealthAction(control, entry);
+      engine::ProcessDriverHealthAction(engine, control, entry);
       return false;
     default: return false;
   }
@@ -105,16 +107,17 @@ bool ActByKind(engine::ControlRecord& control, ListKind kind, uint16_t entry) {
 
 }  // namespace
 
-bool ActivateSpecialControl(engine::ControlRecord& control) {
+bool ActivateSpecialControl(engine::Engine& engine, engine::ControlRecord& control) {
   const std::optional<engine::EqIdCondition> condition = engine::FindEqIdCondition(control);
   if (!condition) return false;
   const SpecialControlRow& row = *condition->row;
   if ((row.flags & kSpecialActByKind) != 0 &&
-      ActByKind(control, static_cast<ListKind>(row.list_kind), condition->value)) {
+      ActByKind(engine, control, static_cast<ListKind>(row.list_kind), condition->value)) {
     return true;
   }
   if ((row.flags & (kSpecialLaunchByProtocol | kSpecialLaunchByPath)) == 0) return false;
-  const std::optional<EFI_STATUS> status = AttemptBoot([&row] { return LaunchApplication(row); });
+  const std::optional<EFI_STATUS> status =
+      AttemptBoot(engine, [&row] { return LaunchApplication(row); });
   if (status && Failed(*status)) ShowSecureBootWarning();
   return true;
 }

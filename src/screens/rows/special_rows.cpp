@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/driver_health.h"
+#include "engine/driver_health_list.h"
 #include "engine/engine.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/conditions.h"
@@ -21,6 +22,7 @@
 #include "screens/rows/control_rows.h"
 #include "screens/rows/form_path.h"
 #include "screens/rows/row_prompt.h"
+#include "screens/session/session.h"
 #include "strings/setup.h"
 
 namespace vorq::screens {
@@ -59,7 +61,9 @@ std::function<String()> TextOf(EFI_HII_HANDLE package, StringId id) {
   return [package, id] { return engine::GetHiiString(package, id).value_or(u""); };
 }
 
-RowTexts PromptOr(const ControlRecord& list, std::optional<String> (*line)(size_t), size_t entry) {
+// `line` is called at each paint, with the entry.
+template <typename Line>
+RowTexts PromptOr(const ControlRecord& list, Line line, size_t entry) {
   return {[line, entry, fallback = TextOf(list.hii_handle, list.prompt_id)] {
     const std::optional<String> text = line(entry);
     return text ? *text : fallback();
@@ -105,7 +109,8 @@ RowTexts LinkToAddInPage(ControlRecord& copy, size_t entry) {
 }
 
 // Makes the copy a link to one entry of the list.
-RowTexts BuildSpecialControlRow(ControlRecord& copy, ListKind kind, size_t entry) {
+RowTexts BuildSpecialControlRow(engine::Engine& engine, ControlRecord& copy, ListKind kind,
+                                size_t entry) {
   switch (kind) {
     case ListKind::BootOptions: return PromptOr(copy, GetBootEntryLine, entry);
     case ListKind::OwnerEntries: TakeOwnerEntry(copy, entry); return {};
@@ -113,7 +118,12 @@ RowTexts BuildSpecialControlRow(ControlRecord& copy, ListKind kind, size_t entry
     case ListKind::SecuredDrives: return NameSecuredDrive(entry);
     case ListKind::AddInPages: return LinkToAddInPage(copy, entry);
     case ListKind::DriverHealth: return PromptOr(copy, engine::GetDriverHealthLine, entry);
-    case ListKind::ControllerHealth: return PromptOr(copy, engine::GetControllerHealthLine, entry);
+    case ListKind::ControllerHealth: {
+      const auto line = [&list = engine.driver_health()](size_t controller) {
+        return engine::GetControllerHealthLine(list, controller);
+      };
+      return PromptOr(copy, line, entry);
+    }
     default: return {};
   }
 }
@@ -138,9 +148,9 @@ RowTexts BuildSpecialOneOf(ControlRecord& copy, ListKind kind, size_t position, 
   return texts;
 }
 
-size_t CountEntries(engine::VariableIndex counter) {
+size_t CountEntries(engine::Engine& engine, engine::VariableIndex counter) {
   if (counter == engine::kVarIndexOwnerEntries) engine::RefreshCachedVariable(counter);
-  const VariableRecord* record = engine::Engine::Get().variables().Find(counter);
+  const VariableRecord* record = engine.variables().Find(counter);
   if (record != nullptr && engine::NameOf(*record) == engine::kPlatformLangCodes.name) return 1;
   const size_t count = engine::GetVariableNumber(counter, 0, sizeof(uint16_t)).ValueOr(0);
   const bool counts_options = kBootCounts.Contains(counter) || kOrderCounts.Contains(counter);
@@ -174,12 +184,13 @@ void ExpandSpecialControlRows(PageItemNode& body, const ControlRef& control) {
   const auto kind = static_cast<ListKind>(condition->row->list_kind);
   const engine::VariableIndex counter = condition->variable_index;
   const bool is_one_of = control->type == ControlType::OneOf;
+  engine::Engine& engine = Session::Get().engine();
   if ((condition->row->flags & kSpecialNotifyOwner) != 0) {
-    engine::NotifyQuestionChanged(control->hii_handle, control->question_id, kListIsShown);
+    engine::NotifyQuestionChanged(engine, control->hii_handle, control->question_id, kListIsShown);
   }
-  if (kind == ListKind::AddInPages) engine::Engine::Get().ListOtherFormsUnder(control->page_number);
+  if (kind == ListKind::AddInPages) engine.ListOtherFormsUnder(control->page_number);
 
-  const size_t count = CountEntries(counter);
+  const size_t count = CountEntries(engine, counter);
   for (size_t entry = 0, shown = 0; entry < count; ++entry) {
     if (IsHiddenOption(*control, counter, entry)) continue;
     if (!is_one_of && kBootCounts.Contains(counter) && post::IsBootMenuEntryDisabled(entry))
@@ -190,13 +201,13 @@ void ExpandSpecialControlRows(PageItemNode& body, const ControlRef& control) {
     const auto copy = std::make_shared<ControlRecord>(*control);
     engine::SetControlEqIdValue(*copy, static_cast<uint16_t>(position));
     const RowTexts texts = is_one_of ? BuildSpecialOneOf(*copy, kind, position, shown)
-                                     : BuildSpecialControlRow(*copy, kind, entry);
+                                     : BuildSpecialControlRow(engine, *copy, kind, entry);
     if (PageItemNode* row = BuildControlRow(body, copy, texts)) {
       row->Record().AsEngineItem()->source = control;
     }
   }
   // The options' names are current again.
-  engine::Values::Get().cache.AcknowledgeChanges();
+  engine.values().cache.AcknowledgeChanges();
 }
 
 bool RefreshSpecialControlRows(PageItemNode& form_page, const engine::PageRecord& page) {

@@ -4,6 +4,10 @@
 #include "engine/forms/records.h"
 #include "screens/model/node.h"
 
+namespace vorq::engine {
+class Engine;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 // What the list of a special control runs over: SpecialControlRow::list_kind.
@@ -30,6 +34,6 @@ void ExpandSpecialControlRows(PageItemNode& body, const engine::ControlRef& cont
 bool RefreshSpecialControlRows(PageItemNode& form_page, const engine::PageRecord& page);
 
 // Acts for a link that is an entry of a list. True when the link is not to be followed.
-bool ActivateSpecialControl(engine::ControlRecord& control);
+bool ActivateSpecialControl(engine::Engine& engine, engine::ControlRecord& control);
 
 }  // namespace vorq::screens

@@ -5,9 +5,10 @@
 
 namespace vorq::screens {
 
-Session::Session(Screens& screens, gui::ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
-                 PointerDeviceProtocol& pointer)
+Session::Session(Screens& screens, engine::Engine& engine, gui::ToolkitHost& host,
+                 EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics, PointerDeviceProtocol& pointer)
     : screens_(screens),
+      engine_(engine),
       toolkit_(host, engine::TranslateKeyToAction, graphics, &pointer, screens.hardware()) {}
 
 // Once the application is exiting, a half-typed entry is not committed as its box loses the focus.

@@ -7,12 +7,16 @@
 #include "screens/session/part_set.h"
 #include "screens/session/screens.h"
 
+namespace vorq::engine {
+class Engine;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 class Session : public Instance<Session> {
  public:
-  Session(Screens& screens, gui::ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
-          PointerDeviceProtocol& pointer);
+  Session(Screens& screens, engine::Engine& engine, gui::ToolkitHost& host,
+          EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics, PointerDeviceProtocol& pointer);
   ~Session();
 
   // A screen's state for this session, made on first use; `T(Session&)` is preferred to `T()`.
@@ -23,6 +27,8 @@ class Session : public Instance<Session> {
   PartSet& parts() { return parts_; }
 
   Screens& screens() { return screens_; }
+  // The engine whose pages and values the session shows, for the session's life.
+  engine::Engine& engine() const { return engine_; }
 
   // What ShowPage showed last, dialogs included.
   WeakPtr<PageItemNode> current_page_node;
@@ -47,6 +53,7 @@ class Session : public Instance<Session> {
 
  private:
   Screens& screens_;
+  engine::Engine& engine_;
   gui::Toolkit toolkit_;
   PartSet parts_;
 };

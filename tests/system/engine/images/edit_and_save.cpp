@@ -28,10 +28,11 @@ void Raise(StringView name, const EFI_GUID& formset, uint16_t question_id) {
   const ControlRecord& control = *FindQuestion(question_id, FindPageByFormset(formset).value_or(0));
   const size_t width = GetControlStorageWidth(control);
   const uint64_t found = *GetVariableNumber(control.variable_index, control.var_offset, width);
-  SavePreviousValue(&control);
+  SavePreviousValue(Engine::Get(), &control);
   EFI_STATUS status =
       SetVariableNumber(control.variable_index, control.var_offset, width, found + 1);
-  if (control.interactive()) status = RunControlCallback(control, CallbackKind::Change);
+  if (control.interactive())
+    status = RunControlCallback(Engine::Get(), control, CallbackKind::Change);
   Log(u"edit: %s was %d: %r", name, found, status);
 }
 
@@ -46,7 +47,7 @@ EFI_STATUS EditAndSave() {
                  post);
   RemoveOtherFormBrowsers();
   const auto installed = TRY(uefi::InstalledProtocol::Install(running.form_browser().protocol()));
-  TRY(ReinitializeVariables());
+  TRY(ReinitializeVariables(Engine::Get()));
 
   Raise(u"WakeHour", setup::kFormsetGuid, setup::question::kWakeHour);
   Raise(u"PerformanceBias", setup::kFormsetGuid, setup::question::kPerformanceBias);
