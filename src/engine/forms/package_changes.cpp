@@ -104,7 +104,7 @@ void AddDynamicPageSet(Engine& engine, EFI_HII_HANDLE handle, IfrCode package) {
   const VariableIndex first_new = engine.variables().size();
   const EFI_STATUS status = ParseFormset(engine, *entry);
   for (const PageRef& page : set.pages) page->awaits_return = false;
-  set.Commit();
+  set.Commit(engine.values().cache);
   set.PublishDynamicPageCount(set.dynamic_page_count + (status == EFI_SUCCESS ? 1 : 0));
   RefreshAfterPageSetChange(engine, handle, first_new);
   ReturnToRemovedForm(engine, handle);

@@ -5,7 +5,6 @@
 #include "engine/forms/page_set_state.h"
 #include "engine/forms/setup_database.h"
 #include "engine/post_boxes.h"
-#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "uefi/variable.h"
 
@@ -65,8 +64,8 @@ void PageSet::AddRootLink(EFI_HII_HANDLE handle, PageNumber destination, IfrCode
   controls.push_back(std::make_shared<ControlRecord>(std::move(link)));
 }
 
-void PageSet::Commit() {
-  Values::Get().cache.ResizeValueSets();
+void PageSet::Commit(VariableCache& cache) {
+  cache.ResizeValueSets();
   questions = QuestionIndex(pages);
   for (const PageRef& page : pages) {
     for (const ControlRef& control : page->controls) ResolveRefTarget(*page, *control);

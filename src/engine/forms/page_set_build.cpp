@@ -75,7 +75,7 @@ class PageSetBuilder {
     for (FormsetEntry& entry : set_.formsets) {
       if (!entry.parsed && ParseFormset(engine_, entry) == EFI_SUCCESS) ++parsed;
     }
-    set_.Commit();
+    set_.Commit(engine_.values().cache);
     set_.PublishDynamicPageCount(parsed);
   }
 

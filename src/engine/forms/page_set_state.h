@@ -11,6 +11,7 @@ namespace vorq::engine {
 
 class Engine;
 struct SetupDatabase;
+class VariableCache;
 
 // A package list that has, or had, a formset.
 struct FormsetEntry {
@@ -59,8 +60,8 @@ class PageSet {
   void StorePage(PageRecord page);
   // Adds a link to a top-level page to the root page. `ref` holds the link's REF opcode, if any.
   void AddRootLink(EFI_HII_HANDLE handle, PageNumber destination, IfrCode ref = nullptr);
-  // Completes a change: sizes the value sets, indexes the questions and resolves the links.
-  void Commit();
+  // Completes a change: sizes the cache's value sets, indexes the questions and resolves the links.
+  void Commit(VariableCache& cache);
   void PublishDynamicPageCount(uint64_t count);
 
   std::vector<PageRef> pages;
