@@ -14,7 +14,7 @@ namespace vorq::engine {
 void SetupEngineCleanup() {
   // The entry also cleans up when it finds no database to make an engine of.
   if (Engine* engine = Engine::Find()) {
-    SendFormCallbacks(CallbackKind::FormClose);
+    SendFormCallbacks(*engine, CallbackKind::FormClose);
     engine->values().cache.Free();
     ResetPageTables(*engine);
   }

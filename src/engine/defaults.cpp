@@ -4,12 +4,15 @@
 
 #include "contracts/default_store.h"
 #include "contracts/engine_setup_record.h"
+#include "engine/boot_options_source.h"
+#include "engine/engine.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/page_set.h"
+#include "engine/forms/page_set_state.h"
 #include "engine/forms/variable_table.h"
 #include "engine/hooks.h"
+#include "engine/links.h"
 #include "engine/values.h"
-#include "engine/values/orders.h"
 #include "engine/values/storage.h"
 #include "engine/variable_cache.h"
 #include "uefi/variable.h"
@@ -34,54 +37,59 @@ void AddToDefaultsSets(Values& values, const ControlRecord& control) {
   values.std_defaults_set.Write(index, control.var_offset, control.standard_default);
 }
 
-void MergeStoredDefault(VariableIndex index, ByteView store, ValueSet& set) {
-  const VariableRecord& record = *FindVariableRecord(index);
+void MergeStoredDefault(VariableTable& variables, VariableIndex index, ByteView store,
+                        ValueSet& set) {
+  const VariableRecord& record = variables[index];
   const ByteView value = DefaultStoreRead(store, NameOf(record), record.vendor_guid).ValueOr({});
   const size_t kept = index == kVarIndexEngineSetup ? kPasswordBytes : 0;
   if (value.size() > kept) set.Write(index, kept, value.subspan(kept));
 }
 
-void MergeDefaultStore(const uefi::VariableKey& key, ValueSet& set) {
+void MergeDefaultStore(VariableTable& variables, const uefi::VariableKey& key, ValueSet& set) {
   const Result<Bytes> store = uefi::GetVariableCopy(key);
   if (!store) return;
-  for (VariableIndex index = 0; index < set.size(); ++index) MergeStoredDefault(index, *store, set);
+  for (VariableIndex index = 0; index < set.size(); ++index) {
+    MergeStoredDefault(variables, index, *store, set);
+  }
 }
 
-void BuildDefaultsFromStores(Values& values) {
-  values.std_defaults_set.Resize(VariableCount());
-  for (VariableIndex index = 0; index < VariableCount(); ++index) {
+void BuildDefaultsFromStores(Engine& engine) {
+  Values& values = engine.values();
+  const uint32_t count = engine.variables().size();
+  values.std_defaults_set.Resize(count);
+  for (VariableIndex index = 0; index < count; ++index) {
     values.std_defaults_set.Replace(index, values.cache.ReadVariableByIndex(index));
   }
   values.mfg_defaults_set = values.std_defaults_set;
 
-  for (const PageRef& page : FormPages()) {
+  for (const PageRef& page : engine.page_set().pages) {
     if (page->hii_handle == nullptr) continue;
     for (const ControlRef& control : page->controls) {
       if (HasFormDefault(*control)) AddToDefaultsSets(values, *control);
     }
   }
-  MergeDefaultStore(kStdDefaults, values.std_defaults_set);
-  MergeDefaultStore(kMfgDefaults, values.mfg_defaults_set);
+  MergeDefaultStore(engine.variables(), kStdDefaults, values.std_defaults_set);
+  MergeDefaultStore(engine.variables(), kMfgDefaults, values.mfg_defaults_set);
 }
 
-Bytes ReadDefaultOrder(VariableIndex index) {
+Bytes ReadDefaultOrder(BootOptionsSource& source, VariableIndex index) {
   const auto read = [](const uefi::VariableKey& key) {
     return uefi::GetVariableCopy(key).ValueOr({});
   };
   if (index == kVarIndexBootOrder) return read(kDefaultBootOrder);
   if (index == kVarIndexDriverOrder) return read(kDefaultDriverOrder);
   const Bytes legacy = read(kDefaultLegacyDevOrder);
-  return legacy.empty() ? Bytes() : GetBootOptions().ConvertDefaultLegacyDevOrder(legacy);
+  return legacy.empty() ? Bytes() : source.ConvertDefaultLegacyDevOrder(legacy);
 }
 
 }  // namespace
 
-EFI_STATUS BuildDefaultsSets() {
-  if (VariableCount() == 0) return EFI_NOT_FOUND;
-  Values& values = Values::Get();
-  BuildDefaultsFromStores(values);
+EFI_STATUS BuildDefaultsSets(Engine& engine) {
+  if (engine.variables().size() == 0) return EFI_NOT_FOUND;
+  Values& values = engine.values();
+  BuildDefaultsFromStores(engine);
   for (const auto index : {kVarIndexBootOrder, kVarIndexLegacyDevOrder, kVarIndexDriverOrder}) {
-    values.std_defaults_set.Replace(index, ReadDefaultOrder(index));
+    values.std_defaults_set.Replace(index, ReadDefaultOrder(engine.post().boot_options(), index));
     values.mfg_defaults_set.Replace(index, {});
   }
   values.defaults_build_language = values.cache.ReadVariableByIndex(kVarIndexLanguage);
@@ -89,11 +97,14 @@ EFI_STATUS BuildDefaultsSets() {
   return EFI_SUCCESS;
 }
 
-void ApplyPageDefaults(Values& values, const PageRecord& page, VariableIndex first_new) {
+void ApplyPageDefaults(Engine& engine, const PageRecord& page, VariableIndex first_new) {
+  Values& values = engine.values();
   std::vector<VariableIndex> not_stored;
-  for (VariableIndex index = first_new; index < VariableCount(); ++index) {
-    if (IsScratchVariable(index) || values.cache.ReadVariableByIndex(index).empty())
+  for (VariableIndex index = first_new; index < engine.variables().size(); ++index) {
+    if (IsScratchVariable(engine.variables(), index) ||
+        values.cache.ReadVariableByIndex(index).empty()) {
       not_stored.push_back(index);
+    }
   }
   for (const ControlRef& control : page.controls) {
     if (!HasFormDefault(*control)) continue;
@@ -104,8 +115,7 @@ void ApplyPageDefaults(Values& values, const PageRecord& page, VariableIndex fir
   }
 }
 
-void KeepStoredPasswordsAsDefaults() {
-  Values& values = Values::Get();
+void KeepStoredPasswordsAsDefaults(Values& values) {
   const Bytes stored = values.cache.ReadVariableByIndex(kVarIndexEngineSetup);
   if (stored.size() < kPasswordBytes) return;
   for (ValueSet* set : {&values.std_defaults_set, &values.mfg_defaults_set}) {
@@ -113,22 +123,25 @@ void KeepStoredPasswordsAsDefaults() {
   }
 }
 
-EFI_STATUS ReinitializeVariables() {
-  TRY(BuildDynamicPages());
-  SendFormCallbacks(CallbackKind::FormOpen);
-  TRY(BuildDefaultsSets());
-  Values& values = Values::Get();
-  VariableCache& cache = values.cache;
-  TRY(cache.Load(CacheFallback::StdDefaults));
-  SendFormCallbacks(CallbackKind::Retrieve);
+EFI_STATUS LoadPagesAndValues(Engine& engine) {
+  TRY(BuildDynamicPages(engine));
+  SendFormCallbacks(engine, CallbackKind::FormOpen);
+  TRY(BuildDefaultsSets(engine));
+  TRY(engine.values().cache.Load(CacheFallback::StdDefaults));
+  SendFormCallbacks(engine, CallbackKind::Retrieve);
+  return EFI_SUCCESS;
+}
 
-  if (cache.ReadVariableByIndex(kVarIndexEngineSetup).size() >= sizeof(EngineSetupRecord)) {
+EFI_STATUS ReinitializeVariables(Engine& engine) {
+  TRY(LoadPagesAndValues(engine));
+  Values& values = engine.values();
+  if (values.cache.ReadVariableByIndex(kVarIndexEngineSetup).size() >= sizeof(EngineSetupRecord)) {
     return EFI_SUCCESS;
   }
-  Bytes record = cache.GetCachedVariableCopy(kVarIndexEngineSetup);
+  Bytes record = values.cache.GetCachedVariableCopy(kVarIndexEngineSetup);
   record.resize(sizeof(EngineSetupRecord));
   // A record that cannot be stored must not keep the machine from starting.
-  if (Failed(cache.WriteVariableByIndex(kVarIndexEngineSetup, record))) return EFI_SUCCESS;
+  if (Failed(values.cache.WriteVariableByIndex(kVarIndexEngineSetup, record))) return EFI_SUCCESS;
   values.std_defaults_set.Replace(kVarIndexEngineSetup, record);
   values.mfg_defaults_set.Replace(kVarIndexEngineSetup, record);
   return EFI_SUCCESS;

@@ -7,6 +7,7 @@
 #include "engine/driver_health_list.h"
 #include "engine/engine.h"
 #include "engine/forms/page_set.h"
+#include "engine/forms/page_set_state.h"
 #include "engine/hii_strings.h"
 #include "engine/post_boxes.h"
 #include "engine/values.h"
@@ -31,8 +32,6 @@ constexpr auto kDriverHealthStatusNames =
     std::to_array<StringView>({u"Healthy", u"Repair Required", u"Configuration Required", u"Failed",
                                u"Reconnect Required", u"Reboot Required"});
 constexpr size_t kMostMessages = 15;
-
-DriverHealthList& List() { return Engine::Get().driver_health(); }
 
 uintptr_t NumberOf(EFI_HANDLE handle) { return reinterpret_cast<uintptr_t>(handle); }
 
@@ -98,8 +97,8 @@ struct HealthReport {
   EFI_HII_HANDLE form = nullptr;
 };
 
-Result<HealthReport> QueryReport(const DriverHealthEntry& entry) {
-  Health* health = TRY(uefi::HandleProtocol<Health>(List().driver));
+Result<HealthReport> QueryReport(EFI_HANDLE driver, const DriverHealthEntry& entry) {
+  Health* health = TRY(uefi::HandleProtocol<Health>(driver));
   HealthReport report;
   uefi::PoolPtr<EFI_DRIVER_HEALTH_HII_MESSAGE[]> list;
   const EFI_STATUS status = health->GetHealthStatus(
@@ -125,10 +124,10 @@ bool Confirm(StringId question) {
 }
 
 // Makes the driver's form a sub-page of the row, which the screens follow next.
-void OpenConfigurationForm(ControlRecord& row, const HealthReport& report) {
+void OpenConfigurationForm(Engine& engine, ControlRecord& row, const HealthReport& report) {
   if (report.form == nullptr) return;
   ShowDriverHealthMessages(report);
-  for (const PageRef& page : FormPages()) {
+  for (const PageRef& page : engine.page_set().pages) {
     if (page->hii_handle != report.form) continue;
     row.destination_page = page->page_number;
     page->flags &= ~kPageHidden;
@@ -142,9 +141,9 @@ void Reconnect(EFI_HANDLE controller) {
   uefi::BootServices().ConnectController(controller, nullptr, nullptr, /*Recursive=*/true);
 }
 
-void RepairAllAndReboot() {
-  for (const DriverHealthEntry& entry : std::exchange(List().entries, {})) {
-    if (entry.status == EfiDriverHealthStatusRepairRequired) Repair(List().driver, entry);
+void RepairAllAndReboot(DriverHealthList& list) {
+  for (const DriverHealthEntry& entry : std::exchange(list.entries, {})) {
+    if (entry.status == EfiDriverHealthStatusRepairRequired) Repair(list.driver, entry);
   }
   uefi::RuntimeServices().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
 }
@@ -182,52 +181,55 @@ std::optional<String> GetDriverHealthLine(size_t driver) {
   return Format(u"Driver At Handle %x", NumberOf(*handle));
 }
 
-EFI_STATUS UpdateDriverHealthCount(size_t driver) {
-  List().entries.clear();
+EFI_STATUS UpdateDriverHealthCount(Engine& engine, size_t driver) {
+  DriverHealthList& list = engine.driver_health();
+  list.entries.clear();
   if (const Result<EFI_HANDLE> handle = FindHealthDriver(driver)) {
-    List() = {*handle, CollectDriverHealthControllers(*handle)};
+    list = {*handle, CollectDriverHealthControllers(*handle)};
   }
-  const uint64_t count = List().entries.size();
+  const uint64_t count = list.entries.size();
   TRY(uefi::WriteVariable(kControllerCount, uefi::kVolatile, BytesOf(count)));
-  if (const auto index = FindVariableByName(kControllerCount.name, kControllerCount.vendor)) {
-    Engine::Get().values().cache.RefreshCachedVariable(*index);
+  if (const auto index =
+          FindVariableByName(engine.variables(), kControllerCount.name, kControllerCount.vendor)) {
+    engine.values().cache.RefreshCachedVariable(*index);
   }
   return EFI_SUCCESS;
 }
 
-std::optional<String> GetControllerHealthLine(size_t controller) {
-  if (controller >= List().entries.size()) return std::nullopt;
-  DriverHealthEntry& entry = List().entries[controller];
-  const auto status = QueryStatus(List().driver, entry.controller, entry.child);
+std::optional<String> GetControllerHealthLine(DriverHealthList& list, size_t controller) {
+  if (controller >= list.entries.size()) return std::nullopt;
+  DriverHealthEntry& entry = list.entries[controller];
+  const auto status = QueryStatus(list.driver, entry.controller, entry.child);
   if (!status) return std::nullopt;
   entry.status = *status;
   const String unnamed =
       Format(u"Controller %x Child %x", NumberOf(entry.controller), NumberOf(entry.child));
-  return MakeRow(GetComponentName(List().driver, &entry).value_or(unnamed), status);
+  return MakeRow(GetComponentName(list.driver, &entry).value_or(unnamed), status);
 }
 
-void ProcessDriverHealthAction(ControlRecord& row, size_t controller) {
-  if (controller >= List().entries.size()) return;
-  const DriverHealthEntry entry = List().entries[controller];
+void ProcessDriverHealthAction(Engine& engine, ControlRecord& row, size_t controller) {
+  DriverHealthList& list = engine.driver_health();
+  if (controller >= list.entries.size()) return;
+  const DriverHealthEntry entry = list.entries[controller];
   if (entry.status == EfiDriverHealthStatusReconnectRequired) {
     if (Confirm(strings::kProceedWithReconnect)) Reconnect(entry.controller);
     return;
   }
   if (entry.status == EfiDriverHealthStatusRebootRequired) {
-    if (Confirm(strings::kProceedWithReboot)) RepairAllAndReboot();
+    if (Confirm(strings::kProceedWithReboot)) RepairAllAndReboot(list);
     return;
   }
   if (entry.status > EfiDriverHealthStatusRebootRequired) return;
-  if (entry.status == EfiDriverHealthStatusRepairRequired && Failed(Repair(List().driver, entry))) {
+  if (entry.status == EfiDriverHealthStatusRepairRequired && Failed(Repair(list.driver, entry))) {
     return;
   }
-  const Result<HealthReport> report = QueryReport(entry);
+  const Result<HealthReport> report = QueryReport(list.driver, entry);
   if (!report) return;
   const bool needed_configuration = entry.status == EfiDriverHealthStatusConfigurationRequired;
   if (!needed_configuration) ShowDriverHealthMessages(*report);
   if (needed_configuration || (entry.status != EfiDriverHealthStatusFailed &&
                                report->status == EfiDriverHealthStatusConfigurationRequired)) {
-    OpenConfigurationForm(row, *report);
+    OpenConfigurationForm(engine, row, *report);
   }
 }
 

@@ -46,12 +46,12 @@ EFI_STATUS RunSetupOn(Engine& engine, SendFormRequest request) {
 }
 
 // Of several stores with one name, that of the owner being called wins, else the last.
-Result<VariableIndex> ChooseBufferStore(const CallbackContext& context, const EFI_GUID* guid,
-                                        const char16_t* name) {
+Result<VariableIndex> ChooseBufferStore(VariableTable& variables, const CallbackContext& context,
+                                        const EFI_GUID* guid, const char16_t* name) {
   if (guid == nullptr) return context.variable_index;
   Result<VariableIndex> chosen = EFI_NOT_FOUND;
-  for (VariableIndex index = 0; name != nullptr && index < VariableCount(); ++index) {
-    const VariableRecord& record = *FindVariableRecord(index);
+  for (VariableIndex index = 0; name != nullptr && index < variables.size(); ++index) {
+    const VariableRecord& record = variables[index];
     if ((record.flags & (kVariableEfiStore | kVariableNameValueStore)) != 0) continue;
     if (record.vendor_guid != *guid || NameOf(record) != name) continue;
     if (record.hii_handle == context.hii_handle) return index;
@@ -114,8 +114,9 @@ EFI_STATUS FormBrowser::BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL* self, 
   if (!callbacks.form_callback_active && !callbacks.config_access_busy) return EFI_UNSUPPORTED;
   if (size == nullptr || (*size != 0 && results == nullptr)) return EFI_INVALID_PARAMETER;
 
-  const VariableIndex index = TRY(ChooseBufferStore(callbacks.context, guid, name));
-  const VariableRecord* record = FindVariableRecord(index);
+  const VariableIndex index =
+      TRY(ChooseBufferStore(engine->variables(), callbacks.context, guid, name));
+  const VariableRecord* record = engine->variables().Find(index);
   if (record == nullptr) return EFI_SUCCESS;
   if ((record->flags & kVariableEfiStore) != 0) return EFI_INVALID_PARAMETER;
   Bytes cached = engine->values().cache.GetCachedVariableCopy(index);

@@ -11,6 +11,7 @@
 #include "engine/forms/conditions.h"
 #include "engine/forms/options.h"
 #include "engine/forms/page_set.h"
+#include "engine/forms/page_set_state.h"
 #include "engine/hooks.h"
 #include "engine/links.h"
 #include "engine/values.h"
@@ -59,8 +60,9 @@ void UpdateLegacyDeviceCount(VariableCache& cache, BootOptionsSource& source) {
 }
 
 // Defaults are loaded, not edited: no change is noted.
-void LoadDefaultOrder(VariableCache& cache, VariableIndex index, ByteView defaults) {
-  BootOptionsSource& source = GetBootOptions();
+void LoadDefaultOrder(Engine& engine, VariableIndex index, ByteView defaults) {
+  VariableCache& cache = engine.values().cache;
+  BootOptionsSource& source = engine.post().boot_options();
   if (const std::optional<OptionList> list = OptionListOf(index)) {
     const Order order = FitOrderToOptions(ToElements<uint16_t>(defaults), source.Options(*list),
                                           source.PlaceholderNumber(*list));
@@ -71,10 +73,11 @@ void LoadDefaultOrder(VariableCache& cache, VariableIndex index, ByteView defaul
   }
 }
 
-void LoadControlDefault(VariableCache& cache, const ControlRecord& control, const ValueSet& set) {
+void LoadControlDefault(Engine& engine, const ControlRecord& control, const ValueSet& set) {
   if (control.interactive()) {
-    SavePreviousValue(nullptr);
-    if (RunControlCallback(control, CallbackKind::DefaultStandard) != EFI_UNSUPPORTED) return;
+    SavePreviousValue(engine, nullptr);
+    if (RunControlCallback(engine, control, CallbackKind::DefaultStandard) != EFI_UNSUPPORTED)
+      return;
   }
   const VariableIndex index = control.variable_index;
   if (control.Has(kControlDefaultByExpression) || kUntouchedByDefaults.Contains(index)) return;
@@ -82,9 +85,9 @@ void LoadControlDefault(VariableCache& cache, const ControlRecord& control, cons
       Slice(set[index], control.var_offset, GetControlStorageWidth(control));
   if (!bytes || bytes->empty()) return;
   if (IsOrderVariable(index)) {
-    LoadDefaultOrder(cache, index, set[index]);
+    LoadDefaultOrder(engine, index, set[index]);
   } else {
-    cache.CopyCacheValue(index, control.var_offset, *bytes);
+    engine.values().cache.CopyCacheValue(index, control.var_offset, *bytes);
   }
 }
 
@@ -94,21 +97,23 @@ bool IsConverted(VariableIndex index) {
 }
 
 // The question's bytes alone are stored: the cache may hold other edits of the same variable.
-EFI_STATUS SubmitControl(VariableCache& cache, const ControlRecord& control, size_t width) {
+EFI_STATUS SubmitControl(Engine& engine, const ControlRecord& control, size_t width) {
+  VariableCache& cache = engine.values().cache;
   const VariableIndex index = control.variable_index;
-  if (IsConverted(index)) return SaveVariable(cache, GetBootOptions(), index);
+  if (IsConverted(index)) return SaveVariable(cache, engine.post().boot_options(), index);
   Bytes stored = cache.ReadVariableByIndex(index);
   const auto field = Slice(MutableByteView(stored), control.var_offset, width);
   if (!field) return EFI_SUCCESS;
   TRY(cache.GetVariableValue(index, control.var_offset, *field));
-  const EFI_STATUS status = WriteToStorage(index, stored);
+  const EFI_STATUS status = WriteToStorage(engine.variables(), index, stored);
   const Result<ByteView> loaded = Slice(cache.LoadedValue(index), control.var_offset, width);
   const bool lost =
       !loaded || !SameBytes(*field, *loaded) || DiffersFromStored(cache, index, stored);
   return Failed(status) && lost ? status : EFI_SUCCESS;
 }
 
-EFI_STATUS DiscardControl(VariableCache& cache, const ControlRecord& control, size_t width) {
+EFI_STATUS DiscardControl(Engine& engine, const ControlRecord& control, size_t width) {
+  VariableCache& cache = engine.values().cache;
   const VariableIndex index = control.variable_index;
   if (IsConverted(index)) {
     cache.RefreshCachedVariable(index);
@@ -119,10 +124,10 @@ EFI_STATUS DiscardControl(VariableCache& cache, const ControlRecord& control, si
   return field ? cache.CopyCacheValue(index, control.var_offset, *field) : EFI_SUCCESS;
 }
 
-using ControlAction = EFI_STATUS (*)(VariableCache& cache, const ControlRecord&, size_t width);
+using ControlAction = EFI_STATUS (*)(Engine& engine, const ControlRecord&, size_t width);
 
 // Acts on each question with a value, on the page and once on every page that it leads to.
-EFI_STATUS WalkPageTree(VariableCache& cache, PageNumber first, ControlAction act) {
+EFI_STATUS WalkPageTree(Engine& engine, PageNumber first, ControlAction act) {
   if (!GetPageRecord(first)) return EFI_INVALID_PARAMETER;
   FirstFailure result;
   std::vector<PageNumber> visited = {first};
@@ -134,7 +139,7 @@ EFI_STATUS WalkPageTree(VariableCache& cache, PageNumber first, ControlAction ac
       if (const std::optional<PageNumber> destination = control->destination_page) {
         if (!Holds(visited, *destination)) visited.push_back(*destination);
       } else if (const size_t width = GetControlStorageWidth(*control); width != 0) {
-        result.Note(act(cache, *control, width));
+        result.Note(act(engine, *control, width));
       }
     }
   }
@@ -148,10 +153,10 @@ EFI_STATUS SaveChangesNoPrompt() {
   Values& values = engine.values();
   VariableCache& cache = values.cache;
   if (!cache.exists()) return EFI_NOT_READY;
-  if (CheckNoSubmitIf()) return kSaveRefused;
+  if (CheckNoSubmitIf(engine)) return kSaveRefused;
   uefi::BroadcastProtocolGuid(kSaveStartedSignal);
 
-  if (const std::optional<VariableIndex> index = FindVarstoreF017();
+  if (const std::optional<VariableIndex> index = FindVarstoreF017(engine.variables());
       index && values.reset_needed()) {
     cache.SetVariableNumber(*index, 0, sizeof(uint16_t), 1);
   }
@@ -162,7 +167,7 @@ EFI_STATUS SaveChangesNoPrompt() {
     result.Note(SaveVariable(cache, source, index));
   }
   values.defaults_build_language = cache.ReadVariableByIndex(kVarIndexLanguage);
-  KeepStoredPasswordsAsDefaults();
+  KeepStoredPasswordsAsDefaults(values);
 
   CallHook(HookId::HookAfterSave);
   uefi::BroadcastProtocolGuid(kSaveEndedSignal);
@@ -181,7 +186,7 @@ void LoadPreviousValues() {
   CallHook(HookId::HookAfterLoadPreviousValues);
   UpdateLegacyDeviceCount(values.cache, source);
   values.WithdrawUnsavedReset();
-  SendFormCallbacks(CallbackKind::Retrieve);
+  SendFormCallbacks(engine, CallbackKind::Retrieve);
   uefi::BroadcastProtocolGuid(kPreviousValuesLoadedSignal);
 }
 
@@ -191,10 +196,10 @@ void LoadDefaultsFromSet(const ValueSet& set) {
   if (!values.cache.exists()) return;
   {
     const ScopedValue admit_browser_callbacks(engine.callbacks().form_callback_active, true);
-    for (const PageRef& page : FormPages()) {
+    for (const PageRef& page : engine.page_set().pages) {
       if (page->hii_handle == nullptr) continue;
       for (const ControlRef& control : page->controls) {
-        if (control->question) LoadControlDefault(values.cache, *control, set);
+        if (control->question) LoadControlDefault(engine, *control, set);
       }
     }
     uefi::BroadcastProtocolGuid(kDefaultsLoadedSignal);
@@ -207,11 +212,11 @@ void LoadDefaultsFromSet(const ValueSet& set) {
 void LoadDefaultsHookDefault(const ValueSet& set) { LoadDefaultsFromSet(set); }
 
 EFI_STATUS SubmitPageTree(uint16_t page_number) {
-  return WalkPageTree(Values::Get().cache, page_number, SubmitControl);
+  return WalkPageTree(Engine::Get(), page_number, SubmitControl);
 }
 
 EFI_STATUS DiscardPageTree(uint16_t page_number) {
-  return WalkPageTree(Values::Get().cache, page_number, DiscardControl);
+  return WalkPageTree(Engine::Get(), page_number, DiscardControl);
 }
 
 }  // namespace vorq::engine

@@ -42,7 +42,8 @@ EFI_STATUS VariableCache::ReadFromSet(ValueSet& set, VariableIndex index, size_t
   Bytes stored;
   if (set[index].empty()) {
     stored = ReadCachedForm(index);
-    if (stored.empty() && !IsScratchVariable(index)) return EFI_INVALID_PARAMETER;
+    if (stored.empty() && !IsScratchVariable(engine_.variables(), index))
+      return EFI_INVALID_PARAMETER;
     set.Replace(index, stored);
   }
   const ByteView whole = stored.empty() ? set[index] : ByteView(stored);
@@ -129,7 +130,7 @@ Bytes VariableCache::ReadVariableByIndex(VariableIndex index) {
 }
 
 EFI_STATUS VariableCache::WriteVariableByIndex(VariableIndex index, ByteView value) {
-  TRY(WriteToStorage(index, value));
+  TRY(WriteToStorage(engine_.variables(), index, value));
   RefreshCachedVariable(index);
   return EFI_SUCCESS;
 }
@@ -210,7 +211,7 @@ Bytes VariableCache::GetVariableByIndex(VariableIndex index) {
 }
 
 MutableByteView VariableCache::FindCachedVariable(StringView name, const EFI_GUID& guid) {
-  const std::optional<VariableIndex> index = FindVariableByName(name, guid);
+  const std::optional<VariableIndex> index = FindVariableByName(engine_.variables(), name, guid);
   return index ? current_.Edit(*index) : MutableByteView();
 }
 

@@ -50,7 +50,7 @@ void Measure() {
   // Each round also tears down what it built, so that neither pays for the other.
   const auto build = [](const test::FormOwner& owner) {
     Select(owner);
-    BuildDynamicPages();
+    BuildDynamicPages(Engine::Get());
     ResetPageTables(Engine::Get());
   };
   bench::Report("page_set_growth", bench::TimeRatio([&] { build(many); }, [&] { build(few); }),

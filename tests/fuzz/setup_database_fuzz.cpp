@@ -26,7 +26,7 @@ void IndexAndBind(ByteView blob) {
   Result<SetupDatabase> database = IndexSetupDataBlob(blob);
   if (!database) return;
   rig.Start(std::move(*database));
-  if (Failed(BuildDynamicPages())) return;
+  if (Failed(BuildDynamicPages(Engine::Get()))) return;
   for (const PageRef& page : FormPages()) {
     Require(page->parent_page < FormPages().size(), "a page has no parent page");
     for (const ControlRef& control : page->controls) {

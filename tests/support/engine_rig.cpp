@@ -46,8 +46,8 @@ void EngineRig::Start(engine::SetupDatabase database, engine::PostLink* other_po
 
 void EngineRig::EnterSetup() {
   if (!engine_) Start();
-  Require(engine::BuildDynamicPages() == EFI_SUCCESS, "the pages were not built");
-  engine::BuildDefaultsSets();
+  Require(engine::BuildDynamicPages(*engine_) == EFI_SUCCESS, "the pages were not built");
+  engine::BuildDefaultsSets(*engine_);
   engine::Values::Get().cache.Load(engine::CacheFallback::StdDefaults);
   engine::ApplyHiddenForms();
 }
@@ -78,10 +78,11 @@ uint64_t EngineRig::Value(uint16_t question_id) {
 
 EFI_STATUS EngineRig::Edit(uint16_t question_id, uint64_t value) {
   const engine::ControlRecord& control = Control(question_id);
-  engine::SavePreviousValue(&control);
+  engine::SavePreviousValue(engine::Engine::Get(), &control);
   TRY(engine::Values::Get().cache.SetVariableNumber(
       control.variable_index, control.var_offset, engine::GetControlStorageWidth(control), value));
-  return control.interactive() ? engine::RunControlCallback(control, engine::CallbackKind::Change)
+  return control.interactive() ? engine::RunControlCallback(engine::Engine::Get(), control,
+                                                            engine::CallbackKind::Change)
                                : EFI_SUCCESS;
 }
 

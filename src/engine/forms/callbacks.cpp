@@ -261,12 +261,11 @@ void CallScreens(Engine& engine, void (ScreensLink::*operation)()) {
 
 }  // namespace
 
-EFI_STATUS RunControlCallback(const ControlRecord& control, CallbackKind kind) {
-  return ControlCallback(Engine::Get(), control, kind).Run();
+EFI_STATUS RunControlCallback(Engine& engine, const ControlRecord& control, CallbackKind kind) {
+  return ControlCallback(engine, control, kind).Run();
 }
 
-void SavePreviousValue(const ControlRecord* control) {
-  Engine& engine = Engine::Get();
+void SavePreviousValue(Engine& engine, const ControlRecord* control) {
   std::optional<PreviousValue>& previous = engine.callbacks().previous_value;
   if (previous) Wipe(previous->bytes);
   previous.reset();
@@ -277,40 +276,39 @@ void SavePreviousValue(const ControlRecord* control) {
   previous = PreviousValue{control->variable_index, control->var_offset, std::move(bytes)};
 }
 
-void SavePreviousString(const ControlRecord* control, StringView text) {
-  std::optional<String>& previous = Engine::Get().callbacks().previous_string;
+void SavePreviousString(Engine& engine, const ControlRecord* control, StringView text) {
+  std::optional<String>& previous = engine.callbacks().previous_string;
   if (previous) Wipe(MutableElementBytes(*previous));
   previous.reset();
   if (control == nullptr || !control->interactive()) return;
   previous.emplace(text.substr(0, std::min(text.find(u'\0'), GetIfrMaximum(control->question))));
 }
 
-void SendFormCallbacks(CallbackKind kind) {
-  Engine& engine = Engine::Get();
+void SendFormCallbacks(Engine& engine, CallbackKind kind) {
   const ScopedValue active(engine.callbacks().form_callback_active, true);
   for (const PageRef& page : engine.page_set().pages) {
     if (page->hii_handle == nullptr) continue;
     for (const ControlRef& control : page->controls) {
       if (!control->interactive()) continue;
-      SavePreviousValue(nullptr);
-      SavePreviousString(nullptr, {});
+      SavePreviousValue(engine, nullptr);
+      SavePreviousString(engine, nullptr, {});
       ControlCallback(engine, *control, kind).Run();
     }
   }
 }
 
-EFI_STATUS NotifyQuestionChanged(EFI_HII_HANDLE handle, uint16_t question_id, uint64_t value) {
+EFI_STATUS NotifyQuestionChanged(Engine& engine, EFI_HII_HANDLE handle, uint16_t question_id,
+                                 uint64_t value) {
   const auto* owner = TRY(GetFormOwner(handle));
-  Engine& engine = Engine::Get();
   CallbackValue typed(EFI_IFR_TYPE_NUM_SIZE_64, BytesOf(value));
   CallOwner(engine.callbacks(), *owner, EFI_BROWSER_ACTION_CHANGED, question_id, typed);
   ResetRemovedPages(engine);
   return EFI_SUCCESS;
 }
 
-EFI_STATUS SendActionCallback(const ControlRecord& control) {
+EFI_STATUS SendActionCallback(Engine& engine, const ControlRecord& control) {
   const auto prompt = control.question.Operand<StringId>();
-  return ControlCallback(Engine::Get(), control, CallbackKind::Change)
+  return ControlCallback(engine, control, CallbackKind::Change)
       .SendOnly({EFI_IFR_TYPE_OTHER, BytesOf(prompt)});
 }
 

@@ -23,23 +23,24 @@ enum class CallbackKind : uint8_t {
 
 // Sends the control's value to its owner and caches what the owner makes of it. While the owner
 // decides, and after it refused (any error but EFI_NOT_FOUND), the cache holds the previous value.
-EFI_STATUS RunControlCallback(const ControlRecord& control, CallbackKind kind);
+EFI_STATUS RunControlCallback(Engine& engine, const ControlRecord& control, CallbackKind kind);
 
 // Keeps an interactive control's cached value for the next RunControlCallback; null keeps none.
-void SavePreviousValue(const ControlRecord* control);
+void SavePreviousValue(Engine& engine, const ControlRecord* control);
 // Keeps the text typed for an interactive password likewise.
-void SavePreviousString(const ControlRecord* control, StringView text);
+void SavePreviousString(Engine& engine, const ControlRecord* control, StringView text);
 
 // Runs one kind of callback for every interactive control.
-void SendFormCallbacks(CallbackKind kind);
+void SendFormCallbacks(Engine& engine, CallbackKind kind);
 // Sends CHANGED with a 64-bit value; the owner's answer is not used.
-EFI_STATUS NotifyQuestionChanged(EFI_HII_HANDLE handle, uint16_t question_id, uint64_t value);
+EFI_STATUS NotifyQuestionChanged(Engine& engine, EFI_HII_HANDLE handle, uint16_t question_id,
+                                 uint64_t value);
 // Sends CHANGING for an ACTION that refreshes periodically.
-EFI_STATUS SendActionCallback(const ControlRecord& control);
+EFI_STATUS SendActionCallback(Engine& engine, const ControlRecord& control);
 
 // Reads the control's storage again: a new value replaces the cached one, an unchanged one gets a
 // RETRIEVE callback.
-EFI_STATUS RefreshControlValue(const ControlRecord& control);
+EFI_STATUS RefreshControlValue(Engine& engine, const ControlRecord& control);
 
 // Whether the control stores into the setup or the hard-disk password record.
 bool IsPasswordVariableControl(const ControlRecord& control);

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/forms/control_host.h"
 #include "engine/forms/page_set.h"
+#include "engine/forms/page_set_state.h"
 #include "engine/forms/setup_database.h"
 #include "engine/forms/variable_table.h"
 #include "engine/hii_strings.h"
@@ -97,8 +98,8 @@ ConditionResult EvaluateConditionAt(const ControlRecord& control, Opcode conditi
   return result;
 }
 
-bool CheckNoSubmitIf() {
-  for (const PageRef& page : FormPages()) {
+bool CheckNoSubmitIf(Engine& engine) {
+  for (const PageRef& page : engine.page_set().pages) {
     if (page->hii_handle == nullptr) continue;
     for (const ControlRef& check : page->controls) {
       if (check->type != ControlType::NoSubmitIf ||

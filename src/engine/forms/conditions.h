@@ -7,6 +7,8 @@
 
 namespace vorq::engine {
 
+class Engine;
+
 enum class ConditionResult : uint8_t {
   None = 0,
   Suppress = 1,
@@ -22,7 +24,7 @@ ConditionResult EvaluateControlCondition(const ControlRecord& control);
 ConditionResult EvaluateConditionAt(const ControlRecord& control, Opcode condition, Opcode target);
 
 // Shows the message of the first NO_SUBMIT_IF that holds; true when there is one.
-bool CheckNoSubmitIf();
+bool CheckNoSubmitIf(Engine& engine);
 
 // The variable of the question that the control's first condition tests with EQ_ID_VAL or
 // EQ_ID_VAL_LIST; 0 when there is none.

@@ -29,10 +29,9 @@ Result<Bytes> ReadStoredValue(const ControlRecord& control, const VariableRecord
 
 }  // namespace
 
-EFI_STATUS RefreshControlValue(const ControlRecord& control) {
+EFI_STATUS RefreshControlValue(Engine& engine, const ControlRecord& control) {
   const size_t width = GetControlStorageWidth(control);
   if (width == 0) return EFI_UNSUPPORTED;
-  Engine& engine = Engine::Get();
   const VariableRecord* record = engine.variables().Find(control.variable_index);
   if (record == nullptr || control.hii_handle == nullptr || IsKeptInClock(control)) {
     return EFI_SUCCESS;
@@ -40,13 +39,14 @@ EFI_STATUS RefreshControlValue(const ControlRecord& control) {
   if ((record->flags & kVariableCacheOnly) == 0) {
     const Result<Bytes> stored = ReadStoredValue(control, *record, width);
     if (!stored) return EFI_SUCCESS;
-    Bytes cached(width);
     VariableCache& cache = engine.values().cache;
+    Bytes cached(width);
     cache.GetVariableValue(control.variable_index, control.var_offset, cached);
-    if (cached != *stored)
+    if (cached != *stored) {
       return cache.CopyCacheValue(control.variable_index, control.var_offset, *stored);
+    }
   }
-  if (control.interactive()) RunControlCallback(control, CallbackKind::Retrieve);
+  if (control.interactive()) RunControlCallback(engine, control, CallbackKind::Retrieve);
   return EFI_SUCCESS;
 }
 

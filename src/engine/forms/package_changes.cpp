@@ -67,7 +67,7 @@ void RefreshAfterPageSetChange(Engine& engine, EFI_HII_HANDLE handle, VariableIn
   std::vector<PageRef> pages = engine.page_set().pages;
   std::erase_if(pages, [&](const PageRef& page) { return page->hii_handle != handle; });
   // Building a row reads values, so every default is in place first.
-  for (const PageRef& page : pages) ApplyPageDefaults(engine.values(), *page, first_new);
+  for (const PageRef& page : pages) ApplyPageDefaults(engine, *page, first_new);
   for (const PageRef& page : pages) {
     if (engine.screens != nullptr) engine.screens->BuildFormPage(page->page_number);
   }
@@ -175,10 +175,10 @@ bool ProcessRefreshEvents(Engine& engine) {
     marked.push_back(watch->control);
   }
   for (const ControlRef& control : marked) {
-    RefreshControlValue(*control);
+    RefreshControlValue(engine, *control);
     if (!control->interactive()) continue;
-    SavePreviousValue(control.get());
-    RunControlCallback(*control, CallbackKind::Change);
+    SavePreviousValue(engine, control.get());
+    RunControlCallback(engine, *control, CallbackKind::Change);
   }
   return !marked.empty();
 }

@@ -5,7 +5,6 @@
 #include "engine/forms/page_set_state.h"
 #include "engine/forms/setup_database.h"
 #include "engine/post_boxes.h"
-#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "uefi/variable.h"
 

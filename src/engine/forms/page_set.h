@@ -36,7 +36,7 @@ std::optional<FormsetTitle> GetFormsetTitle(EFI_HII_HANDLE handle);
 
 // Rebuilds the pages and variables from the database and from the formsets present (those of
 // SendForm while it runs), and starts to follow package changes.
-EFI_STATUS BuildDynamicPages();
+EFI_STATUS BuildDynamicPages(Engine& engine);
 // Returns to the database's tables.
 void ResetPageTables(Engine& engine);
 // Makes the platform's main forms top-level pages and hides the ones that only hold them.

@@ -219,8 +219,7 @@ class PageSetBuilder {
 
 }  // namespace
 
-EFI_STATUS BuildDynamicPages() {
-  Engine& engine = Engine::Get();
+EFI_STATUS BuildDynamicPages(Engine& engine) {
   ResetPageTables(engine);
   TRY(engine.page_set().subscription.Start());
   PageSetBuilder(engine).Build();

@@ -12,6 +12,7 @@ namespace vorq::engine {
 class Engine;
 class VariableCache;
 struct SetupDatabase;
+class VariableCache;
 
 // A package list that has, or had, a formset.
 struct FormsetEntry {
@@ -60,7 +61,7 @@ class PageSet {
   void StorePage(PageRecord page);
   // Adds a link to a top-level page to the root page. `ref` holds the link's REF opcode, if any.
   void AddRootLink(EFI_HII_HANDLE handle, PageNumber destination, IfrCode ref = nullptr);
-  // Completes a change: sizes the value sets, indexes the questions and resolves the links.
+  // Completes a change: sizes the cache's value sets, indexes the questions and resolves the links.
   void Commit();
   void PublishDynamicPageCount(uint64_t count);
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "contracts/legacy_dev_order.h"
-#include "engine/engine.h"
-#include "engine/links.h"
 
 namespace vorq::engine {
 namespace {
@@ -62,8 +60,6 @@ void MarkDisabledDevices(BootOptionsSource& source, Bytes& value) {
 bool Holds(std::span<const uint16_t> order, uint16_t number) {
   return std::find(order.begin(), order.end(), number) != order.end();
 }
-
-BootOptionsSource& GetBootOptions() { return Engine::Get().post().boot_options(); }
 
 std::optional<OptionList> OptionListOf(VariableIndex index) {
   if (index == kVarIndexBootOrder) return OptionList::Boot;

@@ -16,8 +16,6 @@ using Order = std::vector<uint16_t>;
 
 bool Holds(std::span<const uint16_t> order, uint16_t number);
 
-BootOptionsSource& GetBootOptions();
-
 // The list whose order the variable is, if it is BootOrder or DriverOrder.
 std::optional<OptionList> OptionListOf(VariableIndex index);
 bool IsOrderVariable(VariableIndex index);

@@ -1,7 +1,6 @@
 #include "engine/values/storage.h"
 
 #include "engine/config_routing.h"
-#include "engine/engine.h"
 #include "engine/forms/variable_table.h"
 #include "uefi/variable.h"
 
@@ -34,29 +33,24 @@ Bytes ReadUefiVariable(VariableRecord& record) {
 
 }  // namespace
 
-uint32_t VariableCount() { return Engine::Get().variables().size(); }
-
-VariableRecord* FindVariableRecord(VariableIndex index) {
-  return Engine::Get().variables().Find(index);
-}
-
 bool IsEngineKeptVariable(VariableIndex index, const VariableRecord& record) {
   return kEngineKeptIndices.Contains(index) || (record.flags & kVariableEfiStore) != 0;
 }
 
-std::optional<VariableIndex> FindVariableByName(StringView name, const EFI_GUID& guid) {
-  return Engine::Get().variables().FindIf([&](const VariableRecord& record) {
+std::optional<VariableIndex> FindVariableByName(VariableTable& variables, StringView name,
+                                                const EFI_GUID& guid) {
+  return variables.FindIf([&](const VariableRecord& record) {
     return record.vendor_guid == guid && NameOf(record) == name;
   });
 }
 
-std::optional<VariableIndex> FindVarstoreF017() {
-  return Engine::Get().variables().FindIf(
+std::optional<VariableIndex> FindVarstoreF017(VariableTable& variables) {
+  return variables.FindIf(
       [](const VariableRecord& record) { return record.varstore_id == kResetNeededVarstoreId; });
 }
 
-bool IsScratchVariable(VariableIndex index) {
-  const VariableRecord* record = FindVariableRecord(index);
+bool IsScratchVariable(VariableTable& variables, VariableIndex index) {
+  const VariableRecord* record = variables.Find(index);
   return record != nullptr && (record->flags & kVariableScratch) != 0;
 }
 
@@ -65,8 +59,8 @@ Bytes ReadFromStorage(VariableIndex index, VariableRecord& record) {
   return ExtractVarStoreConfig(record, 0, record.size).ValueOr({});
 }
 
-EFI_STATUS WriteToStorage(VariableIndex index, ByteView value) {
-  const VariableRecord* record = FindVariableRecord(index);
+EFI_STATUS WriteToStorage(VariableTable& variables, VariableIndex index, ByteView value) {
+  const VariableRecord* record = variables.Find(index);
   if (record == nullptr || value.data() == nullptr) return EFI_INVALID_PARAMETER;
   if ((record->flags & kVariableNeverWritten) != 0) return EFI_SUCCESS;
   if (!IsEngineKeptVariable(index, *record)) return RouteVariableConfig(*record, value);

@@ -10,6 +10,8 @@
 
 namespace vorq::engine {
 
+class VariableTable;
+
 // For a run of writes that goes on after one has failed.
 class FirstFailure {
  public:
@@ -22,22 +24,20 @@ class FirstFailure {
   EFI_STATUS status_ = EFI_SUCCESS;
 };
 
-uint32_t VariableCount();
-// Null beyond the table.
-VariableRecord* FindVariableRecord(VariableIndex index);
 // Such a variable has no storage: it starts with its defaults, and reads as zeros without any.
-bool IsScratchVariable(VariableIndex index);
+bool IsScratchVariable(VariableTable& variables, VariableIndex index);
 
 // Whether the variable is a UEFI variable, not a store behind configuration routing.
 bool IsEngineKeptVariable(VariableIndex index, const VariableRecord& record);
-std::optional<VariableIndex> FindVariableByName(StringView name, const EFI_GUID& guid);
+std::optional<VariableIndex> FindVariableByName(VariableTable& variables, StringView name,
+                                                const EFI_GUID& guid);
 // The variable whose varstore id is 0xF017: where a save tells the platform that a reset is needed.
-std::optional<VariableIndex> FindVarstoreF017();
+std::optional<VariableIndex> FindVarstoreF017(VariableTable& variables);
 
 // The value that the variable's storage holds, as a UEFI variable or from its routed store; empty
 // when there is none. The record learns the stored attributes.
 Bytes ReadFromStorage(VariableIndex index, VariableRecord& record);
 // Writes the variable's storage and leaves the cache alone, which may hold other edits of it.
-EFI_STATUS WriteToStorage(VariableIndex index, ByteView value);
+EFI_STATUS WriteToStorage(VariableTable& variables, VariableIndex index, ByteView value);
 
 }  // namespace vorq::engine

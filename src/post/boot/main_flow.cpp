@@ -6,6 +6,7 @@
 #include "contracts/engine_setup_record.h"
 #include "engine/cleanup.h"
 #include "engine/defaults.h"
+#include "engine/engine.h"
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "engine/languages.h"
@@ -178,7 +179,7 @@ bool MainFlow::FollowFlowAndWait() {
 MainFlow::Next MainFlow::BootPass() {
   const Bytes record = post_.cache().ReadVariableByIndex(engine::kVarIndexEngineSetup);
   if (record.size() < sizeof(EngineSetupRecord)) {
-    result_ = engine::ReinitializeVariables();
+    result_ = engine::ReinitializeVariables(engine::Engine::Get());
     engine::SetupEngineCleanup();
     post_.text_screen().ForgetConsoleContent();
   }

@@ -173,7 +173,7 @@ void TakeDownShownForm(FormPageSet& forms, FormChange change) {
 void HangInFormArea(Session& session, const NodeRef& node, const PageRecord& page) {
   session.current_form_page_node = node.Get();
   session.current_form_id = page.form_id;
-  engine::Engine::Get().ShowingPage(page.page_number);
+  session.engine().ShowingPage(page.page_number);
   RefreshSpecialControlRows(session.post(), *node, page);
   LayOutFormPage(*node, page.form_id);
   AppendChildItem((*AdvancedModePage())[AdvancedId::FormArea], node);

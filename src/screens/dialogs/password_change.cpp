@@ -1,11 +1,13 @@
 #include "screens/dialogs/password_change.h"
 
 #include "base/scope.h"
+#include "engine/engine.h"
 #include "engine/forms/callbacks.h"
 #include "engine/ifr/readers.h"
 #include "engine/variable_cache.h"
 #include "post/security/hdd_setup.h"
 #include "post/security/passwords.h"
+#include "screens/session/session.h"
 
 namespace vorq::screens {
 namespace {
@@ -85,8 +87,9 @@ PasswordCheckResult ValidatePasswordEntry(post::HddSecurity& drives, const Contr
 }
 
 EFI_STATUS StorePassword(post::HddSecurity& drives, const ControlRecord& control, StringView text) {
-  engine::SavePreviousString(&control, text);
-  engine::SavePreviousValue(&control);
+  engine::Engine& engine = Session::Get().engine();
+  engine::SavePreviousString(engine, &control, text);
+  engine::SavePreviousValue(engine, &control);
   if (IsDrivePassword(control)) {
     TRY(post::SetHddPasswordFromControl(drives, control, text));
     post::RefreshHddSecurityConfig(drives);
@@ -97,7 +100,8 @@ EFI_STATUS StorePassword(post::HddSecurity& drives, const ControlRecord& control
   }
   if (!control.interactive()) return EFI_SUCCESS;
   // An owner that refuses has the previous password put back; one without a callback has no say.
-  const EFI_STATUS answer = engine::RunControlCallback(control, engine::CallbackKind::Change);
+  const EFI_STATUS answer =
+      engine::RunControlCallback(engine, control, engine::CallbackKind::Change);
   return answer == EFI_NOT_FOUND ? EFI_SUCCESS : answer;
 }
 

@@ -1,6 +1,7 @@
 #include "screens/dialogs/saving.h"
 #include "screens/front/front_page.h"
 
+#include "engine/engine.h"
 #include "engine/languages.h"
 #include "engine/save.h"
 #include "engine/values.h"
@@ -26,7 +27,7 @@ bool SaveSettings() {
   const PinnyList* favourites = session.parts().Find<PinnyList>();
   const bool favourites_stored = favourites == nullptr || favourites->Store() == EFI_SUCCESS;
   if (status == EFI_SUCCESS && favourites_stored) return true;
-  engine::Values::Get().NoteSaved(true);
+  session.engine().values().NoteSaved(true);
   ReportSaveFailure();
   return false;
 }

@@ -26,21 +26,21 @@ using engine::ControlRecord;
 using gui::ItemAction;
 
 // Owners write prompts of their own on the text console, so the whole screen is drawn again.
-EFI_STATUS TellOwner(const ControlRecord& control) {
+EFI_STATUS TellOwner(engine::Engine& engine, const ControlRecord& control) {
   if (!control.interactive()) return EFI_SUCCESS;
-  const EFI_STATUS status = engine::RunControlCallback(control, CallbackKind::Change);
+  const EFI_STATUS status = engine::RunControlCallback(engine, control, CallbackKind::Change);
   gui::GetScreenRoot().GetView().InvalidateRect();
   return status;
 }
 
 // The owner may refuse or alter the value; the next refresh shows what the cache holds then.
-void ChangeValue(const ControlRecord& control, ByteView value) {
+void ChangeValue(engine::Engine& engine, const ControlRecord& control, ByteView value) {
   Bytes stored(engine::GetControlStorageWidth(control));
   CopyBytes(stored, value);
-  engine::SavePreviousValue(&control);
+  engine::SavePreviousValue(engine, &control);
   if (Failed(engine::SetVariableValue(control.variable_index, control.var_offset, stored))) return;
-  if (control.reset_required()) engine::Values::Get().RequestReset();
-  TellOwner(control);
+  if (control.reset_required()) engine.values().RequestReset();
+  TellOwner(engine, control);
 }
 
 void FollowLanguageVariable(Session& session) {
@@ -57,13 +57,13 @@ void DeleteOption(Session& session, const ControlRecord& control, uint16_t numbe
   } else {
     post::DeleteDriverOption(options, number);
   }
-  ShowFormPage(engine::Engine::Get().current_page_number);
+  ShowFormPage(session.engine().current_page_number);
 }
 
 void ChooseOption(Session& session, const ControlRecord& control, uint64_t index) {
   const std::vector<engine::ControlOption> options = engine::GetControlOptions(control).options;
   if (index >= options.size()) return;
-  ChangeValue(control, BytesOf(options[index].value));
+  ChangeValue(session.engine(), control, BytesOf(options[index].value));
   if (control.variable_index == engine::kVarIndexLanguage) FollowLanguageVariable(session);
   // The first entry of such a list is its heading.
   if (IsDeleteOptionList(control) && index != 0) {
@@ -71,7 +71,7 @@ void ChooseOption(Session& session, const ControlRecord& control, uint64_t index
   }
 }
 
-void SetClock(const ControlRecord& control, const EFI_TIME& picked) {
+void SetClock(engine::Engine& engine, const ControlRecord& control, const EFI_TIME& picked) {
   Result<EFI_TIME> time = uefi::GetTime();
   if (!time) return;
   if (control.type == ControlType::Date) {
@@ -83,47 +83,49 @@ void SetClock(const ControlRecord& control, const EFI_TIME& picked) {
     time->Minute = picked.Minute;
     time->Second = picked.Second;
   }
-  engine::SavePreviousValue(&control);
+  engine::SavePreviousValue(engine, &control);
   if (Failed(uefi::RuntimeServices().SetTime(&*time))) return;
   const uint8_t flags = control.question.As<EFI_IFR_FLAGGED_QUESTION>().Flags;
-  if ((flags & EFI_QF_DATE_TIME_STORAGE) == 0) TellOwner(control);
+  if ((flags & EFI_QF_DATE_TIME_STORAGE) == 0) TellOwner(engine, control);
 }
 
 void FollowLink(Session& session, ControlRecord& control) {
+  engine::Engine& engine = session.engine();
   const bool handled = ActivateSpecialControl(session, control);
   if (!control.destination_page) return RefreshCurrentPage();
-  engine::SavePreviousValue(nullptr);
+  engine::SavePreviousValue(engine, nullptr);
   if (!control.interactive()) {
     if (!handled) ShowFormPage(*control.destination_page);
     return;
   }
-  const EFI_STATUS status = TellOwner(control);
+  const EFI_STATUS status = TellOwner(engine, control);
   const bool may_leave = status == EFI_SUCCESS || status == EFI_UNSUPPORTED;
   ShowFormPage(may_leave ? *control.destination_page : control.page_number);
 }
 
-void RunAction(const ControlRecord& control) {
+void RunAction(engine::Engine& engine, const ControlRecord& control) {
   engine::RouteActionConfig(control);
-  engine::SavePreviousValue(nullptr);
-  TellOwner(control);
+  engine::SavePreviousValue(engine, nullptr);
+  TellOwner(engine, control);
 }
 
 void Activate(EngineItem& item, const gui::Value& parameter) {
   ControlRecord& control = *item.control;
   Session& session = Session::Get();
+  engine::Engine& engine = session.engine();
   if (control.type == ControlType::Ref) return FollowLink(session, control);
   if (control.type == ControlType::Password) return OpenPasswordDialog(session, item.control);
 
   if (control.type == ControlType::Action) {
-    RunAction(control);
+    RunAction(engine, control);
   } else if (control.type == ControlType::OneOf) {
     ChooseOption(session, control, NumberOf(parameter));
   } else if (const auto* number = std::get_if<uint64_t>(&parameter)) {
-    ChangeValue(control, BytesOf(*number));
+    ChangeValue(engine, control, BytesOf(*number));
   } else if (const auto* text = std::get_if<String>(&parameter)) {
-    ChangeValue(control, ElementBytes(*text));
+    ChangeValue(engine, control, ElementBytes(*text));
   } else if (const auto* time = std::get_if<EFI_TIME>(&parameter)) {
-    SetClock(control, *time);
+    SetClock(engine, control, *time);
   }
   // Even an unchanged value is given to the widget again: an edit box shows what was typed.
   if (item.node) item.node->Mark(RefreshLevel::Value);

@@ -28,16 +28,17 @@ bool IsPeriodicAction(const ControlRecord& control) {
 // Whether the control was read.
 bool ReadAgain(const Session& session, const EngineItem& item) {
   const ControlRecord& control = *item.control;
+  engine::Engine& engine = session.engine();
   if (IsPeriodicAction(control)) {
-    return !control.interactive() || Succeeded(engine::SendActionCallback(control));
+    return !control.interactive() || Succeeded(engine::SendActionCallback(engine, control));
   }
-  if (item.refresh_reload == 0) return Succeeded(engine::RefreshControlValue(control));
+  if (item.refresh_reload == 0) return Succeeded(engine::RefreshControlValue(engine, control));
 
   const bool pointer_has_priority = session.current_form_id == kMonitorFormId && IsPointerBusy();
   if (pointer_has_priority || !gui::IsTransitionIdle()) return false;
   if (!control.interactive() || control.type == ControlType::String) return true;
-  engine::SavePreviousValue(&control);
-  return Succeeded(engine::RunControlCallback(control, engine::CallbackKind::Retrieve));
+  engine::SavePreviousValue(engine, &control);
+  return Succeeded(engine::RunControlCallback(engine, control, engine::CallbackKind::Retrieve));
 }
 
 // An own item on a form is a live value; reading one can be slow, so only those in sight are read.

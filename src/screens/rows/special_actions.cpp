@@ -1,5 +1,6 @@
 // What the rows of the lists do: boot, launch, run an action of the setup, or prepare a sub-form.
 #include "engine/driver_health.h"
+#include "engine/engine.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/conditions.h"
 #include "engine/values.h"
@@ -45,11 +46,12 @@ void RunSetupAction(uint16_t number) {
 // Nothing is started with settings that only a reset puts into effect, or while booting is
 // blocked. Otherwise this is the status of `launch`.
 template <typename Launch>
-std::optional<EFI_STATUS> AttemptBoot(post::Post& post, const Launch& launch) {
-  if (engine::Values::Get().reset_needed()) {
+std::optional<EFI_STATUS> AttemptBoot(Session& session, const Launch& launch) {
+  if (session.engine().values().reset_needed()) {
     ConfirmSaveAndReset();
     return std::nullopt;
   }
+  post::Post& post = session.post();
   if (post.setup_only_mode) return std::nullopt;
   EFI_STATUS status = EFI_SUCCESS;
   {
@@ -80,23 +82,25 @@ void SelectLegacyGroup(post::BootOptions& options, uint16_t entry) {
   engine::WriteVariableByIndex(engine::kVarIndexLegacyGroupDeviceCount, BytesOf(devices));
 }
 
-bool ActByKind(post::Post& post, engine::ControlRecord& control, ListKind kind, uint16_t entry) {
+bool ActByKind(Session& session, engine::ControlRecord& control, ListKind kind, uint16_t entry) {
+  post::Post& post = session.post();
+  engine::Engine& engine = session.engine();
   switch (kind) {
     case ListKind::BootOptions:
-      AttemptBoot(post, [&post, entry] { return post::BootBootMenuEntry(post, entry); });
+      AttemptBoot(session, [&post, entry] { return post::BootBootMenuEntry(post, entry); });
       return true;
     case ListKind::SetupActions: RunSetupAction(entry); return true;
     case ListKind::OwnerEntries:
-      engine::NotifyQuestionChanged(control.hii_handle, control.question_id, entry);
+      engine::NotifyQuestionChanged(engine, control.hii_handle, control.question_id, entry);
       return false;
     case ListKind::LegacyGroups: SelectLegacyGroup(post.boot_options(), entry); return false;
     case ListKind::SecuredDrives:
       post::SelectHddSecurityDevice(post.hdd_security(), entry);
       engine::RefreshCachedVariable(engine::kVarIndexHddSecurity);
       return false;
-    case ListKind::DriverHealth: engine::UpdateDriverHealthCount(entry); return false;
+    case ListKind::DriverHealth: engine::UpdateDriverHealthCount(engine, entry); return false;
     case ListKind::ControllerHealth:
-      engine::ProcessDriverHealthAction(control, entry);
+      engine::ProcessDriverHealthAction(engine, control, entry);
       return false;
     default: return false;
   }
@@ -110,12 +114,12 @@ bool ActivateSpecialControl(Session& session, engine::ControlRecord& control) {
   if (!condition) return false;
   const SpecialControlRow& row = *condition->row;
   if ((row.flags & kSpecialActByKind) != 0 &&
-      ActByKind(post, control, static_cast<ListKind>(row.list_kind), condition->value)) {
+      ActByKind(session, control, static_cast<ListKind>(row.list_kind), condition->value)) {
     return true;
   }
   if ((row.flags & (kSpecialLaunchByProtocol | kSpecialLaunchByPath)) == 0) return false;
   const std::optional<EFI_STATUS> status =
-      AttemptBoot(post, [&post, &row] { return LaunchApplication(post, row); });
+      AttemptBoot(session, [&post, &row] { return LaunchApplication(post, row); });
   if (status && Failed(*status)) ShowSecureBootWarning();
   return true;
 }

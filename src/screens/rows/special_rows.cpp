@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/driver_health.h"
+#include "engine/driver_health_list.h"
 #include "engine/engine.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/conditions.h"
@@ -22,6 +23,7 @@
 #include "screens/rows/control_rows.h"
 #include "screens/rows/form_path.h"
 #include "screens/rows/row_prompt.h"
+#include "screens/session/session.h"
 #include "strings/setup.h"
 
 namespace vorq::screens {
@@ -105,8 +107,8 @@ RowTexts LinkToAddInPage(ControlRecord& copy, size_t entry) {
 }
 
 // Makes the copy a link to one entry of the list. The options outlive every row.
-RowTexts BuildSpecialControlRow(post::Post& post, ControlRecord& copy, ListKind kind,
-                                size_t entry) {
+RowTexts BuildSpecialControlRow(post::Post& post, engine::Engine& engine, ControlRecord& copy,
+                                ListKind kind, size_t entry) {
   const post::BootOptions& options = post.boot_options();
   switch (kind) {
     case ListKind::BootOptions:
@@ -120,7 +122,9 @@ RowTexts BuildSpecialControlRow(post::Post& post, ControlRecord& copy, ListKind 
     case ListKind::DriverHealth:
       return PromptOr(copy, [entry] { return engine::GetDriverHealthLine(entry); });
     case ListKind::ControllerHealth:
-      return PromptOr(copy, [entry] { return engine::GetControllerHealthLine(entry); });
+      return PromptOr(copy, [&list = engine.driver_health(), entry] {
+        return engine::GetControllerHealthLine(list, entry);
+      });
     default: return {};
   }
 }
@@ -146,9 +150,9 @@ RowTexts BuildSpecialOneOf(post::Post& post, ControlRecord& copy, ListKind kind,
   return texts;
 }
 
-size_t CountEntries(engine::VariableIndex counter) {
+size_t CountEntries(engine::Engine& engine, engine::VariableIndex counter) {
   if (counter == engine::kVarIndexOwnerEntries) engine::RefreshCachedVariable(counter);
-  const VariableRecord* record = engine::Engine::Get().variables().Find(counter);
+  const VariableRecord* record = engine.variables().Find(counter);
   if (record != nullptr && engine::NameOf(*record) == engine::kPlatformLangCodes.name) return 1;
   const size_t count = engine::GetVariableNumber(counter, 0, sizeof(uint16_t)).ValueOr(0);
   const bool counts_options = kBootCounts.Contains(counter) || kOrderCounts.Contains(counter);
@@ -184,12 +188,13 @@ void ExpandSpecialControlRows(post::Post& post, PageItemNode& body, const Contro
   const auto kind = static_cast<ListKind>(condition->row->list_kind);
   const engine::VariableIndex counter = condition->variable_index;
   const bool is_one_of = control->type == ControlType::OneOf;
+  engine::Engine& engine = Session::Get().engine();
   if ((condition->row->flags & kSpecialNotifyOwner) != 0) {
-    engine::NotifyQuestionChanged(control->hii_handle, control->question_id, kListIsShown);
+    engine::NotifyQuestionChanged(engine, control->hii_handle, control->question_id, kListIsShown);
   }
-  if (kind == ListKind::AddInPages) engine::Engine::Get().ListOtherFormsUnder(control->page_number);
+  if (kind == ListKind::AddInPages) engine.ListOtherFormsUnder(control->page_number);
 
-  const size_t count = CountEntries(counter);
+  const size_t count = CountEntries(engine, counter);
   for (size_t entry = 0, shown = 0; entry < count; ++entry) {
     if (IsHiddenOption(post.boot_options(), *control, counter, entry)) continue;
     if (!is_one_of && kBootCounts.Contains(counter) &&
@@ -202,13 +207,13 @@ void ExpandSpecialControlRows(post::Post& post, PageItemNode& body, const Contro
     const auto copy = std::make_shared<ControlRecord>(*control);
     engine::SetControlEqIdValue(*copy, static_cast<uint16_t>(position));
     const RowTexts texts = is_one_of ? BuildSpecialOneOf(post, *copy, kind, position, shown)
-                                     : BuildSpecialControlRow(post, *copy, kind, entry);
+                                     : BuildSpecialControlRow(post, engine, *copy, kind, entry);
     if (PageItemNode* row = BuildControlRow(body, copy, texts)) {
       row->Record().AsEngineItem()->source = control;
     }
   }
   // The options' names are current again.
-  engine::Values::Get().cache.AcknowledgeChanges();
+  engine.values().cache.AcknowledgeChanges();
 }
 
 bool RefreshSpecialControlRows(post::Post& post, PageItemNode& form_page,

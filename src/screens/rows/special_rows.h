@@ -7,6 +7,9 @@
 namespace vorq::post {
 class Post;
 }  // namespace vorq::post
+namespace vorq::engine {
+class Engine;
+}  // namespace vorq::engine
 
 namespace vorq::screens {
 

@@ -61,7 +61,7 @@ void ExtendChangeLogBaseline() {
   Session& session = Session::Get();
   auto& baseline = session.screens().parts.Get<ChangeLogBaseline>();
   auto& scratch = session.Part<ScratchBaseline>().values;
-  engine::VariableTable& variables = engine::Engine::Get().variables();
+  engine::VariableTable& variables = session.engine().variables();
   for (engine::VariableIndex index = 0; index < variables.size(); ++index) {
     const VariableRecord& record = variables[index];
     if (IsScratch(record)) {
@@ -76,7 +76,7 @@ void ExtendChangeLogBaseline() {
 Bytes ReadChangeLogBaseline(engine::VariableIndex index, size_t offset, size_t width) {
   Bytes bytes(width);
   Session& session = Session::Get();
-  const VariableRecord* record = engine::Engine::Get().variables().Find(index);
+  const VariableRecord* record = session.engine().variables().Find(index);
   const Bytes* value = nullptr;
   if (record != nullptr && IsScratch(*record)) {
     auto& scratch = session.Part<ScratchBaseline>().values;

@@ -97,18 +97,19 @@ EFI_STATUS RunGuiSession(post::Post& post, Screens& screens) {
   if (graphics == nullptr || pointer == nullptr) return EFI_NOT_FOUND;
   gui::SetGopMode1024(*graphics);
 
+  engine::Engine& engine = engine::Engine::Get();
   EFI_STATUS status = EFI_SUCCESS;
   bool engine_was_used = false;
   {
     const OpenImagePackage pictures;
-    SessionLinks links(engine::Engine::Get());
-    Session session(screens, post, links, *graphics, *pointer);
+    SessionLinks links(engine);
+    Session session(screens, post, engine, links, *graphics, *pointer);
     status = RunScreens(post, session);
     engine_was_used = session.setup_engine_prepared || Failed(status);
     gui::GetDisplay().Clear();
   }
   if (engine_was_used) engine::SetupEngineCleanup();
-  if (engine::Values::Get().reset_needed()) ResetMachine(screens.hardware());
+  if (engine.values().reset_needed()) ResetMachine(screens.hardware());
   return status;
 }
 

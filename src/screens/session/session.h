@@ -7,11 +7,15 @@
 #include "screens/session/part_set.h"
 #include "screens/session/screens.h"
 
+namespace vorq::engine {
+class Engine;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 class Session : public Instance<Session> {
  public:
-  Session(Screens& screens, post::Post& post, gui::ToolkitHost& host,
+  Session(Screens& screens, post::Post& post, engine::Engine& engine, gui::ToolkitHost& host,
           EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics, PointerDeviceProtocol& pointer);
   ~Session();
 
@@ -25,6 +29,8 @@ class Session : public Instance<Session> {
   Screens& screens() { return screens_; }
   // The boot manager that entered this session; its options and flow requests are set from here.
   post::Post& post() { return post_; }
+  // The engine whose pages and values the session shows, for the session's life.
+  engine::Engine& engine() const { return engine_; }
 
   // What ShowPage showed last, dialogs included.
   WeakPtr<PageItemNode> current_page_node;
@@ -50,6 +56,7 @@ class Session : public Instance<Session> {
  private:
   Screens& screens_;
   post::Post& post_;
+  engine::Engine& engine_;
   gui::Toolkit toolkit_;
   PartSet parts_;
 };

@@ -6,6 +6,8 @@
 #include "engine/forms/page_set.h"
 #include "engine/hooks.h"
 #include "engine/languages.h"
+#include "engine/values.h"
+#include "engine/values/storage.h"
 #include "engine/variable_cache.h"
 #include "gui/core/keyboard_glue.h"
 #include "post/boot/main_flow.h"
@@ -25,7 +27,6 @@
 namespace vorq::screens {
 namespace {
 
-using engine::CallbackKind;
 using engine::HookId;
 
 enum class Id { Backdrop };
@@ -46,18 +47,15 @@ EFI_STATUS PrepareEngine(Session& session) {
   post::Post& post = session.post();
   post.enter_setup_requested = false;
   post::RunSetupEntryHooks(post);
-  TRY(engine::BuildDynamicPages());
-  engine::SendFormCallbacks(CallbackKind::FormOpen);
-  TRY(engine::BuildDefaultsSets());
-  TRY(engine::LoadVariableCache(engine::CacheFallback::StdDefaults));
-  engine::SendFormCallbacks(CallbackKind::Retrieve);
+  engine::Engine& engine = session.engine();
+  TRY(engine::LoadPagesAndValues(engine));
 
   std::string& saved_language = session.screens().saved_language_code;
   if (saved_language.empty()) saved_language = engine::CurrentLanguageCode();
   engine::CallHook(HookId::HookSetupPagesInit);
   engine::CallHook(HookId::HookSetupEntryDone);
-  if (const auto reset_request = engine::FindVarstoreF017()) {
-    engine::SetVariableNumber(*reset_request, 0, sizeof(uint16_t), 0);
+  if (const auto reset_request = engine::FindVarstoreF017(engine.variables())) {
+    engine.values().cache.SetVariableNumber(*reset_request, 0, sizeof(uint16_t), 0);
   }
   ExtendChangeLogBaseline();
   return EFI_SUCCESS;
@@ -90,8 +88,9 @@ void ShowBackdropPage() { ShowBackdrop(Session::Get()); }
 bool IsBackdropPageShown() { return IsCurrentPage(SessionPart<BackdropPage>().page.Get()); }
 
 void LeaveCurrentForm() {
-  const engine::PageRef page = engine::GetPageRecord(engine::Engine::Get().current_page_number);
-  if (!page || !Session::Get().current_form_page_node) return;
+  Session& session = Session::Get();
+  const engine::PageRef page = engine::GetPageRecord(session.engine().current_page_number);
+  if (!page || !session.current_form_page_node) return;
   if (HasParentForm(*page)) {
     LeaveFormPage();
   } else {

@@ -276,7 +276,8 @@ TEST_F(BoardForms, ALateCardKeepsItsNamedValuesAndReplacesItsForms) {
   Values::Get().cache.SetVariableValue(EngineRig::Control(card::kPortName).variable_index, 0,
                                        TerminatedBytes(u"Uplink Ä"));
 
-  RunControlCallback(EngineRig::Control(card::kToggleExpertSettings), CallbackKind::Change);
+  RunControlCallback(Engine::Get(), EngineRig::Control(card::kToggleExpertSettings),
+                     CallbackKind::Change);
   ProcessPackageNotifications(Engine::Get());
   EXPECT_EQ(Value(card::kFrameSize), 1500u);
   EXPECT_EQ(Value(card::kVlanId), 0x123u);
@@ -310,13 +311,14 @@ TEST_F(BoardForms, TheOwnerListsItsTasksAndAsksBeforeItActs) {
   constexpr EFI_GUID kLogGuid = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid;
   InstallSetupServicesProtocol();
   rig->firmware.variables().Put(u"BiosEventLog", kLogGuid, {1});
-  NotifyQuestionChanged(rig->owner.hii_handle(), kMaintenanceTask, OwnerEntry::kListRequest);
+  NotifyQuestionChanged(Engine::Get(), rig->owner.hii_handle(), kMaintenanceTask,
+                        OwnerEntry::kListRequest);
   EXPECT_EQ(Values::Get().cache.ReadVariableByIndex(kVarIndexOwnerEntries).size(),
             2 + 2 * sizeof(OwnerEntry));
 
   for (const uint8_t button : {1, 0}) {
     rig->boxes.button = button;
-    NotifyQuestionChanged(rig->owner.hii_handle(), kMaintenanceTask, 0);
+    NotifyQuestionChanged(Engine::Get(), rig->owner.hii_handle(), kMaintenanceTask, 0);
     EXPECT_EQ(rig->Stored(u"BiosEventLog", kLogGuid).size(), button);
   }
   EXPECT_THAT(Narrow(rig->boxes.shown.at(0)), HasSubstr("Clear Change History: Forget"));

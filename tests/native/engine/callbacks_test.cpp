@@ -103,19 +103,19 @@ TEST_F(CallbacksTest, AFormThatCannotBeStoredSaysSoAndStaysOpen) {
 
 TEST_F(CallbacksTest, TextsShareOneStringUntilItsOwnerTakesIt) {
   test::FormOwner& owner = EnterPassword(u"BCD");
-  SendFormCallbacks(CallbackKind::Retrieve);
-  SendFormCallbacks(CallbackKind::Retrieve);
+  SendFormCallbacks(Engine::Get(), CallbackKind::Retrieve);
+  SendFormCallbacks(Engine::Get(), CallbackKind::Retrieve);
   const auto id = static_cast<StringId>(owner.calls.at(0).value);
   EXPECT_EQ(owner.calls.at(1).value, id);
   SetStringAllLanguages(owner.handle(), id, u"Mine");
-  SendFormCallbacks(CallbackKind::Retrieve);
+  SendFormCallbacks(Engine::Get(), CallbackKind::Retrieve);
   EXPECT_EQ(GetHiiString(owner.handle(), id), u"Mine");
   EXPECT_EQ(CachedText(), u"BCD");
 }
 
 TEST_F(CallbacksTest, FormOpenWritesNothingBackAndCleanupClosesOnce) {
   test::FormOwner& owner = EnterOneOf();
-  SendFormCallbacks(CallbackKind::FormOpen);
+  SendFormCallbacks(Engine::Get(), CallbackKind::FormOpen);
   EXPECT_EQ(Value(1), 1U);
   EXPECT_FALSE(Values::Get().cache.changed());
   SetupEngineCleanup();
@@ -141,7 +141,7 @@ TEST_F(CallbacksTest, ALongOrderedListTravelsWhole) {
     ++reinterpret_cast<uint8_t*>(&value)[kLastEntry];
     return EFI_SUCCESS;
   };
-  SendFormCallbacks(CallbackKind::Retrieve);
+  SendFormCallbacks(Engine::Get(), CallbackKind::Retrieve);
   EXPECT_EQ(Values::Get().cache.GetCachedVariableCopy(Control(1).variable_index)[kLastEntry], 10);
 }
 
@@ -152,7 +152,7 @@ TEST_F(CallbacksTest, AReplacedTextIsCutToItsStorage) {
     value.string = 1;
     return EFI_SUCCESS;
   };
-  RunControlCallback(Control(1), CallbackKind::Retrieve);
+  RunControlCallback(Engine::Get(), Control(1), CallbackKind::Retrieve);
   EXPECT_EQ(CachedText(), u"Far ");
   EXPECT_EQ(Value(2), 0U);
 }
@@ -161,7 +161,7 @@ TEST_F(CallbacksTest, AStoredPasswordIsNeverEncodedAgain) {
   EnterPassword(u"BCD");
   for (const CallbackKind kind :
        {CallbackKind::Retrieve, CallbackKind::DefaultStandard, CallbackKind::FormClose}) {
-    SendFormCallbacks(kind);
+    SendFormCallbacks(Engine::Get(), kind);
     EXPECT_EQ(CachedText(), u"BCD");
   }
 }
@@ -173,8 +173,8 @@ TEST_F(CallbacksTest, ATypedPasswordIsEncodedAndLeavesNoTraceInTheHiiDatabase) {
     seen.push_back(GetHiiString(owner.handle(), call.value));
     return EFI_SUCCESS;
   };
-  SavePreviousString(&Control(1), u"AB");
-  EXPECT_EQ(RunControlCallback(Control(1), CallbackKind::Change), EFI_SUCCESS);
+  SavePreviousString(Engine::Get(), &Control(1), u"AB");
+  EXPECT_EQ(RunControlCallback(Engine::Get(), Control(1), CallbackKind::Change), EFI_SUCCESS);
   EXPECT_THAT(seen, ElementsAre(u"AB", u"AB"));
   EXPECT_EQ(CachedText(), u"BC");
   EXPECT_NE(firmware.hii().Text(owner.handle(), owner.calls[0].value), u"AB");
@@ -185,10 +185,10 @@ TEST_F(CallbacksTest, ActionsAndLinksSendNoStoredValue) {
   const Question link{.id = 2, .flags = EFI_IFR_FLAG_CALLBACK};
   test::FormOwner& owner = EnterForm(QuestionOp(EFI_IFR_ACTION_OP, action, uint16_t{7}) +
                                      QuestionOp(EFI_IFR_REF_OP, link, uint16_t{1}));
-  RunControlCallback(Control(1), CallbackKind::Change);
-  RunControlCallback(Control(2), CallbackKind::Change);
-  SendActionCallback(Control(1));
-  NotifyQuestionChanged(owner.handle(), 9, 0xFFFE);
+  RunControlCallback(Engine::Get(), Control(1), CallbackKind::Change);
+  RunControlCallback(Engine::Get(), Control(2), CallbackKind::Change);
+  SendActionCallback(Engine::Get(), Control(1));
+  NotifyQuestionChanged(Engine::Get(), owner.handle(), 9, 0xFFFE);
   EXPECT_THAT(owner.calls, ElementsAre(Call{kChanging, 1, EFI_IFR_TYPE_OTHER, 7},
                                        Call{kChanged, 1, EFI_IFR_TYPE_OTHER, 7},
                                        Call{kChanging, 2, EFI_IFR_TYPE_REF, 0},
@@ -199,11 +199,11 @@ TEST_F(CallbacksTest, ActionsAndLinksSendNoStoredValue) {
 TEST_F(CallbacksTest, ARefreshTakesANewStoredValueOrElseAsksTheOwner) {
   test::FormOwner& owner = EnterOneOf();
   PutStore({2});
-  EXPECT_EQ(RefreshControlValue(Control(1)), EFI_SUCCESS);
+  EXPECT_EQ(RefreshControlValue(Engine::Get(), Control(1)), EFI_SUCCESS);
   EXPECT_EQ(Value(1), 2U);
   EXPECT_FALSE(Values::Get().cache.changed());
   EXPECT_THAT(owner.calls, IsEmpty());
-  RefreshControlValue(Control(1));
+  RefreshControlValue(Engine::Get(), Control(1));
   EXPECT_THAT(owner.calls, ElementsAre(Call{EFI_BROWSER_ACTION_RETRIEVE, 1, 0, 2}));
 }
 

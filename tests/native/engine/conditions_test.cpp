@@ -88,11 +88,11 @@ TEST_F(ConditionsTest, ANoSubmitCheckJudgesTheQuestionItFollows) {
   EnterForm(Scoped(Numeric({1, kStore, 0}), NoSubmitIf(2, too_large)) +
                 Scoped(StringQuestion({2, kStore, 2}, 4), NoSubmitIf(3, too_short)),
             {u"Formset", u"Too large", u"Too short"});
-  EXPECT_FALSE(CheckNoSubmitIf());
+  EXPECT_FALSE(CheckNoSubmitIf(Engine::Get()));
   Edit(2, u'a');
-  EXPECT_TRUE(CheckNoSubmitIf());
+  EXPECT_TRUE(CheckNoSubmitIf(Engine::Get()));
   Edit(1, 6);
-  EXPECT_TRUE(CheckNoSubmitIf());
+  EXPECT_TRUE(CheckNoSubmitIf(Engine::Get()));
   EXPECT_THAT(boxes.shown, ElementsAre(u"Submit error: Too short", u"Submit error: Too large"));
 }
 

@@ -1,6 +1,8 @@
 #include "engine/driver_health.h"
 
 #include "base/format.h"
+#include "engine/driver_health_list.h"
+#include "engine/engine.h"
 #include "engine/forms/callbacks.h"
 #include "fake/handles.h"
 #include "forms/drive_array.h"
@@ -22,7 +24,7 @@ class DriverHealthTest : public FormsTest {
                              ToVector(ElementBytes(Format(u"%d", status))));
     ASSERT_EQ(array_.Start(), EFI_SUCCESS);
     EnterForm(ifr::Ref(0));
-    ASSERT_EQ(UpdateDriverHealthCount(0), EFI_SUCCESS);
+    ASSERT_EQ(UpdateDriverHealthCount(Engine::Get(), 0), EFI_SUCCESS);
   }
 
   board::DriveArray array_;
@@ -31,14 +33,16 @@ class DriverHealthTest : public FormsTest {
 TEST_F(DriverHealthTest, ActivatingAControllerRepairsIt) {
   OpenArray(EfiDriverHealthStatusRepairRequired);
   EXPECT_EQ(GetDriverHealthLine(0), u"Drive Array Driver     Repair Required");
-  EXPECT_EQ(GetControllerHealthLine(0), u"Mirrored Drives     Repair Required");
+  EXPECT_EQ(GetControllerHealthLine(Engine::Get().driver_health(), 0),
+            u"Mirrored Drives     Repair Required");
   EXPECT_THAT(
       *firmware.variables().Data(u"DrvHealthCtrlCnt", "58279C2D-FB19-466E-B42E-CD437016DC25"_guid),
       ElementsAre(1, 0, 0, 0, 0, 0, 0, 0));
 
   ControlRecord row;
-  ProcessDriverHealthAction(row, 0);
-  EXPECT_EQ(GetControllerHealthLine(0), u"Mirrored Drives     Healthy");
+  ProcessDriverHealthAction(Engine::Get(), row, 0);
+  EXPECT_EQ(GetControllerHealthLine(Engine::Get().driver_health(), 0),
+            u"Mirrored Drives     Healthy");
   EXPECT_THAT(boxes.shown,
               ElementsAre(u"Driver Health: Both drives of the mirror hold the same data.\n"));
 }
@@ -48,14 +52,15 @@ TEST_F(DriverHealthTest, AControllerThatNeedsConfigurationLeadsToItsForm) {
   const ControlRecord& action = Control(forms::drive_array::question::kUseFirstDrive);
   const PageRecord& form = *GetPageRecord(action.page_number);
   ControlRecord row{.page_number = static_cast<PageNumber>(FormPages().size() - 1)};
-  ProcessDriverHealthAction(row, 0);
+  ProcessDriverHealthAction(Engine::Get(), row, 0);
   EXPECT_EQ(row.destination_page, form.page_number);
   EXPECT_EQ(form.parent_page, row.page_number);
   EXPECT_FALSE(form.Has(kPageHidden));
   EXPECT_EQ(boxes.shown.size(), 1U);
 
-  RunControlCallback(action, CallbackKind::Change);
-  EXPECT_EQ(GetControllerHealthLine(0), u"Mirrored Drives     Healthy");
+  RunControlCallback(Engine::Get(), action, CallbackKind::Change);
+  EXPECT_EQ(GetControllerHealthLine(Engine::Get().driver_health(), 0),
+            u"Mirrored Drives     Healthy");
 }
 
 TEST_F(DriverHealthTest, AReconnectNeedsTheUsersConsent) {
@@ -65,28 +70,28 @@ TEST_F(DriverHealthTest, AReconnectNeedsTheUsersConsent) {
   firmware.handles().on_connect = [&](EFI_HANDLE) { return steps += "on", EFI_SUCCESS; };
   ControlRecord row;
   boxes.button = 1;
-  ProcessDriverHealthAction(row, 0);
+  ProcessDriverHealthAction(Engine::Get(), row, 0);
   EXPECT_EQ(steps, "");
   boxes.button = 0;
-  ProcessDriverHealthAction(row, 0);
+  ProcessDriverHealthAction(Engine::Get(), row, 0);
   EXPECT_EQ(steps, "off on");
 }
 
 TEST_F(DriverHealthTest, AConfirmedRebootResetsTheMachine) {
   OpenArray(EfiDriverHealthStatusRebootRequired);
   ControlRecord row;
-  EXPECT_THROW(ProcessDriverHealthAction(row, 0), fake::Reset);
+  EXPECT_THROW(ProcessDriverHealthAction(Engine::Get(), row, 0), fake::Reset);
   EXPECT_THAT(boxes.shown, ElementsAre(u"Driver Health: Proceed with System Reboot"));
 }
 
 TEST_F(DriverHealthTest, UnknownStatusesAndRowsAreHarmless) {
   OpenArray(/*status=*/6);
-  EXPECT_EQ(GetControllerHealthLine(0), u"Mirrored Drives");
-  EXPECT_EQ(GetControllerHealthLine(1), std::nullopt);
+  EXPECT_EQ(GetControllerHealthLine(Engine::Get().driver_health(), 0), u"Mirrored Drives");
+  EXPECT_EQ(GetControllerHealthLine(Engine::Get().driver_health(), 1), std::nullopt);
   EXPECT_EQ(GetDriverHealthLine(1), std::nullopt);
   ControlRecord row;
-  ProcessDriverHealthAction(row, 0);
-  ProcessDriverHealthAction(row, 1);
+  ProcessDriverHealthAction(Engine::Get(), row, 0);
+  ProcessDriverHealthAction(Engine::Get(), row, 1);
   EXPECT_THAT(boxes.shown, IsEmpty());
 }
 

@@ -65,7 +65,7 @@ TEST_F(PackageChangesTest, ARemovedPackageIsSkippedButItsRowsStayReadable) {
   const ControlRef row = Page(2).controls[0];
   owner_.Withdraw();
   ProcessPackageNotifications(Engine::Get());
-  EXPECT_FALSE(CheckNoSubmitIf());
+  EXPECT_FALSE(CheckNoSubmitIf(Engine::Get()));
   ResetRemovedPages(Engine::Get());
   EXPECT_THAT(screens.requests, ElementsAre("drop 1", "drop 2", "show 3"));
 
@@ -113,7 +113,8 @@ TEST_F(PackageChangesTest, TheBoardsAdapterReplacesItsFormsAndStaysOnTheScreen) 
   Engine::Get().current_page_number = Control(question::kVlanId).page_number;
   Edit(question::kVlanId, 42);
 
-  EXPECT_EQ(RunControlCallback(Control(question::kToggleExpertSettings), CallbackKind::Change),
+  EXPECT_EQ(RunControlCallback(Engine::Get(), Control(question::kToggleExpertSettings),
+                               CallbackKind::Change),
             EFI_SUCCESS);
   ProcessPackageNotifications(Engine::Get());
   EXPECT_EQ(screens.requests.back(),

@@ -202,7 +202,7 @@ class DatabasePagesTest : public PageSetTest {
                       {{.formset = setup, .form_id = kMenuFormId}, {link(4), link(2)}},
                       {{.formset = setup, .form_id = kStartFormId, .parent_page = 3}, {checkbox}}};
     Start(database);
-    ASSERT_EQ(BuildDynamicPages(), EFI_SUCCESS);
+    ASSERT_EQ(BuildDynamicPages(Engine::Get()), EFI_SUCCESS);
   }
 
   uint32_t checkbox_flags_ = kControlVisible;

@@ -32,7 +32,7 @@ TEST_F(SetupDatabaseTest, TheBoardsPagesAreWhatTheParserMakesOfItsForms) {
   firmware.hii().Add(forms::setup::kPackageList);
   const auto describe = [&](const SetupDatabase& database) {
     Start(database);
-    BuildDynamicPages();
+    BuildDynamicPages(Engine::Get());
     std::vector<std::vector<size_t>> rows;
     for (const PageRef& page : FormPages()) {
       if (page->hii_handle == nullptr) continue;
@@ -70,7 +70,7 @@ TEST_F(SetupDatabaseTest, LeavesNoLinkOrParentThatLeadsToNoPage) {
     root.controls.front().record.destination_page = past_the_table;
     root.record.parent_page = past_the_table;
     Start(database);
-    ASSERT_EQ(BuildDynamicPages(), EFI_SUCCESS);
+    ASSERT_EQ(BuildDynamicPages(Engine::Get()), EFI_SUCCESS);
     ASSERT_EQ(FormPages().size(), past_the_table);
     for (const PageRef& page : FormPages()) {
       EXPECT_LT(page->parent_page, past_the_table) << outdated << " " << page->page_number;

@@ -122,7 +122,7 @@ TEST_F(SetupValues, AShortEngineRecordIsCompleted) {
   const Bytes password(sizeof(PasswordField), 0x41);
   firmware.variables().Put(EngineSetupRecord::kName, EngineSetupRecord::kGuid, password,
                            fake::kStored);
-  EXPECT_EQ(ReinitializeVariables(), EFI_SUCCESS);
+  EXPECT_EQ(ReinitializeVariables(Engine::Get()), EFI_SUCCESS);
   Bytes whole = password;
   whole.resize(sizeof(EngineSetupRecord));
   EXPECT_EQ(Stored(variable::kKLORVXSetup), whole);

@@ -135,7 +135,7 @@ class OptionRowsTest : public BootOptionsTest {
         database, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(forms::setup::kPackageList),
         nullptr, &handle);
     LoadOptions({4, 7});
-    engine::BuildDynamicPages();
+    engine::BuildDynamicPages(engine::Engine::Get());
   }
 
   static engine::ControlRecord QuestionOf(engine::VariableIndex variable) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "contracts/setup_variable.h"
+#include "engine/engine.h"
 #include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "fake/display.h"
@@ -186,7 +187,8 @@ TEST_F(ZuvoTest, TablesFollowSettingsDetectionAndCalibration) {
 
 TEST_F(ZuvoTest, AShortVariableKeepsThePageClosed) {
   EnterSetup();
-  const auto index = engine::FindVariableByName(ZuvoCurveConfig::kName, SetupVariable::kGuid);
+  const auto index = engine::FindVariableByName(engine::Engine::Get().variables(),
+                                                ZuvoCurveConfig::kName, SetupVariable::kGuid);
   engine::Values::Get().cache.SetWholeVariable(*index, Bytes(55), engine::ChangeNote::Quiet);
   Press(SCAN_F6);
   EXPECT_TRUE(Shows(u"Advanced Mode"));

@@ -30,10 +30,10 @@ void Raise(StringView name, const EFI_GUID& formset, uint16_t question_id) {
   const size_t width = GetControlStorageWidth(control);
   const uint64_t found =
       *Values::Get().cache.GetVariableNumber(control.variable_index, control.var_offset, width);
-  SavePreviousValue(&control);
+  SavePreviousValue(Engine::Get(), &control);
   EFI_STATUS status = Values::Get().cache.SetVariableNumber(control.variable_index,
                                                             control.var_offset, width, found + 1);
-  if (control.interactive()) status = RunControlCallback(control, CallbackKind::Change);
+  if (control.interactive()) status = RunControlCallback(Engine::Get(), control, CallbackKind::Change);
   Log(u"edit: %s was %d: %r", name, found, status);
 }
 
@@ -48,7 +48,7 @@ EFI_STATUS EditAndSave() {
                  post);
   RemoveOtherFormBrowsers();
   const auto installed = TRY(uefi::InstalledProtocol::Install(running.form_browser().protocol()));
-  TRY(ReinitializeVariables());
+  TRY(ReinitializeVariables(Engine::Get()));
 
   Raise(u"WakeHour", setup::kFormsetGuid, setup::question::kWakeHour);
   Raise(u"PerformanceBias", setup::kFormsetGuid, setup::question::kPerformanceBias);

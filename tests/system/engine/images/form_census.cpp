@@ -90,7 +90,7 @@ void TakeCensus() {
   LocateHiiProtocols();
   test::PlainPost post;
   const Engine engine(test::MakeBareDatabase(), post);
-  Log(u"census: built %r", BuildDynamicPages());
+  Log(u"census: built %r", BuildDynamicPages(Engine::Get()));
   Values::Get().cache.Load();
 
   size_t number = 0;
