@@ -27,6 +27,9 @@ constexpr char16_t kFirstPrintable = u' ';
 constexpr char16_t kLastPrintable = u'~';
 
 struct PasswordDialog {
+  explicit PasswordDialog(Session& owner) : session(owner) {}
+
+  Session& session;
   engine::ControlRef control;
   std::optional<PasswordEntry> entry;
   NodeRef page;
@@ -35,36 +38,39 @@ struct PasswordDialog {
 void Close(PasswordDialog& dialog) {
   dialog.page = nullptr;
   dialog.entry.reset();
-  ShowCurrentScreen();
+  ShowCurrentScreen(dialog.session);
 }
 
-void OfferRetry(const engine::ControlRef& control, StringId message) {
-  Confirm({.title = strings::kErrorTitle,
-           .message = message,
-           .on_ok = [control] { OpenPasswordDialog(control); },
-           .tone = MessageTone::Warning});
+void OfferRetry(Session& session, const engine::ControlRef& control, StringId message) {
+  Confirm(session, {.title = strings::kErrorTitle,
+                    .message = message,
+                    .on_ok = [&session, control] { OpenPasswordDialog(session, control); },
+                    .tone = MessageTone::Warning});
 }
 
-void OfferClearing(const engine::ControlRef& control) {
-  const auto clear = [control] {
-    if (StorePassword(*control, {}) == EFI_SUCCESS) return RefreshCurrentPage();
-    OfferRetry(control, strings::kInvalidPassword);
+void OfferClearing(Session& session, const engine::ControlRef& control) {
+  const auto clear = [&session, control] {
+    if (StorePassword(*control, {}) == EFI_SUCCESS) return RefreshCurrentPage(session);
+    OfferRetry(session, control, strings::kInvalidPassword);
   };
-  Confirm({strings::kWarningTitle, strings::kClearPasswordQuestion, clear,
-           [control] { OpenPasswordDialog(control); }, MessageTone::Warning});
+  Confirm(session,
+          {strings::kWarningTitle, strings::kClearPasswordQuestion, clear,
+           [&session, control] { OpenPasswordDialog(session, control); }, MessageTone::Warning});
 }
 
 void OnPasswordOk(PasswordDialog& dialog) {
   const engine::ControlRef control = dialog.control;
   const PasswordEntry entry = dialog.entry.value_or(PasswordEntry());
+  Session& session = dialog.session;
   // First, because the question's owner may show something of its own.
   Close(dialog);
   switch (ValidatePasswordEntry(*control, entry)) {
-    case PasswordCheckResult::Stored: return RefreshCurrentPage();
-    case PasswordCheckResult::ToBeCleared: return OfferClearing(control);
-    case PasswordCheckResult::Refused: return OfferRetry(control, strings::kInvalidPassword);
+    case PasswordCheckResult::Stored: return RefreshCurrentPage(session);
+    case PasswordCheckResult::ToBeCleared: return OfferClearing(session, control);
+    case PasswordCheckResult::Refused:
+      return OfferRetry(session, control, strings::kInvalidPassword);
     case PasswordCheckResult::CurrentIsWrong:
-      return OfferRetry(control, strings::kWrongPasswordQuestion);
+      return OfferRetry(session, control, strings::kWrongPasswordQuestion);
   }
 }
 
@@ -109,12 +115,13 @@ void BindField(PageItemNode& field, String& text, const engine::ControlRecord& c
 
 }  // namespace
 
-void OpenPasswordDialog(const engine::ControlRef& control) {
-  PasswordDialog& dialog = SessionPart<PasswordDialog>();
+void OpenPasswordDialog(Session& session, const engine::ControlRef& control) {
+  PasswordDialog& dialog = session.Part<PasswordDialog>();
   const bool asks_for_current = HasStoredPassword(*control);
   dialog.control = control;
-  dialog.page = BuildDialog(
-      kFrame, PageTable(kRows).subspan(asks_for_current ? 0 : kCurrentPasswordRows), kLayout);
+  dialog.page =
+      BuildDialog(session, kFrame,
+                  PageTable(kRows).subspan(asks_for_current ? 0 : kCurrentPasswordRows), kLayout);
   PageItemNode& page = *dialog.page;
   PasswordEntry& entry = dialog.entry.emplace();
   if (asks_for_current) BindField(page[Id::Current], entry.current, *control);
@@ -123,8 +130,8 @@ void OpenPasswordDialog(const engine::ControlRef& control) {
   page[Part::Ok].Own().on_activate = [&dialog](const gui::Value&) { OnPasswordOk(dialog); };
   page[Part::Cancel].Own().on_activate = [&dialog](const gui::Value&) { Close(dialog); };
   page.Own().on_cancel = [&dialog] { Close(dialog); };
-  AddPageTrait(page, PageTrait::HidesKeyboard);
-  ShowDialog(page);
+  AddPageTrait(session, page, PageTrait::HidesKeyboard);
+  ShowDialog(session, page);
 }
 
 }  // namespace vorq::screens

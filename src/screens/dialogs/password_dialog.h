@@ -5,6 +5,8 @@
 
 namespace vorq::screens {
 
-void OpenPasswordDialog(const engine::ControlRef& control);
+class Session;
+
+void OpenPasswordDialog(Session& session, const engine::ControlRef& control);
 
 }  // namespace vorq::screens

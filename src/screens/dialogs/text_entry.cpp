@@ -4,6 +4,7 @@
 #include "gui/core/view.h"
 #include "screens/dialogs/dialog_frame.h"
 #include "screens/dialogs/modal_dialogs.h"
+#include "screens/session/session.h"
 #include "screens/theme.h"
 #include "strings/dialogs.h"
 #include "strings/post_screen.h"
@@ -39,7 +40,9 @@ constexpr LayoutRow kLayout[] = {
 
 std::optional<String> AskForText(StringView title, StringView prompt, StringView text,
                                  size_t max_length) {
-  ModalDialog dialog(BuildDialog(kFrame, kRows, kLayout));
+  // Boxes are asked for from everywhere, other drivers included, with no session in hand.
+  Session& session = Session::Get();
+  ModalDialog dialog(session, BuildDialog(session, kFrame, kRows, kLayout));
   std::optional<String> entry;
   SetItemText(dialog[Part::Title], String(title));
   SetItemText(dialog[Part::Message], String(prompt));

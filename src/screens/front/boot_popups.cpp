@@ -44,7 +44,7 @@ constexpr LayoutRow kLayout[] = {
 };
 
 // The list comes before the close button, so that it gets the focus.
-NodeRef BuildPopup(StringId title, StringId topic, gui::WidgetType list,
+NodeRef BuildPopup(Session& session, StringId title, StringId topic, gui::WidgetType list,
                    const std::function<void()>& close) {
   const PageTableRow rows[] = {
       {Id::Root, kNoParent, PageContainer}, {Id::Side, Id::Root, StateImage},
@@ -54,21 +54,24 @@ NodeRef BuildPopup(StringId title, StringId topic, gui::WidgetType list,
   NodeRef page = BuildItemTree(rows, kLayout);
   (*page)[Id::Close].Own().on_activate = [close](const gui::Value&) { close(); };
   page->Own().on_cancel = close;
-  AddPageTrait(*page, PageTrait::ShowsBootList);
+  AddPageTrait(session, *page, PageTrait::ShowsBootList);
   return page;
 }
 
-void AskToClose(PageItemNode& popup, std::function<void()> on_ok) {
-  Confirm({strings::kSaveAndExitTitle, strings::kSaveAndExitQuestion, std::move(on_ok),
-           [popup = NodeRef(&popup)] { ShowPage(*popup); }});
+void AskToClose(Session& session, PageItemNode& popup, std::function<void()> on_ok) {
+  Confirm(session, {strings::kSaveAndExitTitle, strings::kSaveAndExitQuestion, std::move(on_ok),
+                    [&session, popup = NodeRef(&popup)] { ShowPage(session, *popup); }});
 }
 
 struct BootOrderPopup;
 void CloseBootOrderPopup(BootOrderPopup& popup);
 
 struct BootOrderPopup {
-  NodeRef page = BuildPopup(strings::kBootPopupTitle, strings::kBootOrderTitle, DragListContainer,
-                            [this] { CloseBootOrderPopup(*this); });
+  explicit BootOrderPopup(Session& owner) : session(owner) {}
+
+  Session& session;
+  NodeRef page = BuildPopup(session, strings::kBootPopupTitle, strings::kBootOrderTitle,
+                            DragListContainer, [this] { CloseBootOrderPopup(*this); });
   BootOrderList list{(*page)[Id::List], Id::OrderEntry, BootOrderList::Hidden::Listed};
 };
 
@@ -78,33 +81,39 @@ void StoreEditedBootOrder(BootOrderPopup& popup) {
       popup.list.TakeEditedOrder(post::ReadStoredOrder(post::kBootOrder));
   if (!order) return;
   if (Failed(uefi::WriteVariable(post::kBootOrder, uefi::kStoredRuntime, *order))) {
-    ShowCurrentScreen();
+    ShowCurrentScreen(popup.session);
     ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed);
     return;
   }
   engine::RefreshCachedVariable(engine::kVarIndexBootOrder);
-  RefreshBootScreens();
+  RefreshBootScreens(popup.session);
 }
 
 void CloseBootOrderPopup(BootOrderPopup& popup) {
-  AskToClose(*popup.page, [&popup] { StoreEditedBootOrder(popup); });
+  AskToClose(popup.session, *popup.page, [&popup] { StoreEditedBootOrder(popup); });
 }
 
 struct BbsPopup {
+  explicit BbsPopup(Session& owner) : session(owner) {}
+
+  Session& session;
   NodeRef page;
 };
 
 NodeRef BuildBbsBootPopup(BbsPopup& popup) {
-  NodeRef page = BuildPopup(strings::kBbsMenuTitle, kNoString, VerticalListContainer,
-                            [&popup] { AskToClose(*popup.page, ShowCurrentScreen); });
+  Session& session = popup.session;
+  NodeRef page = BuildPopup(
+      session, strings::kBbsMenuTitle, kNoString, VerticalListContainer, [&popup, &session] {
+        AskToClose(session, *popup.page, [&session] { ShowCurrentScreen(session); });
+      });
   const std::vector<String> names = post::PrepareBootOverrideList().ValueOr({});
   for (size_t entry = 0; entry < names.size(); ++entry) {
     PageItemNode& button = AppendChildItem((*page)[Id::List], Id::MenuEntry, PushButton);
     ApplyLayoutTable(button);
     SetItemText(button, names[entry]);
-    button.Own().on_activate = [entry](const gui::Value&) {
+    button.Own().on_activate = [&session, entry](const gui::Value&) {
       post::Post::Get().selected_boot_menu_entry = entry;
-      BootEntryFromSetup(entry);
+      BootEntryFromSetup(session, entry);
     };
   }
   return page;
@@ -112,17 +121,17 @@ NodeRef BuildBbsBootPopup(BbsPopup& popup) {
 
 }  // namespace
 
-void ShowBootOrderPopup() {
-  BootOrderPopup& popup = SessionPart<BootOrderPopup>();
+void ShowBootOrderPopup(Session& session) {
+  BootOrderPopup& popup = session.Part<BootOrderPopup>();
   DetachItemWidgets(*popup.page);
   popup.list.Fill(post::ReadStoredOrder(post::kBootOrder));
-  ShowDialog(*popup.page);
+  ShowDialog(session, *popup.page);
 }
 
-void ShowBbsBootPopup() {
-  BbsPopup& popup = SessionPart<BbsPopup>();
+void ShowBbsBootPopup(Session& session) {
+  BbsPopup& popup = session.Part<BbsPopup>();
   popup.page = BuildBbsBootPopup(popup);
-  ShowDialog(*popup.page);
+  ShowDialog(session, *popup.page);
 }
 
 }  // namespace vorq::screens

@@ -3,9 +3,11 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // The stored boot order as a drag list. Ok to the closing question stores the new order.
-void ShowBootOrderPopup();
+void ShowBootOrderPopup(Session& session);
 // A button for each entry of the boot menu, which boots it.
-void ShowBbsBootPopup();
+void ShowBbsBootPopup(Session& session);
 
 }  // namespace vorq::screens

@@ -33,11 +33,13 @@ constexpr uefi::VariableKey kLayoutOrder = {u"FPLayoutOrder",
 constexpr std::array<uint16_t, 5> kDefaultOrder = {5, 6, 7, 8, 9};
 using TileOrder = std::array<uint16_t, kDefaultOrder.size()>;
 
-void EnterSetupFromFrontPage() {
-  if (Failed(EnterSetupPages())) ShowFrontPage();
+void EnterSetupFromFrontPage(Session& session) {
+  if (Failed(EnterSetupPages(session))) ShowFrontPage(session);
 }
 
-void LaunchShellFromFrontPage() {
+void EndSessionFromFrontPage(Session& /*session*/) { EndSession(); }
+
+void LaunchShellFromFrontPage(Session& session) {
   {
     const BootAttempt attempt;
     post::Post& post = post::Post::Get();
@@ -45,18 +47,18 @@ void LaunchShellFromFrontPage() {
       static_cast<void>(post::BootFromRemovableMedia(post, u"shell.efi"));
     }
   }
-  ShowCurrentScreen();
+  ShowCurrentScreen(session);
 }
 
 struct Tile {
   StringId caption;
   uint16_t picture;
-  void (*activate)();
+  void (*activate)(Session& session);
 };
 
 constexpr Tile kTiles[] = {
     {strings::kEnterSetup, pictures::kTileSetup, EnterSetupFromFrontPage},
-    {strings::kTileExit, pictures::kTileExit, EndSession},
+    {strings::kTileExit, pictures::kTileExit, EndSessionFromFrontPage},
     {strings::kTileShell, pictures::kTileShell, LaunchShellFromFrontPage},
     {strings::kBootOrderTitle, pictures::kTileBootOrder, ShowBootOrderPopup},
     {strings::kGuiBootMenu, pictures::kTileBootMenu, ShowBbsBootPopup},
@@ -122,7 +124,7 @@ void AppendTile(Session& session, PageItemNode& list, const Tile& tile) {
   PageItemNode& node = AppendChildItem(list, Id::Tile, PushButton, tile.caption);
   node.Own().on_activate = [&session, &tile, &item = node.Own()](const gui::Value&) {
     session.current_record = &item;
-    tile.activate();
+    tile.activate(session);
   };
   ApplyLayoutTable(node);
   AddStyles(node, {{IconId, tile.picture}});
@@ -139,21 +141,21 @@ NodeRef BuildFrontPage(FrontPage& front) {
   list.Own().on_activate = [&front](const gui::Value& parameter) {
     OnTilesDropped(front, parameter);
   };
-  AddPageTrait(*page, PageTrait::HidesKeyboard);
+  AddPageTrait(front.session, *page, PageTrait::HidesKeyboard);
   return page;
 }
 
 }  // namespace
 
-void ShowFrontPage() {
-  FrontPage& front = SessionPart<FrontPage>();
+void ShowFrontPage(Session& session) {
+  FrontPage& front = session.Part<FrontPage>();
   front.page = BuildFrontPage(front);
-  SetCurrentScreen(*front.page);
-  ShowCurrentScreen();
+  SetCurrentScreen(session, *front.page);
+  ShowCurrentScreen(session);
 }
 
-void SaveFrontPageLayout() {
-  FrontPage& front = SessionPart<FrontPage>();
+void SaveFrontPageLayout(Session& session) {
+  FrontPage& front = session.Part<FrontPage>();
   if (front.order_is_saved) return;
   front.order_is_saved =
       !Failed(uefi::WriteVariable(kLayoutOrder, uefi::kStoredRuntime, BytesOf(front.order)));

@@ -42,30 +42,30 @@ void ChangeValue(const ControlRecord& control, ByteView value) {
   TellOwner(control);
 }
 
-void FollowLanguageVariable() {
+void FollowLanguageVariable(Session& session) {
   const Bytes chosen = engine::GetCachedVariableCopy(engine::kVarIndexLanguage);
   if (AsciiFromBytes(chosen) == engine::CurrentLanguageCode()) return;
   engine::SetCurrentLanguageCode(AsciiFromBytes(chosen));
-  Session::Get().page_refresh_pending = true;
+  session.page_refresh_pending = true;
 }
 
-void DeleteOption(const ControlRecord& control, uint16_t number) {
+void DeleteOption(Session& session, const ControlRecord& control, uint16_t number) {
   if (control.variable_index == engine::kVarIndexDeleteBootOption) {
     post::DeleteBootOption(number);
   } else {
     post::DeleteDriverOption(number);
   }
-  ShowFormPage(engine::Engine::Get().current_page_number);
+  ShowFormPage(session, engine::Engine::Get().current_page_number);
 }
 
-void ChooseOption(const ControlRecord& control, uint64_t index) {
+void ChooseOption(Session& session, const ControlRecord& control, uint64_t index) {
   const std::vector<engine::ControlOption> options = engine::GetControlOptions(control).options;
   if (index >= options.size()) return;
   ChangeValue(control, BytesOf(options[index].value));
-  if (control.variable_index == engine::kVarIndexLanguage) FollowLanguageVariable();
+  if (control.variable_index == engine::kVarIndexLanguage) FollowLanguageVariable(session);
   // The first entry of such a list is its heading.
   if (IsDeleteOptionList(control) && index != 0) {
-    DeleteOption(control, static_cast<uint16_t>(options[index].value));
+    DeleteOption(session, control, static_cast<uint16_t>(options[index].value));
   }
 }
 
@@ -87,17 +87,17 @@ void SetClock(const ControlRecord& control, const EFI_TIME& picked) {
   if ((flags & EFI_QF_DATE_TIME_STORAGE) == 0) TellOwner(control);
 }
 
-void FollowLink(ControlRecord& control) {
-  const bool handled = ActivateSpecialControl(control);
-  if (!control.destination_page) return RefreshCurrentPage();
+void FollowLink(Session& session, ControlRecord& control) {
+  const bool handled = ActivateSpecialControl(session, control);
+  if (!control.destination_page) return RefreshCurrentPage(session);
   engine::SavePreviousValue(nullptr);
   if (!control.interactive()) {
-    if (!handled) ShowFormPage(*control.destination_page);
+    if (!handled) ShowFormPage(session, *control.destination_page);
     return;
   }
   const EFI_STATUS status = TellOwner(control);
   const bool may_leave = status == EFI_SUCCESS || status == EFI_UNSUPPORTED;
-  ShowFormPage(may_leave ? *control.destination_page : control.page_number);
+  ShowFormPage(session, may_leave ? *control.destination_page : control.page_number);
 }
 
 void RunAction(const ControlRecord& control) {
@@ -106,15 +106,15 @@ void RunAction(const ControlRecord& control) {
   TellOwner(control);
 }
 
-void Activate(EngineItem& item, const gui::Value& parameter) {
+void Activate(Session& session, EngineItem& item, const gui::Value& parameter) {
   ControlRecord& control = *item.control;
-  if (control.type == ControlType::Ref) return FollowLink(control);
-  if (control.type == ControlType::Password) return OpenPasswordDialog(item.control);
+  if (control.type == ControlType::Ref) return FollowLink(session, control);
+  if (control.type == ControlType::Password) return OpenPasswordDialog(session, item.control);
 
   if (control.type == ControlType::Action) {
     RunAction(control);
   } else if (control.type == ControlType::OneOf) {
-    ChooseOption(control, NumberOf(parameter));
+    ChooseOption(session, control, NumberOf(parameter));
   } else if (const auto* number = std::get_if<uint64_t>(&parameter)) {
     ChangeValue(control, BytesOf(*number));
   } else if (const auto* text = std::get_if<String>(&parameter)) {
@@ -124,7 +124,7 @@ void Activate(EngineItem& item, const gui::Value& parameter) {
   }
   // Even an unchanged value is given to the widget again: an edit box shows what was typed.
   if (item.node) item.node->Mark(RefreshLevel::Value);
-  RefreshCurrentPage();
+  RefreshCurrentPage(session);
 }
 
 // A click on a prompt focuses the value beside it.
@@ -135,19 +135,19 @@ void FocusAfter(const PageItemNode* label) {
 
 }  // namespace
 
-bool EngineItem::OnReport(gui::ItemReport& report) {
+bool EngineItem::OnReport(Session& session, gui::ItemReport& report) {
   switch (report.action) {
     case ItemAction::RowFocus:
       if (kind != ItemKind::ControlRow) return false;
-      ShowControlRowHelp(*this, NumberOf(report.parameter) != gui::kRowFocusLost);
+      ShowControlRowHelp(session, *this, NumberOf(report.parameter) != gui::kRowFocusLost);
       return true;
     case ItemAction::Activate:
       if (kind == ItemKind::ControlRow) return false;
-      Activate(*this, report.parameter);
+      Activate(session, *this, report.parameter);
       return true;
     case ItemAction::Cancel:
       if (control->type == ControlType::Date || control->type == ControlType::Time) {
-        RefreshCurrentPage();
+        RefreshCurrentPage(session);
       }
       return false;
     case ItemAction::LabelClick: FocusAfter(node.Get()); return true;

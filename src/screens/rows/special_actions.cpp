@@ -23,7 +23,7 @@ namespace {
 
 struct SetupAction {
   uint16_t number;  // What the row's condition compares with.
-  void (*run)();
+  void (*run)(Session& session);
 };
 
 constexpr SetupAction kSetupActions[] = {
@@ -36,18 +36,18 @@ constexpr SetupAction kSetupActions[] = {
 
 constexpr char16_t kPathSeparator = u'|';
 
-void RunSetupAction(uint16_t number) {
+void RunSetupAction(Session& session, uint16_t number) {
   for (const SetupAction& action : kSetupActions) {
-    if (action.number == number) action.run();
+    if (action.number == number) action.run(session);
   }
 }
 
 // Nothing is started with settings that only a reset puts into effect, or while booting is
 // blocked. Otherwise this is the status of `launch`.
 template <typename Launch>
-std::optional<EFI_STATUS> AttemptBoot(const Launch& launch) {
+std::optional<EFI_STATUS> AttemptBoot(Session& session, const Launch& launch) {
   if (engine::Values::Get().reset_needed()) {
-    ConfirmSaveAndReset();
+    ConfirmSaveAndReset(session);
     return std::nullopt;
   }
   if (post::Post::Get().setup_only_mode) return std::nullopt;
@@ -56,8 +56,8 @@ std::optional<EFI_STATUS> AttemptBoot(const Launch& launch) {
     const BootAttempt attempt;
     status = launch();
   }
-  RefreshSetupScreens();
-  ShowCurrentScreen();
+  RefreshSetupScreens(session);
+  ShowCurrentScreen(session);
   return status;
 }
 
@@ -81,12 +81,12 @@ void SelectLegacyGroup(uint16_t entry) {
   engine::WriteVariableByIndex(engine::kVarIndexLegacyGroupDeviceCount, BytesOf(devices));
 }
 
-bool ActByKind(engine::ControlRecord& control, ListKind kind, uint16_t entry) {
+bool ActByKind(Session& session, engine::ControlRecord& control, ListKind kind, uint16_t entry) {
   switch (kind) {
     case ListKind::BootOptions:
-      AttemptBoot([entry] { return post::BootBootMenuEntry(entry); });
+      AttemptBoot(session, [entry] { return post::BootBootMenuEntry(entry); });
       return true;
-    case ListKind::SetupActions: RunSetupAction(entry); return true;
+    case ListKind::SetupActions: RunSetupAction(session, entry); return true;
     case ListKind::OwnerEntries:
       engine::NotifyQuestionChanged(control.hii_handle, control.question_id, entry);
       return false;
@@ -105,17 +105,18 @@ bool ActByKind(engine::ControlRecord& control, ListKind kind, uint16_t entry) {
 
 }  // namespace
 
-bool ActivateSpecialControl(engine::ControlRecord& control) {
+bool ActivateSpecialControl(Session& session, engine::ControlRecord& control) {
   const std::optional<engine::EqIdCondition> condition = engine::FindEqIdCondition(control);
   if (!condition) return false;
   const SpecialControlRow& row = *condition->row;
   if ((row.flags & kSpecialActByKind) != 0 &&
-      ActByKind(control, static_cast<ListKind>(row.list_kind), condition->value)) {
+      ActByKind(session, control, static_cast<ListKind>(row.list_kind), condition->value)) {
     return true;
   }
   if ((row.flags & (kSpecialLaunchByProtocol | kSpecialLaunchByPath)) == 0) return false;
-  const std::optional<EFI_STATUS> status = AttemptBoot([&row] { return LaunchApplication(row); });
-  if (status && Failed(*status)) ShowSecureBootWarning();
+  const std::optional<EFI_STATUS> status =
+      AttemptBoot(session, [&row] { return LaunchApplication(row); });
+  if (status && Failed(*status)) ShowSecureBootWarning(session);
   return true;
 }
 

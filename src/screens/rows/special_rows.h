@@ -6,6 +6,8 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // What the list of a special control runs over: SpecialControlRow::list_kind.
 enum class ListKind : uint32_t {
   BootOptions = 1,
@@ -30,6 +32,6 @@ void ExpandSpecialControlRows(PageItemNode& body, const engine::ControlRef& cont
 bool RefreshSpecialControlRows(PageItemNode& form_page, const engine::PageRecord& page);
 
 // Acts for a link that is an entry of a list. True when the link is not to be followed.
-bool ActivateSpecialControl(engine::ControlRecord& control);
+bool ActivateSpecialControl(Session& session, engine::ControlRecord& control);
 
 }  // namespace vorq::screens

@@ -21,12 +21,12 @@ BootAttempt::~BootAttempt() {
   gui::GetDisplay().RestoreScreen();
 }
 
-void BootEntryFromSetup(size_t entry) {
+void BootEntryFromSetup(Session& session, size_t entry) {
   {
     const BootAttempt attempt;
     static_cast<void>(post::BootBootMenuEntry(entry));
   }
-  ShowCurrentScreen();
+  ShowCurrentScreen(session);
 }
 
 }  // namespace vorq::screens

@@ -6,6 +6,8 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // Lends the screen and the pointer to a boot image for as long as it lives, and then puts back the
 // graphics mode and the picture.
 class BootAttempt : Pinned {
@@ -16,6 +18,6 @@ class BootAttempt : Pinned {
 
 // Boots an entry of the boot menu, counted in list order. If that returns, so does the current
 // screen.
-void BootEntryFromSetup(size_t entry);
+void BootEntryFromSetup(Session& session, size_t entry);
 
 }  // namespace vorq::screens

@@ -13,7 +13,7 @@
 namespace vorq::screens {
 namespace {
 
-void RunGuiBootOverrideMenu(const std::vector<String>& names) {
+void RunGuiBootOverrideMenu(Session& session, const std::vector<String>& names) {
   std::vector<PostMenuItem> items(names.size() + 1);
   for (size_t entry = 0; entry < names.size(); ++entry) {
     const bool listed = !names[entry].empty() && !post::IsBootMenuEntryDisabled(entry);
@@ -24,7 +24,7 @@ void RunGuiBootOverrideMenu(const std::vector<String>& names) {
   }
   items.back().string_id = strings::kEnterSetup;
 
-  ShowBackdropPage();
+  ShowBackdropPage(session);
   uint16_t choice = 0;
   const EFI_STATUS status =
       GuiShowPostMenu(engine::EngineHiiHandle(), strings::kSelectBootDevice, strings::kBootMenuKeys,
@@ -40,11 +40,11 @@ void RunGuiBootOverrideMenu(const std::vector<String>& names) {
 
 }  // namespace
 
-void ShowGuiBootPopup() {
+void ShowGuiBootPopup(Session& session) {
   post::Post& post = post::Post::Get();
   post.enter_setup_requested = false;
   post.selected_boot_menu_entry.reset();
-  RunGuiBootOverrideMenu(post::PrepareBootOverrideList().ValueOr({}));
+  RunGuiBootOverrideMenu(session, post::PrepareBootOverrideList().ValueOr({}));
   {
     const BootAttempt attempt;
     engine::CallHook(engine::HookId::HookBootPopupSelection);

@@ -16,7 +16,6 @@
 #include "screens/dialogs/modal_dialogs.h"
 #include "screens/session/boot_popup.h"
 #include "screens/session/session.h"
-#include "screens/session/session_links.h"
 #include "screens/session/setup_pages.h"
 #include "uefi/abi/graphics.h"
 #include "uefi/firmware.h"
@@ -70,12 +69,12 @@ bool IsUpdateRequested() {
 EFI_STATUS RunScreens(post::Post& post, Session& session) {
   const ScopedValue lent(post.manager, WithGraphicalEntries(post.manager));
   session.hide_board_image = ReadBoardItemControl().ValueOr({}).hide_board_image != 0;
-  ShowBackdropPage();
-  if (post.status == PostStatus::BootMenu) ShowGuiBootPopup();
+  ShowBackdropPage(session);
+  if (post.status == PostStatus::BootMenu) ShowGuiBootPopup(session);
   post.status = PostStatus::GraphicalSession;
 
   const bool update_only = IsUpdateBootMode();
-  const EFI_STATUS status = update_only ? EFI_SUCCESS : EnterSetupPages();
+  const EFI_STATUS status = update_only ? EFI_SUCCESS : EnterSetupPages(session);
   UpdateLink* update = session.screens().update;
   if ((update_only || IsUpdateRequested()) && update != nullptr) update->RunKivFlash();
   gui::GetApplication().Run();
@@ -101,8 +100,7 @@ EFI_STATUS RunGuiSession(post::Post& post, Screens& screens) {
   bool engine_was_used = false;
   {
     const OpenImagePackage pictures;
-    SessionLinks links(engine::Engine::Get());
-    Session session(screens, links, *graphics, *pointer);
+    Session session(screens, engine::Engine::Get(), *graphics, *pointer);
     status = RunScreens(post, session);
     engine_was_used = session.setup_engine_prepared || Failed(status);
     gui::GetDisplay().Clear();
@@ -126,8 +124,8 @@ void Screens::SetGopMode1024() {
   }
 }
 
-void RunKivFlash() {
-  if (UpdateLink* update = Screens::Get().update) update->RunKivFlash();
+void RunKivFlash(Session& session) {
+  if (UpdateLink* update = session.screens().update) update->RunKivFlash();
 }
 
 }  // namespace vorq::screens

@@ -48,7 +48,9 @@ T& BootPart() {
   return Screens::Get().parts.Get<T>();
 }
 
+class Session;
+
 // Starts the firmware update, if the driver has one.
-void RunKivFlash();
+void RunKivFlash(Session& session);
 
 }  // namespace vorq::screens

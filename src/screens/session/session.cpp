@@ -5,10 +5,11 @@
 
 namespace vorq::screens {
 
-Session::Session(Screens& screens, gui::ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
+Session::Session(Screens& screens, engine::Engine& engine, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
                  PointerDeviceProtocol& pointer)
     : screens_(screens),
-      toolkit_(host, engine::TranslateKeyToAction, graphics, &pointer, screens.hardware()) {}
+      links_(engine, *this),
+      toolkit_(links_, engine::TranslateKeyToAction, graphics, &pointer, screens.hardware()) {}
 
 // Once the application is exiting, a half-typed entry is not committed as its box loses the focus.
 Session::~Session() {

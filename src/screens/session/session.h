@@ -6,12 +6,14 @@
 #include "screens/model/node.h"
 #include "screens/session/part_set.h"
 #include "screens/session/screens.h"
+#include "screens/session/session_links.h"
 
 namespace vorq::screens {
 
 class Session : public Instance<Session> {
  public:
-  Session(Screens& screens, gui::ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
+  // The session is the engine's screens for its life.
+  Session(Screens& screens, engine::Engine& engine, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
           PointerDeviceProtocol& pointer);
   ~Session();
 
@@ -21,6 +23,7 @@ class Session : public Instance<Session> {
     return parts_.Get<T>(*this);
   }
   PartSet& parts() { return parts_; }
+  const PartSet& parts() const { return parts_; }
 
   Screens& screens() { return screens_; }
 
@@ -47,6 +50,7 @@ class Session : public Instance<Session> {
 
  private:
   Screens& screens_;
+  SessionLinks links_;
   gui::Toolkit toolkit_;
   PartSet parts_;
 };

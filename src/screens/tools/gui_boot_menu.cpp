@@ -12,7 +12,7 @@
 
 namespace vorq::screens {
 
-void OpenGuiBootMenu() {
+void OpenGuiBootMenu(Session& session) {
   std::vector<size_t> entries;
   std::vector<String> names;
   const size_t count = post::CountBootMenuEntries();
@@ -30,7 +30,7 @@ void OpenGuiBootMenu() {
                                            .items = std::move(names),
                                            .picture = pictures::kDialogBoot,
                                            .offers_ok = false});
-  if (row) BootEntryFromSetup(entries[*row]);
+  if (row) BootEntryFromSetup(session, entries[*row]);
 }
 
 }  // namespace vorq::screens

@@ -3,7 +3,9 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // Lists the enabled entries. The current screen comes back when the chosen one returns.
-void OpenGuiBootMenu();
+void OpenGuiBootMenu(Session& session);
 
 }  // namespace vorq::screens

@@ -52,6 +52,9 @@ constexpr ProfileRow kProfiles[] = {
 // Each fan's editor holds its profile, control type and fan-off option. What the other elements
 // show follows from the selected editor and from these.
 struct ZuvoScreen {
+  explicit ZuvoScreen(Session& owner) : session(owner) {}
+
+  Session& session;
   NodeRef page;
   FanId selected = FanId::Cpu;
   bool in_fan_list = false;
@@ -135,7 +138,7 @@ void ApplyCurrentFan() {
   const gui::CFanCurveContainer& editor = SelectedFanCurve();
   ApplyFanProfile(Screen().selected, editor.GetCurveMode(), ValuesOf(editor.GetPointPositions()),
                   ControlType(), editor.GetFloorFlag());
-  UpdateKivFanPreview();
+  UpdateKivFanPreview(Screen().session);
 }
 
 void OnZuvoFanButton(FanId fan) {
@@ -201,7 +204,7 @@ void OnZuvoOptimizeAll() {
   RequestFanCalibration();
   static_cast<void>(BuildFanCurveTables());
   for (const FanId fan : kFans) ShowTable(ReachableTable(fan));
-  UpdateKivFanPreview();
+  UpdateKivFanPreview(Screen().session);
   FocusProfileButton();
 }
 
@@ -265,35 +268,40 @@ void BindZuvoPage() {
   OnActivate(Id::OptimizeAll, OnZuvoOptimizeAll);
   OnActivate(Id::Undo, OnZuvoUndo);
   OnActivate(Id::Apply, OnZuvoApply);
-  OnActivate(Id::Exit, LeaveZuvoPage);
+  OnActivate(Id::Exit, [] { LeaveZuvoPage(Screen().session); });
 }
 
 }  // namespace
 
-void OpenZuvoPage() {
+void OpenZuvoPage(Session& session) {
   // Tables that could not be published serve the page all the same.
   if (BuildFanCurveTables() == EFI_NOT_FOUND) return;
-  Screen() = {.page = BuildZuvoPageTree()};
+  ZuvoScreen& screen = session.Part<ZuvoScreen>();
+  screen.page = BuildZuvoPageTree();
+  screen.selected = FanId::Cpu;
+  screen.in_fan_list = false;
+  screen.offers_undo_apply = true;
   BindZuvoPage();
-  CreateItemWidgets(*Screen().page);
+  CreateItemWidgets(*screen.page);
   for (const FanId fan : kFans) ShowTable(LiveFanTable(fan));
-  ShowPage(*Screen().page);
+  ShowPage(session, *screen.page);
   FocusProfileButton();
 }
 
-void BindZuvoButton(OwnItem& button) {
-  button.on_activate = [](const gui::Value&) { OpenZuvoPage(); };
+void BindZuvoButton(Session& session, OwnItem& button) {
+  button.on_activate = [&session](const gui::Value&) { OpenZuvoPage(session); };
   button.on_hover = HintOnHover(strings::kZuvoHint, HintAtEdge::LeaveOut);
 }
 
-PageItemNode* ZuvoPage() { return Screen().page.Get(); }
+PageItemNode* ZuvoPage(const Session& session) {
+  const ZuvoScreen* screen = session.parts().Find<ZuvoScreen>();
+  return screen != nullptr ? screen->page.Get() : nullptr;
+}
 
-void LeaveZuvoPage() {
-  if (PageItemNode* screen = Session::Get().current_screen_node.Get()) {
-    MarkItemTreeForRefresh(*screen);
-  }
-  ShowCurrentScreen();
-  Screen().page = nullptr;
+void LeaveZuvoPage(Session& session) {
+  if (PageItemNode* screen = session.current_screen_node.Get()) MarkItemTreeForRefresh(*screen);
+  ShowCurrentScreen(session);
+  session.Part<ZuvoScreen>().page = nullptr;
 }
 
 }  // namespace vorq::screens

@@ -132,10 +132,12 @@ class Panel {
   }
 
   void Show(PageItemNode& focus, PanelAction on_escape) const {
+    // The panels are reached from the updater's callbacks, which carry no session.
+    screens::Session& session = screens::Session::Get();
     page_->Own().on_cancel = std::move(on_escape);
-    SetCurrentScreen(*page_, &focus.Record());
-    screens::ShowCurrentScreen();
-    SessionPart<PanelScreen>().page = page_;
+    SetCurrentScreen(session, *page_, &focus.Record());
+    screens::ShowCurrentScreen(session);
+    session.Part<PanelScreen>().page = page_;
   }
 
  private:

@@ -105,7 +105,7 @@ void KestoProfilePage::OnFileChosen(const String& path) {
   uint64_t size = profile->size();
   void* image = profile->data();
   const ProfileResult result = callback_(ProfileOperation::Load, &size, &image);
-  screens::RefreshSetupScreens();
+  screens::RefreshSetupScreens(session());
   Tell(MessageFor(result));
 }
 

@@ -15,6 +15,7 @@
 #include "screens/model/show_page.h"
 #include "screens/session/baseline.h"
 #include "screens/session/screens.h"
+#include "screens/session/session.h"
 #include "support/form_owner.h"
 #include "support/setup_fixture.h"
 #include "uefi/protocol.h"
@@ -82,7 +83,7 @@ TEST_F(SessionTest, AnUpdateRequestIsServedWithoutTheEngineAndThenEndsTheSession
   struct Updater final : UpdateLink {
     void RunKivFlash() override {
       ran = true;
-      ShowCurrentScreen();
+      ShowCurrentScreen(Session::Get());
     }
     EFI_STATUS LaunchKestoProfile(KestoProfileCallback) override { return EFI_UNSUPPORTED; }
     bool ran = false;
