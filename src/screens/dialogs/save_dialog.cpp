@@ -90,7 +90,7 @@ void OpenSaveDialog(Session& session) {
   FinishPendingEdit();
   ChangesDialog& dialog = session.Part<ChangesDialog>();
   ChangeLog& log = dialog.log;
-  log = BuildChangeLog();
+  log = BuildChangeLog(session);
   std::vector<String> lines = log.lines;
   lines.insert(lines.end(), log.unlogged_lines.begin(), log.unlogged_lines.end());
   PageItemNode& page = BuildChangesDialog(dialog, pictures::kDialogSave,

@@ -41,7 +41,7 @@ struct KivMode {
   Session& session;
   NodeRef page = BuildKivModePage(session);
   KivLiveValues live_values{session, *page};
-  KivMemoryProfile memory_profile{*page};
+  KivMemoryProfile memory_profile{session, *page};
   KivTuningCard tuning{(*page)[Id::TuningCard]};
   KivBootPriority boot_priority{*page};
 };

@@ -11,6 +11,8 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // What the screens need of the updater above them.
 class UpdateLink {
  public:
@@ -19,7 +21,7 @@ class UpdateLink {
   // Both show their page and return. A session whose engine is not prepared ends when the page
   // goes back to the current screen.
   virtual void RunKivFlash() = 0;
-  virtual EFI_STATUS LaunchKestoProfile(KestoProfileCallback callback) = 0;
+  virtual EFI_STATUS LaunchKestoProfile(Session& session, KestoProfileCallback callback) = 0;
 };
 
 class Screens final : public Instance<Screens>, public post::SetupHost {
@@ -47,8 +49,6 @@ template <typename T>
 T& BootPart() {
   return Screens::Get().parts.Get<T>();
 }
-
-class Session;
 
 // Starts the firmware update, if the driver has one.
 void RunKivFlash(Session& session);

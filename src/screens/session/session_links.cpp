@@ -64,16 +64,16 @@ void SessionLinks::OnFormPageRemoved(const engine::PageRecord& page) {
 void SessionLinks::ShowFormPage(engine::PageNumber page) { screens::ShowFormPage(session_, page); }
 
 // Its rows are built when it is first shown.
-void SessionLinks::BuildFormPage(engine::PageNumber /*page*/) { ExtendChangeLogBaseline(); }
+void SessionLinks::BuildFormPage(engine::PageNumber /*page*/) { ExtendChangeLogBaseline(session_); }
 
 void SessionLinks::RunTextEntryDialog(EFI_HII_HANDLE strings, StringId title, StringId prompt,
                                       char16_t* text, size_t max_length) {
-  screens::RunTextEntryDialog(strings, title, prompt, text, max_length);
+  screens::RunTextEntryDialog(session_, strings, title, prompt, text, max_length);
 }
 
 EFI_STATUS SessionLinks::LaunchKestoProfile(KestoProfileCallback callback) {
   UpdateLink* update = session_.screens().update;
-  return update != nullptr ? update->LaunchKestoProfile(callback) : EFI_UNSUPPORTED;
+  return update != nullptr ? update->LaunchKestoProfile(session_, callback) : EFI_UNSUPPORTED;
 }
 
 }  // namespace vorq::screens

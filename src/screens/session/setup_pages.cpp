@@ -42,7 +42,7 @@ struct BackdropPage {
   NodeRef page = BuildItemTree(kBackdropPage, kBackdropLayout);
 };
 
-EFI_STATUS PrepareEngine(Screens& screens) {
+EFI_STATUS PrepareEngine(Session& session) {
   post::Post& post = post::Post::Get();
   post.enter_setup_requested = false;
   post::RunSetupEntryHooks(post);
@@ -52,14 +52,14 @@ EFI_STATUS PrepareEngine(Screens& screens) {
   TRY(engine::LoadVariableCache(engine::CacheFallback::StdDefaults));
   engine::SendFormCallbacks(CallbackKind::Retrieve);
 
-  std::string& saved_language = screens.saved_language_code;
+  std::string& saved_language = session.screens().saved_language_code;
   if (saved_language.empty()) saved_language = engine::CurrentLanguageCode();
   engine::CallHook(HookId::HookSetupPagesInit);
   engine::CallHook(HookId::HookSetupEntryDone);
   if (const auto reset_request = engine::FindVarstoreF017()) {
     engine::SetVariableNumber(*reset_request, 0, sizeof(uint16_t), 0);
   }
-  ExtendChangeLogBaseline();
+  ExtendChangeLogBaseline(session);
   return EFI_SUCCESS;
 }
 
@@ -73,7 +73,7 @@ void ShowBackdropPage(Session& session) {
 EFI_STATUS EnterSetupPages(Session& session) {
   ShowBackdropPage(session);
   if (!session.setup_engine_prepared) {
-    TRY(PrepareEngine(session.screens()));
+    TRY(PrepareEngine(session));
     PrepareKivModePage(session);
     session.Part<PinnyList>().LoadPinnyList();
     BuildAdvancedModePage(session);
