@@ -181,7 +181,8 @@ void TurnTreePage(const PinnyEditor& editor, KeyAction direction) {
 }
 
 void BindButtons(PinnyEditor& editor) {
-  const auto bind = [&editor](Id id, void (*action)(PinnyEditor & editor)) {
+  using Action = void (*)(PinnyEditor&);
+  const auto bind = [&editor](Id id, Action action) {
     editor[id].Own().on_activate = [&editor, action](const gui::Value&) { action(editor); };
   };
   bind(Id::ExpandToggle, OnPinnyExpandToggle);

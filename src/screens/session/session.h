@@ -57,16 +57,10 @@ class Session : public Instance<Session> {
 
 // A screen's state for this session: `struct ZuvoScreen { NodeRef page; int fan; };` in its own
 // source file. A constructor may use other parts, but must not ask for its own. Code that was
-// handed the session asks it, `session.Part<ZuvoScreen>()`; these are for callers without one.
+// handed the session asks it, `session.Part<ZuvoScreen>()`; this is for callers without one.
 template <typename T>
 T& SessionPart() {
   return Session::Get().Part<T>();
-}
-
-// Null when nobody has asked for it yet.
-template <typename T>
-T* FindSessionPart() {
-  return Session::Get().parts().Find<T>();
 }
 
 // Ends the main loop after its current turn. The machine is then reset if the engine's values
