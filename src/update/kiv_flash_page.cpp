@@ -234,9 +234,9 @@ void KivFlashPage::OnLeave() {
   screens::DetachItemWidgets(Root());
   if (session().setup_engine_prepared) return previous_.Restore();
   // After a start in the flash-update mode, setup and its password are still ahead.
-  screens::ShowBackdropPage();
+  screens::ShowBackdropPage(session());
   PaintNow();
-  screens::EnterSetupPages();
+  screens::EnterSetupPages(session());
 }
 
 }  // namespace vorq::update

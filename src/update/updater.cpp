@@ -7,8 +7,9 @@ namespace vorq::update {
 
 void Updater::RunKivFlash(screens::Session& session) { update::RunKivFlash(session); }
 
-EFI_STATUS Updater::LaunchKestoProfile(KestoProfileCallback callback) {
-  return callback != nullptr ? update::LaunchKestoProfile(callback) : EFI_INVALID_PARAMETER;
+EFI_STATUS Updater::LaunchKestoProfile(screens::Session& session, KestoProfileCallback callback) {
+  return callback != nullptr ? update::LaunchKestoProfile(session, callback)
+                             : EFI_INVALID_PARAMETER;
 }
 
 }  // namespace vorq::update

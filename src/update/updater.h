@@ -11,7 +11,7 @@ class Updater final : public screens::UpdateLink, Pinned {
   explicit Updater(screens::Screens& screens) : offered_(screens.update, this) {}
 
   void RunKivFlash(screens::Session& session) override;
-  EFI_STATUS LaunchKestoProfile(KestoProfileCallback callback) override;
+  EFI_STATUS LaunchKestoProfile(screens::Session& session, KestoProfileCallback callback) override;
 
  private:
   net::Network network_{settings::kUpdateServers};

@@ -49,8 +49,8 @@ constexpr PageTableRow kFrame[] = {
     {Id::LanguageButton, Id::Shortcuts, PushButton, strings::kLanguageButton},
     {Id::PinnyButton, Id::Shortcuts, PushButton, strings::kPinnyButton},
     {Id::ZuvoButton, Id::Shortcuts, PushButton, strings::kZuvoButton},
-    {Id::HotKeysButton, Id::Shortcuts, PushButton, strings::kHotKeysButton, HandleKeyF1},
-    {Id::Clock, Id::Header, Clock, kNoString, OpenDateTimeDialog},
+    {Id::HotKeysButton, Id::Shortcuts, PushButton, strings::kHotKeysButton},
+    {Id::Clock, Id::Header, Clock},
 
     {Id::RightColumn, Id::Root, PageContainer},
 
@@ -58,10 +58,9 @@ constexpr PageTableRow kFrame[] = {
     {Id::FooterRule, Id::Root, StateImage},
     {Id::VersionLine, Id::Root, Label, strings::kVersionLine},
     {Id::BottomBar, Id::Root, FlowContainer},
-    {Id::LastModifiedButton, Id::BottomBar, PushButton, strings::kLastModifiedButton,
-     OpenLastModifiedDialog},
+    {Id::LastModifiedButton, Id::BottomBar, PushButton, strings::kLastModifiedButton},
     {Id::BarSeparator, Id::BottomBar, StateImage},
-    {Id::KivModeButton, Id::BottomBar, PushButton, strings::kKivModeButton, ShowKivModePage},
+    {Id::KivModeButton, Id::BottomBar, PushButton, strings::kKivModeButton},
     {Id::BarSeparator, Id::BottomBar, StateImage},
     {Id::FaqButton, Id::BottomBar, PushButton, strings::kFaqButton},
 };
@@ -77,8 +76,20 @@ struct AdvancedMode {
 void BindShortcuts(Session& session, PageItemNode& page) {
   BindLanguageButton(session, page[Id::LanguageButton].Own());
   page[Id::HotKeysButton].Own().on_hover = HintOnHover(strings::kHotKeysHint);
-  BindZuvoButton(page[Id::ZuvoButton].Own());
-  BindPinnyButton(page[Id::PinnyButton].Own());
+  page[Id::HotKeysButton].Own().on_activate = [&session](const gui::Value&) {
+    HandleKeyF1(session);
+  };
+  page[Id::KivModeButton].Own().on_activate = [&session](const gui::Value&) {
+    ShowKivModePage(session);
+  };
+  page[Id::Clock].Own().on_activate = [&session](const gui::Value&) {
+    OpenDateTimeDialog(session);
+  };
+  page[Id::LastModifiedButton].Own().on_activate = [&session](const gui::Value&) {
+    OpenLastModifiedDialog(session);
+  };
+  BindZuvoButton(session, page[Id::ZuvoButton].Own());
+  BindPinnyButton(session, page[Id::PinnyButton].Own());
   BindFaqButton(session, page[Id::FaqButton].Own());
 }
 
@@ -89,15 +100,15 @@ NodeRef BuildAdvancedModeFrame(Session& session) {
   page->Own().on_refresh = [&session] { TickCurrentForm(session); };
   (*page)[Id::SetupContainer].bind_callback = true;
   BindShortcuts(session, *page);
-  AddPageTrait(*page, PageTrait::ShowsSettings);
+  AddPageTrait(session, *page, PageTrait::ShowsSettings);
   return page;
 }
 
-void ShowOnForm(engine::PageNumber form) {
-  PageItemNode& page = *AdvancedModePage();
-  SetCurrentScreen(page);
-  WithoutTabActivation([&] { ShowPage(page); });
-  ShowFormPage(form);
+void ShowOnForm(Session& session, engine::PageNumber form) {
+  PageItemNode& page = *AdvancedModePage(session);
+  SetCurrentScreen(session, page);
+  WithoutTabActivation(session, [&] { ShowPage(session, page); });
+  ShowFormPage(session, form);
 }
 
 }  // namespace
@@ -105,27 +116,29 @@ void ShowOnForm(engine::PageNumber form) {
 void BuildAdvancedModePage(Session& session) {
   NodeRef& page = session.Part<AdvancedMode>().page;
   page = BuildAdvancedModeFrame(session);
-  BuildAdvancedMenuTabs((*page)[Id::TabBar]);
+  BuildAdvancedMenuTabs(session, (*page)[Id::TabBar]);
   BuildAdvancedMonitorPanel(session, (*page)[Id::RightColumn]);
   for (const uint16_t form_id : kTopLevelForms) {
     if (const engine::PageRef form = FindPageByFormId(form_id)) {
-      BuildFormPages(form->page_number, form->page_number + 1U);
+      BuildFormPages(session, form->page_number, form->page_number + 1U);
     }
   }
 }
 
-PageItemNode* AdvancedModePage() { return SessionPart<AdvancedMode>().page.Get(); }
+PageItemNode* AdvancedModePage(Session& session) { return session.Part<AdvancedMode>().page.Get(); }
 
-EFI_STATUS ShowAdvancedModeStartForm() {
-  const std::optional<engine::PageNumber> start = FindStartTab();
+EFI_STATUS ShowAdvancedModeStartForm(Session& session) {
+  const std::optional<engine::PageNumber> start = FindStartTab(session);
   if (!start) return EFI_NOT_FOUND;
-  Favourites().reset();
-  ShowOnForm(*start);
+  Favourites(session).reset();
+  ShowOnForm(session, *start);
   return EFI_SUCCESS;
 }
 
-void ShowAdvancedModePage() {
-  if (AdvancedModePage() != nullptr) ShowOnForm(engine::Engine::Get().current_page_number);
+void ShowAdvancedModePage(Session& session) {
+  if (AdvancedModePage(session) != nullptr) {
+    ShowOnForm(session, engine::Engine::Get().current_page_number);
+  }
 }
 
 }  // namespace vorq::screens

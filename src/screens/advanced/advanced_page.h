@@ -46,12 +46,12 @@ enum class AdvancedId {
 
 void BuildAdvancedModePage(Session& session);
 // Null before it has been built.
-PageItemNode* AdvancedModePage();
+PageItemNode* AdvancedModePage(Session& session);
 
 // Makes it the current screen and shows it on the start form, or without that on the first tab,
 // with the focus in the form. EFI_NOT_FOUND, and nothing shown, when there is no tab.
-EFI_STATUS ShowAdvancedModeStartForm();
+EFI_STATUS ShowAdvancedModeStartForm(Session& session);
 // The same on the form that it showed last, with that form's values and lists up to date.
-void ShowAdvancedModePage();
+void ShowAdvancedModePage(Session& session);
 
 }  // namespace vorq::screens

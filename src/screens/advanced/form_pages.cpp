@@ -47,8 +47,6 @@ struct FormPageSet {
   std::optional<size_t> favourites_depth;
 };
 
-FormPageSet& Forms() { return SessionPart<FormPageSet>(); }
-
 template <typename Predicate>
 FormPage* FindForm(FormPageSet& forms, Predicate matches) {
   std::vector<FormPage>& built = forms.built;
@@ -56,13 +54,12 @@ FormPage* FindForm(FormPageSet& forms, Predicate matches) {
   return found != built.end() ? &*found : nullptr;
 }
 
-FormPage* FindFormOfPage(PageNumber number) {
-  return FindForm(Forms(),
+FormPage* FindFormOfPage(FormPageSet& forms, PageNumber number) {
+  return FindForm(forms,
                   [number](const FormPage& form) { return form.page->page_number == number; });
 }
 
-FormPage* ShownForm() {
-  FormPageSet& forms = Forms();
+FormPage* ShownForm(FormPageSet& forms) {
   const PageItemNode* shown = forms.session.current_form_page_node.Get();
   return FindForm(forms, [shown](const FormPage& form) { return form.node == shown; });
 }
@@ -70,14 +67,14 @@ FormPage* ShownForm() {
 // ---- Building
 
 // A form can get its parent after it has been built, so every form has the row.
-void AddFormPathItems(PageItemNode& body, const engine::PageRef& page) {
+void AddFormPathItems(FormPageSet& forms, PageItemNode& body, const engine::PageRef& page) {
   PageItemNode& row = AppendChildItem(body, FormPathPart::Row, FlowContainer);
   AppendChildItem(row, FormPathPart::Icon, StateImage);
   OwnItem& button = AppendChildItem(row, FormPathPart::Button, PushButton).Own();
-  button.value = [page] { return FormPathText(page->page_number, Favourites()); };
-  button.on_activate = [](const gui::Value&) { LeaveFormPage(); };
-  row.Own().state = button.state = [page] {
-    const bool has_way_back = HasParentForm(*page) || Favourites().value_or(0) != 0;
+  button.value = [&forms, page] { return FormPathText(page->page_number, forms.favourites_depth); };
+  button.on_activate = [&forms](const gui::Value&) { LeaveFormPage(forms.session); };
+  row.Own().state = button.state = [&forms, page] {
+    const bool has_way_back = HasParentForm(*page) || forms.favourites_depth.value_or(0) != 0;
     return has_way_back ? gui::WidgetState::Normal : gui::WidgetState::Hidden;
   };
 }
@@ -85,9 +82,9 @@ void AddFormPathItems(PageItemNode& body, const engine::PageRef& page) {
 void BuildFormPage(FormPageSet& forms, const engine::PageRef& page) {
   const auto node = MakeRef<PageItemNode>(RowRole::FormPage, PageContainer);
   PageItemNode& body = AppendChildItem(*node, RowRole::FormBody, VerticalListContainer);
-  AddFormPathItems(body, page);
+  AddFormPathItems(forms, body, page);
   BuildFormRows(forms.session.post(), body, *page);
-  if (page == FindPageByFormId(kPinnyFormId)) BuildPinnyTabContent(body);
+  if (page == FindPageByFormId(kPinnyFormId)) BuildPinnyTabContent(forms.session, body);
   LayOutFormPage(*node, page->form_id);
   forms.built.push_back({page, node});
 }
@@ -129,7 +126,7 @@ void FocusForm(Session& session, PageItemNode& form_page, const RowPlace& place)
   const gui::CWidget* widget = gui::WidgetOf(target);
   if (widget == nullptr) return;
   session.current_record = static_cast<ItemRecord*>(widget->GetItem());
-  if (!IsCurrentPage(AdvancedModePage())) return;
+  if (!IsCurrentPage(session, AdvancedModePage(session))) return;
 
   const WeakPtr<gui::CView> focused(target);
   gui::GetApplication().SetFocus(target);
@@ -176,61 +173,65 @@ void HangInFormArea(Session& session, const NodeRef& node, const PageRecord& pag
   session.engine().ShowingPage(page.page_number);
   RefreshSpecialControlRows(session.post(), *node, page);
   LayOutFormPage(*node, page.form_id);
-  AppendChildItem((*AdvancedModePage())[AdvancedId::FormArea], node);
+  AppendChildItem((*AdvancedModePage(session))[AdvancedId::FormArea], node);
   CreateItemWidgets(*node);
   RefreshItemTree(*node);
 }
 
 }  // namespace
 
-void BuildFormPages(size_t first, size_t end) {
+void BuildFormPages(Session& session, size_t first, size_t end) {
+  FormPageSet& forms = session.Part<FormPageSet>();
   for (size_t number = first; number < end; ++number) {
     const engine::PageRef page = engine::GetPageRecord(number);
-    if (page && CanBeShown(*page) && FindFormOfPage(page->page_number) == nullptr) {
-      BuildFormPage(Forms(), page);
+    if (page && CanBeShown(*page) && FindFormOfPage(forms, page->page_number) == nullptr) {
+      BuildFormPage(forms, page);
     }
   }
 }
 
-void RemoveFormPage(const PageRecord& page) {
-  const FormPage* form = FindFormOfPage(page.page_number);
+void RemoveFormPage(Session& session, const PageRecord& page) {
+  FormPageSet& forms = session.Part<FormPageSet>();
+  const FormPage* form = FindFormOfPage(forms, page.page_number);
   if (form == nullptr) return;
-  if (form == ShownForm()) TakeDownShownForm(Forms(), FormChange::AtOnce);
-  std::erase_if(Forms().built, [&page](const FormPage& each) {
+  if (form == ShownForm(forms)) TakeDownShownForm(forms, FormChange::AtOnce);
+  std::erase_if(forms.built, [&page](const FormPage& each) {
     return each.page->page_number == page.page_number;
   });
 }
 
-void RebuildFormPage(const PageRecord& page) {
-  const FormPage* form = FindFormOfPage(page.page_number);
-  const bool shown = form != nullptr && form == ShownForm();
-  RemoveFormPage(page);
-  if (shown) PresentFormPage(page.page_number, FormChange::AtOnce);
+void RebuildFormPage(Session& session, const PageRecord& page) {
+  FormPageSet& forms = session.Part<FormPageSet>();
+  const FormPage* form = FindFormOfPage(forms, page.page_number);
+  const bool shown = form != nullptr && form == ShownForm(forms);
+  RemoveFormPage(session, page);
+  if (shown) PresentFormPage(session, page.page_number, FormChange::AtOnce);
 }
 
-PageItemNode* FindFormPageNode(PageNumber page) {
-  const FormPage* form = FindFormOfPage(page);
+PageItemNode* FindFormPageNode(Session& session, PageNumber page) {
+  const FormPage* form = FindFormOfPage(session.Part<FormPageSet>(), page);
   return form != nullptr ? form->node.Get() : nullptr;
 }
 
-PageItemNode* FindFormPageNodeById(uint16_t form_id) {
-  const FormPage* form =
-      FindForm(Forms(), [form_id](const FormPage& each) { return each.page->form_id == form_id; });
+PageItemNode* FindFormPageNodeById(Session& session, uint16_t form_id) {
+  const FormPage* form = FindForm(session.Part<FormPageSet>(), [form_id](const FormPage& each) {
+    return each.page->form_id == form_id;
+  });
   return form != nullptr ? form->node.Get() : nullptr;
 }
 
-void PresentFormPage(PageNumber page, FormChange change) {
-  if (AdvancedModePage() == nullptr) return;
-  BuildFormPages(page, page + 1U);
-  if (FindFormOfPage(page) == nullptr) return;
+void PresentFormPage(Session& session, PageNumber page, FormChange change) {
+  if (AdvancedModePage(session) == nullptr) return;
+  FormPageSet& forms = session.Part<FormPageSet>();
+  BuildFormPages(session, page, page + 1U);
+  if (FindFormOfPage(forms, page) == nullptr) return;
   // The tab takes the focus, which commits an entry while its form is still the current one.
-  MarkActiveMenuTab(page);
-  const FormPage* found = FindFormOfPage(page);
+  MarkActiveMenuTab(session, page);
+  const FormPage* found = FindFormOfPage(forms, page);
   if (found == nullptr) return;
   const FormPage form = *found;  // Owners are called below, and may change what is built.
-  if (found == ShownForm()) change = FormChange::AtOnce;
+  if (found == ShownForm(forms)) change = FormChange::AtOnce;
 
-  FormPageSet& forms = Forms();
   TakeDownShownForm(forms, change);
   HangInFormArea(forms.session, form.node, *form.page);
   FocusForm(forms.session, *form.node, form.focus);
@@ -238,36 +239,39 @@ void PresentFormPage(PageNumber page, FormChange change) {
   if (change == FormChange::Animated && container != nullptr) container->StartTransition();
 }
 
-void ShowFormPage(PageNumber page) {
-  std::optional<size_t>& depth = Favourites();
+void ShowFormPage(Session& session, PageNumber page) {
+  std::optional<size_t>& depth = Favourites(session);
   if (depth && page != engine::Engine::Get().current_page_number) ++*depth;
-  PresentFormPage(page, FormChange::AtOnce);
+  PresentFormPage(session, page, FormChange::AtOnce);
 }
 
-void ShowQuestion(const engine::ControlRef& question) {
-  BuildFormPages(question->page_number, question->page_number + 1U);
-  FormPage* form = FindFormOfPage(question->page_number);
+void ShowQuestion(Session& session, const engine::ControlRef& question) {
+  BuildFormPages(session, question->page_number, question->page_number + 1U);
+  FormPage* form = FindFormOfPage(session.Part<FormPageSet>(), question->page_number);
   if (form == nullptr) return;
   form->focus = {question};
-  Favourites().reset();
-  PresentFormPage(question->page_number, FormChange::AtOnce);
+  Favourites(session).reset();
+  PresentFormPage(session, question->page_number, FormChange::AtOnce);
 }
 
-void LeaveFormPage() {
-  std::optional<size_t>& depth = Favourites();
-  if (depth == 1U) return SelectMenuTab(kPinnyFormId);
+void LeaveFormPage(Session& session) {
+  std::optional<size_t>& depth = Favourites(session);
+  if (depth == 1U) return SelectMenuTab(session, kPinnyFormId);
   const engine::PageRef page = engine::GetPageRecord(engine::Engine::Get().current_page_number);
-  if (!page || !HasParentForm(*page)) return ConfirmExitWithoutSaving();
+  if (!page || !HasParentForm(*page)) return ConfirmExitWithoutSaving(session);
   if (depth > 0U) --*depth;
-  PresentFormPage(page->parent_page, FormChange::AtOnce);
+  PresentFormPage(session, page->parent_page, FormChange::AtOnce);
 }
 
-std::optional<size_t>& Favourites() { return Forms().favourites_depth; }
+std::optional<size_t>& Favourites(Session& session) {
+  return session.Part<FormPageSet>().favourites_depth;
+}
 
-void ShowControlRowHelp(const EngineItem& row, bool focused) {
-  PageItemNode* page = AdvancedModePage();
+void ShowControlRowHelp(Session& session, const EngineItem& row, bool focused) {
+  PageItemNode* page = AdvancedModePage(session);
   if (page == nullptr) return;
-  if (FormPage* form = ShownForm(); focused && form != nullptr) form->focus = PlaceOf(row);
+  if (FormPage* form = ShownForm(session.Part<FormPageSet>()); focused && form != nullptr)
+    form->focus = PlaceOf(row);
   PageItemNode& help = (*page)[AdvancedId::HelpText];
   SetItemText(help, focused ? row.GetHelp() : String());
   RefreshItemTree(help);

@@ -27,31 +27,32 @@ struct TabRecord {
 };
 
 struct MenuTabs {
+  explicit MenuTabs(Session& owner) : session(owner) {}
+
+  Session& session;
   std::vector<TabRecord> tabs;
   size_t active = 0;
   bool activation_blocked = false;
 };
 
-MenuTabs& Tabs() { return SessionPart<MenuTabs>(); }
-
 template <typename Predicate>
-TabRecord* FindTab(Predicate matches) {
-  std::vector<TabRecord>& tabs = Tabs().tabs;
+TabRecord* FindTab(MenuTabs& menu, Predicate matches) {
+  std::vector<TabRecord>& tabs = menu.tabs;
   const auto found = std::find_if(tabs.begin(), tabs.end(), matches);
   return found != tabs.end() ? &*found : nullptr;
 }
 
-TabRecord* FindTabOfForm(uint16_t form_id) {
-  return FindTab([form_id](const TabRecord& tab) { return tab.form_id == form_id; });
+TabRecord* FindTabOfForm(MenuTabs& menu, uint16_t form_id) {
+  return FindTab(menu, [form_id](const TabRecord& tab) { return tab.form_id == form_id; });
 }
 
-TabRecord* FindTabAbove(PageNumber number) {
-  if (Favourites()) return FindTabOfForm(kPinnyFormId);
+TabRecord* FindTabAbove(MenuTabs& menu, PageNumber number) {
+  if (Favourites(menu.session)) return FindTabOfForm(menu, kPinnyFormId);
   for (engine::PageRef page = engine::GetPageRecord(number);
        page && page->page_number != engine::kRootPage;
        page = engine::GetPageRecord(page->parent_page)) {
     TabRecord* tab =
-        FindTab([&](const TabRecord& each) { return each.own_page == page->page_number; });
+        FindTab(menu, [&](const TabRecord& each) { return each.own_page == page->page_number; });
     if (tab != nullptr) return tab;
   }
   return nullptr;
@@ -63,29 +64,31 @@ bool IsAnimationWanted() {
   return off && *off == 0;
 }
 
-void OpenTab(TabRecord& tab, FormChange change) {
+void OpenTab(Session& session, TabRecord& tab, FormChange change) {
   // The form that was shown last may have gone with its package.
   const engine::PageRef last = engine::GetPageRecord(tab.page_to_show);
   if (!last || last->hii_handle == nullptr) tab.page_to_show = tab.own_page;
-  Favourites().reset();
+  std::optional<size_t>& favourites = Favourites(session);
+  favourites.reset();
   if (tab.form_id == kPinnyFormId) {
-    Favourites() = 0;
+    favourites = 0;
     tab.page_to_show = tab.own_page;
   }
-  PresentFormPage(tab.page_to_show, change);
+  PresentFormPage(session, tab.page_to_show, change);
 }
 
-void OnMenuTabClick(size_t index) {
-  if (Tabs().activation_blocked) return;
-  OpenTab(Tabs().tabs[index], IsAnimationWanted() ? FormChange::Animated : FormChange::AtOnce);
+void OnMenuTabClick(MenuTabs& menu, size_t index) {
+  if (menu.activation_blocked) return;
+  OpenTab(menu.session, menu.tabs[index],
+          IsAnimationWanted() ? FormChange::Animated : FormChange::AtOnce);
 }
 
-void AppendTab(PageItemNode& tab_bar, const engine::PageRecord& page) {
+void AppendTab(MenuTabs& menu, PageItemNode& tab_bar, const engine::PageRecord& page) {
   PageItemNode& node = AppendChildItem(tab_bar, AdvancedId::Tab, gui::WidgetType::PushButton);
-  const size_t index = Tabs().tabs.size();
-  const TabRecord& tab = Tabs().tabs.emplace_back(TabRecord{
+  const size_t index = menu.tabs.size();
+  const TabRecord& tab = menu.tabs.emplace_back(TabRecord{
       page.form_id, page.formset.formset_guid, page.page_number, page.page_number, &node});
-  node.Own().on_activate = [index](const gui::Value&) { OnMenuTabClick(index); };
+  node.Own().on_activate = [&menu, index](const gui::Value&) { OnMenuTabClick(menu, index); };
   node.Own().value = [form_id = tab.form_id, formset = tab.formset]() -> gui::Value {
     const engine::PageRef form = FindPageByFormIdAndGuid(form_id, formset);
     return form ? GetPageTitle(*form) : gui::Value();
@@ -94,8 +97,11 @@ void AppendTab(PageItemNode& tab_bar, const engine::PageRecord& page) {
 
 }  // namespace
 
-void BuildAdvancedMenuTabs(PageItemNode& tab_bar) {
-  Tabs() = {};
+void BuildAdvancedMenuTabs(Session& session, PageItemNode& tab_bar) {
+  MenuTabs& menu = session.Part<MenuTabs>();
+  menu.tabs.clear();
+  menu.active = 0;
+  menu.activation_blocked = false;
   PageNumber main_page = engine::kRootPage;
   for (const engine::PageRef& page : engine::FormPages()) {
     if (page->hii_handle == nullptr) continue;
@@ -103,37 +109,40 @@ void BuildAdvancedMenuTabs(PageItemNode& tab_bar) {
       main_page = page->page_number;
     } else if (!page->Has(kPageHidden) &&
                (page->parent_page == engine::kRootPage || page->parent_page == main_page)) {
-      AppendTab(tab_bar, *page);
+      AppendTab(menu, tab_bar, *page);
     }
   }
   ApplyLayoutTable(tab_bar);
 }
 
-std::optional<PageNumber> FindStartTab() {
-  if (Tabs().tabs.empty()) return std::nullopt;
-  const TabRecord* start = FindTabOfForm(kStartFormId);
-  return (start != nullptr ? *start : Tabs().tabs.front()).own_page;
+std::optional<PageNumber> FindStartTab(Session& session) {
+  MenuTabs& menu = session.Part<MenuTabs>();
+  if (menu.tabs.empty()) return std::nullopt;
+  const TabRecord* start = FindTabOfForm(menu, kStartFormId);
+  return (start != nullptr ? *start : menu.tabs.front()).own_page;
 }
 
-void MarkActiveMenuTab(PageNumber page) {
-  MenuTabs& menu = Tabs();
+void MarkActiveMenuTab(Session& session, PageNumber page) {
+  MenuTabs& menu = session.Part<MenuTabs>();
   if (menu.tabs.empty()) return;
-  if (TabRecord* tab = FindTabAbove(page)) {
+  if (TabRecord* tab = FindTabAbove(menu, page)) {
     tab->page_to_show = page;
     menu.active = static_cast<size_t>(tab - menu.tabs.data());
   }
   const PageItemNode* node = menu.tabs[menu.active].node.Get();
-  if (node == nullptr || !IsCurrentPage(AdvancedModePage())) return;
-  Session::Get().current_record = &node->Record();
-  WithoutTabActivation([node] { gui::GetApplication().SetFocus(node->GetView()); });
+  if (node == nullptr || !IsCurrentPage(session, AdvancedModePage(session))) return;
+  session.current_record = &node->Record();
+  WithoutTabActivation(session, [node] { gui::GetApplication().SetFocus(node->GetView()); });
 }
 
-void SelectMenuTab(uint16_t form_id) {
-  if (TabRecord* tab = FindTabOfForm(form_id)) OpenTab(*tab, FormChange::AtOnce);
+void SelectMenuTab(Session& session, uint16_t form_id) {
+  if (TabRecord* tab = FindTabOfForm(session.Part<MenuTabs>(), form_id)) {
+    OpenTab(session, *tab, FormChange::AtOnce);
+  }
 }
 
-void WithoutTabActivation(const std::function<void()>& action) {
-  const ScopedValue blocked(Tabs().activation_blocked, true);
+void WithoutTabActivation(Session& session, const std::function<void()>& action) {
+  const ScopedValue blocked(session.Part<MenuTabs>().activation_blocked, true);
   action();
 }
 

@@ -120,8 +120,8 @@ int AppendGroup(Session& session, PageItemNode& column, const Group& group, int 
   return y + kGroupGap;
 }
 
-void RotateSystemInfoLine(Monitor& monitor, PageItemNode& column) {
-  if (!IsCurrentPage(AdvancedModePage()) || IsPointerBusy()) return;
+void RotateSystemInfoLine(Session& session, Monitor& monitor, PageItemNode& column) {
+  if (!IsCurrentPage(session, AdvancedModePage(session)) || IsPointerBusy()) return;
   if (monitor.position == std::size(kReadingOrder)) {
     monitor.position = 0;
     monitor.shown = monitor.latest;
@@ -142,7 +142,7 @@ void BuildAdvancedMonitorPanel(Session& session, PageItemNode& column) {
   for (const Group& group : kGroups) top = AppendGroup(session, column, group, top);
   AddStyles(column, {{RefreshPeriod, kTicksPerSecond}});
   column.Own().on_refresh = [&session, &column] {
-    RotateSystemInfoLine(session.Part<Monitor>(), column);
+    RotateSystemInfoLine(session, session.Part<Monitor>(), column);
   };
 }
 

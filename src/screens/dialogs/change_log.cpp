@@ -98,13 +98,13 @@ String PromptText(const ControlRecord& control) {
   return String(text.substr(std::min(text.find_first_not_of(u' '), text.size())));
 }
 
-std::optional<String> DescribeChange(const ControlRecord& control) {
+std::optional<String> DescribeChange(Session& session, const ControlRecord& control) {
   Bytes now(engine::GetControlStorageWidth(control));
   if (engine::GetVariableValue(control.variable_index, control.var_offset, now) != EFI_SUCCESS) {
     return std::nullopt;
   }
   const Bytes before =
-      ReadChangeLogBaseline(control.variable_index, control.var_offset, now.size());
+      ReadChangeLogBaseline(session, control.variable_index, control.var_offset, now.size());
   if (before == now || !IsShownAsItself(control)) return std::nullopt;
   const String old_text = ValueText(control, before);
   const String new_text = ValueText(control, now);
@@ -115,7 +115,7 @@ std::optional<String> DescribeChange(const ControlRecord& control) {
 
 }  // namespace
 
-ChangeLog BuildChangeLog() {
+ChangeLog BuildChangeLog(Session& session) {
   ChangeLog log;
   if (const Result<EFI_TIME> now = uefi::GetTime()) log.time = *now;
   for (const engine::PageRef& page : engine::FormPages()) {
@@ -126,7 +126,7 @@ ChangeLog BuildChangeLog() {
     for (const engine::ControlRef& control : page->controls) {
       // Another driver may change what it only shows, and that is no change of the user's.
       if (!HoldsSetting(*control) || (unlogged && control->read_only())) continue;
-      std::optional<String> line = DescribeChange(*control);
+      std::optional<String> line = DescribeChange(session, *control);
       if (line && !Contains(lines, *line)) lines.push_back(std::move(*line));
     }
   }

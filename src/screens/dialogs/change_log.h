@@ -9,6 +9,8 @@
 
 namespace vorq::screens {
 
+class Session;
+
 struct ChangeLog {
   EFI_TIME time{};
   std::vector<String> lines;  // "Prompt [old]->[new]", each once.
@@ -18,7 +20,7 @@ struct ChangeLog {
 };
 
 // Compares the visible questions with the baseline.
-ChangeLog BuildChangeLog();
+ChangeLog BuildChangeLog(Session& session);
 
 // Replaces the stored log, unless nothing has changed.
 EFI_STATUS WriteChangeLog(const ChangeLog& log);

@@ -13,7 +13,6 @@
 #include "screens/front/front_page.h"
 #include "screens/kiv/kiv_page.h"
 #include "screens/model/show_page.h"
-#include "screens/session/screens.h"
 #include "screens/session/session.h"
 #include "screens/session/setup_pages.h"
 #include "strings/dialogs.h"
@@ -24,40 +23,40 @@ namespace {
 using engine::Values;
 
 // After many values have changed at once, which can also change the lists in a form.
-void ShowReloadedValues() {
-  RefreshBootScreens();
-  if (Session::Get().current_screen_node == AdvancedModePage()) ShowAdvancedModePage();
+void ShowReloadedValues(Session& session) {
+  RefreshBootScreens(session);
+  if (session.current_screen_node == AdvancedModePage(session)) ShowAdvancedModePage(session);
 }
 
 // A reset stays due only for what has been saved.
-void DropEdits() {
+void DropEdits(Session& session) {
   engine::LoadPreviousValues();
-  RefreshSetupScreens();
+  RefreshSetupScreens(session);
   Values::Get().NoteSaved(false);
 }
 
-void SaveAndExit() {
-  if (SaveSettings()) EndSession();
+void SaveAndExit(Session& session) {
+  if (SaveSettings(session)) EndSession();
 }
 
 // Writes no change log (see ConfirmSaveAndReset).
-void SaveAndReset() {
-  if (SaveSettings()) EndSessionWithReset();
+void SaveAndReset(Session& session) {
+  if (SaveSettings(session)) EndSessionWithReset();
 }
 
-void SaveChanges() {
-  if (SaveSettings()) Values::Get().NoteSaved(true);
+void SaveChanges(Session& session) {
+  if (SaveSettings(session)) Values::Get().NoteSaved(true);
 }
 
-void ExitWithoutSaving() {
-  DropEdits();
+void ExitWithoutSaving(Session& session) {
+  DropEdits(session);
   EndSession();
 }
 
-void DiscardChanges() {
-  DropEdits();
-  DiscardSessionBuffers();
-  ShowFrontPage();
+void DiscardChanges(Session& session) {
+  DropEdits(session);
+  DiscardSessionBuffers(session);
+  ShowFrontPage(session);
 }
 
 void ResetWithoutSaving() {
@@ -65,76 +64,87 @@ void ResetWithoutSaving() {
   EndSessionWithReset();
 }
 
-void LoadPreviousValues() {
+void LoadPreviousValues(Session& session) {
   engine::LoadPreviousValues();
   const std::string_view language = AsciiFromBytes(Values::Get().defaults_build_language);
   if (!language.empty()) engine::SetCurrentLanguageCode(language);
-  ShowReloadedValues();
+  ShowReloadedValues(session);
 }
 
-void LoadOptimizedDefaults() {
+void LoadOptimizedDefaults(Session& session) {
   engine::CallLoadDefaultsHook(Values::Get().std_defaults_set);
-  OnKivDefaultsLoaded();
-  ShowReloadedValues();
+  OnKivDefaultsLoaded(session);
+  ShowReloadedValues(session);
 }
 
-void SaveUserDefaults() {
+void SaveUserDefaults(Session& session) {
   if (engine::SaveUserDefaults() != EFI_SUCCESS) {
     ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed);
     return;
   }
-  Screens::Get().saved_language_code = engine::CurrentLanguageCode();
+  session.screens().saved_language_code = engine::CurrentLanguageCode();
 }
 
-void RestoreUserDefaults() {
+void RestoreUserDefaults(Session& session) {
   engine::LoadUserDefaults();
-  ShowReloadedValues();
+  ShowReloadedValues(session);
 }
 
 }  // namespace
 
-void ConfirmSaveAndExit() {
-  Confirm({strings::kSaveAndExitTitle, strings::kSaveAndExitQuestion, SaveAndExit});
+void ConfirmSaveAndExit(Session& session) {
+  Confirm(session, {strings::kSaveAndExitTitle, strings::kSaveAndExitQuestion,
+                    [&session] { SaveAndExit(session); }});
 }
 
-void ConfirmSaveAndReset() {
-  Confirm({strings::kSaveAndResetTitle, strings::kSaveAndResetQuestion, SaveAndReset});
+void ConfirmSaveAndReset(Session& session) {
+  Confirm(session, {strings::kSaveAndResetTitle, strings::kSaveAndResetQuestion,
+                    [&session] { SaveAndReset(session); }});
 }
 
-void ConfirmExitWithoutSaving() {
-  Confirm({strings::kExitTitle, strings::kExitQuestion, ExitWithoutSaving});
+void ConfirmExitWithoutSaving(Session& session) {
+  Confirm(session, {strings::kExitTitle, strings::kExitQuestion,
+                    [&session] { ExitWithoutSaving(session); }});
 }
 
-void ConfirmDiscardChanges() {
-  Confirm({strings::kExitTitle, strings::kExitQuestion, DiscardChanges});
+void ConfirmDiscardChanges(Session& session) {
+  Confirm(session,
+          {strings::kExitTitle, strings::kExitQuestion, [&session] { DiscardChanges(session); }});
 }
 
-void ConfirmResetWithoutSaving() {
-  Confirm({strings::kResetTitle, strings::kResetQuestion, ResetWithoutSaving});
+void ConfirmResetWithoutSaving(Session& session) {
+  Confirm(session, {strings::kResetTitle, strings::kResetQuestion, ResetWithoutSaving});
 }
 
-void ConfirmSaveChanges() { Confirm({strings::kSaveTitle, strings::kSaveQuestion, SaveChanges}); }
-
-void ConfirmLoadPreviousValues() {
-  Confirm({strings::kPreviousValuesTitle, strings::kPreviousValuesQuestion, LoadPreviousValues});
+void ConfirmSaveChanges(Session& session) {
+  Confirm(session,
+          {strings::kSaveTitle, strings::kSaveQuestion, [&session] { SaveChanges(session); }});
 }
 
-void ConfirmLoadOptimizedDefaults() {
-  Confirm({strings::kDefaultsTitle, strings::kDefaultsQuestion, LoadOptimizedDefaults});
+void ConfirmLoadPreviousValues(Session& session) {
+  Confirm(session, {strings::kPreviousValuesTitle, strings::kPreviousValuesQuestion,
+                    [&session] { LoadPreviousValues(session); }});
 }
 
-void ConfirmSaveUserDefaults() {
-  Confirm({strings::kSaveUserDefaultsTitle, strings::kSaveQuestion, SaveUserDefaults});
+void ConfirmLoadOptimizedDefaults(Session& session) {
+  Confirm(session, {strings::kDefaultsTitle, strings::kDefaultsQuestion,
+                    [&session] { LoadOptimizedDefaults(session); }});
 }
 
-void ConfirmRestoreUserDefaults() {
-  Confirm({strings::kUserDefaultsTitle, strings::kUserDefaultsQuestion, RestoreUserDefaults});
+void ConfirmSaveUserDefaults(Session& session) {
+  Confirm(session, {strings::kSaveUserDefaultsTitle, strings::kSaveQuestion,
+                    [&session] { SaveUserDefaults(session); }});
 }
 
-void ShowSecureBootWarning() {
-  Confirm({.title = strings::kWarningTitle,
-           .message = strings::kSecureBootWarning,
-           .tone = MessageTone::Warning});
+void ConfirmRestoreUserDefaults(Session& session) {
+  Confirm(session, {strings::kUserDefaultsTitle, strings::kUserDefaultsQuestion,
+                    [&session] { RestoreUserDefaults(session); }});
+}
+
+void ShowSecureBootWarning(Session& session) {
+  Confirm(session, {.title = strings::kWarningTitle,
+                    .message = strings::kSecureBootWarning,
+                    .tone = MessageTone::Warning});
 }
 
 }  // namespace vorq::screens

@@ -4,19 +4,21 @@
 
 namespace vorq::screens {
 
-void ConfirmSaveAndExit();
+class Session;
+
+void ConfirmSaveAndExit(Session& session);
 // Saves and resets without writing the change log; the F10 dialog's save is the one that logs.
-void ConfirmSaveAndReset();
-void ConfirmExitWithoutSaving();
-void ConfirmDiscardChanges();
-void ConfirmResetWithoutSaving();
-void ConfirmSaveChanges();
-void ConfirmLoadPreviousValues();
-void ConfirmLoadOptimizedDefaults();
-void ConfirmSaveUserDefaults();
-void ConfirmRestoreUserDefaults();
+void ConfirmSaveAndReset(Session& session);
+void ConfirmExitWithoutSaving(Session& session);
+void ConfirmDiscardChanges(Session& session);
+void ConfirmResetWithoutSaving(Session& session);
+void ConfirmSaveChanges(Session& session);
+void ConfirmLoadPreviousValues(Session& session);
+void ConfirmLoadOptimizedDefaults(Session& session);
+void ConfirmSaveUserDefaults(Session& session);
+void ConfirmRestoreUserDefaults(Session& session);
 
 // Says why a shell may not have started.
-void ShowSecureBootWarning();
+void ShowSecureBootWarning(Session& session);
 
 }  // namespace vorq::screens

@@ -44,28 +44,27 @@ void Answer(Session& session,
   session.current_page_node = nullptr;
   if (handler) handler();
   if (gui::GetApplication().IsExiting()) return;
-  if (!session.current_page_node || IsCurrentPage(session.current_screen_node.Get())) {
-    ShowCurrentScreen();
+  if (!session.current_page_node || IsCurrentPage(session, session.current_screen_node.Get())) {
+    ShowCurrentScreen(session);
   }
 }
 
 }  // namespace
 
-NodeRef BuildConfirmDialog(MessageTone tone, PostBoxType type) {
+NodeRef BuildConfirmDialog(Session& session, MessageTone tone, PostBoxType type) {
   const DialogFrame frame{.picture = PictureOf(tone)};
-  NodeRef page = type == PostBoxType::Ok ? BuildDialog(frame, kOkRows, kOkLayout)
-                                         : BuildDialog(frame, kOkCancelRows);
+  NodeRef page = type == PostBoxType::Ok ? BuildDialog(session, frame, kOkRows, kOkLayout)
+                                         : BuildDialog(session, frame, kOkCancelRows);
   if (type == PostBoxType::YesNo) {
     (*page)[Part::Ok].Own().text = strings::kBoxYes;
     (*page)[Part::Cancel].Own().text = strings::kBoxNo;
   }
-  AddPageTrait(*page, PageTrait::HidesKeyboard);
+  AddPageTrait(session, *page, PageTrait::HidesKeyboard);
   return page;
 }
 
-void Confirm(Confirmation confirmation) {
-  Session& session = Session::Get();
-  const NodeRef page = BuildConfirmDialog(confirmation.tone, PostBoxType::OkCancel);
+void Confirm(Session& session, Confirmation confirmation) {
+  const NodeRef page = BuildConfirmDialog(session, confirmation.tone, PostBoxType::OkCancel);
   const auto answer_with = [&session](std::function<void()> handler) {
     return
         [&session, handler = std::move(handler)](const gui::Value&) { Answer(session, handler); };
@@ -76,7 +75,7 @@ void Confirm(Confirmation confirmation) {
   (*page)[Part::Cancel].Own().on_activate = answer_with(std::move(confirmation.on_cancel));
   page->Own().on_cancel = [&session] { Answer(session, nullptr); };
   session.Part<OpenConfirmation>().page = page;
-  ShowDialog(*page);
+  ShowDialog(session, *page);
 }
 
 }  // namespace vorq::screens

@@ -1,6 +1,7 @@
 // A question that carries its own answers:
 //
-//   Confirm({strings::kSaveAndExitTitle, strings::kSaveAndExitQuestion, StoreOrder, ShowPopup});
+//   Confirm(session, {strings::kSaveAndExitTitle, strings::kSaveAndExitQuestion, StoreOrder,
+//   ShowPopup});
 #pragma once
 
 #include <functional>
@@ -10,6 +11,8 @@
 #include "screens/model/node.h"
 
 namespace vorq::screens {
+
+class Session;
 
 // Which picture a box shows.
 enum class MessageTone : uint8_t { Question, Notice, Warning };
@@ -25,10 +28,10 @@ struct Confirmation {
 };
 
 // Shows it, in place of one that is still open, and returns.
-void Confirm(Confirmation confirmation);
+void Confirm(Session& session, Confirmation confirmation);
 
 // The page of a confirmation or a message box. Its DialogPart::Ok and, unless the type is Ok, its
 // DialogPart::Cancel have no handlers yet.
-NodeRef BuildConfirmDialog(MessageTone tone, PostBoxType type);
+NodeRef BuildConfirmDialog(Session& session, MessageTone tone, PostBoxType type);
 
 }  // namespace vorq::screens

@@ -62,14 +62,15 @@ gui::CView* FocusedView() { return gui::GetFocusManager().FindTarget(gui::FocusT
 
 }  // namespace
 
-NodeRef BuildDialog(const DialogFrame& frame, PageTable rows, LayoutTable layout) {
+NodeRef BuildDialog(Session& session, const DialogFrame& frame, PageTable rows,
+                    LayoutTable layout) {
   std::vector<PageTableRow> table(std::begin(kFrame), std::end(kFrame));
   table.insert(table.end(), rows.begin(), rows.end());
   NodeRef page = BuildItemTree(table, kFrameLayout);
   PlaceFrame(*page, frame);
   AddLayoutTable(*page, layout);
   page->layout = layout;
-  page->Own().on_cancel = DismissDialog;
+  page->Own().on_cancel = [&session] { DismissDialog(session); };
   (*page)[Part::Title].Own().text = frame.title;
   return page;
 }
@@ -83,10 +84,10 @@ void FinishPendingEdit() {
   if (gui::CView* focused = FocusedView()) gui::GetFocusManager().KillFocus(*focused);
 }
 
-void ShowDialog(PageItemNode& page, const ItemRecord* focus) {
+void ShowDialog(Session& session, PageItemNode& page, const ItemRecord* focus) {
   const NodeRef keep(&page);
   FinishPendingEdit();
-  ShowPage(page, focus);
+  ShowPage(session, page, focus);
   gui::GetApplication().ClearLeftHeld();
 }
 
@@ -98,21 +99,21 @@ Interruption::Interruption(Session& session)
 
 void Interruption::Resume() const {
   if (!page_ || (!focus_ && session_->current_screen_node == page_.Get())) {
-    return ShowCurrentScreen();
+    return ShowCurrentScreen(*session_);
   }
-  ShowPage(*page_, focus_.Get());
+  ShowPage(*session_, *page_, focus_.Get());
 }
 
-ModalDialog::ModalDialog(NodeRef page) : page_(std::move(page)) {
+ModalDialog::ModalDialog(Session& session, NodeRef page)
+    : session_(session), page_(std::move(page)) {
   page_->Own().on_cancel = [this] { Close(); };
 }
 
 void ModalDialog::Run() {
-  Session& session = Session::Get();
-  const Interruption interrupted(session);
+  const Interruption interrupted(session_);
   {
-    const ScopedValue active(session.modal_dialog_active, true);
-    ShowDialog(*page_);
+    const ScopedValue active(session_.modal_dialog_active, true);
+    ShowDialog(session_, *page_);
     gui::GetApplication().RunModal(loop_);
   }
   page_ = nullptr;

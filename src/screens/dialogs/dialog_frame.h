@@ -4,8 +4,8 @@
 //       {Id::Field, DialogPart::Root, EditBox},
 //       {DialogPart::Ok, DialogPart::Root, PushButton, strings::kBoxOk, OnOk},
 //   };
-//   page = BuildDialog({pictures::kDialogEdit, strings::kTitle}, kRows, kLayout);
-//   ShowDialog(*page);
+//   page = BuildDialog(session, {pictures::kDialogEdit, strings::kTitle}, kRows, kLayout);
+//   ShowDialog(session, *page);
 #pragma once
 
 #include "gui/core/application.h"
@@ -44,7 +44,8 @@ struct DialogFrame {
 };
 
 // `layout` places the dialog's own rows, and may refine what the frame gives any DialogPart.
-NodeRef BuildDialog(const DialogFrame& frame, PageTable rows, LayoutTable layout = {});
+NodeRef BuildDialog(Session& session, const DialogFrame& frame, PageTable rows,
+                    LayoutTable layout = {});
 
 // Gives an own item a text that is none of the driver's strings.
 void SetItemText(PageItemNode& node, String text);
@@ -53,7 +54,7 @@ void SetItemText(PageItemNode& node, String text);
 void FinishPendingEdit();
 
 // Shows the page and returns. Neither an entry nor a press carries over into it.
-void ShowDialog(PageItemNode& page, const ItemRecord* focus = nullptr);
+void ShowDialog(Session& session, PageItemNode& page, const ItemRecord* focus = nullptr);
 
 // The page that is in front now, dialog or not, and the item that has the focus in it.
 class Interruption {
@@ -72,7 +73,7 @@ class Interruption {
 // A dialog with a loop of its own. Any number may be open, one over the other.
 class ModalDialog : Pinned {
  public:
-  explicit ModalDialog(NodeRef page);
+  ModalDialog(Session& session, NodeRef page);
 
   PageItemNode& operator[](ElementId id) const { return (*page_)[id]; }
 
@@ -81,6 +82,7 @@ class ModalDialog : Pinned {
   void Close() { loop_.Exit(); }
 
  private:
+  Session& session_;
   NodeRef page_;
   gui::ModalLoop loop_;
 };

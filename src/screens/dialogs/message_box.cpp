@@ -2,6 +2,7 @@
 #include "screens/dialogs/confirmation.h"
 #include "screens/dialogs/dialog_frame.h"
 #include "screens/dialogs/modal_dialogs.h"
+#include "screens/session/session.h"
 #include "strings/dialogs.h"
 
 namespace vorq::screens {
@@ -17,7 +18,9 @@ MessageTone ToneOf(StringView title, PostBoxType type) {
 }  // namespace
 
 MessageBoxAnswer RunMessageBox(StringView title, StringView message, PostBoxType type) {
-  ModalDialog dialog(BuildConfirmDialog(ToneOf(title, type), type));
+  // Boxes are asked for from everywhere, other drivers included, with no session in hand.
+  Session& session = Session::Get();
+  ModalDialog dialog(session, BuildConfirmDialog(session, ToneOf(title, type), type));
   MessageBoxAnswer answer = MessageBoxAnswer::Declined;
   SetItemText(dialog[DialogPart::Title], String(title));
   SetItemText(dialog[DialogPart::Message], String(message));

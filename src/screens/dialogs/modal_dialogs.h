@@ -12,6 +12,8 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // ---- Message boxes. Type Ok has one button, YesNo has those two, and any other Ok and Cancel.
 
 enum class MessageBoxAnswer : uint8_t {
@@ -47,11 +49,11 @@ Result<size_t> RunPopupList(const PopupListRequest& request);
 // ---- Text entry
 
 // Nothing when it was cancelled.
-std::optional<String> AskForText(StringView title, StringView prompt, StringView text,
-                                 size_t max_length);
+std::optional<String> AskForText(Session& session, StringView title, StringView prompt,
+                                 StringView text, size_t max_length);
 // `text` has room for `max_length` characters and a NUL. Null `strings`: the standard texts.
-void RunTextEntryDialog(EFI_HII_HANDLE strings, StringId title, StringId prompt, char16_t* text,
-                        size_t max_length);
+void RunTextEntryDialog(Session& session, EFI_HII_HANDLE strings, StringId title, StringId prompt,
+                        char16_t* text, size_t max_length);
 
 // ---- Progress. The box stays while the caller works; each call draws it and returns.
 

@@ -39,34 +39,35 @@ struct PasswordDialog {
 void Close(PasswordDialog& dialog) {
   dialog.page = nullptr;
   dialog.entry.reset();
-  ShowCurrentScreen();
+  ShowCurrentScreen(dialog.session);
 }
 
 void OfferRetry(Session& session, const engine::ControlRef& control, StringId message) {
-  Confirm({.title = strings::kErrorTitle,
-           .message = message,
-           .on_ok = [&session, control] { OpenPasswordDialog(session, control); },
-           .tone = MessageTone::Warning});
+  Confirm(session, {.title = strings::kErrorTitle,
+                    .message = message,
+                    .on_ok = [&session, control] { OpenPasswordDialog(session, control); },
+                    .tone = MessageTone::Warning});
 }
 
 void OfferClearing(Session& session, const engine::ControlRef& control) {
   const auto clear = [&session, control] {
     post::HddSecurity& drives = session.post().hdd_security();
-    if (StorePassword(drives, *control, {}) == EFI_SUCCESS) return RefreshCurrentPage();
+    if (StorePassword(drives, *control, {}) == EFI_SUCCESS) return RefreshCurrentPage(session);
     OfferRetry(session, control, strings::kInvalidPassword);
   };
-  Confirm({strings::kWarningTitle, strings::kClearPasswordQuestion, clear,
+  Confirm(session,
+          {strings::kWarningTitle, strings::kClearPasswordQuestion, clear,
            [&session, control] { OpenPasswordDialog(session, control); }, MessageTone::Warning});
 }
 
 void OnPasswordOk(PasswordDialog& dialog) {
   const engine::ControlRef control = dialog.control;
   const PasswordEntry entry = dialog.entry.value_or(PasswordEntry());
+  Session& session = dialog.session;
   // First, because the question's owner may show something of its own.
   Close(dialog);
-  Session& session = dialog.session;
   switch (ValidatePasswordEntry(session.post().hdd_security(), *control, entry)) {
-    case PasswordCheckResult::Stored: return RefreshCurrentPage();
+    case PasswordCheckResult::Stored: return RefreshCurrentPage(session);
     case PasswordCheckResult::ToBeCleared: return OfferClearing(session, control);
     case PasswordCheckResult::Refused:
       return OfferRetry(session, control, strings::kInvalidPassword);
@@ -120,8 +121,9 @@ void OpenPasswordDialog(Session& session, const engine::ControlRef& control) {
   PasswordDialog& dialog = session.Part<PasswordDialog>();
   const bool asks_for_current = HasStoredPassword(session.post().hdd_security(), *control);
   dialog.control = control;
-  dialog.page = BuildDialog(
-      kFrame, PageTable(kRows).subspan(asks_for_current ? 0 : kCurrentPasswordRows), kLayout);
+  dialog.page =
+      BuildDialog(session, kFrame,
+                  PageTable(kRows).subspan(asks_for_current ? 0 : kCurrentPasswordRows), kLayout);
   PageItemNode& page = *dialog.page;
   PasswordEntry& entry = dialog.entry.emplace();
   if (asks_for_current) BindField(page[Id::Current], entry.current, *control);
@@ -130,8 +132,8 @@ void OpenPasswordDialog(Session& session, const engine::ControlRef& control) {
   page[Part::Ok].Own().on_activate = [&dialog](const gui::Value&) { OnPasswordOk(dialog); };
   page[Part::Cancel].Own().on_activate = [&dialog](const gui::Value&) { Close(dialog); };
   page.Own().on_cancel = [&dialog] { Close(dialog); };
-  AddPageTrait(page, PageTrait::HidesKeyboard);
-  ShowDialog(page);
+  AddPageTrait(session, page, PageTrait::HidesKeyboard);
+  ShowDialog(session, page);
 }
 
 }  // namespace vorq::screens

@@ -7,6 +7,7 @@
 #include "screens/dialogs/modal_dialogs.h"
 #include "screens/model/restyle.h"
 #include "screens/model/show_page.h"
+#include "screens/session/session.h"
 #include "screens/theme.h"
 #include "strings/dialogs.h"
 #include "strings/post_screen.h"
@@ -59,20 +60,20 @@ constexpr LayoutRow kLayout[] = {
     {Part::Cancel, {{X, kCancelX}}},
 };
 
-NodeRef BuildPopupListPage(const PopupListRequest& request) {
+NodeRef BuildPopupListPage(Session& session, const PopupListRequest& request) {
   const int help_height = request.help.empty() ? 0 : kMaxHelpLines * kLineHeight;
   const int list_top = kDialogMessageTop + help_height + kGapAboveList;
   const int bottom = list_top + kListHeight + kGapBelowList + kButtonAreaHeight;
-  NodeRef page =
-      BuildDialog({.picture = request.picture, .height = bottom - kDialogTop, .left = kLeft},
-                  request.offers_ok ? PageTable(kRows) : PageTable(kRowsWithoutOk), kLayout);
+  NodeRef page = BuildDialog(
+      session, {.picture = request.picture, .height = bottom - kDialogTop, .left = kLeft},
+      request.offers_ok ? PageTable(kRows) : PageTable(kRowsWithoutOk), kLayout);
   AddStyles((*page)[Id::List], {{Y, list_top}});
   SetItemText((*page)[Part::Title], request.title);
   SetItemText((*page)[Part::Message], request.help);
   OwnItem& list = (*page)[Id::List].Own();
   list.descriptor = [items = request.items] { return gui::OptionListDescriptor{items}; };
   list.value = [] { return uint64_t{0}; };
-  AddPageTrait(*page, PageTrait::HidesKeyboard);
+  AddPageTrait(session, *page, PageTrait::HidesKeyboard);
   return page;
 }
 
@@ -83,13 +84,15 @@ bool IsListed(const PostMenuItem& item) {
 }  // namespace
 
 Result<size_t> RunPopupList(const PopupListRequest& request) {
+  // Boxes are asked for from everywhere, other drivers included, with no session in hand.
+  Session& session = Session::Get();
   if (request.items.empty()) {
-    Confirm({.title = strings::kErrorTitle,
-             .message = strings::kNoValidFile,
-             .tone = MessageTone::Warning});
+    Confirm(session, {.title = strings::kErrorTitle,
+                      .message = strings::kNoValidFile,
+                      .tone = MessageTone::Warning});
     return EFI_UNSUPPORTED;
   }
-  ModalDialog dialog(BuildPopupListPage(request));
+  ModalDialog dialog(session, BuildPopupListPage(session, request));
   Result<size_t> choice = EFI_ABORTED;
   OwnItem& list = dialog[Id::List].Own();
   list.on_cancel = [&] { dialog.Close(); };

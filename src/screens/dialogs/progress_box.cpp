@@ -68,7 +68,7 @@ String PercentText(uint64_t percent, size_t& dot_count) {
 void Draw(ProgressBox& box, StringView title, StringView message, uint64_t percent, String text) {
   if (!box.page) {
     box.interrupted.emplace(box.session);
-    box.page = BuildDialog({.picture = pictures::kDialogProgress}, kRows, kLayout);
+    box.page = BuildDialog(box.session, {.picture = pictures::kDialogProgress}, kRows, kLayout);
     box.page->Own().on_cancel = nullptr;
   }
   const NodeRef page = box.page;
@@ -79,7 +79,7 @@ void Draw(ProgressBox& box, StringView title, StringView message, uint64_t perce
   (*page)[Id::Bar].Mark(RefreshLevel::Value);
 
   const ScopedValue active(box.session.modal_dialog_active, true);
-  ShowDialog(*page);
+  ShowDialog(box.session, *page);
   gui::GetApplication().RunModalSinglePass();
 }
 

@@ -23,18 +23,21 @@ constexpr int kTop = 168;
 constexpr int kHeight = 440;
 
 struct ChangesDialog {
+  explicit ChangesDialog(Session& owner) : session(owner) {}
+
+  Session& session;
   NodeRef page;
   ChangeLog log;
 };
 
 void Close(ChangesDialog& dialog) {
   dialog.page = nullptr;
-  ShowCurrentScreen();
+  ShowCurrentScreen(dialog.session);
 }
 
 // Saves, writes the listed changes to the change log, and resets: the save that logs.
 void SaveAndExitSetup(ChangesDialog& dialog) {
-  if (!SaveSettings()) return Close(dialog);
+  if (!SaveSettings(dialog.session)) return Close(dialog);
   // The settings are safe, and a log that finds no room is no reason to keep the user in setup.
   WriteChangeLog(dialog.log);
   EndSessionWithReset();
@@ -69,7 +72,7 @@ constexpr LayoutRow kLayout[] = {
 PageItemNode& BuildChangesDialog(ChangesDialog& dialog, uint16_t picture, StringId title,
                                  PageTable rows, std::vector<String> lines) {
   NodeRef& page = dialog.page;
-  page = BuildDialog({picture, title, kTop, kHeight}, rows, kLayout);
+  page = BuildDialog(dialog.session, {picture, title, kTop, kHeight}, rows, kLayout);
   const auto close = [&dialog] { Close(dialog); };
   page->Own().on_cancel = close;
   (*page)[Part::Cancel].Own().on_activate = [close](const gui::Value&) { close(); };
@@ -83,21 +86,22 @@ PageItemNode& BuildChangesDialog(ChangesDialog& dialog, uint16_t picture, String
 
 }  // namespace
 
-void OpenSaveDialog() {
+void OpenSaveDialog(Session& session) {
   FinishPendingEdit();
-  ChangesDialog& dialog = SessionPart<ChangesDialog>();
+  ChangesDialog& dialog = session.Part<ChangesDialog>();
   ChangeLog& log = dialog.log;
-  log = BuildChangeLog();
+  log = BuildChangeLog(session);
   std::vector<String> lines = log.lines;
   lines.insert(lines.end(), log.unlogged_lines.begin(), log.unlogged_lines.end());
   PageItemNode& page = BuildChangesDialog(dialog, pictures::kDialogSave,
                                           strings::kSaveAndResetTitle, kSaveRows, std::move(lines));
   page[Part::Ok].Own().on_activate = [&dialog](const gui::Value&) { SaveAndExitSetup(dialog); };
-  ShowDialog(page, &page[Part::Ok].Record());
+  ShowDialog(session, page, &page[Part::Ok].Record());
 }
 
-void OpenLastModifiedDialog() {
-  ShowDialog(BuildChangesDialog(SessionPart<ChangesDialog>(), pictures::kDialogHistory,
+void OpenLastModifiedDialog(Session& session) {
+  ShowDialog(session,
+             BuildChangesDialog(session.Part<ChangesDialog>(), pictures::kDialogHistory,
                                 strings::kLastModifiedTitle, kLastModifiedRows, ReadChangeLog()));
 }
 

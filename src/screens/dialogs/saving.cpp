@@ -15,14 +15,13 @@
 
 namespace vorq::screens {
 
-bool SaveSettings() {
-  StoreKivEdits();
+bool SaveSettings(Session& session) {
+  StoreKivEdits(session);
   const EFI_STATUS status = engine::SaveChangesNoPrompt();
   if (status == engine::kSaveRefused) return false;
-  SaveFrontPageLayout();
+  SaveFrontPageLayout(session);
 
   // Even after a failure the other values have been stored.
-  Session& session = Session::Get();
   session.screens().saved_language_code = engine::CurrentLanguageCode();
   const PinnyList* favourites = session.parts().Find<PinnyList>();
   const bool favourites_stored = favourites == nullptr || favourites->Store() == EFI_SUCCESS;

@@ -3,9 +3,11 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // Stores the cached values, and with them what the screens keep in variables of their own. False,
 // after a message, when a form refused the save or a value could not be stored: setup then goes on.
-[[nodiscard]] bool SaveSettings();
+[[nodiscard]] bool SaveSettings(Session& session);
 void ReportSaveFailure();
 
 // Ends the session, and resets the machine after it.

@@ -37,9 +37,9 @@ constexpr LayoutRow kLayout[] = {
 
 }  // namespace
 
-std::optional<String> AskForText(StringView title, StringView prompt, StringView text,
-                                 size_t max_length) {
-  ModalDialog dialog(BuildDialog(kFrame, kRows, kLayout));
+std::optional<String> AskForText(Session& session, StringView title, StringView prompt,
+                                 StringView text, size_t max_length) {
+  ModalDialog dialog(session, BuildDialog(session, kFrame, kRows, kLayout));
   std::optional<String> entry;
   SetItemText(dialog[Part::Title], String(title));
   SetItemText(dialog[Part::Message], String(prompt));
@@ -61,16 +61,17 @@ std::optional<String> AskForText(StringView title, StringView prompt, StringView
   return entry;
 }
 
-void RunTextEntryDialog(EFI_HII_HANDLE strings, StringId title, StringId prompt, char16_t* text,
-                        size_t max_length) {
+void RunTextEntryDialog(Session& session, EFI_HII_HANDLE strings, StringId title, StringId prompt,
+                        char16_t* text, size_t max_length) {
   const auto text_of = [strings](StringId id, StringId standard) {
     if (strings == nullptr) return engine::GetOwnString(standard);
     return engine::GetHiiString(strings, id).value_or(String());
   };
   const std::span<char16_t> buffer(text, max_length + 1);
-  const std::optional<String> entry = AskForText(text_of(title, vorq::strings::kTextEntryTitle),
-                                                 text_of(prompt, vorq::strings::kTextEntryPrompt),
-                                                 FieldText(buffer.first(max_length)), max_length);
+  const std::optional<String> entry =
+      AskForText(session, text_of(title, vorq::strings::kTextEntryTitle),
+                 text_of(prompt, vorq::strings::kTextEntryPrompt),
+                 FieldText(buffer.first(max_length)), max_length);
   if (entry) CopyToField(buffer.first(std::min(entry->size(), max_length) + 1), *entry);
 }
 

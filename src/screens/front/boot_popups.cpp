@@ -44,7 +44,7 @@ constexpr LayoutRow kLayout[] = {
 };
 
 // The list comes before the close button, so that it gets the focus.
-NodeRef BuildPopup(StringId title, StringId topic, gui::WidgetType list,
+NodeRef BuildPopup(Session& session, StringId title, StringId topic, gui::WidgetType list,
                    const std::function<void()>& close) {
   const PageTableRow rows[] = {
       {Id::Root, kNoParent, PageContainer}, {Id::Side, Id::Root, StateImage},
@@ -54,13 +54,13 @@ NodeRef BuildPopup(StringId title, StringId topic, gui::WidgetType list,
   NodeRef page = BuildItemTree(rows, kLayout);
   (*page)[Id::Close].Own().on_activate = [close](const gui::Value&) { close(); };
   page->Own().on_cancel = close;
-  AddPageTrait(*page, PageTrait::ShowsBootList);
+  AddPageTrait(session, *page, PageTrait::ShowsBootList);
   return page;
 }
 
-void AskToClose(PageItemNode& popup, std::function<void()> on_ok) {
-  Confirm({strings::kSaveAndExitTitle, strings::kSaveAndExitQuestion, std::move(on_ok),
-           [popup = NodeRef(&popup)] { ShowPage(*popup); }});
+void AskToClose(Session& session, PageItemNode& popup, std::function<void()> on_ok) {
+  Confirm(session, {strings::kSaveAndExitTitle, strings::kSaveAndExitQuestion, std::move(on_ok),
+                    [&session, popup = NodeRef(&popup)] { ShowPage(session, *popup); }});
 }
 
 struct BootOrderPopup;
@@ -70,8 +70,8 @@ struct BootOrderPopup {
   explicit BootOrderPopup(Session& owner) : session(owner) {}
 
   Session& session;
-  NodeRef page = BuildPopup(strings::kBootPopupTitle, strings::kBootOrderTitle, DragListContainer,
-                            [this] { CloseBootOrderPopup(*this); });
+  NodeRef page = BuildPopup(session, strings::kBootPopupTitle, strings::kBootOrderTitle,
+                            DragListContainer, [this] { CloseBootOrderPopup(*this); });
   BootOrderList list{(*page)[Id::List], session.post().boot_options().boot, Id::OrderEntry,
                      BootOrderList::Hidden::Listed};
 };
@@ -82,16 +82,16 @@ void StoreEditedBootOrder(BootOrderPopup& popup) {
       popup.list.TakeEditedOrder(post::ReadStoredOrder(post::kBootOrder));
   if (!order) return;
   if (Failed(uefi::WriteVariable(post::kBootOrder, uefi::kStoredRuntime, *order))) {
-    ShowCurrentScreen();
+    ShowCurrentScreen(popup.session);
     ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed);
     return;
   }
   engine::RefreshCachedVariable(engine::kVarIndexBootOrder);
-  RefreshBootScreens();
+  RefreshBootScreens(popup.session);
 }
 
 void CloseBootOrderPopup(BootOrderPopup& popup) {
-  AskToClose(*popup.page, [&popup] { StoreEditedBootOrder(popup); });
+  AskToClose(popup.session, *popup.page, [&popup] { StoreEditedBootOrder(popup); });
 }
 
 struct BbsPopup {
@@ -102,9 +102,11 @@ struct BbsPopup {
 };
 
 NodeRef BuildBbsBootPopup(BbsPopup& popup) {
-  NodeRef page = BuildPopup(strings::kBbsMenuTitle, kNoString, VerticalListContainer,
-                            [&popup] { AskToClose(*popup.page, ShowCurrentScreen); });
   Session& session = popup.session;
+  NodeRef page = BuildPopup(
+      session, strings::kBbsMenuTitle, kNoString, VerticalListContainer, [&popup, &session] {
+        AskToClose(session, *popup.page, [&session] { ShowCurrentScreen(session); });
+      });
   const std::vector<String> names = post::PrepareBootOverrideList(session.post()).ValueOr({});
   for (size_t entry = 0; entry < names.size(); ++entry) {
     PageItemNode& button = AppendChildItem((*page)[Id::List], Id::MenuEntry, PushButton);
@@ -124,13 +126,13 @@ void ShowBootOrderPopup(Session& session) {
   BootOrderPopup& popup = session.Part<BootOrderPopup>();
   DetachItemWidgets(*popup.page);
   popup.list.Fill(post::ReadStoredOrder(post::kBootOrder));
-  ShowDialog(*popup.page);
+  ShowDialog(session, *popup.page);
 }
 
 void ShowBbsBootPopup(Session& session) {
   BbsPopup& popup = session.Part<BbsPopup>();
   popup.page = BuildBbsBootPopup(popup);
-  ShowDialog(*popup.page);
+  ShowDialog(session, *popup.page);
 }
 
 }  // namespace vorq::screens

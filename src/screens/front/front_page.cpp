@@ -33,8 +33,8 @@ constexpr uefi::VariableKey kLayoutOrder = {u"FPLayoutOrder",
 constexpr std::array<uint16_t, 5> kDefaultOrder = {5, 6, 7, 8, 9};
 using TileOrder = std::array<uint16_t, kDefaultOrder.size()>;
 
-void EnterSetupFromFrontPage(Session& /*session*/) {
-  if (Failed(EnterSetupPages())) ShowFrontPage();
+void EnterSetupFromFrontPage(Session& session) {
+  if (Failed(EnterSetupPages(session))) ShowFrontPage(session);
 }
 
 void EndSessionFromFrontPage(Session& /*session*/) { EndSession(); }
@@ -47,7 +47,7 @@ void LaunchShellFromFrontPage(Session& session) {
       static_cast<void>(post::BootFromRemovableMedia(post, u"shell.efi"));
     }
   }
-  ShowCurrentScreen();
+  ShowCurrentScreen(session);
 }
 
 struct Tile {
@@ -141,21 +141,21 @@ NodeRef BuildFrontPage(FrontPage& front) {
   list.Own().on_activate = [&front](const gui::Value& parameter) {
     OnTilesDropped(front, parameter);
   };
-  AddPageTrait(*page, PageTrait::HidesKeyboard);
+  AddPageTrait(front.session, *page, PageTrait::HidesKeyboard);
   return page;
 }
 
 }  // namespace
 
-void ShowFrontPage() {
-  FrontPage& front = SessionPart<FrontPage>();
+void ShowFrontPage(Session& session) {
+  FrontPage& front = session.Part<FrontPage>();
   front.page = BuildFrontPage(front);
-  SetCurrentScreen(*front.page);
-  ShowCurrentScreen();
+  SetCurrentScreen(session, *front.page);
+  ShowCurrentScreen(session);
 }
 
-void SaveFrontPageLayout() {
-  FrontPage& front = SessionPart<FrontPage>();
+void SaveFrontPageLayout(Session& session) {
+  FrontPage& front = session.Part<FrontPage>();
   if (front.order_is_saved) return;
   front.order_is_saved =
       !Failed(uefi::WriteVariable(kLayoutOrder, uefi::kStoredRuntime, BytesOf(front.order)));

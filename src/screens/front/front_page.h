@@ -4,9 +4,11 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // Makes it the current screen.
-void ShowFrontPage();
+void ShowFrontPage(Session& session);
 // Part of every save. Stores the tiles' order once in a session, and again after each drag.
-void SaveFrontPageLayout();
+void SaveFrontPageLayout(Session& session);
 
 }  // namespace vorq::screens

@@ -42,8 +42,8 @@ struct KivMode {
 
   Session& session;
   NodeRef page = BuildKivModePage(session);
-  KivLiveValues live_values{*page};
-  KivMemoryProfile memory_profile{*page};
+  KivLiveValues live_values{session, *page};
+  KivMemoryProfile memory_profile{session, *page};
   KivTuningCard tuning{(*page)[Id::TuningCard], session.screens().hardware()};
   KivBootPriority boot_priority{*page, session.post().boot_options().boot};
 };
@@ -61,19 +61,19 @@ void StoreEdits(KivMode& kiv) {
 void Leave(KivMode& kiv) {
   kiv.live_values.Stop();
   StoreEdits(kiv);
-  RefreshSetupScreens();
-  ShowAdvancedModePage();
+  RefreshSetupScreens(kiv.session);
+  ShowAdvancedModePage(kiv.session);
 }
 
 void Show(KivMode& kiv) {
   kiv.boot_priority.BuildList();
   kiv.memory_profile.Update();
   MarkItemTreeForRefresh(*kiv.page);
-  SetCurrentScreen(*kiv.page);
-  ShowPage(*kiv.page);
+  SetCurrentScreen(kiv.session, *kiv.page);
+  ShowPage(kiv.session, *kiv.page);
   kiv.tuning.Load();
   static_cast<void>(BuildFanCurveTables());  // Without fan settings the preview has no curve.
-  UpdateKivFanPreview();
+  UpdateKivFanPreview(kiv.session);
   kiv.live_values.Start();
 }
 
@@ -94,13 +94,13 @@ void BindButtons(KivMode& kiv) {
   }
   Bind(session, page[Id::PreviousTuning], [&kiv] { kiv.tuning.SelectPrevious(); });
   Bind(session, page[Id::SwitchAllButton], [&kiv] { kiv.boot_priority.SwitchAll(); });
-  Bind(session, page[Id::Clock], OpenDateTimeDialog);
+  Bind(session, page[Id::Clock], [&session] { OpenDateTimeDialog(session); });
   Bind(session, page[Id::BootMenuButton], [&session] { OpenGuiBootMenu(session); });
-  Bind(session, page[Id::DefaultButton], HandleKeyF5);
-  Bind(session, page[Id::SaveButton], HandleKeyF10);
+  Bind(session, page[Id::DefaultButton], [&session] { HandleKeyF5(session); });
+  Bind(session, page[Id::SaveButton], [&session] { HandleKeyF10(session); });
   Bind(session, page[Id::AdvancedButton], [&kiv] { Leave(kiv); });
   BindFaqButton(session, page[Id::FaqButton].Own());
-  BindZuvoButton(page[Id::ZuvoButton].Own());
+  BindZuvoButton(session, page[Id::ZuvoButton].Own());
   BindLanguageButton(session, page[Id::LanguageButton].Own());
 }
 
@@ -111,11 +111,11 @@ void PrepareKivModePage(Session& session) {
   KivMode& kiv = session.Part<KivMode>();
   FillKivInformation(*kiv.page, session.screens().hardware());
   BindButtons(kiv);
-  AddPageTrait(*kiv.page, PageTrait::ShowsSettings);
+  AddPageTrait(session, *kiv.page, PageTrait::ShowsSettings);
 }
 
-PageItemNode* KivModePage() {
-  const KivMode* kiv = FindSessionPart<KivMode>();
+PageItemNode* KivModePage(const Session& session) {
+  const KivMode* kiv = session.parts().Find<KivMode>();
   return kiv != nullptr ? kiv->page.Get() : nullptr;
 }
 
@@ -124,27 +124,27 @@ bool StartsInKivMode() {
   return ReadAt<uint8_t>(setup, SetupVariable::kStartInKivMode).ValueOr(0) != 0;
 }
 
-void ShowKivModePage() { Show(SessionPart<KivMode>()); }
+void ShowKivModePage(Session& session) { Show(session.Part<KivMode>()); }
 
-void LeaveKivModePage() { Leave(SessionPart<KivMode>()); }
+void LeaveKivModePage(Session& session) { Leave(session.Part<KivMode>()); }
 
-void StageKivBootOrder() {
-  if (KivMode* kiv = FindSessionPart<KivMode>()) kiv->boot_priority.Stage();
+void StageKivBootOrder(const Session& session) {
+  if (KivMode* kiv = session.parts().Find<KivMode>()) kiv->boot_priority.Stage();
 }
 
-void StoreKivEdits() {
-  if (KivMode* kiv = FindSessionPart<KivMode>()) StoreEdits(*kiv);
+void StoreKivEdits(const Session& session) {
+  if (KivMode* kiv = session.parts().Find<KivMode>()) StoreEdits(*kiv);
 }
 
-void OnKivDefaultsLoaded() {
-  KivMode* kiv = FindSessionPart<KivMode>();
+void OnKivDefaultsLoaded(const Session& session) {
+  KivMode* kiv = session.parts().Find<KivMode>();
   if (kiv == nullptr) return;
   kiv->tuning.OnDefaultsLoaded();
   if (IsTheCurrentScreen(*kiv)) Show(*kiv);
 }
 
-void UpdateKivFanPreview() {
-  PageItemNode* page = KivModePage();
+void UpdateKivFanPreview(const Session& session) {
+  PageItemNode* page = KivModePage(session);
   auto* chart = page != nullptr ? WidgetAs<gui::CLineChart>((*page)[Id::FanPreview]) : nullptr;
   if (chart == nullptr) return;
   const gfx::Size plot = {gui::ScaledX(kFanPreviewPlot.width),

@@ -10,23 +10,23 @@ class Session;
 // Once in a session, when the variables are cached.
 void PrepareKivModePage(Session& session);
 // Null before that.
-PageItemNode* KivModePage();
+PageItemNode* KivModePage(const Session& session);
 
 // Whether the settings have the setup open on it.
 bool StartsInKivMode();
 // Makes it the current screen, with the settings as they are now cached.
-void ShowKivModePage();
+void ShowKivModePage(Session& session);
 // Hands what the page holds back to the engine and shows Advanced Mode.
-void LeaveKivModePage();
+void LeaveKivModePage(Session& session);
 
 // The page holds a dragged boot order and a tuning choice back from the variable cache until it is
 // left or saved. The first hands over the order; the second both, if it is the current screen.
-void StageKivBootOrder();
-void StoreKivEdits();
+void StageKivBootOrder(const Session& session);
+void StoreKivEdits(const Session& session);
 // After the defaults were loaded: their overclocking settings are no customization.
-void OnKivDefaultsLoaded();
+void OnKivDefaultsLoaded(const Session& session);
 
 // After the CPU fan's curve has changed.
-void UpdateKivFanPreview();
+void UpdateKivFanPreview(const Session& session);
 
 }  // namespace vorq::screens

@@ -40,8 +40,9 @@ std::optional<int64_t> ShowReading(PageItemNode& label, BoardValue value) {
 
 }  // namespace
 
-KivLiveValues::KivLiveValues(PageItemNode& page)
-    : page_(page),
+KivLiveValues::KivLiveValues(const Session& session, PageItemNode& page)
+    : session_(session),
+      page_(page),
       rows_{{{BoardValue::CpuFan, &page[Id::CpuFanRow][Id::FanSpeed],
               &page[Id::CpuFanRow][Id::FanImage]},
              {BoardValue::ChassisFan, &page[Id::ChassisFanRow][Id::FanSpeed],
@@ -71,7 +72,7 @@ void KivLiveValues::Stop() {
 }
 
 void KivLiveValues::RefreshKivHardwareValues() {
-  if (!IsCurrentPage(&page_)) return;
+  if (!IsCurrentPage(session_, &page_)) return;
   Row& row = rows_[position_];
   row.rpm = ShowReading(*row.label, row.value).value_or(row.rpm);
   position_ = (position_ + 1) % rows_.size();

@@ -9,10 +9,12 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // Reading a sensor can be slow, so one is read each second, and a round takes four.
 class KivLiveValues : Pinned {
  public:
-  explicit KivLiveValues(PageItemNode& page);
+  KivLiveValues(const Session& session, PageItemNode& page);
 
   // Both require that the page has been shown.
   void Start();
@@ -31,6 +33,7 @@ class KivLiveValues : Pinned {
   void SetKivFanAnimation(bool run);
   void AdvanceKivDecorationFrames(uint64_t frame);
 
+  const Session& session_;
   PageItemNode& page_;
   std::array<Row, 4> rows_;
   size_t position_ = 0;

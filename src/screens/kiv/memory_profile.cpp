@@ -31,7 +31,8 @@ std::vector<StringId> ListOptions() {
 
 }  // namespace
 
-KivMemoryProfile::KivMemoryProfile(PageItemNode& page) : page_(page), options_(ListOptions()) {
+KivMemoryProfile::KivMemoryProfile(Session& session, PageItemNode& page)
+    : session_(session), page_(page), options_(ListOptions()) {
   OwnItem& list = page[KivId::ProfileList].Own();
   list.descriptor = [this] {
     gui::OptionListDescriptor descriptor;
@@ -52,7 +53,7 @@ void KivMemoryProfile::Update() {
 }
 
 void KivMemoryProfile::SelectMemoryProfile(size_t option) {
-  Session::Get().current_record = &page_[KivId::ProfileList].Record();
+  session_.current_record = &page_[KivId::ProfileList].Record();
   const MemoryProfileProtocol* provider = FindProvider();
   if (provider != nullptr && option < options_.size() && Succeeded(provider->Apply(option))) {
     current_ = option;

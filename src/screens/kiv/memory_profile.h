@@ -8,9 +8,11 @@
 
 namespace vorq::screens {
 
+class Session;
+
 class KivMemoryProfile : Pinned {
  public:
-  explicit KivMemoryProfile(PageItemNode& page);
+  KivMemoryProfile(Session& session, PageItemNode& page);
 
   // Asks the board which profile it has.
   void Update();
@@ -20,6 +22,7 @@ class KivMemoryProfile : Pinned {
   gui::Value GetName() const;
   size_t DisabledOption() const { return options_.size() - 1; }
 
+  Session& session_;
   PageItemNode& page_;
   std::vector<StringId> options_;
   size_t current_ = 0;

@@ -51,7 +51,7 @@ bool OwnItem::WantsReports() const {
          on_hover || on_key;
 }
 
-bool OwnItem::OnReport(gui::ItemReport& report) {
+bool OwnItem::OnReport(Session& /*session*/, gui::ItemReport& report) {
   switch (report.action) {
     case ItemAction::Activate: return Call(on_activate, report.parameter);
     case ItemAction::Cancel: return Call(on_cancel);

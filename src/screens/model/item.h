@@ -12,6 +12,7 @@ namespace vorq::screens {
 
 class EngineItem;
 class OwnItem;
+class Session;
 struct PageItemNode;
 
 class ItemRecord : public RefCounted, public gui::Item {
@@ -26,7 +27,7 @@ class ItemRecord : public RefCounted, public gui::Item {
   // Whether the widget is given a callback.
   virtual bool WantsReports() const { return false; }
   // Answers whether the item took the report. A key that it leaves goes to the setup hot keys.
-  virtual bool OnReport(gui::ItemReport& /*report*/) { return false; }
+  virtual bool OnReport(Session& /*session*/, gui::ItemReport& /*report*/) { return false; }
 
   virtual EngineItem* AsEngineItem() { return nullptr; }
   virtual OwnItem* AsOwnItem() { return nullptr; }
@@ -47,7 +48,7 @@ class OwnItem final : public ItemRecord {
   gui::WidgetState GetItemCondition() override;
   bool IsFocusable(gui::WidgetType widget) const override;
   bool WantsReports() const override;
-  bool OnReport(gui::ItemReport& report) override;
+  bool OnReport(Session& session, gui::ItemReport& report) override;
   OwnItem* AsOwnItem() override { return this; }
 
   // One of the driver's own strings; shown while there is no `value`.

@@ -8,8 +8,7 @@ namespace {
 
 using gui::ItemAction;
 
-void FollowFocusAndPickers(const gui::ItemReport& report) {
-  Session& session = Session::Get();
+void FollowFocusAndPickers(Session& session, const gui::ItemReport& report) {
   if (report.action == ItemAction::PageFocus) {
     session.current_record = static_cast<ItemRecord*>(report.focused_item);
   } else if (report.action == ItemAction::Refresh) {
@@ -24,14 +23,16 @@ void FollowFocusAndPickers(const gui::ItemReport& report) {
 void OnItemAction(gui::ItemReport& report) {
   const RefPtr<ItemRecord> record = static_cast<ItemRecord*>(report.item);
   if (!record) return;
-  FollowFocusAndPickers(report);
-  report.handled = record->OnReport(report);
+  // The widgets' callbacks are bound before any session is at hand; this is where one is found.
+  Session& session = Session::Get();
+  FollowFocusAndPickers(session, report);
+  report.handled = record->OnReport(session, report);
   if (report.action != ItemAction::Key) return;
 
   // The screen can be captured whatever is on it.
   const KeyCodeRecord& key = report.key.record;
-  if (key.scan_code == SCAN_F12 || (!report.handled && !Session::Get().modal_dialog_active)) {
-    report.handled |= DispatchSetupHotKey(key);
+  if (key.scan_code == SCAN_F12 || (!report.handled && !session.modal_dialog_active)) {
+    report.handled |= DispatchSetupHotKey(session, key);
   }
 }
 

@@ -51,23 +51,22 @@ void PlaceKeyboard(Pages& pages, const PageItemNode& page) {
   }
 }
 
-void MarkPagesWith(PageTrait trait) {
-  for (const Pages::Trait& known : SessionPart<Pages>().traits) {
+void MarkPagesWith(Session& session, PageTrait trait) {
+  for (const Pages::Trait& known : session.Part<Pages>().traits) {
     if (known.page && known.trait == trait) MarkItemTreeForRefresh(*known.page);
   }
 }
 
 }  // namespace
 
-void ShowPage(PageItemNode& page, const ItemRecord* focus) {
-  Session& session = Session::Get();
+void ShowPage(Session& session, PageItemNode& page, const ItemRecord* focus) {
   gui::CApplication& application = gui::GetApplication();
   const NodeRef keep(&page);
   // Losing the focus can commit an edit, and that can replace any node.
   const WeakPtr<PageItemNode> focus_node = FindItemNodeByRecord(focus, page);
 
   gui::GetScreenRoot().GetHintBox().GetView().SendToBack();
-  const bool switches = !IsCurrentPage(&page) || page.GetView() == nullptr;
+  const bool switches = !IsCurrentPage(session, &page) || page.GetView() == nullptr;
   if (switches) {
     application.CancelPointerCapture();
     application.ClearFocusables();
@@ -89,42 +88,40 @@ void ShowPage(PageItemNode& page, const ItemRecord* focus) {
   gui::GetFocusManager().GetCurrent();
 }
 
-void ShowCurrentScreen() {
-  const Session& session = Session::Get();
+void ShowCurrentScreen(Session& session) {
   if (session.current_screen_node) {
-    ShowPage(*session.current_screen_node, session.current_record.Get());
+    ShowPage(session, *session.current_screen_node, session.current_record.Get());
   }
 }
 
-bool IsCurrentPage(const PageItemNode* page) {
-  return page != nullptr && Session::Get().current_page_node == page;
+bool IsCurrentPage(const Session& session, const PageItemNode* page) {
+  return page != nullptr && session.current_page_node == page;
 }
 
-void SetCurrentScreen(PageItemNode& page, ItemRecord* focus) {
-  Session& session = Session::Get();
+void SetCurrentScreen(Session& session, PageItemNode& page, ItemRecord* focus) {
   session.current_screen_node = &page;
   session.current_record = focus != nullptr ? focus : &page.Record();
 }
 
-void DismissDialog() {
-  if (Session::Get().modal_dialog_active) {
+void DismissDialog(Session& session) {
+  if (session.modal_dialog_active) {
     gui::GetApplication().ExitModal();
   } else {
-    ShowCurrentScreen();
+    ShowCurrentScreen(session);
   }
 }
 
-void AddPageTrait(PageItemNode& page, PageTrait trait) {
-  Pages& pages = SessionPart<Pages>();
+void AddPageTrait(Session& session, PageItemNode& page, PageTrait trait) {
+  Pages& pages = session.Part<Pages>();
   std::erase_if(pages.traits, [](const Pages::Trait& known) { return !known.page; });
   if (!pages.Has(page, trait)) pages.traits.push_back({&page, trait});
 }
 
-void RefreshSetupScreens() { MarkPagesWith(PageTrait::ShowsSettings); }
+void RefreshSetupScreens(Session& session) { MarkPagesWith(session, PageTrait::ShowsSettings); }
 
-void RefreshBootScreens() {
-  MarkPagesWith(PageTrait::ShowsBootList);
-  RefreshSetupScreens();
+void RefreshBootScreens(Session& session) {
+  MarkPagesWith(session, PageTrait::ShowsBootList);
+  RefreshSetupScreens(session);
 }
 
 }  // namespace vorq::screens

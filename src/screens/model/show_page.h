@@ -5,18 +5,20 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // Makes the tree's widgets if it has none, brings it to the front, performs what is marked in it
 // and gives it the focus: on `focus` if that is in the tree, else on its first focusable widget.
-void ShowPage(PageItemNode& page, const ItemRecord* focus = nullptr);
+void ShowPage(Session& session, PageItemNode& page, const ItemRecord* focus = nullptr);
 // Returns to the screen under the dialogs, with the focus where it was.
-void ShowCurrentScreen();
+void ShowCurrentScreen(Session& session);
 // Whether ShowPage showed it last. False for null.
-bool IsCurrentPage(const PageItemNode* page);
+bool IsCurrentPage(const Session& session, const PageItemNode* page);
 // Makes the page the screen that dialogs return to. Without `focus`, its root is the focus record.
-void SetCurrentScreen(PageItemNode& page, ItemRecord* focus = nullptr);
+void SetCurrentScreen(Session& session, PageItemNode& page, ItemRecord* focus = nullptr);
 
 // What Escape does on a dialog: it ends the nested loop of a modal one, and leaves any other.
-void DismissDialog();
+void DismissDialog(Session& session);
 
 enum class PageTrait : uint8_t {
   ShowsSettings,  // RefreshSetupScreens and RefreshBootScreens mark it.
@@ -24,10 +26,10 @@ enum class PageTrait : uint8_t {
   HidesKeyboard,  // The on-screen keyboard is hidden while it is in front.
 };
 // Holds for as long as the page lives.
-void AddPageTrait(PageItemNode& page, PageTrait trait);
+void AddPageTrait(Session& session, PageItemNode& page, PageTrait trait);
 
 // After many values changed, or the language. The pages follow when they are next refreshed.
-void RefreshSetupScreens();
-void RefreshBootScreens();
+void RefreshSetupScreens(Session& session);
+void RefreshBootScreens(Session& session);
 
 }  // namespace vorq::screens

@@ -30,13 +30,15 @@ using Id = PinnyId;
 
 // Built at each opening, so that it follows the language and the forms that came and went.
 struct PinnyEditor {
+  explicit PinnyEditor(Session& owner) : session(owner), list(owner.Part<PinnyList>()) {}
+
+  PageItemNode& operator[](Id id) const { return (*page)[id]; }
+
+  Session& session;
+  PinnyList& list;
   NodeRef page;
   bool tree_expanded = false;
 };
-
-PinnyEditor& Editor() { return SessionPart<PinnyEditor>(); }
-PageItemNode& Part(Id id) { return (*Editor().page)[id]; }
-PinnyList& List() { return SessionPart<PinnyList>(); }
 
 void ShowNewItems(PageItemNode& node) {
   ApplyLayoutTable(node);
@@ -56,96 +58,104 @@ String PromptOf(const ControlRef& question) {
 
 // ---- The favourites
 
-void UpdatePinnyTab() {
-  if (const engine::PageRef tab = FindPageByFormId(kPinnyFormId)) RebuildFormPage(*tab);
+void UpdatePinnyTab(Session& session) {
+  if (const engine::PageRef tab = FindPageByFormId(kPinnyFormId)) RebuildFormPage(session, *tab);
 }
 
-void RemoveFavourite(PageItemNode& item, const PinnyRecord& record) {
-  if (!List().RemovePinnyRecord(record)) return;
+void RemoveFavourite(PinnyEditor& editor, PageItemNode& item, const PinnyRecord& record) {
+  if (!editor.list.RemovePinnyRecord(record)) return;
   const CView& view = *item.GetView();
   CView* neighbour =
       view.GetPrevSibling() != nullptr ? view.GetPrevSibling() : view.GetNextSibling();
   if (neighbour != nullptr) {
     gui::GetApplication().SetFocus(neighbour);
   } else {
-    FocusFirstIn(Part(Id::TreeArea));
+    FocusFirstIn(editor[Id::TreeArea]);
   }
-  RemoveChildItem(Part(Id::List), item);
-  UpdatePinnyTab();
+  RemoveChildItem(editor[Id::List], item);
+  UpdatePinnyTab(editor.session);
 }
 
-void AppendFavourite(const PinnyRecord& record) {
+void AppendFavourite(PinnyEditor& editor, const PinnyRecord& record) {
   const ControlRef question = FindPinnyQuestion(record);
   if (!question) return;
-  PageItemNode& item = AppendChildItem(Part(Id::List), Id::Favourite, gui::WidgetType::ItemButton);
+  PageItemNode& item =
+      AppendChildItem(editor[Id::List], Id::Favourite, gui::WidgetType::ItemButton);
   item.Own().value = [question] { return PromptOf(question); };
-  item.Own().on_activate = [&item, record, question](const gui::Value& parameter) {
-    if (NumberOf(parameter) != gui::kAlternateActivation) return RemoveFavourite(item, record);
-    LeavePinnyEditor();
-    ShowQuestion(question);
+  item.Own().on_activate = [&editor, &item, record, question](const gui::Value& parameter) {
+    if (NumberOf(parameter) != gui::kAlternateActivation) {
+      return RemoveFavourite(editor, item, record);
+    }
+    Session& session = editor.session;
+    LeavePinnyEditor(session);
+    ShowQuestion(session, question);
   };
   ShowNewItems(item);
 }
 
-void RefillPinnyListItems() {
-  RemoveChildItems(Part(Id::List));
-  for (const PinnyRecord& record : List().records()) AppendFavourite(record);
+void RefillPinnyListItems(PinnyEditor& editor) {
+  RemoveChildItems(editor[Id::List]);
+  for (const PinnyRecord& record : editor.list.records()) AppendFavourite(editor, record);
 }
 
-void AddFavourite(const PinnyRecord& record) {
-  if (!List().AddPinnyRecord(record)) return;
-  AppendFavourite(record);
+void AddFavourite(PinnyEditor& editor, const PinnyRecord& record) {
+  if (!editor.list.AddPinnyRecord(record)) return;
+  AppendFavourite(editor, record);
   gui::FlushPendingListeners();
   // The list scrolls to its end by lending the focus to the last entry for a moment.
-  Part(Id::List).GetView()->DeliverKey(KeyAction::Refresh);
+  editor[Id::List].GetView()->DeliverKey(KeyAction::Refresh);
   if (CView* focused = gui::GetFocusManager().GetCurrent()) focused->DeliverFocusGained();
-  UpdatePinnyTab();
+  UpdatePinnyTab(editor.session);
 }
 
-void ChangeWholeList(void (PinnyList::*change)()) {
-  (List().*change)();
-  RefillPinnyListItems();
-  UpdatePinnyTab();
+void ChangeWholeList(PinnyEditor& editor, void (PinnyList::*change)()) {
+  (editor.list.*change)();
+  RefillPinnyListItems(editor);
+  UpdatePinnyTab(editor.session);
 }
 
 // ---- The tree
 
-void BindTreeItem(OwnItem& item, const ControlRef& question) {
+void BindTreeItem(PinnyEditor& editor, OwnItem& item, const ControlRef& question) {
   item.value = [question] { return PromptOf(question); };
-  item.on_activate = [question](const gui::Value&) { AddFavourite(PinnyRecordOf(*question)); };
-  item.on_row_focus = [question](bool) {
-    PageItemNode& help = Part(Id::QuestionHelp);
+  item.on_activate = [&editor, question](const gui::Value&) {
+    AddFavourite(editor, PinnyRecordOf(*question));
+  };
+  item.on_row_focus = [&editor, question](bool) {
+    PageItemNode& help = editor[Id::QuestionHelp];
     SetItemText(help, EngineItem(ItemKind::Help, question).GetHelp());
     RefreshItemTree(help);
   };
 }
 
-void SetTreeExpanded(bool expanded) {
-  if (std::exchange(Editor().tree_expanded, expanded) == expanded) return;
-  ShowExpandToggle(Part(Id::ExpandToggle), expanded);
+void SetTreeExpanded(PinnyEditor& editor, bool expanded) {
+  if (std::exchange(editor.tree_expanded, expanded) == expanded) return;
+  ShowExpandToggle(editor[Id::ExpandToggle], expanded);
 }
 
 // The button of the form whose tree is shown keeps the accent.
-void FillPageButtons(const engine::PageRecord& shown);
+void FillPageButtons(PinnyEditor& editor, const engine::PageRecord& shown);
 
-void ShowFormTree(const engine::PageRecord& form) {
-  PageItemNode& area = Part(Id::TreeArea);
+void ShowFormTree(PinnyEditor& editor, const engine::PageRecord& form) {
+  PageItemNode& area = editor[Id::TreeArea];
   RemoveChildItems(area);
   PageItemNode& tree = AppendChildItem(area, Id::Tree, gui::WidgetType::VerticalListContainer);
-  AddFormTreeItems(tree, form, BindTreeItem);
+  AddFormTreeItems(tree, form, [&editor](OwnItem& item, const ControlRef& question) {
+    BindTreeItem(editor, item, question);
+  });
   ShowNewItems(tree);
-  SetTreeExpanded(false);
-  FillPageButtons(form);
+  SetTreeExpanded(editor, false);
+  FillPageButtons(editor, form);
   FocusFirstIn(area);
 }
 
-void FillPageButtons(const engine::PageRecord& shown) {
-  PageItemNode& list = Part(Id::PageList);
+void FillPageButtons(PinnyEditor& editor, const engine::PageRecord& shown) {
+  PageItemNode& list = editor[Id::PageList];
   RemoveChildItems(list);
   for (const engine::PageRef& form : ListTopLevelForms()) {
     PageItemNode& button = AppendChildItem(list, Id::PageButton, gui::WidgetType::PushButton);
     button.Own().value = [form] { return GetPageTitle(*form); };
-    button.Own().on_activate = [form](const gui::Value&) { ShowFormTree(*form); };
+    button.Own().on_activate = [&editor, form](const gui::Value&) { ShowFormTree(editor, *form); };
     ApplyLayoutTable(button);
     if (form.get() == &shown) AddStyles(button, {{gui::AttrTag::ForegroundColor, theme::kAccent}});
   }
@@ -153,57 +163,67 @@ void FillPageButtons(const engine::PageRecord& shown) {
   RefreshItemTree(list);
 }
 
-void OnPinnyExpandToggle() {
-  const PageItemNode* tree = FindItemNode(*Editor().page, Id::Tree);
+void OnPinnyExpandToggle(PinnyEditor& editor) {
+  const PageItemNode* tree = FindItemNode(*editor.page, Id::Tree);
   if (tree == nullptr) return;
-  const bool expand = !Editor().tree_expanded;
+  const bool expand = !editor.tree_expanded;
   tree->GetView()->BroadcastNotification(expand ? gui::NotifyCode::ExpandAll
                                                 : gui::NotifyCode::CollapseAll);
-  SetTreeExpanded(expand);
+  SetTreeExpanded(editor, expand);
   gui::FlushPendingListeners();
   FocusFirstIn(*tree);
 }
 
-void TurnTreePage(KeyAction direction) {
-  const PageItemNode* tree = FindItemNode(*Editor().page, Id::Tree);
+void TurnTreePage(const PinnyEditor& editor, KeyAction direction) {
+  const PageItemNode* tree = FindItemNode(*editor.page, Id::Tree);
   CView* node = tree != nullptr ? tree->GetView()->GetInnermostFocusProxy() : nullptr;
   if (node != nullptr) node->DeliverKey(direction);
 }
 
-void BindButtons() {
-  const auto bind = [](Id id, void (*action)()) {
-    Part(id).Own().on_activate = [action](const gui::Value&) { action(); };
+void BindButtons(PinnyEditor& editor) {
+  using Action = void (*)(PinnyEditor&);
+  const auto bind = [&editor](Id id, Action action) {
+    editor[id].Own().on_activate = [&editor, action](const gui::Value&) { action(editor); };
   };
   bind(Id::ExpandToggle, OnPinnyExpandToggle);
-  bind(Id::PageUp, [] { TurnTreePage(KeyAction::PageUp); });
-  bind(Id::PageDown, [] { TurnTreePage(KeyAction::PageDown); });
-  bind(Id::RecoverDefault, [] { ChangeWholeList(&PinnyList::RecoverDefaultPinnyList); });
-  bind(Id::DeleteAll, [] { ChangeWholeList(&PinnyList::DeleteAllPinnyRecords); });
-  bind(Id::Exit, LeavePinnyEditor);
+  bind(Id::PageUp, [](PinnyEditor& shown) { TurnTreePage(shown, KeyAction::PageUp); });
+  bind(Id::PageDown, [](PinnyEditor& shown) { TurnTreePage(shown, KeyAction::PageDown); });
+  bind(Id::RecoverDefault,
+       [](PinnyEditor& shown) { ChangeWholeList(shown, &PinnyList::RecoverDefaultPinnyList); });
+  bind(Id::DeleteAll,
+       [](PinnyEditor& shown) { ChangeWholeList(shown, &PinnyList::DeleteAllPinnyRecords); });
+  bind(Id::Exit, [](PinnyEditor& shown) { LeavePinnyEditor(shown.session); });
 }
 
 }  // namespace
 
-void OpenPinnyEditor() {
-  Editor() = {.page = BuildPinnyEditorPage()};
-  BindButtons();
-  ShowPage(*Editor().page);
-  RefillPinnyListItems();
+void OpenPinnyEditor(Session& session) {
+  PinnyEditor& editor = session.Part<PinnyEditor>();
+  editor.page = BuildPinnyEditorPage();
+  editor.tree_expanded = false;
+  BindButtons(editor);
+  ShowPage(session, *editor.page);
+  RefillPinnyListItems(editor);
   const std::vector<engine::PageRef> forms = ListTopLevelForms();
   const engine::PageRef start = FindPageByFormId(kStartFormId);
-  if (!forms.empty()) ShowFormTree(start ? *start : *forms.front());
+  if (!forms.empty()) ShowFormTree(editor, start ? *start : *forms.front());
 }
 
-void BindPinnyButton(OwnItem& button) {
-  button.on_activate = [](const gui::Value&) { OpenPinnyEditor(); };
+void BindPinnyButton(Session& session, OwnItem& button) {
+  button.on_activate = [&session](const gui::Value&) { OpenPinnyEditor(session); };
   button.on_hover = HintOnHover(strings::kPinnyHint, HintAtEdge::LeaveOut);
 }
 
-PageItemNode* PinnyEditorPage() { return Editor().page.Get(); }
+PageItemNode* PinnyEditorPage(const Session& session) {
+  const PinnyEditor* editor = session.parts().Find<PinnyEditor>();
+  return editor != nullptr ? editor->page.Get() : nullptr;
+}
 
-void LeavePinnyEditor() {
-  ShowCurrentScreen();
-  Editor() = {};
+void LeavePinnyEditor(Session& session) {
+  ShowCurrentScreen(session);
+  PinnyEditor& editor = session.Part<PinnyEditor>();
+  editor.page = nullptr;
+  editor.tree_expanded = false;
 }
 
 }  // namespace vorq::screens

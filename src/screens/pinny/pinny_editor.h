@@ -5,14 +5,16 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // Shows it with the tree of the start form.
-void OpenPinnyEditor();
+void OpenPinnyEditor(Session& session);
 // Null while it is not open.
-PageItemNode* PinnyEditorPage();
+PageItemNode* PinnyEditorPage(const Session& session);
 // Returns to the current screen.
-void LeavePinnyEditor();
+void LeavePinnyEditor(Session& session);
 
 // Makes the item the shortcut to the editor, with its hint.
-void BindPinnyButton(OwnItem& button);
+void BindPinnyButton(Session& session, OwnItem& button);
 
 }  // namespace vorq::screens

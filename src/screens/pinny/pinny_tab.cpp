@@ -6,8 +6,8 @@
 
 namespace vorq::screens {
 
-void BuildPinnyTabContent(PageItemNode& body) {
-  for (const PinnyRecord& record : SessionPart<PinnyList>().records()) {
+void BuildPinnyTabContent(Session& session, PageItemNode& body) {
+  for (const PinnyRecord& record : session.Part<PinnyList>().records()) {
     if (const engine::ControlRef question = FindPinnyQuestion(record)) {
       BuildControlRow(body, question);
     }

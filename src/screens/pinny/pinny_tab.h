@@ -5,7 +5,9 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // Appends a row for each favourite, the same as on the question's own form.
-void BuildPinnyTabContent(PageItemNode& body);
+void BuildPinnyTabContent(Session& session, PageItemNode& body);
 
 }  // namespace vorq::screens

@@ -59,7 +59,7 @@ PageItemNode* FindFormBody(PageItemNode& node);
 void UpdateControlRowValues(PageItemNode& row, bool reread_prompt);
 void UpdateFormRows(PageItemNode& form_page);
 // Brings the form on the screen up to date after a value has changed.
-void RefreshCurrentPage();
+void RefreshCurrentPage(Session& session);
 
 // After how many page ticks the control asks to be read again; 0 for never.
 uint8_t GetRefreshTicks(const engine::ControlRecord& control);

@@ -57,7 +57,7 @@ void DeleteOption(Session& session, const ControlRecord& control, uint16_t numbe
   } else {
     post::DeleteDriverOption(options, number);
   }
-  ShowFormPage(session.engine().current_page_number);
+  ShowFormPage(session, session.engine().current_page_number);
 }
 
 void ChooseOption(Session& session, const ControlRecord& control, uint64_t index) {
@@ -92,15 +92,15 @@ void SetClock(engine::Engine& engine, const ControlRecord& control, const EFI_TI
 void FollowLink(Session& session, ControlRecord& control) {
   engine::Engine& engine = session.engine();
   const bool handled = ActivateSpecialControl(session, control);
-  if (!control.destination_page) return RefreshCurrentPage();
+  if (!control.destination_page) return RefreshCurrentPage(session);
   engine::SavePreviousValue(engine, nullptr);
   if (!control.interactive()) {
-    if (!handled) ShowFormPage(*control.destination_page);
+    if (!handled) ShowFormPage(session, *control.destination_page);
     return;
   }
   const EFI_STATUS status = TellOwner(engine, control);
   const bool may_leave = status == EFI_SUCCESS || status == EFI_UNSUPPORTED;
-  ShowFormPage(may_leave ? *control.destination_page : control.page_number);
+  ShowFormPage(session, may_leave ? *control.destination_page : control.page_number);
 }
 
 void RunAction(engine::Engine& engine, const ControlRecord& control) {
@@ -109,9 +109,8 @@ void RunAction(engine::Engine& engine, const ControlRecord& control) {
   TellOwner(engine, control);
 }
 
-void Activate(EngineItem& item, const gui::Value& parameter) {
+void Activate(Session& session, EngineItem& item, const gui::Value& parameter) {
   ControlRecord& control = *item.control;
-  Session& session = Session::Get();
   engine::Engine& engine = session.engine();
   if (control.type == ControlType::Ref) return FollowLink(session, control);
   if (control.type == ControlType::Password) return OpenPasswordDialog(session, item.control);
@@ -129,7 +128,7 @@ void Activate(EngineItem& item, const gui::Value& parameter) {
   }
   // Even an unchanged value is given to the widget again: an edit box shows what was typed.
   if (item.node) item.node->Mark(RefreshLevel::Value);
-  RefreshCurrentPage();
+  RefreshCurrentPage(session);
 }
 
 // A click on a prompt focuses the value beside it.
@@ -140,19 +139,19 @@ void FocusAfter(const PageItemNode* label) {
 
 }  // namespace
 
-bool EngineItem::OnReport(gui::ItemReport& report) {
+bool EngineItem::OnReport(Session& session, gui::ItemReport& report) {
   switch (report.action) {
     case ItemAction::RowFocus:
       if (kind != ItemKind::ControlRow) return false;
-      ShowControlRowHelp(*this, NumberOf(report.parameter) != gui::kRowFocusLost);
+      ShowControlRowHelp(session, *this, NumberOf(report.parameter) != gui::kRowFocusLost);
       return true;
     case ItemAction::Activate:
       if (kind == ItemKind::ControlRow) return false;
-      Activate(*this, report.parameter);
+      Activate(session, *this, report.parameter);
       return true;
     case ItemAction::Cancel:
       if (control->type == ControlType::Date || control->type == ControlType::Time) {
-        RefreshCurrentPage();
+        RefreshCurrentPage(session);
       }
       return false;
     case ItemAction::LabelClick: FocusAfter(node.Get()); return true;

@@ -34,7 +34,7 @@ class EngineItem final : public ItemRecord {
   gui::WidgetState GetItemCondition() override;
   bool IsFocusable(gui::WidgetType widget) const override;
   bool WantsReports() const override { return kind != ItemKind::Ornament; }
-  bool OnReport(gui::ItemReport& report) override;
+  bool OnReport(Session& session, gui::ItemReport& report) override;
   EngineItem* AsEngineItem() override { return this; }
 
   // Empty when there is none.

@@ -95,10 +95,9 @@ void UpdateFormRows(PageItemNode& form_page) {
   for (const NodeRef& row : body->children) UpdateControlRowValues(*row, true);
 }
 
-void RefreshCurrentPage() {
-  Session& session = Session::Get();
+void RefreshCurrentPage(Session& session) {
   if (std::exchange(session.page_refresh_pending, false)) {
-    RefreshBootScreens();
+    RefreshBootScreens(session);
   } else if (session.current_form_page_node) {
     UpdateFormRows(*session.current_form_page_node);
   }

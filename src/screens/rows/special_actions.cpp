@@ -24,7 +24,7 @@ namespace {
 
 struct SetupAction {
   uint16_t number;  // What the row's condition compares with.
-  void (*run)();
+  void (*run)(Session& session);
 };
 
 constexpr SetupAction kSetupActions[] = {
@@ -37,9 +37,9 @@ constexpr SetupAction kSetupActions[] = {
 
 constexpr char16_t kPathSeparator = u'|';
 
-void RunSetupAction(uint16_t number) {
+void RunSetupAction(Session& session, uint16_t number) {
   for (const SetupAction& action : kSetupActions) {
-    if (action.number == number) action.run();
+    if (action.number == number) action.run(session);
   }
 }
 
@@ -48,7 +48,7 @@ void RunSetupAction(uint16_t number) {
 template <typename Launch>
 std::optional<EFI_STATUS> AttemptBoot(Session& session, const Launch& launch) {
   if (session.engine().values().reset_needed()) {
-    ConfirmSaveAndReset();
+    ConfirmSaveAndReset(session);
     return std::nullopt;
   }
   post::Post& post = session.post();
@@ -58,8 +58,8 @@ std::optional<EFI_STATUS> AttemptBoot(Session& session, const Launch& launch) {
     const BootAttempt attempt(post);
     status = launch();
   }
-  RefreshSetupScreens();
-  ShowCurrentScreen();
+  RefreshSetupScreens(session);
+  ShowCurrentScreen(session);
   return status;
 }
 
@@ -89,7 +89,7 @@ bool ActByKind(Session& session, engine::ControlRecord& control, ListKind kind, 
     case ListKind::BootOptions:
       AttemptBoot(session, [&post, entry] { return post::BootBootMenuEntry(post, entry); });
       return true;
-    case ListKind::SetupActions: RunSetupAction(entry); return true;
+    case ListKind::SetupActions: RunSetupAction(session, entry); return true;
     case ListKind::OwnerEntries:
       engine::NotifyQuestionChanged(engine, control.hii_handle, control.question_id, entry);
       return false;
@@ -120,7 +120,7 @@ bool ActivateSpecialControl(Session& session, engine::ControlRecord& control) {
   if ((row.flags & (kSpecialLaunchByProtocol | kSpecialLaunchByPath)) == 0) return false;
   const std::optional<EFI_STATUS> status =
       AttemptBoot(session, [&post, &row] { return LaunchApplication(post, row); });
-  if (status && Failed(*status)) ShowSecureBootWarning();
+  if (status && Failed(*status)) ShowSecureBootWarning(session);
   return true;
 }
 

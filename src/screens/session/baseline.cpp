@@ -57,8 +57,7 @@ Bytes CopyWithoutPasswords(engine::VariableIndex index) {
 
 }  // namespace
 
-void ExtendChangeLogBaseline() {
-  Session& session = Session::Get();
+void ExtendChangeLogBaseline(Session& session) {
   auto& baseline = session.screens().parts.Get<ChangeLogBaseline>();
   auto& scratch = session.Part<ScratchBaseline>().values;
   engine::VariableTable& variables = session.engine().variables();
@@ -73,9 +72,9 @@ void ExtendChangeLogBaseline() {
   }
 }
 
-Bytes ReadChangeLogBaseline(engine::VariableIndex index, size_t offset, size_t width) {
+Bytes ReadChangeLogBaseline(Session& session, engine::VariableIndex index, size_t offset,
+                            size_t width) {
   Bytes bytes(width);
-  Session& session = Session::Get();
   const VariableRecord* record = session.engine().variables().Find(index);
   const Bytes* value = nullptr;
   if (record != nullptr && IsScratch(*record)) {

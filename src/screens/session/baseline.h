@@ -7,11 +7,14 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // Copies the cached variables that have no baseline yet.
-void ExtendChangeLogBaseline();
+void ExtendChangeLogBaseline(Session& session);
 
 // Exactly `width` bytes, with zeros beyond the variable's end. A scratch value seen for the first
 // time is its own baseline.
-Bytes ReadChangeLogBaseline(engine::VariableIndex index, size_t offset, size_t width);
+Bytes ReadChangeLogBaseline(Session& session, engine::VariableIndex index, size_t offset,
+                            size_t width);
 
 }  // namespace vorq::screens

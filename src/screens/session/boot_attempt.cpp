@@ -28,7 +28,7 @@ void BootEntryFromSetup(Session& session, size_t entry) {
     const BootAttempt attempt(post);
     static_cast<void>(post::BootBootMenuEntry(post, entry));
   }
-  ShowCurrentScreen();
+  ShowCurrentScreen(session);
 }
 
 }  // namespace vorq::screens

@@ -27,7 +27,7 @@ void RunGuiBootOverrideMenu(Session& session, const std::vector<String>& names) 
   }
   items.back().string_id = strings::kEnterSetup;
 
-  ShowBackdropPage();
+  ShowBackdropPage(session);
   uint16_t choice = 0;
   const EFI_STATUS status =
       GuiShowPostMenu(engine::EngineHiiHandle(), strings::kSelectBootDevice, strings::kBootMenuKeys,

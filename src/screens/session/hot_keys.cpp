@@ -19,7 +19,7 @@ namespace {
 
 struct SetupHotKeyRow {
   uint16_t scan_code;
-  void (*handler)();
+  void (*handler)(Session& session);
 };
 
 constexpr SetupHotKeyRow kSetupHotKeyTable[] = {
@@ -37,67 +37,71 @@ constexpr SetupHotKeyRow kSetupHotKeyTable[] = {
 
 constexpr uint32_t kNoModifier = 0;
 
-bool IsOnAdvancedMode() { return IsCurrentPage(AdvancedModePage()); }
-bool IsOnKivMode() { return IsCurrentPage(KivModePage()); }
+bool IsOnAdvancedMode(Session& session) {
+  return IsCurrentPage(session, AdvancedModePage(session));
+}
+bool IsOnKivMode(const Session& session) { return IsCurrentPage(session, KivModePage(session)); }
 
 // The pages from which settings are saved and loaded.
-bool IsOnSettingsPage() { return IsOnAdvancedMode() || IsOnKivMode(); }
+bool IsOnSettingsPage(Session& session) {
+  return IsOnAdvancedMode(session) || IsOnKivMode(session);
+}
 
 }  // namespace
 
-bool DispatchSetupHotKey(const KeyCodeRecord& key) {
+bool DispatchSetupHotKey(Session& session, const KeyCodeRecord& key) {
   if (key.character != 0 || !MatchShiftState(key.shift_state, kNoModifier)) return false;
   for (const SetupHotKeyRow& row : kSetupHotKeyTable) {
     if (row.scan_code != key.scan_code) continue;
-    row.handler();
+    row.handler(session);
     return true;
   }
   return false;
 }
 
-void HandleKeyF1() {
-  if (!IsOnAdvancedMode()) return;
-  Confirm({.title = strings::kGeneralHelpTitle,
-           .message = strings::kGeneralHelp,
-           .tone = MessageTone::Notice});
+void HandleKeyF1(Session& session) {
+  if (!IsOnAdvancedMode(session)) return;
+  Confirm(session, {.title = strings::kGeneralHelpTitle,
+                    .message = strings::kGeneralHelp,
+                    .tone = MessageTone::Notice});
 }
 
-void HandleKeyF2() {
-  if (IsOnAdvancedMode()) ConfirmLoadPreviousValues();
+void HandleKeyF2(Session& session) {
+  if (IsOnAdvancedMode(session)) ConfirmLoadPreviousValues(session);
 }
 
-void HandleKeyF3() {
-  if (IsOnAdvancedMode()) OpenPinnyEditor();
+void HandleKeyF3(Session& session) {
+  if (IsOnAdvancedMode(session)) OpenPinnyEditor(session);
 }
 
-void HandleKeyF5() {
-  if (IsOnSettingsPage()) ConfirmLoadOptimizedDefaults();
+void HandleKeyF5(Session& session) {
+  if (IsOnSettingsPage(session)) ConfirmLoadOptimizedDefaults(session);
 }
 
-void HandleKeyF6() {
-  if (IsOnSettingsPage()) OpenZuvoPage();
+void HandleKeyF6(Session& session) {
+  if (IsOnSettingsPage(session)) OpenZuvoPage(session);
 }
 
-void HandleKeyF7() {
-  if (IsOnKivMode()) return LeaveKivModePage();
-  if (IsOnAdvancedMode()) ShowKivModePage();
+void HandleKeyF7(Session& session) {
+  if (IsOnKivMode(session)) return LeaveKivModePage(session);
+  if (IsOnAdvancedMode(session)) ShowKivModePage(session);
 }
 
-void HandleKeyF8() {
+void HandleKeyF8(Session& session) {
   const bool allowed = ReadBoardItemControl().ValueOr({}).boot_menu_in_setup != 0;
-  if (allowed && IsOnKivMode()) OpenGuiBootMenu(Session::Get());
+  if (allowed && IsOnKivMode(session)) OpenGuiBootMenu(session);
 }
 
-void HandleKeyF10() {
-  StageKivBootOrder();
-  if (IsOnSettingsPage()) OpenSaveDialog();
+void HandleKeyF10(Session& session) {
+  StageKivBootOrder(session);
+  if (IsOnSettingsPage(session)) OpenSaveDialog(session);
 }
 
-void HandleKeyEsc() {
-  if (IsOnAdvancedMode()) return LeaveFormPage();
-  if (IsCurrentPage(ZuvoPage())) return LeaveZuvoPage();
-  if (IsCurrentPage(PinnyEditorPage())) return LeavePinnyEditor();
-  ShowCurrentScreen();
+void HandleKeyEsc(Session& session) {
+  if (IsOnAdvancedMode(session)) return LeaveFormPage(session);
+  if (IsCurrentPage(session, ZuvoPage(session))) return LeaveZuvoPage(session);
+  if (IsCurrentPage(session, PinnyEditorPage(session))) return LeavePinnyEditor(session);
+  ShowCurrentScreen(session);
 }
 
 }  // namespace vorq::screens

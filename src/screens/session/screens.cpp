@@ -16,7 +16,6 @@
 #include "screens/dialogs/modal_dialogs.h"
 #include "screens/session/boot_popup.h"
 #include "screens/session/session.h"
-#include "screens/session/session_links.h"
 #include "screens/session/setup_pages.h"
 #include "uefi/abi/graphics.h"
 #include "uefi/firmware.h"
@@ -70,12 +69,12 @@ bool IsUpdateRequested() {
 EFI_STATUS RunScreens(post::Post& post, Session& session) {
   const ScopedValue lent(post.manager, WithGraphicalEntries(post.manager));
   session.hide_board_image = ReadBoardItemControl().ValueOr({}).hide_board_image != 0;
-  ShowBackdropPage();
+  ShowBackdropPage(session);
   if (post.status == PostStatus::BootMenu) ShowGuiBootPopup(session);
   post.status = PostStatus::GraphicalSession;
 
   const bool update_only = IsUpdateBootMode();
-  const EFI_STATUS status = update_only ? EFI_SUCCESS : EnterSetupPages();
+  const EFI_STATUS status = update_only ? EFI_SUCCESS : EnterSetupPages(session);
   UpdateLink* update = session.screens().update;
   if ((update_only || IsUpdateRequested()) && update != nullptr) update->RunKivFlash(session);
   gui::GetApplication().Run();
@@ -102,8 +101,7 @@ EFI_STATUS RunGuiSession(post::Post& post, Screens& screens) {
   bool engine_was_used = false;
   {
     const OpenImagePackage pictures;
-    SessionLinks links(engine);
-    Session session(screens, post, engine, links, *graphics, *pointer);
+    Session session(screens, post, engine, *graphics, *pointer);
     status = RunScreens(post, session);
     engine_was_used = session.setup_engine_prepared || Failed(status);
     gui::GetDisplay().Clear();
@@ -127,8 +125,7 @@ void Screens::SetGopMode1024() {
   }
 }
 
-void RunKivFlash() {
-  Session& session = Session::Get();
+void RunKivFlash(Session& session) {
   if (UpdateLink* update = session.screens().update) update->RunKivFlash(session);
 }
 

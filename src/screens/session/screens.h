@@ -21,7 +21,7 @@ class UpdateLink {
   // Both show their page and return. A session whose engine is not prepared ends when the page
   // goes back to the current screen.
   virtual void RunKivFlash(Session& session) = 0;
-  virtual EFI_STATUS LaunchKestoProfile(KestoProfileCallback callback) = 0;
+  virtual EFI_STATUS LaunchKestoProfile(Session& session, KestoProfileCallback callback) = 0;
 };
 
 class Screens final : public Instance<Screens>, public post::SetupHost {
@@ -53,6 +53,6 @@ T& BootPart() {
 }
 
 // Starts the firmware update, if the driver has one.
-void RunKivFlash();
+void RunKivFlash(Session& session);
 
 }  // namespace vorq::screens

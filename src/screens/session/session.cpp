@@ -6,12 +6,12 @@
 namespace vorq::screens {
 
 Session::Session(Screens& screens, post::Post& post, engine::Engine& engine,
-                 gui::ToolkitHost& host, EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics,
-                 PointerDeviceProtocol& pointer)
+                 EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics, PointerDeviceProtocol& pointer)
     : screens_(screens),
       post_(post),
       engine_(engine),
-      toolkit_(host, engine::TranslateKeyToAction, graphics, &pointer, screens.hardware()) {}
+      links_(engine, *this),
+      toolkit_(links_, engine::TranslateKeyToAction, graphics, &pointer, screens.hardware()) {}
 
 // Once the application is exiting, a half-typed entry is not committed as its box loses the focus.
 Session::~Session() {

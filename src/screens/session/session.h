@@ -6,6 +6,7 @@
 #include "screens/model/node.h"
 #include "screens/session/part_set.h"
 #include "screens/session/screens.h"
+#include "screens/session/session_links.h"
 
 namespace vorq::engine {
 class Engine;
@@ -15,7 +16,8 @@ namespace vorq::screens {
 
 class Session : public Instance<Session> {
  public:
-  Session(Screens& screens, post::Post& post, engine::Engine& engine, gui::ToolkitHost& host,
+  // The session is the engine's screens for its life.
+  Session(Screens& screens, post::Post& post, engine::Engine& engine,
           EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics, PointerDeviceProtocol& pointer);
   ~Session();
 
@@ -25,6 +27,7 @@ class Session : public Instance<Session> {
     return parts_.Get<T>(*this);
   }
   PartSet& parts() { return parts_; }
+  const PartSet& parts() const { return parts_; }
 
   Screens& screens() { return screens_; }
   // The boot manager that entered this session; its options and flow requests are set from here.
@@ -57,22 +60,17 @@ class Session : public Instance<Session> {
   Screens& screens_;
   post::Post& post_;
   engine::Engine& engine_;
+  SessionLinks links_;
   gui::Toolkit toolkit_;
   PartSet parts_;
 };
 
 // A screen's state for this session: `struct ZuvoScreen { NodeRef page; int fan; };` in its own
 // source file. A constructor may use other parts, but must not ask for its own. Code that was
-// handed the session asks it, `session.Part<ZuvoScreen>()`; these are for callers without one.
+// handed the session asks it, `session.Part<ZuvoScreen>()`; this is for callers without one.
 template <typename T>
 T& SessionPart() {
   return Session::Get().Part<T>();
-}
-
-// Null when nobody has asked for it yet.
-template <typename T>
-T* FindSessionPart() {
-  return Session::Get().parts().Find<T>();
 }
 
 // Ends the main loop after its current turn. The machine is then reset if the engine's values

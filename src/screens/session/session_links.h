@@ -8,10 +8,13 @@
 
 namespace vorq::screens {
 
-// The engine calls it for as long as it lives.
+class Session;
+
+// The engine calls it for as long as it lives. The session that owns it is not used before the
+// session is made.
 class SessionLinks final : public gui::ToolkitHost, public engine::ScreensLink, Pinned {
  public:
-  explicit SessionLinks(engine::Engine& engine);
+  SessionLinks(engine::Engine& engine, Session& session);
   ~SessionLinks() override;
 
  private:
@@ -37,6 +40,7 @@ class SessionLinks final : public gui::ToolkitHost, public engine::ScreensLink, 
   EFI_STATUS LaunchKestoProfile(KestoProfileCallback callback) override;
 
   engine::Engine& engine_;
+  Session& session_;
   uint64_t input_forward_state_ = 0;
 };
 

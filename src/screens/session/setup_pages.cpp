@@ -57,53 +57,51 @@ EFI_STATUS PrepareEngine(Session& session) {
   if (const auto reset_request = engine::FindVarstoreF017(engine.variables())) {
     engine.values().cache.SetVariableNumber(*reset_request, 0, sizeof(uint16_t), 0);
   }
-  ExtendChangeLogBaseline();
+  ExtendChangeLogBaseline(session);
   return EFI_SUCCESS;
-}
-
-void ShowBackdrop(Session& session) {
-  SetCurrentScreen(*session.Part<BackdropPage>().page);
-  ShowCurrentScreen();
 }
 
 }  // namespace
 
-EFI_STATUS EnterSetupPages() {
-  Session& session = Session::Get();
-  ShowBackdrop(session);
+void ShowBackdropPage(Session& session) {
+  SetCurrentScreen(session, *session.Part<BackdropPage>().page);
+  ShowCurrentScreen(session);
+}
+
+EFI_STATUS EnterSetupPages(Session& session) {
+  ShowBackdropPage(session);
   if (!session.setup_engine_prepared) {
     TRY(PrepareEngine(session));
     PrepareKivModePage(session);
     session.Part<PinnyList>().LoadPinnyList();
     BuildAdvancedModePage(session);
   }
-  TRY(ShowAdvancedModeStartForm());
+  TRY(ShowAdvancedModeStartForm(session));
   session.setup_engine_prepared = true;
-  if (StartsInKivMode()) ShowKivModePage();
+  if (StartsInKivMode()) ShowKivModePage(session);
   return EFI_SUCCESS;
 }
 
-void ShowBackdropPage() { ShowBackdrop(Session::Get()); }
+bool IsBackdropPageShown(Session& session) {
+  return IsCurrentPage(session, session.Part<BackdropPage>().page.Get());
+}
 
-bool IsBackdropPageShown() { return IsCurrentPage(SessionPart<BackdropPage>().page.Get()); }
-
-void LeaveCurrentForm() {
-  Session& session = Session::Get();
+void LeaveCurrentForm(Session& session) {
   const engine::PageRef page = engine::GetPageRecord(session.engine().current_page_number);
   if (!page || !session.current_form_page_node) return;
   if (HasParentForm(*page)) {
-    LeaveFormPage();
+    LeaveFormPage(session);
   } else {
-    ConfirmDiscardChanges();
+    ConfirmDiscardChanges(session);
   }
 }
 
-void DiscardSessionBuffers() {
+void DiscardSessionBuffers(Session& session) {
   if (gui::IsKeyboardShown()) gui::ToggleKeyboardPanel();
-  const std::string& saved_language = Screens::Get().saved_language_code;
+  const std::string& saved_language = session.screens().saved_language_code;
   if (engine::CurrentLanguageCode() == saved_language) return;
   engine::SetCurrentLanguageCode(saved_language);
-  RefreshBootScreens();
+  RefreshBootScreens(session);
 }
 
 }  // namespace vorq::screens

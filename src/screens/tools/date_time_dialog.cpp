@@ -57,12 +57,13 @@ constexpr Field kFields[] = {
 };
 
 struct DateTimeDialog {
+  explicit DateTimeDialog(Session& owner) : session(owner) {}
+
+  Session& session;
   NodeRef page;
   EFI_TIME time{};
   bool live = true;
 };
-
-DateTimeDialog& Dialog() { return SessionPart<DateTimeDialog>(); }
 
 uint64_t PartOf(const EFI_TIME& time, Id field) {
   switch (field) {
@@ -88,8 +89,8 @@ gui::NumberDescriptor RangeOf(const EFI_TIME& time, Id field) {
   }
 }
 
-void OnDateTimeFieldEdit(Id field, uint64_t number) {
-  EFI_TIME& time = Dialog().time;
+void OnDateTimeFieldEdit(DateTimeDialog& dialog, Id field, uint64_t number) {
+  EFI_TIME& time = dialog.time;
   switch (field) {
     case Id::Month: time.Month = number; break;
     case Id::Day: time.Day = number; break;
@@ -100,24 +101,23 @@ void OnDateTimeFieldEdit(Id field, uint64_t number) {
   }
   time.Day = std::min(time.Day, LastDay(time));
   // The box shows what was typed, also when the year was limited to what it had been.
-  (*Dialog().page)[field].shown_value = {};
-  UpdateItemTree(*Dialog().page);
+  (*dialog.page)[field].shown_value = {};
+  UpdateItemTree(*dialog.page);
 }
 
-void OnDateTimeTick() {
-  DateTimeDialog& dialog = Dialog();
+void OnDateTimeTick(DateTimeDialog& dialog) {
   if (!dialog.live) return;
   dialog.time = uefi::GetTime().ValueOr(dialog.time);
   UpdateItemTree(*dialog.page);
 }
 
-void OnDateTimeSave() {
+void OnDateTimeSave(DateTimeDialog& dialog) {
   FinishPendingEdit();
-  if (Failed(uefi::RuntimeServices().SetTime(&Dialog().time))) {
+  if (Failed(uefi::RuntimeServices().SetTime(&dialog.time))) {
     ShowMessageBoxIds(strings::kErrorTitle, strings::kClockNotSet);
     return;
   }
-  ShowCurrentScreen();
+  ShowCurrentScreen(dialog.session);
 }
 
 constexpr PageTableRow kRows[] = {
@@ -128,8 +128,8 @@ constexpr PageTableRow kRows[] = {
     {Id::Hour, Part::Root, EditBox},
     {Id::Minute, Part::Root, EditBox},
     {Id::Second, Part::Root, EditBox},
-    {Part::Ok, Part::Root, PushButton, strings::kDateTimeSave, OnDateTimeSave},
-    {Part::Cancel, Part::Root, PushButton, strings::kDateTimeCancel, ShowCurrentScreen},
+    {Part::Ok, Part::Root, PushButton, strings::kDateTimeSave},
+    {Part::Cancel, Part::Root, PushButton, strings::kDateTimeCancel},
 };
 constexpr LayoutRow kLayout[] = {{Part::Message, {Sized(kDialogWidth, 48)}}};
 
@@ -148,34 +148,41 @@ void LayOutField(PageItemNode& page, const Field& field) {
              theme::kCentred});
 }
 
-void BindField(PageItemNode& node, Id field) {
+void BindField(DateTimeDialog& dialog, PageItemNode& node, Id field) {
   node.value_type = gui::ValueType::I16;
   OwnItem& item = node.Own();
-  item.descriptor = [field] { return RangeOf(Dialog().time, field); };
-  item.value = [field] { return PartOf(Dialog().time, field); };
-  item.on_edit_begin = [] { Dialog().live = false; };
-  item.on_activate = [field](const gui::Value& number) {
-    OnDateTimeFieldEdit(field, NumberOf(number));
+  item.descriptor = [&dialog, field] { return RangeOf(dialog.time, field); };
+  item.value = [&dialog, field] { return PartOf(dialog.time, field); };
+  item.on_edit_begin = [&dialog] { dialog.live = false; };
+  item.on_activate = [&dialog, field](const gui::Value& number) {
+    OnDateTimeFieldEdit(dialog, field, NumberOf(number));
   };
 }
 
-NodeRef BuildDateTimeDialog() {
-  NodeRef page = BuildDialog(kFrame, kRows, kLayout);
+NodeRef BuildDateTimeDialog(DateTimeDialog& dialog) {
+  NodeRef page = BuildDialog(dialog.session, kFrame, kRows, kLayout);
   for (const Field& field : kFields) {
     LayOutField(*page, field);
-    BindField((*page)[field.id], field.id);
+    BindField(dialog, (*page)[field.id], field.id);
   }
-  page->Own().on_refresh = OnDateTimeTick;
+  (*page)[Part::Ok].Own().on_activate = [&dialog](const gui::Value&) { OnDateTimeSave(dialog); };
+  (*page)[Part::Cancel].Own().on_activate = [&dialog](const gui::Value&) {
+    ShowCurrentScreen(dialog.session);
+  };
+  page->Own().on_refresh = [&dialog] { OnDateTimeTick(dialog); };
   return page;
 }
 
 }  // namespace
 
-void OpenDateTimeDialog() {
+void OpenDateTimeDialog(Session& session) {
   // A clock that cannot be read is the one that most needs setting.
   constexpr EFI_TIME kFirstDay = {.Year = kFirstYear, .Month = 1, .Day = 1};
-  Dialog() = {BuildDateTimeDialog(), uefi::GetTime().ValueOr(kFirstDay)};
-  ShowDialog(*Dialog().page);
+  DateTimeDialog& dialog = session.Part<DateTimeDialog>();
+  dialog.page = BuildDateTimeDialog(dialog);
+  dialog.time = uefi::GetTime().ValueOr(kFirstDay);
+  dialog.live = true;
+  ShowDialog(session, *dialog.page);
 }
 
 }  // namespace vorq::screens

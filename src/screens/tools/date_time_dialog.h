@@ -2,7 +2,9 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // Shows the clock in six fields, which follow it until one is edited. Only Save sets the clock.
-void OpenDateTimeDialog();
+void OpenDateTimeDialog(Session& session);
 
 }  // namespace vorq::screens

@@ -38,6 +38,9 @@ constexpr LayoutRow kLayout[] = {
 };
 
 struct LanguagePopup {
+  explicit LanguagePopup(Session& owner) : session(owner) {}
+
+  Session& session;
   NodeRef page;
 };
 
@@ -58,7 +61,7 @@ gui::Value CurrentLanguageRow() {
 
 void CloseLanguagePopup(LanguagePopup& popup) {
   popup.page = nullptr;
-  ShowCurrentScreen();
+  ShowCurrentScreen(popup.session);
 }
 
 void OnLanguageSelect(LanguagePopup& popup, const gui::Value& choice) {
@@ -69,9 +72,10 @@ void OnLanguageSelect(LanguagePopup& popup, const gui::Value& choice) {
     return CloseLanguagePopup(popup);
   }
   engine::SetCurrentLanguageCode(engine::LanguageList()[row].code);
-  RefreshBootScreens();
+  Session& session = popup.session;
+  RefreshBootScreens(session);
   CloseLanguagePopup(popup);
-  if (IsCurrentPage(AdvancedModePage())) ShowAdvancedModePage();
+  if (IsCurrentPage(session, AdvancedModePage(session))) ShowAdvancedModePage(session);
 }
 
 NodeRef BuildLanguagePopup(LanguagePopup& popup) {
@@ -92,7 +96,7 @@ void OpenLanguagePopup(LanguagePopup& popup, const gui::CView& button) {
   const int y = button.GetAbsoluteY() + button.GetHeight() + kGapBelowButton;
   const NodeRef page = BuildLanguagePopup(popup);
   popup.page = page;
-  ShowDialog(*page);
+  ShowDialog(popup.session, *page);
   gui::CView& list = *(*page)[Id::List].GetView();
   list.SetPosition(std::min(x, page->GetView()->GetWidth() - list.GetWidth()), y);
 }

@@ -53,8 +53,8 @@ void CaptureScreenToFile(const storage::VolumeTable& volumes, const String& path
 
 }  // namespace
 
-void HandleKeyF12() {
-  Capture& capture = SessionPart<Capture>();
+void HandleKeyF12(Session& session) {
+  Capture& capture = session.Part<Capture>();
   if (capture.busy) return;
   const ScopedValue busy(capture.busy, true);
 

@@ -52,54 +52,61 @@ constexpr ProfileRow kProfiles[] = {
 // Each fan's editor holds its profile, control type and fan-off option. What the other elements
 // show follows from the selected editor and from these.
 struct ZuvoScreen {
+  explicit ZuvoScreen(Session& owner) : session(owner) {}
+
+  PageItemNode& operator[](Id id) const { return (*page)[id]; }
+
+  Session& session;
   NodeRef page;
   FanId selected = FanId::Cpu;
   bool in_fan_list = false;
   bool offers_undo_apply = true;
 };
 
-ZuvoScreen& Screen() { return SessionPart<ZuvoScreen>(); }
-
-PageItemNode& Node(Id id) { return (*Screen().page)[id]; }
-
-gui::CFanCurveContainer& EditorOf(FanId fan) {
-  return static_cast<gui::CFanCurveContainer&>(*Node(kZuvoFanTable[IndexOf(fan)].curve).widget);
+gui::CFanCurveContainer& EditorOf(ZuvoScreen& zuvo, FanId fan) {
+  return static_cast<gui::CFanCurveContainer&>(*zuvo[kZuvoFanTable[IndexOf(fan)].curve].widget);
 }
 
-gui::CFanCurveContainer& SelectedFanCurve() { return EditorOf(Screen().selected); }
+gui::CFanCurveContainer& SelectedFanCurve(ZuvoScreen& zuvo) {
+  return EditorOf(zuvo, zuvo.selected);
+}
 
-FanControlType ControlType() { return FanControlType{SelectedFanCurve().GetCurveFlag()}; }
+FanControlType ControlType(ZuvoScreen& zuvo) {
+  return FanControlType{SelectedFanCurve(zuvo).GetCurveFlag()};
+}
 
-bool IsManual() { return SelectedFanCurve().GetCurveMode() == FanProfile::Manual; }
+bool IsManual(ZuvoScreen& zuvo) {
+  return SelectedFanCurve(zuvo).GetCurveMode() == FanProfile::Manual;
+}
 
 DutyCurve ValuesOf(const FanCurve& points) { return CurvePointsToValues(points, gui::FanPlane()); }
 
-bool IsCurveEdited() {
-  const gui::CFanCurveContainer& editor = SelectedFanCurve();
+bool IsCurveEdited(ZuvoScreen& zuvo) {
+  const gui::CFanCurveContainer& editor = SelectedFanCurve(zuvo);
   return ValuesOf(editor.Block().manual) != ValuesOf(editor.GetPointPositions());
 }
 
 // ---- Showing
 
-void Refresh() {
-  static_cast<gui::CImageButton&>(*Node(Id::FanOffToggle).widget)
-      .SetDualLayer(SelectedFanCurve().GetFloorFlag());
-  Node(Id::FanOffToggle).Mark(RefreshLevel::State);
-  UpdateItemTree(*Screen().page);
+void Refresh(ZuvoScreen& zuvo) {
+  static_cast<gui::CImageButton&>(*zuvo[Id::FanOffToggle].widget)
+      .SetDualLayer(SelectedFanCurve(zuvo).GetFloorFlag());
+  zuvo[Id::FanOffToggle].Mark(RefreshLevel::State);
+  UpdateItemTree(*zuvo.page);
 }
 
 // The profile buttons cannot take the focus until the fan list has let go of them.
-void FocusProfileButton() {
-  Screen().in_fan_list = false;
-  Refresh();
+void FocusProfileButton(ZuvoScreen& zuvo) {
+  zuvo.in_fan_list = false;
+  Refresh(zuvo);
   const auto* row =
-      std::ranges::find(kProfiles, SelectedFanCurve().GetCurveMode(), &ProfileRow::profile);
-  gui::GetApplication().SetFocus(Node(row->button).GetView());
+      std::ranges::find(kProfiles, SelectedFanCurve(zuvo).GetCurveMode(), &ProfileRow::profile);
+  gui::GetApplication().SetFocus(zuvo[row->button].GetView());
 }
 
-void OfferUndoApply(bool offered) {
-  Screen().offers_undo_apply = offered;
-  Refresh();
+void OfferUndoApply(ZuvoScreen& zuvo, bool offered) {
+  zuvo.offers_undo_apply = offered;
+  Refresh(zuvo);
 }
 
 // The live table, with a manual curve that the fan can follow.
@@ -122,8 +129,8 @@ void ShowCurves(gui::CFanCurveContainer& editor, const FanTable& table) {
   editor.SavePointPositions();
 }
 
-void ShowTable(const FanTable& table) {
-  gui::CFanCurveContainer& editor = EditorOf(FanId{table.fan_id});
+void ShowTable(ZuvoScreen& zuvo, const FanTable& table) {
+  gui::CFanCurveContainer& editor = EditorOf(zuvo, FanId{table.fan_id});
   editor.SetCurveMode(table.profile);
   editor.SetFloorFlag(table.fan_off != 0);
   ShowCurves(editor, table);
@@ -131,78 +138,79 @@ void ShowTable(const FanTable& table) {
 
 // ---- Actions
 
-void ApplyCurrentFan() {
-  const gui::CFanCurveContainer& editor = SelectedFanCurve();
-  ApplyFanProfile(Screen().selected, editor.GetCurveMode(), ValuesOf(editor.GetPointPositions()),
-                  ControlType(), editor.GetFloorFlag());
-  UpdateKivFanPreview();
+void ApplyCurrentFan(ZuvoScreen& zuvo) {
+  const gui::CFanCurveContainer& editor = SelectedFanCurve(zuvo);
+  ApplyFanProfile(zuvo.selected, editor.GetCurveMode(), ValuesOf(editor.GetPointPositions()),
+                  ControlType(zuvo), editor.GetFloorFlag());
+  UpdateKivFanPreview(zuvo.session);
 }
 
-void OnZuvoFanButton(FanId fan) {
-  Screen().selected = fan;
-  FocusProfileButton();
+void OnZuvoFanButton(ZuvoScreen& zuvo, FanId fan) {
+  zuvo.selected = fan;
+  FocusProfileButton(zuvo);
 }
 
-void OnFanButtonFocus(bool gained) {
-  Screen().in_fan_list = gained;
-  OfferUndoApply(true);
+void OnFanButtonFocus(ZuvoScreen& zuvo, bool gained) {
+  zuvo.in_fan_list = gained;
+  OfferUndoApply(zuvo, true);
 }
 
-void OnZuvoProfileButton(FanProfile profile) {
-  gui::CFanCurveContainer& editor = SelectedFanCurve();
+void OnZuvoProfileButton(ZuvoScreen& zuvo, FanProfile profile) {
+  gui::CFanCurveContainer& editor = SelectedFanCurve(zuvo);
   if (profile == FanProfile::Manual) {
-    SetFanControlType(Screen().selected, ControlType());
+    SetFanControlType(zuvo.selected, ControlType(zuvo));
     editor.SetPointPositions(
-        CurveValuesToPoints(LiveFanTable(Screen().selected).manual, gui::FanPlane()));
+        CurveValuesToPoints(LiveFanTable(zuvo.selected).manual, gui::FanPlane()));
   }
   editor.SetCurveMode(profile);
-  OfferUndoApply(IsManual() && editor.IsChanged() && IsCurveEdited());
-  ApplyCurrentFan();
+  OfferUndoApply(zuvo, IsManual(zuvo) && editor.IsChanged() && IsCurveEdited(zuvo));
+  ApplyCurrentFan(zuvo);
 }
 
-void OnZuvoApply() {
-  if (IsManual()) SelectedFanCurve().SavePointPositions();
-  ApplyCurrentFan();
-  FocusProfileButton();
-  OfferUndoApply(false);
+void OnZuvoApply(ZuvoScreen& zuvo) {
+  if (IsManual(zuvo)) SelectedFanCurve(zuvo).SavePointPositions();
+  ApplyCurrentFan(zuvo);
+  FocusProfileButton(zuvo);
+  OfferUndoApply(zuvo, false);
 }
 
-void OnZuvoUndo() {
-  gui::CFanCurveContainer& editor = SelectedFanCurve();
+void OnZuvoUndo(ZuvoScreen& zuvo) {
+  gui::CFanCurveContainer& editor = SelectedFanCurve(zuvo);
   editor.SetFloorFlag(editor.Block().fan_off != 0);
   editor.RestorePointPositions();
-  FocusProfileButton();
-  OfferUndoApply(false);
+  FocusProfileButton(zuvo);
+  OfferUndoApply(zuvo, false);
 }
 
 // The switch is on for DC.
-void OnZuvoControlTypeSwitch(const gui::Value& position) {
+void OnZuvoControlTypeSwitch(ZuvoScreen& zuvo, const gui::Value& position) {
   const bool is_dc = NumberOf(position) != 0;
-  gui::CFanCurveContainer& editor = SelectedFanCurve();
+  gui::CFanCurveContainer& editor = SelectedFanCurve(zuvo);
   if (is_dc) editor.SetFloorFlag(false);
-  SetFanControlType(Screen().selected, is_dc ? FanControlType::Dc : FanControlType::Pwm);
-  ShowCurves(editor, ReachableTable(Screen().selected));
-  OnZuvoApply();
+  SetFanControlType(zuvo.selected, is_dc ? FanControlType::Dc : FanControlType::Pwm);
+  ShowCurves(editor, ReachableTable(zuvo.selected));
+  OnZuvoApply(zuvo);
 }
 
-void OnZuvoFanOffToggle() {
-  gui::CFanCurveContainer& editor = SelectedFanCurve();
+void OnZuvoFanOffToggle(ZuvoScreen& zuvo) {
+  gui::CFanCurveContainer& editor = SelectedFanCurve(zuvo);
   editor.SetFloorFlag(!editor.GetFloorFlag());
   editor.SetChanged(true);
-  OfferUndoApply(true);
+  OfferUndoApply(zuvo, true);
 }
 
-void OnFanCurveEdited() {
-  const gui::CFanCurveContainer& editor = SelectedFanCurve();
-  OfferUndoApply(IsCurveEdited() || editor.GetFloorFlag() != (editor.Block().fan_off != 0));
+void OnFanCurveEdited(ZuvoScreen& zuvo) {
+  const gui::CFanCurveContainer& editor = SelectedFanCurve(zuvo);
+  OfferUndoApply(zuvo,
+                 IsCurveEdited(zuvo) || editor.GetFloorFlag() != (editor.Block().fan_off != 0));
 }
 
-void OnZuvoOptimizeAll() {
+void OnZuvoOptimizeAll(ZuvoScreen& zuvo) {
   RequestFanCalibration();
   static_cast<void>(BuildFanCurveTables());
-  for (const FanId fan : kFans) ShowTable(ReachableTable(fan));
-  UpdateKivFanPreview();
-  FocusProfileButton();
+  for (const FanId fan : kFans) ShowTable(zuvo, ReachableTable(fan));
+  UpdateKivFanPreview(zuvo.session);
+  FocusProfileButton(zuvo);
 }
 
 // ---- Binding
@@ -210,90 +218,101 @@ void OnZuvoOptimizeAll() {
 WidgetState ShownIf(bool shown) { return shown ? WidgetState::Normal : WidgetState::Hidden; }
 
 // All that acts on the selected fan is greyed while the fan list has the focus.
-WidgetState ControlState(bool shown, bool usable = true) {
+WidgetState ControlState(ZuvoScreen& zuvo, bool shown, bool usable = true) {
   if (!shown) return WidgetState::Hidden;
-  return usable && !Screen().in_fan_list ? WidgetState::Normal : WidgetState::Disabled;
+  return usable && !zuvo.in_fan_list ? WidgetState::Normal : WidgetState::Disabled;
 }
 
-void OnActivate(Id id, std::function<void()> action) {
-  Node(id).Own().on_activate = [action = std::move(action)](const gui::Value&) { action(); };
+void OnActivate(ZuvoScreen& zuvo, Id id, std::function<void()> action) {
+  zuvo[id].Own().on_activate = [action = std::move(action)](const gui::Value&) { action(); };
 }
 
-void SetStateOf(std::initializer_list<Id> ids, const std::function<WidgetState()>& state) {
-  for (const Id id : ids) Node(id).Own().state = state;
+void SetStateOf(ZuvoScreen& zuvo, std::initializer_list<Id> ids,
+                const std::function<WidgetState()>& state) {
+  for (const Id id : ids) zuvo[id].Own().state = state;
 }
 
-void BindFan(const FanRow& row) {
+void BindFan(ZuvoScreen& zuvo, const FanRow& row) {
   const FanId fan = row.fan;
-  OnActivate(row.button, [fan] { OnZuvoFanButton(fan); });
-  Node(row.button).Own().on_focus = OnFanButtonFocus;
-  OnActivate(row.curve, OnFanCurveEdited);
-  SetStateOf({row.mark, row.curve}, [fan] { return ShownIf(Screen().selected == fan); });
-  const std::vector<NodeRef>& points = Node(row.curve).children;
+  OnActivate(zuvo, row.button, [&zuvo, fan] { OnZuvoFanButton(zuvo, fan); });
+  zuvo[row.button].Own().on_focus = [&zuvo](bool gained) { OnFanButtonFocus(zuvo, gained); };
+  OnActivate(zuvo, row.curve, [&zuvo] { OnFanCurveEdited(zuvo); });
+  SetStateOf(zuvo, {row.mark, row.curve}, [&zuvo, fan] { return ShownIf(zuvo.selected == fan); });
+  const std::vector<NodeRef>& points = zuvo[row.curve].children;
   for (const NodeRef& point : points) {
     const bool is_anchor = point == points.front() || point == points.back();
-    point->Own().state = [fan, is_anchor] {
-      return ControlState(!is_anchor && EditorOf(fan).GetCurveMode() == FanProfile::Manual);
+    point->Own().state = [&zuvo, fan, is_anchor] {
+      return ControlState(zuvo,
+                          !is_anchor && EditorOf(zuvo, fan).GetCurveMode() == FanProfile::Manual);
     };
   }
 }
 
-void BindProfile(const ProfileRow& row) {
+void BindProfile(ZuvoScreen& zuvo, const ProfileRow& row) {
   const FanProfile profile = row.profile;
-  OnActivate(row.button, [profile] { OnZuvoProfileButton(profile); });
-  SetStateOf({row.button}, [] { return ControlState(true); });
-  SetStateOf({row.mark},
-             [profile] { return ShownIf(SelectedFanCurve().GetCurveMode() == profile); });
+  OnActivate(zuvo, row.button, [&zuvo, profile] { OnZuvoProfileButton(zuvo, profile); });
+  SetStateOf(zuvo, {row.button}, [&zuvo] { return ControlState(zuvo, true); });
+  SetStateOf(zuvo, {row.mark}, [&zuvo, profile] {
+    return ShownIf(SelectedFanCurve(zuvo).GetCurveMode() == profile);
+  });
 }
 
-void BindZuvoPage() {
-  for (const FanRow& row : kZuvoFanTable) BindFan(row);
-  for (const ProfileRow& row : kProfiles) BindProfile(row);
+void BindZuvoPage(ZuvoScreen& zuvo) {
+  for (const FanRow& row : kZuvoFanTable) BindFan(zuvo, row);
+  for (const ProfileRow& row : kProfiles) BindProfile(zuvo, row);
 
-  OwnItem& drive = Node(Id::DriveSwitch).Own();
-  drive.value = [] { return uint64_t{ControlType() == FanControlType::Dc}; };
-  drive.on_activate = OnZuvoControlTypeSwitch;
-  SetStateOf({Id::DcLabel, Id::DriveSwitch, Id::PwmLabel},
-             [] { return ControlState(ControlType() != FanControlType::Fixed); });
-  SetStateOf({Id::FanOffToggle, Id::FanOffLabel}, [] {
-    return ControlState(SelectedFanCurve().Block().offers_fan_off != 0, IsManual());
+  OwnItem& drive = zuvo[Id::DriveSwitch].Own();
+  drive.value = [&zuvo] { return uint64_t{ControlType(zuvo) == FanControlType::Dc}; };
+  drive.on_activate = [&zuvo](const gui::Value& position) {
+    OnZuvoControlTypeSwitch(zuvo, position);
+  };
+  SetStateOf(zuvo, {Id::DcLabel, Id::DriveSwitch, Id::PwmLabel},
+             [&zuvo] { return ControlState(zuvo, ControlType(zuvo) != FanControlType::Fixed); });
+  SetStateOf(zuvo, {Id::FanOffToggle, Id::FanOffLabel}, [&zuvo] {
+    return ControlState(zuvo, SelectedFanCurve(zuvo).Block().offers_fan_off != 0, IsManual(zuvo));
   });
-  SetStateOf({Id::Undo, Id::Apply}, [] { return ControlState(true, Screen().offers_undo_apply); });
-  SetStateOf({Id::Veil}, [] { return ShownIf(Screen().in_fan_list); });
+  SetStateOf(zuvo, {Id::Undo, Id::Apply},
+             [&zuvo] { return ControlState(zuvo, true, zuvo.offers_undo_apply); });
+  SetStateOf(zuvo, {Id::Veil}, [&zuvo] { return ShownIf(zuvo.in_fan_list); });
 
-  OnActivate(Id::FanOffToggle, OnZuvoFanOffToggle);
-  OnActivate(Id::OptimizeAll, OnZuvoOptimizeAll);
-  OnActivate(Id::Undo, OnZuvoUndo);
-  OnActivate(Id::Apply, OnZuvoApply);
-  OnActivate(Id::Exit, LeaveZuvoPage);
+  OnActivate(zuvo, Id::FanOffToggle, [&zuvo] { OnZuvoFanOffToggle(zuvo); });
+  OnActivate(zuvo, Id::OptimizeAll, [&zuvo] { OnZuvoOptimizeAll(zuvo); });
+  OnActivate(zuvo, Id::Undo, [&zuvo] { OnZuvoUndo(zuvo); });
+  OnActivate(zuvo, Id::Apply, [&zuvo] { OnZuvoApply(zuvo); });
+  OnActivate(zuvo, Id::Exit, [&zuvo] { LeaveZuvoPage(zuvo.session); });
 }
 
 }  // namespace
 
-void OpenZuvoPage() {
+void OpenZuvoPage(Session& session) {
   // Tables that could not be published serve the page all the same.
   if (BuildFanCurveTables() == EFI_NOT_FOUND) return;
-  Screen() = {.page = BuildZuvoPageTree()};
-  BindZuvoPage();
-  CreateItemWidgets(*Screen().page);
-  for (const FanId fan : kFans) ShowTable(LiveFanTable(fan));
-  ShowPage(*Screen().page);
-  FocusProfileButton();
+  ZuvoScreen& zuvo = session.Part<ZuvoScreen>();
+  zuvo.page = BuildZuvoPageTree();
+  zuvo.selected = FanId::Cpu;
+  zuvo.in_fan_list = false;
+  zuvo.offers_undo_apply = true;
+  BindZuvoPage(zuvo);
+  CreateItemWidgets(*zuvo.page);
+  for (const FanId fan : kFans) ShowTable(zuvo, LiveFanTable(fan));
+  ShowPage(session, *zuvo.page);
+  FocusProfileButton(zuvo);
 }
 
-void BindZuvoButton(OwnItem& button) {
-  button.on_activate = [](const gui::Value&) { OpenZuvoPage(); };
+void BindZuvoButton(Session& session, OwnItem& button) {
+  button.on_activate = [&session](const gui::Value&) { OpenZuvoPage(session); };
   button.on_hover = HintOnHover(strings::kZuvoHint, HintAtEdge::LeaveOut);
 }
 
-PageItemNode* ZuvoPage() { return Screen().page.Get(); }
+PageItemNode* ZuvoPage(const Session& session) {
+  const ZuvoScreen* screen = session.parts().Find<ZuvoScreen>();
+  return screen != nullptr ? screen->page.Get() : nullptr;
+}
 
-void LeaveZuvoPage() {
-  if (PageItemNode* screen = Session::Get().current_screen_node.Get()) {
-    MarkItemTreeForRefresh(*screen);
-  }
-  ShowCurrentScreen();
-  Screen().page = nullptr;
+void LeaveZuvoPage(Session& session) {
+  if (PageItemNode* screen = session.current_screen_node.Get()) MarkItemTreeForRefresh(*screen);
+  ShowCurrentScreen(session);
+  session.Part<ZuvoScreen>().page = nullptr;
 }
 
 }  // namespace vorq::screens

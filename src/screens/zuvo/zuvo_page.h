@@ -5,14 +5,16 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // Builds the page anew from the settings and shows it. Does nothing on a board without fan
 // settings.
-void OpenZuvoPage();
+void OpenZuvoPage(Session& session);
 // Null while it is not open.
-PageItemNode* ZuvoPage();
+PageItemNode* ZuvoPage(const Session& session);
 // Refreshes the current screen, which the page's settings may have changed, and returns to it.
-void LeaveZuvoPage();
+void LeaveZuvoPage(Session& session);
 // Makes a shortcut button open the page, and show its hint.
-void BindZuvoButton(OwnItem& button);
+void BindZuvoButton(Session& session, OwnItem& button);
 
 }  // namespace vorq::screens

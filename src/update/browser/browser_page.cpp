@@ -149,8 +149,8 @@ void BrowserPage::ConnectLists() {
 
 void BrowserPage::Show(BrowserPart focus) {
   const screens::PageItemNode* focused = screens::FindItemNode(*root_, focus);
-  screens::SetCurrentScreen(*root_, focused != nullptr ? &focused->Record() : nullptr);
-  screens::ShowCurrentScreen();
+  screens::SetCurrentScreen(session_, *root_, focused != nullptr ? &focused->Record() : nullptr);
+  screens::ShowCurrentScreen(session_);
 }
 
 void BrowserPage::ShowRunningFirmware(const FirmwareIdentity& firmware) const {
@@ -198,12 +198,12 @@ void PaintNow() {
   gui::GetPaintManager().RunCompositePass();
 }
 
-PreviousScreen::PreviousScreen(const screens::Session& session)
-    : page_(session.current_screen_node), focus_(session.current_record) {}
+PreviousScreen::PreviousScreen(screens::Session& session)
+    : session_(session), page_(session.current_screen_node), focus_(session.current_record) {}
 
 void PreviousScreen::Restore() const {
-  if (page_) screens::SetCurrentScreen(*page_, focus_.Get());
-  screens::ShowCurrentScreen();
+  if (page_) screens::SetCurrentScreen(session_, *page_, focus_.Get());
+  screens::ShowCurrentScreen(session_);
 }
 
 }  // namespace vorq::update

@@ -104,10 +104,11 @@ void PaintNow();
 // The screen that is current now, with its focus.
 class PreviousScreen {
  public:
-  explicit PreviousScreen(const screens::Session& session);
+  explicit PreviousScreen(screens::Session& session);
   void Restore() const;
 
  private:
+  screens::Session& session_;
   WeakPtr<screens::PageItemNode> page_;
   WeakPtr<screens::ItemRecord> focus_;
 };

@@ -133,8 +133,8 @@ class Panel {
 
   void Show(PageItemNode& focus, PanelAction on_escape) const {
     page_->Own().on_cancel = std::move(on_escape);
-    SetCurrentScreen(*page_, &focus.Record());
-    screens::ShowCurrentScreen();
+    SetCurrentScreen(session_, *page_, &focus.Record());
+    screens::ShowCurrentScreen(session_);
     session_.Part<PanelScreen>().page = page_;
   }
 

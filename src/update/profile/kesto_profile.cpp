@@ -61,9 +61,9 @@ StringId MessageFor(ProfileResult result) {
 }
 
 // Empty when the user gave none.
-String AskForName(StringId prompt) {
-  return screens::AskForText(GetOwnString(strings::kVorqKestoProfile), GetOwnString(prompt), {},
-                             kLongestName)
+String AskForName(screens::Session& session, StringId prompt) {
+  return screens::AskForText(session, GetOwnString(strings::kVorqKestoProfile),
+                             GetOwnString(prompt), {}, kLongestName)
       .value_or(u"");
 }
 
@@ -105,7 +105,7 @@ void KestoProfilePage::OnFileChosen(const String& path) {
   uint64_t size = profile->size();
   void* image = profile->data();
   const ProfileResult result = callback_(ProfileOperation::Load, &size, &image);
-  screens::RefreshSetupScreens();
+  screens::RefreshSetupScreens(session());
   Tell(MessageFor(result));
 }
 
@@ -128,7 +128,7 @@ void KestoProfilePage::OnKey(const KeyCodeRecord& key) {
 
 // An older file of the name is not touched before there is something to put in its place.
 void KestoProfilePage::SaveProfile() const {
-  const String name = AskForName(strings::kAskProfileName);
+  const String name = AskForName(session(), strings::kAskProfileName);
   if (name.empty()) return;
   uint64_t size = 0;
   void* image = nullptr;
@@ -139,7 +139,7 @@ void KestoProfilePage::SaveProfile() const {
 }
 
 void KestoProfilePage::SaveSettingsText() const {
-  const String name = AskForName(strings::kAskSettingsTextName);
+  const String name = AskForName(session(), strings::kAskSettingsTextName);
   if (name.empty()) return;
   const String text = BuildSettingsText();
   if (!text.empty()) Write(Path() + name + u"_setting.txt", ElementBytes(text));
@@ -159,14 +159,13 @@ void KestoProfilePage::Write(const String& path, ByteView content) const {
 
 }  // namespace
 
-EFI_STATUS LaunchKestoProfile(KestoProfileCallback callback) {
+EFI_STATUS LaunchKestoProfile(screens::Session& session, KestoProfileCallback callback) {
   storage::VolumeTable volumes;
   volumes.RefreshVolumeTable();
   if (volumes.UsbVolumes().empty()) {
     ShowMessageBoxIds(strings::kUnableToLaunchProfile, strings::kPlugInUsbDrive);
     return EFI_LOAD_ERROR;
   }
-  screens::Session& session = screens::Session::Get();
   const PreviousScreen previous(session);
   KestoProfilePage(session, volumes, callback).Run();
   previous.Restore();

@@ -28,7 +28,7 @@ namespace field = forms::setup::field;
 
 class AdvancedModeTest : public testing::Test, protected test::SetupFixture {
  protected:
-  static PageItemNode& Part(AdvancedId id) { return (*AdvancedModePage())[id]; }
+  static PageItemNode& Part(AdvancedId id) { return (*AdvancedModePage(Session::Get()))[id]; }
   static String TextOf(const PageItemNode& node) { return std::get<String>(node.shown_value); }
 
   static String ActiveTab() {
@@ -116,15 +116,15 @@ TEST_F(AdvancedModeTest, EscapeLeavesOnePageAtATime) {
   EnterSetup();
   for (const uint16_t opener : {SCAN_F3, SCAN_F6}) {
     Press(opener);
-    ASSERT_FALSE(IsCurrentPage(AdvancedModePage()));
+    ASSERT_FALSE(IsCurrentPage(Session::Get(), AdvancedModePage(Session::Get())));
     Press(SCAN_ESC);
-    EXPECT_TRUE(IsCurrentPage(AdvancedModePage()));
+    EXPECT_TRUE(IsCurrentPage(Session::Get(), AdvancedModePage(Session::Get())));
     EXPECT_FALSE(Shows(u"Quit without saving?"));
   }
   Press(SCAN_ESC);
   EXPECT_TRUE(Shows(u"Quit without saving?"));
   Press(SCAN_ESC);
-  EXPECT_TRUE(IsCurrentPage(AdvancedModePage()));
+  EXPECT_TRUE(IsCurrentPage(Session::Get(), AdvancedModePage(Session::Get())));
   EXPECT_TRUE(InSetup());
 }
 

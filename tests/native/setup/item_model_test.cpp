@@ -49,7 +49,7 @@ class ItemModelTest : public testing::Test, protected test::SetupFixture {
  protected:
   static TestPages& Pages() { return SessionPart<TestPages>(); }
   void Show(PageItemNode& page, const ItemRecord* focus = nullptr) {
-    InLoop([&] { ShowPage(page, focus); });
+    InLoop([&] { ShowPage(Session::Get(), page, focus); });
   }
 };
 
@@ -135,7 +135,7 @@ TEST_F(ItemModelTest, AHandlerMayReplaceTheTreeThatCalledIt) {
     ++rebuilds;
     Pages().first = BuildItemTree(kPage, kLayout);
     (*Pages().first)[Id::First].Own().on_activate = [&](const gui::Value&) { rebuild(); };
-    ShowPage(*Pages().first);
+    ShowPage(Session::Get(), *Pages().first);
   };
   InLoop(rebuild);
   const size_t pages = Pages().first->GetView()->GetParent()->Children().size();

@@ -143,7 +143,7 @@ TEST_F(ModalDialogsTest, TextEntryFillsTheBufferUnlessItIsCancelled) {
   std::vector<char16_t> buffer(kMaxLength + 1);
   CopyToField(buffer, u"name");
   const auto open = [&] {
-    InLoop([&] { RunTextEntryDialog(nullptr, 0, 0, buffer.data(), kMaxLength); });
+    InLoop([&] { RunTextEntryDialog(Session::Get(), nullptr, 0, 0, buffer.data(), kMaxLength); });
   };
   open();
   Type(u"X");

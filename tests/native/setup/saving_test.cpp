@@ -8,6 +8,7 @@
 #include "fake/variables.h"
 #include "forms/setup.h"
 #include "screens/dialogs/change_log.h"
+#include "screens/session/session.h"
 #include "support/form_owner.h"
 #include "support/setup_fixture.h"
 
@@ -82,7 +83,7 @@ TEST_F(SavingTest, TheListNamesEachKindOfVisibleChange) {
   engine::Values::Get().cache.SetVariableValue(engine::kVarIndexSetup, field::kAssetTag.offset,
                                                TerminatedBytes(u"A7"));
   EXPECT_THAT(
-      BuildChangeLog().lines,
+      BuildChangeLog(Session::Get()).lines,
       UnorderedElementsAre(u"Core Boost [Enabled]->[Disabled]", u"I/O Address [3f8]->[2f8]",
                            u"Transfer Time-out (s) [20]->[5]", u"Asset Tag [Not Set]->[A7]"));
 }

@@ -15,6 +15,7 @@
 #include "screens/model/show_page.h"
 #include "screens/session/baseline.h"
 #include "screens/session/screens.h"
+#include "screens/session/session.h"
 #include "support/form_owner.h"
 #include "support/setup_fixture.h"
 #include "uefi/protocol.h"
@@ -82,9 +83,11 @@ TEST_F(SessionTest, AnUpdateRequestIsServedWithoutTheEngineAndThenEndsTheSession
   struct Updater final : UpdateLink {
     void RunKivFlash(Session& /*session*/) override {
       ran = true;
-      ShowCurrentScreen();
+      ShowCurrentScreen(Session::Get());
     }
-    EFI_STATUS LaunchKestoProfile(KestoProfileCallback) override { return EFI_UNSUPPORTED; }
+    EFI_STATUS LaunchKestoProfile(Session&, KestoProfileCallback) override {
+      return EFI_UNSUPPORTED;
+    }
     bool ran = false;
   } updater;
   Screens::Get().update = &updater;
@@ -122,10 +125,11 @@ TEST_F(SessionTest, TheBaselineKeepsTheFirstValuesAndReadsZerosBeyondThem) {
   const auto& field = forms::setup::field::kLegacyUsb;
   EnterSetup();
   Open(u"Advanced", {u"USB Configuration", u"Legacy USB Support"});
-  ExtendChangeLogBaseline();
-  EXPECT_EQ(ReadChangeLogBaseline(field.variable.index, field.offset, 1), Bytes{1});
-  EXPECT_EQ(ReadChangeLogBaseline(field.variable.index, 0xFFFF, 2), Bytes(2));
-  EXPECT_EQ(ReadChangeLogBaseline(5000, 0, 2), Bytes(2));
+  Session& session = Session::Get();
+  ExtendChangeLogBaseline(session);
+  EXPECT_EQ(ReadChangeLogBaseline(session, field.variable.index, field.offset, 1), Bytes{1});
+  EXPECT_EQ(ReadChangeLogBaseline(session, field.variable.index, 0xFFFF, 2), Bytes(2));
+  EXPECT_EQ(ReadChangeLogBaseline(session, 5000, 0, 2), Bytes(2));
 }
 
 struct PopupCase {

@@ -134,7 +134,8 @@ TEST_P(TextFitTest, EveryTextShowsWholeOnEveryTabAndInKivModeInEveryLanguage) {
   Store(forms::setup::field::kPageAnimation, 1);  // Off: only where each page comes to rest counts.
   EnterSetup();
   ASSERT_EQ(gui::ScreenWidth(), GetParam().width);
-  const std::vector<NodeRef>& tabs = (*AdvancedModePage())[AdvancedId::TabBar].children;
+  const std::vector<NodeRef>& tabs =
+      (*AdvancedModePage(Session::Get()))[AdvancedId::TabBar].children;
   const auto main_tab = std::ranges::find(
       tabs, String(u"Main"), [](const NodeRef& tab) { return std::get<String>(tab->shown_value); });
   ASSERT_NE(main_tab, tabs.end());

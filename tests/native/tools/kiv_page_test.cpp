@@ -15,6 +15,7 @@
 #include "screens/kiv/kiv_layout.h"
 #include "screens/kiv/widget_of.h"
 #include "screens/model/show_page.h"
+#include "screens/session/session.h"
 
 namespace vorq::screens {
 namespace {
@@ -35,7 +36,7 @@ class KivPageTest : public test::KivFixture {
     PowerOn();
     Store(field::kSetupStartPage, 1);
     EnterSetup();
-    ASSERT_TRUE(IsCurrentPage(KivModePage()));
+    ASSERT_TRUE(IsCurrentPage(Session::Get(), KivModePage(Session::Get())));
   }
 
   void Save() {
@@ -54,7 +55,7 @@ class KivPageTest : public test::KivFixture {
     firmware.pointer().Lift();
   }
 
-  static PageItemNode& Node(KivId id) { return (*KivModePage())[id]; }
+  static PageItemNode& Node(KivId id) { return (*KivModePage(Session::Get()))[id]; }
   static String TextOf(const PageItemNode& node) { return std::get<String>(node.shown_value); }
   static String Plain(KivId id) { return StripColorEscapes(TextOf(Node(id))); }
   static bool Turns(KivId row) {
@@ -138,7 +139,7 @@ TEST_F(KivPageTest, SettingsChangedElsewhereAreCustomizedUntilDefaultsAreLoaded)
   EXPECT_EQ(Plain(KivId::TuningName), u"Customized");
   Press(SCAN_F5);
   Enter();
-  EXPECT_TRUE(IsCurrentPage(KivModePage()));
+  EXPECT_TRUE(IsCurrentPage(Session::Get(), KivModePage(Session::Get())));
   EXPECT_EQ(Plain(KivId::TuningName), u"Normal");
 }
 
