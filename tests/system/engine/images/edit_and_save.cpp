@@ -33,7 +33,8 @@ void Raise(StringView name, const EFI_GUID& formset, uint16_t question_id) {
   SavePreviousValue(Engine::Get(), &control);
   EFI_STATUS status = Values::Get().cache.SetVariableNumber(control.variable_index,
                                                             control.var_offset, width, found + 1);
-  if (control.interactive()) status = RunControlCallback(Engine::Get(), control, CallbackKind::Change);
+  if (control.interactive())
+    status = RunControlCallback(Engine::Get(), control, CallbackKind::Change);
   Log(u"edit: %s was %d: %r", name, found, status);
 }
 
