@@ -16,7 +16,7 @@ struct PostScreen {
   uefi::Event timer;
 };
 
-// The member of HookEngineStart.
+// A member of HookEngineStart.
 void InitPostTextState(Post& post);
 
 // Asks for the boot password, shows the logo or the text screen, and starts polling the hot keys.
