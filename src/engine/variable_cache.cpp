@@ -215,48 +215,4 @@ MutableByteView VariableCache::FindCachedVariable(StringView name, const EFI_GUI
   return index ? current_.Edit(*index) : MutableByteView();
 }
 
-namespace {
-
-// Entry points of the firmware and of other layers reach the engine's cache by its owner's type.
-VariableCache& TheCache() { return Values::Get().cache; }
-
-}  // namespace
-
-EFI_STATUS LoadVariableCache(CacheFallback fallback) { return TheCache().Load(fallback); }
-
-EFI_STATUS WriteVariableByIndex(VariableIndex index, ByteView value) {
-  return TheCache().WriteVariableByIndex(index, value);
-}
-
-void RefreshCachedVariable(VariableIndex index) { TheCache().RefreshCachedVariable(index); }
-
-EFI_STATUS GetVariableValue(VariableIndex index, size_t offset, MutableByteView value,
-                            ValueSource source) {
-  return TheCache().GetVariableValue(index, offset, value, source);
-}
-
-Result<uint64_t> GetVariableNumber(VariableIndex index, size_t offset, size_t width,
-                                   ValueSource source) {
-  return TheCache().GetVariableNumber(index, offset, width, source);
-}
-
-EFI_STATUS SetVariableValue(VariableIndex index, size_t offset, ByteView value) {
-  return TheCache().SetVariableValue(index, offset, value);
-}
-
-EFI_STATUS SetVariableNumber(VariableIndex index, size_t offset, size_t width, uint64_t number) {
-  return TheCache().SetVariableNumber(index, offset, width, number);
-}
-
-EFI_STATUS SetVariableValueQuiet(VariableIndex index, size_t offset, ByteView value) {
-  return TheCache().SetVariableValueQuiet(index, offset, value);
-}
-
-Bytes GetCachedVariableCopy(VariableIndex index) { return TheCache().GetCachedVariableCopy(index); }
-Bytes GetVariableByIndex(VariableIndex index) { return TheCache().GetVariableByIndex(index); }
-
-MutableByteView FindCachedVariable(StringView name, const EFI_GUID& guid) {
-  return TheCache().FindCachedVariable(name, guid);
-}
-
 }  // namespace vorq::engine

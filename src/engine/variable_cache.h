@@ -103,19 +103,4 @@ class VariableCache : Pinned {
   bool changed_ = false;
 };
 
-// The same on the engine's cache, for callers that are not handed it.
-EFI_STATUS LoadVariableCache(CacheFallback fallback = CacheFallback::None);
-EFI_STATUS WriteVariableByIndex(VariableIndex index, ByteView value);
-void RefreshCachedVariable(VariableIndex index);
-EFI_STATUS GetVariableValue(VariableIndex index, size_t offset, MutableByteView value,
-                            ValueSource source = ValueSource::Cache);
-Result<uint64_t> GetVariableNumber(VariableIndex index, size_t offset, size_t width,
-                                   ValueSource source = ValueSource::Cache);
-EFI_STATUS SetVariableValue(VariableIndex index, size_t offset, ByteView value);
-EFI_STATUS SetVariableNumber(VariableIndex index, size_t offset, size_t width, uint64_t number);
-EFI_STATUS SetVariableValueQuiet(VariableIndex index, size_t offset, ByteView value);
-Bytes GetCachedVariableCopy(VariableIndex index);
-Bytes GetVariableByIndex(VariableIndex index);
-MutableByteView FindCachedVariable(StringView name, const EFI_GUID& guid);
-
 }  // namespace vorq::engine

@@ -27,8 +27,7 @@ struct MenuEntry {
 };
 
 // The cached order, with the disabled options where its placeholders begin.
-OptionOrder ResolvedBootOrder(const OptionList& list) {
-  const OptionOrder cached = CachedBootOrder();
+OptionOrder ResolvedBootOrder(const OptionList& list, const OptionOrder& cached) {
   OptionOrder order = cached;
   auto place = std::ranges::find(order, list.placeholder);
   for (const BootOptionEntry& option : list.entries) {
@@ -39,26 +38,31 @@ OptionOrder ResolvedBootOrder(const OptionList& list) {
   return order;
 }
 
-std::vector<MenuEntry> ListEntries(const OptionList& list, MenuOrder order) {
+void AddEntries(std::vector<MenuEntry>& entries, const BootOptionEntry& option) {
+  if (!option.IsLegacy()) entries.push_back({&option, std::nullopt});
+  for (size_t k = 0; k < option.devices.size(); ++k) entries.push_back({&option, k});
+}
+
+std::vector<MenuEntry> ListedEntries(const OptionList& list) {
   std::vector<MenuEntry> entries;
-  const auto add = [&entries](const BootOptionEntry& option) {
-    if (!option.IsLegacy()) entries.push_back({&option, std::nullopt});
-    for (size_t k = 0; k < option.devices.size(); ++k) entries.push_back({&option, k});
-  };
-  if (order == MenuOrder::List) {
-    std::ranges::for_each(list.entries, add);
-    return entries;
-  }
-  for (const uint16_t number : ResolvedBootOrder(list)) {
+  for (const BootOptionEntry& option : list.entries) AddEntries(entries, option);
+  return entries;
+}
+
+// Only the boot order reads the cache.
+std::vector<MenuEntry> ListEntries(Post& post, MenuOrder order) {
+  const OptionList& list = post.boot_options().boot;
+  if (order == MenuOrder::List) return ListedEntries(list);
+  std::vector<MenuEntry> entries;
+  for (const uint16_t number : ResolvedBootOrder(list, CachedBootOrder(post.cache()))) {
     const BootOptionEntry* option = list.Find(number);
     if (option == nullptr) break;
-    add(*option);
+    AddEntries(entries, *option);
   }
   return entries;
 }
 
-std::optional<MenuEntry> FindEntry(const OptionList& list, size_t index, MenuOrder order) {
-  const std::vector<MenuEntry> entries = ListEntries(list, order);
+std::optional<MenuEntry> FindEntry(const std::vector<MenuEntry>& entries, size_t index) {
   if (index >= entries.size()) return std::nullopt;
   return entries[index];
 }
@@ -67,9 +71,12 @@ const String& NameOf(const MenuEntry& entry) {
   return entry.device ? entry.option->devices[*entry.device].name : entry.option->description;
 }
 
-bool IsBbsDeviceDisabled(const BootOptionEntry& option, size_t device, DisabledTest test) {
-  const std::optional<LegacyDevOrderGroup> group = CachedGroupOf(option);
-  if (IsBootOptionDisabled(option, test) || !group || device >= group->entries.size()) return true;
+bool IsBbsDeviceDisabled(engine::VariableCache& cache, const BootOptionEntry& option, size_t device,
+                         DisabledTest test) {
+  const std::optional<LegacyDevOrderGroup> group = CachedGroupOf(cache, option);
+  if (IsBootOptionDisabled(cache, option, test) || !group || device >= group->entries.size()) {
+    return true;
+  }
   if (test == DisabledTest::NotInOrder) return !group->Contains(option.devices[device].bbs_index);
   return !LegacyDevOrderGroup::IsEnabled(group->entries[device]);
 }
@@ -84,45 +91,45 @@ void BootInBootOrder(Post& post) {
 }  // namespace
 
 uint16_t CountBootMenuEntries(const BootOptions& options) {
-  return static_cast<uint16_t>(ListEntries(options.boot, MenuOrder::List).size());
+  return static_cast<uint16_t>(ListedEntries(options.boot).size());
 }
 
 void PublishBootMenuEntryCount(const BootOptions& options) {
   uefi::WriteVariable(kBootNowCount, uefi::kVolatile, BytesOf(CountBootMenuEntries(options)));
 }
 
-std::optional<String> GetBootMenuEntryName(const BootOptions& options, size_t entry,
-                                           MenuOrder order) {
-  const std::optional<MenuEntry> found = FindEntry(options.boot, entry, order);
+std::optional<String> GetBootMenuEntryName(Post& post, size_t entry, MenuOrder order) {
+  const std::optional<MenuEntry> found = FindEntry(ListEntries(post, order), entry);
   if (!found) return std::nullopt;
   return NameOf(*found);
 }
 
-bool IsBootMenuEntryDisabled(const BootOptions& options, size_t entry, MenuOrder order,
-                             DisabledTest test) {
-  const std::optional<MenuEntry> found = FindEntry(options.boot, entry, order);
+bool IsBootMenuEntryDisabled(Post& post, size_t entry, MenuOrder order, DisabledTest test) {
+  const std::optional<MenuEntry> found = FindEntry(ListEntries(post, order), entry);
   if (!found) return false;
-  return found->device ? IsBbsDeviceDisabled(*found->option, *found->device, test)
-                       : IsBootOptionDisabled(*found->option, test);
+  engine::VariableCache& cache = post.cache();
+  return found->device ? IsBbsDeviceDisabled(cache, *found->option, *found->device, test)
+                       : IsBootOptionDisabled(cache, *found->option, test);
 }
 
 bool IsBootMenuEntryHidden(const BootOptions& options, size_t entry) {
-  const std::optional<MenuEntry> found = FindEntry(options.boot, entry, MenuOrder::List);
+  const std::optional<MenuEntry> found = FindEntry(ListedEntries(options.boot), entry);
   return found && found->option->hidden();
 }
 
-bool IsBootOptionDisabled(const BootOptionEntry& option, DisabledTest test) {
+bool IsBootOptionDisabled(engine::VariableCache& cache, const BootOptionEntry& option,
+                          DisabledTest test) {
   if (test == DisabledTest::Marked) return !option.active();
-  return std::ranges::count(CachedBootOrder(), option.number) == 0;
+  return std::ranges::count(CachedBootOrder(cache), option.number) == 0;
 }
 
 Result<std::vector<String>> PrepareBootOverrideList(Post& post) {
   RunSetupEntryHooks(post);
   PublishBootMenuEntryCount(post.boot_options());
-  TRY(engine::LoadVariableCache(engine::CacheFallback::StdDefaults));
+  TRY(post.cache().Load(engine::CacheFallback::StdDefaults));
   post.text_screen().SetTextGrid(kFullGrid);
   std::vector<String> names;
-  for (const MenuEntry& entry : ListEntries(post.boot_options().boot, MenuOrder::List)) {
+  for (const MenuEntry& entry : ListedEntries(post.boot_options().boot)) {
     names.push_back(NameOf(entry));
   }
   return names;
@@ -132,7 +139,7 @@ EFI_STATUS BootBootMenuEntry(Post& post, size_t entry) {
   engine::CallHook(engine::HookId::HookBeforeBootOption);
   OptionList& list = post.boot_options().boot;
   if (list.entries.empty()) return EFI_NOT_FOUND;
-  const std::optional<MenuEntry> found = FindEntry(list, entry, MenuOrder::List);
+  const std::optional<MenuEntry> found = FindEntry(ListedEntries(list), entry);
   if (!found) return EFI_OUT_OF_RESOURCES;
   if (found->device && Failed(SetBbsBootPriority(list, *found->option, *found->device))) {
     return EFI_UNSUPPORTED;
@@ -150,7 +157,7 @@ void BootBbsMenuSelection(Post& post) {
   const size_t chosen = *post.selected_boot_menu_entry;
   BootBootMenuEntry(post, chosen);
   for (size_t entry = 0; entry < CountBootMenuEntries(post.boot_options()); ++entry) {
-    if (entry != chosen && !IsBootMenuEntryDisabled(post.boot_options(), entry)) {
+    if (entry != chosen && !IsBootMenuEntryDisabled(post, entry)) {
       BootBootMenuEntry(post, entry);
     }
   }

@@ -16,14 +16,14 @@ uint16_t CountBootMenuEntries(const BootOptions& options);
 // Writes that count to BootNowCount, for the forms.
 void PublishBootMenuEntryCount(const BootOptions& options);
 
-// Nothing beyond the last entry.
-std::optional<String> GetBootMenuEntryName(const BootOptions& options, size_t entry,
+// Nothing beyond the last entry. The boot order and the test of it are those of POST's cache.
+std::optional<String> GetBootMenuEntryName(Post& post, size_t entry,
                                            MenuOrder order = MenuOrder::List);
-bool IsBootMenuEntryDisabled(const BootOptions& options, size_t entry,
-                             MenuOrder order = MenuOrder::List,
+bool IsBootMenuEntryDisabled(Post& post, size_t entry, MenuOrder order = MenuOrder::List,
                              DisabledTest test = DisabledTest::Marked);
 bool IsBootMenuEntryHidden(const BootOptions& options, size_t entry);
-bool IsBootOptionDisabled(const BootOptionEntry& option, DisabledTest test = DisabledTest::Marked);
+bool IsBootOptionDisabled(engine::VariableCache& cache, const BootOptionEntry& option,
+                          DisabledTest test = DisabledTest::Marked);
 
 // Comes before any boot menu: passes the setup gate and reloads the variable cache. Gives the
 // entries' names in list order.

@@ -4,7 +4,6 @@
 
 #include "base/format.h"
 #include "engine/hii_strings.h"
-#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "post/boot/boot_flow.h"
 #include "post/boot/boot_menu.h"
@@ -82,8 +81,9 @@ EFI_STATUS StoreCompleteOrder(const OptionList& list, const uefi::VariableKey& k
 }
 
 // False when there was nothing to remove.
-bool RemoveFromListAndOrder(OptionList& list, engine::VariableIndex order_index, uint16_t number) {
-  OptionOrder order = ToElements<uint16_t>(engine::GetCachedVariableCopy(order_index));
+bool RemoveFromListAndOrder(engine::VariableCache& cache, OptionList& list,
+                            engine::VariableIndex order_index, uint16_t number) {
+  OptionOrder order = ToElements<uint16_t>(cache.GetCachedVariableCopy(order_index));
   if (order.empty() || list.Find(number) == nullptr) return false;
   list.Remove(number);
   // A disabled option stands in the order as one of the placeholders.
@@ -91,8 +91,7 @@ bool RemoveFromListAndOrder(OptionList& list, engine::VariableIndex order_index,
   if (position == order.end()) position = std::ranges::find(order, list.placeholder);
   if (position != order.end()) order.erase(position);
   // Not noted: the order follows the list, and the next save deletes the option's variable.
-  engine::Values::Get().cache.SetWholeVariable(order_index, ElementBytes(order),
-                                               engine::ChangeNote::Quiet);
+  cache.SetWholeVariable(order_index, ElementBytes(order), engine::ChangeNote::Quiet);
   return true;
 }
 
@@ -116,7 +115,7 @@ EFI_STATUS LoadBootOptions(Post& post) {
   const bool first_only = ReadBootFlowVariable() == BootFlow::NoSetup;
   if (!first_only) {
     LoadAllVariables(post);
-  } else if (const OptionOrder order = CachedBootOrder(); !order.empty()) {
+  } else if (const OptionOrder order = CachedBootOrder(post.cache()); !order.empty()) {
     LoadVariable(post, BootOptionName(order.front()));
   }
   options.boot.ChoosePlaceholder();
@@ -150,8 +149,8 @@ OptionOrder ReadStoredOrder(const uefi::VariableKey& key) {
   return ToElements<uint16_t>(uefi::GetVariableCopy(key).ValueOr({}));
 }
 
-OptionOrder CachedBootOrder() {
-  return ToElements<uint16_t>(engine::GetVariableByIndex(engine::kVarIndexBootOrder));
+OptionOrder CachedBootOrder(engine::VariableCache& cache) {
+  return ToElements<uint16_t>(cache.GetVariableByIndex(engine::kVarIndexBootOrder));
 }
 
 bool CanBoot(const BootOptions& options, uint16_t number) {
@@ -162,32 +161,36 @@ bool CanBoot(const BootOptions& options, uint16_t number) {
   return group && !group->entries.empty() && LegacyDevOrderGroup::IsEnabled(group->entries.front());
 }
 
-String GetBootOptionDisplayName(const BootOptionEntry& option) {
+String GetBootOptionDisplayName(engine::VariableCache& cache, const BootOptionEntry& option) {
   if (!option.IsLegacy()) return option.description;
-  return GetBbsGroupName(option).value_or(option.description);
+  return GetBbsGroupName(cache, option).value_or(option.description);
 }
 
-EFI_STATUS DeleteBootOption(BootOptions& options, uint16_t number) {
+EFI_STATUS DeleteBootOption(Post& post, uint16_t number) {
   const PostManagerProtocol* manager = TRY(uefi::LocateProtocol<PostManagerProtocol>());
+  engine::VariableCache& cache = post.cache();
+  BootOptions& options = post.boot_options();
   OptionList& list = options.boot;
   const BootOptionEntry* option = list.Find(number);
   if (option == nullptr || option->IsLegacy()) return EFI_SUCCESS;
-  if (!RemoveFromListAndOrder(list, engine::kVarIndexBootOrder, number)) return EFI_SUCCESS;
-  engine::SetVariableValue(engine::kVarIndexBootOptionCount, 0, BytesOf(CountOf(list)));
-  TRY(engine::SetVariableValue(engine::kVarIndexBootMenuEntryCount, 0,
-                               BytesOf(CountBootMenuEntries(options))));
+  if (!RemoveFromListAndOrder(cache, list, engine::kVarIndexBootOrder, number)) return EFI_SUCCESS;
+  cache.SetVariableValue(engine::kVarIndexBootOptionCount, 0, BytesOf(CountOf(list)));
+  TRY(cache.SetVariableValue(engine::kVarIndexBootMenuEntryCount, 0,
+                             BytesOf(CountBootMenuEntries(options))));
   ConfirmDeletion(*manager, strings::kBootOptionDeleted);
   return EFI_SUCCESS;
 }
 
-void DeleteDriverOption(BootOptions& options, uint16_t number) {
+void DeleteDriverOption(Post& post, uint16_t number) {
   const auto* manager = uefi::FindProtocol<PostManagerProtocol>();
-  OptionList& list = options.drivers;
-  if (manager == nullptr || !RemoveFromListAndOrder(list, engine::kVarIndexDriverOrder, number)) {
+  engine::VariableCache& cache = post.cache();
+  OptionList& list = post.boot_options().drivers;
+  if (manager == nullptr ||
+      !RemoveFromListAndOrder(cache, list, engine::kVarIndexDriverOrder, number)) {
     return;
   }
   const EFI_STATUS status =
-      engine::SetVariableValue(engine::kVarIndexDriverOptionCount, 0, BytesOf(CountOf(list)));
+      cache.SetVariableValue(engine::kVarIndexDriverOptionCount, 0, BytesOf(CountOf(list)));
   if (Succeeded(status)) ConfirmDeletion(*manager, strings::kDriverOptionDeleted);
 }
 

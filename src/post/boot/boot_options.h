@@ -8,6 +8,10 @@
 #include "uefi/hardware.h"
 #include "uefi/variable.h"
 
+namespace vorq::engine {
+class VariableCache;
+}  // namespace vorq::engine
+
 namespace vorq::post {
 
 class Post;
@@ -38,17 +42,17 @@ void SaveDriverOrder(Post& post);
 // Empty when the variable is missing.
 OptionOrder ReadStoredOrder(const uefi::VariableKey& key);
 // With the edits made in setup, and placeholders for disabled options.
-OptionOrder CachedBootOrder();
+OptionOrder CachedBootOrder(engine::VariableCache& cache);
 
 // Whether the option exists, is active and, if it is a legacy one, has an enabled device.
 bool CanBoot(const BootOptions& options, uint16_t number);
 
 // For a legacy option, the name of the device that boots first.
-String GetBootOptionDisplayName(const BootOptionEntry& option);
+String GetBootOptionDisplayName(engine::VariableCache& cache, const BootOptionEntry& option);
 
 // The actions of the setup pages; each confirms with a box. A legacy option is never deleted.
-EFI_STATUS DeleteBootOption(BootOptions& options, uint16_t number);
-void DeleteDriverOption(BootOptions& options, uint16_t number);
+EFI_STATUS DeleteBootOption(Post& post, uint16_t number);
+void DeleteDriverOption(Post& post, uint16_t number);
 
 // The number in a variable name made of `prefix` and four hexadecimal digits, in either case.
 std::optional<uint16_t> ParseOptionNumber(const String& name, StringView prefix);

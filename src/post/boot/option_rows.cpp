@@ -49,13 +49,14 @@ void SetOptionsAndDisabled(OptionNameStrings& names, ControlRecord& control,
                             has_default ? std::optional(default_index) : std::nullopt);
 }
 
-void FillOrderOptions(OptionNameStrings& names, ControlRecord& control, size_t default_index,
+void FillOrderOptions(Post& post, ControlRecord& control, size_t default_index,
                       const OptionList& list, OptionNameStrings::Ids& ids) {
+  OptionNameStrings& names = post.option_names();
   if (ids.package != control.hii_handle) ids = {control.hii_handle, {}};
   ids.by_position.resize(list.entries.size(), kNoString);
   std::vector<ControlOption> options;
   for (const BootOptionEntry& entry : list.entries) {
-    const String name = GetBootOptionDisplayName(entry);
+    const String name = GetBootOptionDisplayName(post.cache(), entry);
     options.push_back({GetOptionNameStringId(ids, options.size(), name), entry.number});
   }
   SetOptionsAndDisabled(names, control, std::move(options), list.placeholder, default_index);
@@ -69,13 +70,13 @@ StringId CopyToOwnPackage(OptionNameStrings& names, const ControlRecord& control
 }  // namespace
 
 void FillBootOrderOptions(Post& post, ControlRecord& control, size_t default_index) {
-  OptionNameStrings& names = post.option_names();
-  FillOrderOptions(names, control, default_index, post.boot_options().boot, names.boot);
+  FillOrderOptions(post, control, default_index, post.boot_options().boot,
+                   post.option_names().boot);
 }
 
 void FillDriverOrderOptions(Post& post, ControlRecord& control, size_t default_index) {
-  OptionNameStrings& names = post.option_names();
-  FillOrderOptions(names, control, default_index, post.boot_options().drivers, names.drivers);
+  FillOrderOptions(post, control, default_index, post.boot_options().drivers,
+                   post.option_names().drivers);
 }
 
 void FillLegacyGroupOptions(Post& post, ControlRecord& control, size_t default_index) {

@@ -112,8 +112,8 @@ std::optional<Group> StoredGroupOf(const BootOptionEntry& option) {
   return ReadLegacyGroup(uefi::GetVariableCopy(kLegacyDevOrder).ValueOr({}), option.group_offset);
 }
 
-std::optional<Group> CachedGroupOf(const BootOptionEntry& option) {
-  return ReadLegacyGroup(engine::GetVariableByIndex(engine::kVarIndexLegacyDevOrder),
+std::optional<Group> CachedGroupOf(engine::VariableCache& cache, const BootOptionEntry& option) {
+  return ReadLegacyGroup(cache.GetVariableByIndex(engine::kVarIndexLegacyDevOrder),
                          option.group_offset);
 }
 
@@ -207,8 +207,8 @@ BootOptionEntry* CurrentBbsBootOption(BootOptions& options) {
   return number ? options.boot.Find(*number) : nullptr;
 }
 
-std::optional<String> GetBbsGroupName(const BootOptionEntry& option) {
-  const std::optional<Group> group = CachedGroupOf(option);
+std::optional<String> GetBbsGroupName(engine::VariableCache& cache, const BootOptionEntry& option) {
+  const std::optional<Group> group = CachedGroupOf(cache, option);
   if (!group || group->entries.empty()) return std::nullopt;
   const uint16_t first = group->entries.front();
   if (!Group::IsEnabled(first)) return engine::GetOwnString(strings::kDisabledInBbsOrder);

@@ -13,7 +13,8 @@ inline constexpr uefi::VariableKey kLegacyDevOrder{kLegacyDevOrderName, kLegacyD
 
 // The option's group as it is stored, and as setup has edited it.
 std::optional<LegacyDevOrderGroup> StoredGroupOf(const BootOptionEntry& option);
-std::optional<LegacyDevOrderGroup> CachedGroupOf(const BootOptionEntry& option);
+std::optional<LegacyDevOrderGroup> CachedGroupOf(engine::VariableCache& cache,
+                                                 const BootOptionEntry& option);
 
 // Gives each legacy option of BootOrder its group and devices, drops those that have none, and
 // stores both variables. A malformed group that is in the way leaves everything as it was.
@@ -32,7 +33,7 @@ BootOptionEntry* SelectBbsBootOption(BootOptions& options, size_t n);
 // Null while none is selected.
 BootOptionEntry* CurrentBbsBootOption(BootOptions& options);
 
-// The name of the group's first device.
-std::optional<String> GetBbsGroupName(const BootOptionEntry& option);
+// The name of the group's first device, as the cache has the group.
+std::optional<String> GetBbsGroupName(engine::VariableCache& cache, const BootOptionEntry& option);
 
 }  // namespace vorq::post

@@ -11,8 +11,8 @@ using Drive = HddSecurityProtocol;
 
 uint16_t Flag(bool value) { return value ? 1 : 0; }
 
-Result<HddSecuritySetupRecord> ReadCachedConfig() {
-  const Bytes value = engine::GetVariableByIndex(engine::kVarIndexHddSecurity);
+Result<HddSecuritySetupRecord> ReadCachedConfig(engine::VariableCache& cache) {
+  const Bytes value = cache.GetVariableByIndex(engine::kVarIndexHddSecurity);
   if (value.size() < sizeof(HddSecuritySetupRecord)) return EFI_NOT_FOUND;
   return ReadAt<HddSecuritySetupRecord>(value);
 }
@@ -56,16 +56,17 @@ StringId SelectHddSecurityDevice(HddSecurity& security, size_t index) {
   return record != nullptr ? record->name_id : 0;
 }
 
-void RefreshHddSecurityConfig(HddSecurity& security) {
-  Result<HddSecuritySetupRecord> config = ReadCachedConfig();
+void RefreshHddSecurityConfig(engine::VariableCache& cache, HddSecurity& security) {
+  Result<HddSecuritySetupRecord> config = ReadCachedConfig(cache);
   if (!config) return;
   FillHddSecurityConfig(security, *config, security.selected_drive);
-  engine::SetVariableValue(engine::kVarIndexHddSecurity, 0, BytesOf(*config));
+  cache.SetVariableValue(engine::kVarIndexHddSecurity, 0, BytesOf(*config));
 }
 
-EFI_STATUS CheckHddPasswordEntry(HddSecurity& security, const engine::ControlRecord& question,
+EFI_STATUS CheckHddPasswordEntry(engine::VariableCache& cache, HddSecurity& security,
+                                 const engine::ControlRecord& question,
                                  std::optional<StringView> text) {
-  const HddSecuritySetupRecord config = TRY(ReadCachedConfig());
+  const HddSecuritySetupRecord config = TRY(ReadCachedConfig(cache));
   const HddPasswordKind kind = KindOf(question);
   if (config.enabled == 0 || (kind == HddPasswordKind::Master && config.master_usable == 0)) {
     return EFI_UNSUPPORTED;

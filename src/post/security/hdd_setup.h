@@ -5,6 +5,10 @@
 #include "contracts/hdd_security.h"
 #include "engine/forms/records.h"
 
+namespace vorq::engine {
+class VariableCache;
+}  // namespace vorq::engine
+
 namespace vorq::post {
 
 struct HddSecurity;
@@ -13,11 +17,12 @@ struct HddSecurity;
 // as it is. Answers the drive's name in the driver's own strings, or 0.
 StringId SelectHddSecurityDevice(HddSecurity& security, size_t index);
 // Describes the selected drive afresh in the cached record.
-void RefreshHddSecurityConfig(HddSecurity& security);
+void RefreshHddSecurityConfig(engine::VariableCache& cache, HddSecurity& security);
 
 // Whether the drive has the question's password and, if a text is given, takes that text for it.
 // EFI_UNSUPPORTED when not.
-EFI_STATUS CheckHddPasswordEntry(HddSecurity& security, const engine::ControlRecord& question,
+EFI_STATUS CheckHddPasswordEntry(engine::VariableCache& cache, HddSecurity& security,
+                                 const engine::ControlRecord& question,
                                  std::optional<StringView> text = std::nullopt);
 
 // EFI_UNSUPPORTED means that the question is not a drive's, and the caller stores the text itself.

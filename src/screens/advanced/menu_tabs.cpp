@@ -4,6 +4,7 @@
 
 #include "contracts/setup_variable.h"
 #include "engine/forms/page_set.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "gui/core/application.h"
 #include "gui/core/toolkit.h"
@@ -58,8 +59,8 @@ TabRecord* FindTabAbove(MenuTabs& menu, PageNumber number) {
   return nullptr;
 }
 
-bool IsAnimationWanted() {
-  const ByteView setup = engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
+bool IsAnimationWanted(engine::VariableCache& cache) {
+  const ByteView setup = cache.FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
   const Result<uint8_t> off = ReadAt<uint8_t>(setup, SetupVariable::kPageAnimationOff);
   return off && *off == 0;
 }
@@ -80,7 +81,8 @@ void OpenTab(Session& session, TabRecord& tab, FormChange change) {
 void OnMenuTabClick(MenuTabs& menu, size_t index) {
   if (menu.activation_blocked) return;
   OpenTab(menu.session, menu.tabs[index],
-          IsAnimationWanted() ? FormChange::Animated : FormChange::AtOnce);
+          IsAnimationWanted(menu.session.engine().values().cache) ? FormChange::Animated
+                                                                  : FormChange::AtOnce);
 }
 
 void AppendTab(MenuTabs& menu, PageItemNode& tab_bar, const engine::PageRecord& page) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/hii_strings.h"
+#include "post/post.h"
 
 #include "screens/advanced/advanced_page.h"
 #include "screens/board/board_values.h"
@@ -128,7 +129,8 @@ void RotateSystemInfoLine(Session& session, Monitor& monitor, PageItemNode& colu
     UpdateItemTree(column);
   }
   const size_t position = monitor.position++;
-  if (std::optional<BoardReading> reading = FormatBoardValue(kReadingOrder[position])) {
+  if (std::optional<BoardReading> reading =
+          FormatBoardValue(session.post().cache(), kReadingOrder[position])) {
     monitor.latest[position] = std::move(reading->text);
   }
 }

@@ -160,10 +160,10 @@ uint64_t ReadSupplyMillivolts(const EFI_GUID& provider) {
   return millivolts;
 }
 
-std::optional<BoardReading> FormatBoardValue(BoardValue value) {
-  const Result<ZuvoSettings> zuvo = ReadAt<ZuvoSettings>(
-      engine::FindCachedVariable(ZuvoSettings::kName, SetupVariable::kGuid), 0);
-  if (!zuvo || engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid).empty()) {
+std::optional<BoardReading> FormatBoardValue(engine::VariableCache& cache, BoardValue value) {
+  const Result<ZuvoSettings> zuvo =
+      ReadAt<ZuvoSettings>(cache.FindCachedVariable(ZuvoSettings::kName, SetupVariable::kGuid), 0);
+  if (!zuvo || cache.FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid).empty()) {
     return std::nullopt;
   }
   if (value == BoardValue::CpuFan) return Fan(BoardSensor::CpuFan, zuvo->cpu.speed_limit);

@@ -6,6 +6,10 @@
 #include "base/guid.h"
 #include "base/text.h"
 
+namespace vorq::engine {
+class VariableCache;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 enum class BoardSensor : uint8_t {
@@ -57,8 +61,8 @@ struct BoardReading {
   int64_t rpm = 0;
 };
 
-// Nothing while the board's settings are not cached.
-std::optional<BoardReading> FormatBoardValue(BoardValue value);
+// Nothing while the board's settings are not in `cache`.
+std::optional<BoardReading> FormatBoardValue(engine::VariableCache& cache, BoardValue value);
 
 inline constexpr uint32_t kDimmLines = 2;
 String FormatDimmLine(uint32_t slot);

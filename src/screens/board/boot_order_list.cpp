@@ -10,9 +10,9 @@
 
 namespace vorq::screens {
 
-BootOrderList::BootOrderList(PageItemNode& list, const post::OptionList& options, ElementId entry,
-                             Hidden hidden)
-    : list_(list), options_(options), entry_(entry), hidden_(hidden) {
+BootOrderList::BootOrderList(PageItemNode& list, const post::OptionList& options,
+                             engine::VariableCache& cache, ElementId entry, Hidden hidden)
+    : list_(list), options_(options), cache_(cache), entry_(entry), hidden_(hidden) {
   list.Own().value = [this] { return listed_; };
   list.Own().on_activate = [this](const gui::Value& order) {
     if (const auto* numbers = std::get_if<gui::IdList>(&order)) edited_order_ = *numbers;
@@ -21,7 +21,7 @@ BootOrderList::BootOrderList(PageItemNode& list, const post::OptionList& options
 
 void BootOrderList::AppendEntry(const post::BootOptionEntry& option) {
   PageItemNode& entry = AppendChildItem(list_, entry_, gui::WidgetType::PushButton);
-  entry.Own().value = [name = post::GetBootOptionDisplayName(option)] { return name; };
+  entry.Own().value = [name = post::GetBootOptionDisplayName(cache_, option)] { return name; };
   ApplyLayoutTable(entry);
   AddStyles(entry, {{gui::AttrTag::IconId, BootClassIcon(ClassifyBootOption(option.path))}});
 }

@@ -7,15 +7,20 @@
 #include "post/boot/option_list.h"
 #include "screens/model/node.h"
 
+namespace vorq::engine {
+class VariableCache;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 class BootOrderList : Pinned {
  public:
   enum class Hidden : uint8_t { LeftOut, Listed };
 
-  // `entry` is the row of the page's layout that the options get. `options` outlives the list.
-  BootOrderList(PageItemNode& list, const post::OptionList& options, ElementId entry,
-                Hidden hidden);
+  // `entry` is the row of the page's layout that the options get. `options` and `cache`, which
+  // names the legacy ones, outlive the list.
+  BootOrderList(PageItemNode& list, const post::OptionList& options, engine::VariableCache& cache,
+                ElementId entry, Hidden hidden);
 
   // Lists the options of `order`, and forgets a drag that was not taken.
   void Fill(const post::OptionOrder& order);
@@ -28,6 +33,7 @@ class BootOrderList : Pinned {
 
   PageItemNode& list_;
   const post::OptionList& options_;
+  engine::VariableCache& cache_;
   ElementId entry_;
   Hidden hidden_;
   gui::IdList listed_;

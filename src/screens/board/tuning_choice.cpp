@@ -23,16 +23,16 @@ KivTuningChoice FirstChoice(uefi::Hardware& hardware) {
 }
 
 // These two are null and empty when the variable is missing or too short.
-uint8_t* FindStoredChoice() {
+uint8_t* FindStoredChoice(engine::VariableCache& cache) {
   const MutableByteView setup =
-      engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
+      cache.FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
   return setup.size() > SetupVariable::kTuningChoice ? &setup[SetupVariable::kTuningChoice]
                                                      : nullptr;
 }
 
-MutableByteView FindTuningVariable() {
+MutableByteView FindTuningVariable(engine::VariableCache& cache) {
   const MutableByteView tuning =
-      engine::FindCachedVariable(TuningVariable::kName, TuningVariable::kGuid);
+      cache.FindCachedVariable(TuningVariable::kName, TuningVariable::kGuid);
   return tuning.size() > TuningVariable::kPowerSaving ? tuning : MutableByteView();
 }
 
@@ -49,16 +49,16 @@ KivTuningChoice PreviousTuningChoice(KivTuningChoice choice, uefi::Hardware& har
 }
 
 KivTuningChoice KivModeSetting::GetKivModeSetting() {
-  const uint8_t* stored = FindStoredChoice();
+  const uint8_t* stored = FindStoredChoice(values_.cache);
   return stored != nullptr ? std::min(KivTuningChoice{*stored}, Customized) : Normal;
 }
 
 void KivModeSetting::SetKivModeSetting(KivTuningChoice choice) {
-  uint8_t* stored = FindStoredChoice();
-  const MutableByteView tuning = FindTuningVariable();
+  uint8_t* stored = FindStoredChoice(values_.cache);
+  const MutableByteView tuning = FindTuningVariable(values_.cache);
   if (stored == nullptr || tuning.empty() || *stored == std::to_underlying(choice)) return;
   *stored = std::to_underlying(choice);
-  engine::Values::Get().RequestReset();
+  values_.RequestReset();
   if (choice == Customized) return;
   tuning[TuningVariable::kPowerSaving] = choice == PowerSaving ? 1 : 0;
   tuning[TuningVariable::kAutomaticTuning] = choice == Optimal ? 1 : 0;
@@ -67,7 +67,7 @@ void KivModeSetting::SetKivModeSetting(KivTuningChoice choice) {
 
 void KivModeSetting::SyncKivModeSetting() {
   const std::optional<Settings> settings = ReadSettings();
-  uint8_t* stored = FindStoredChoice();
+  uint8_t* stored = FindStoredChoice(values_.cache);
   if (!settings || stored == nullptr) return;
   if (!remembered_) remembered_ = settings;
   if (settings != remembered_) *stored = std::to_underlying(Customized);
@@ -78,7 +78,7 @@ void KivModeSetting::RememberOcmrSettings() {
 }
 
 std::optional<KivModeSetting::Settings> KivModeSetting::ReadSettings() {
-  const ByteView tuning = FindTuningVariable();
+  const ByteView tuning = FindTuningVariable(values_.cache);
   if (tuning.empty()) return std::nullopt;
   return Settings{tuning[TuningVariable::kPowerSaving], tuning[TuningVariable::kAutomaticTuning]};
 }

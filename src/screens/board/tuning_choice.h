@@ -7,6 +7,10 @@
 
 #include "uefi/hardware.h"
 
+namespace vorq::engine {
+struct Values;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 enum class KivTuningChoice : uint8_t { PowerSaving, Normal, Optimal, Customized };
@@ -16,10 +20,12 @@ enum class KivTuningChoice : uint8_t { PowerSaving, Normal, Optimal, Customized 
 KivTuningChoice NextTuningChoice(KivTuningChoice choice, uefi::Hardware& hardware);
 KivTuningChoice PreviousTuningChoice(KivTuningChoice choice, uefi::Hardware& hardware);
 
-// One for each session.
+// One for each session. It works on the cache of `values`, which outlives it.
 class KivModeSetting {
  public:
-  static KivTuningChoice GetKivModeSetting();
+  explicit KivModeSetting(engine::Values& values) : values_(values) {}
+
+  KivTuningChoice GetKivModeSetting();
   // A new choice also changes its settings, and asks for a reset.
   void SetKivModeSetting(KivTuningChoice choice);
   // Makes the choice Customized when its settings were changed elsewhere.
@@ -35,8 +41,9 @@ class KivModeSetting {
     bool operator==(const Settings&) const = default;
   };
 
-  static std::optional<Settings> ReadSettings();
+  std::optional<Settings> ReadSettings();
 
+  engine::Values& values_;
   std::optional<Settings> remembered_;
 };
 

@@ -4,14 +4,17 @@
 
 #include "base/color_escape.h"
 #include "contracts/setup_variable.h"
+#include "engine/engine.h"
 #include "engine/forms/conditions.h"
 #include "engine/forms/options.h"
 #include "engine/forms/page_set.h"
 #include "engine/hii_strings.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "gui/widgets/value_text.h"
 #include "screens/rows/engine_item.h"
 #include "screens/session/baseline.h"
+#include "screens/session/session.h"
 #include "uefi/firmware.h"
 #include "uefi/variable.h"
 
@@ -100,7 +103,8 @@ String PromptText(const ControlRecord& control) {
 
 std::optional<String> DescribeChange(Session& session, const ControlRecord& control) {
   Bytes now(engine::GetControlStorageWidth(control));
-  if (engine::GetVariableValue(control.variable_index, control.var_offset, now) != EFI_SUCCESS) {
+  engine::VariableCache& cache = session.engine().values().cache;
+  if (cache.GetVariableValue(control.variable_index, control.var_offset, now) != EFI_SUCCESS) {
     return std::nullopt;
   }
   const Bytes before =

@@ -28,17 +28,18 @@ Bytes StoredForm(const ControlRecord& control, StringView text) {
   return stored;
 }
 
-Bytes ReadStoredPassword(const ControlRecord& control) {
+Bytes ReadStoredPassword(engine::VariableCache& cache, const ControlRecord& control) {
   Bytes stored(engine::GetIfrStorageWidth(control.question));
-  engine::GetVariableValue(control.variable_index, control.var_offset, stored);
+  cache.GetVariableValue(control.variable_index, control.var_offset, stored);
   return stored;
 }
 
-bool IsCurrentPassword(post::HddSecurity& drives, const ControlRecord& control, StringView text) {
+bool IsCurrentPassword(engine::VariableCache& cache, post::HddSecurity& drives,
+                       const ControlRecord& control, StringView text) {
   if (IsDrivePassword(control))
-    return Succeeded(post::CheckHddPasswordEntry(drives, control, text));
+    return Succeeded(post::CheckHddPasswordEntry(cache, drives, control, text));
   Bytes typed = StoredForm(control, text);
-  Bytes stored = ReadStoredPassword(control);
+  Bytes stored = ReadStoredPassword(cache, control);
   const ScopeExit wipe([&] {
     Wipe(typed);
     Wipe(stored);
@@ -57,9 +58,12 @@ PasswordEntry::~PasswordEntry() {
   for (String* text : {&current, &fresh, &confirmation}) Wipe(MutableElementBytes(*text));
 }
 
-bool HasStoredPassword(post::HddSecurity& drives, const ControlRecord& control) {
-  if (IsDrivePassword(control)) return Succeeded(post::CheckHddPasswordEntry(drives, control));
-  Bytes stored = ReadStoredPassword(control);
+bool HasStoredPassword(engine::VariableCache& cache, post::HddSecurity& drives,
+                       const ControlRecord& control) {
+  if (IsDrivePassword(control)) {
+    return Succeeded(post::CheckHddPasswordEntry(cache, drives, control));
+  }
+  Bytes stored = ReadStoredPassword(cache, control);
   String text = Utf16FromBytes(stored);
   const ScopeExit wipe([&] {
     Wipe(stored);
@@ -68,35 +72,36 @@ bool HasStoredPassword(post::HddSecurity& drives, const ControlRecord& control) 
   return !text.empty();
 }
 
-PasswordCheckResult ValidatePasswordEntry(post::HddSecurity& drives, const ControlRecord& control,
-                                          PasswordEntry entry) {
+PasswordCheckResult ValidatePasswordEntry(engine::VariableCache& cache, post::HddSecurity& drives,
+                                          const ControlRecord& control, PasswordEntry entry) {
   using enum PasswordCheckResult;
   // The setup's own passwords and the drives' do not depend on case.
   if (engine::IsPasswordVariableControl(control)) {
     for (String* text : {&entry.current, &entry.fresh, &entry.confirmation}) UpperCaseText(*text);
   }
-  if (HasStoredPassword(drives, control)) {
+  if (HasStoredPassword(cache, drives, control)) {
     if (entry.current.empty()) return Refused;
-    if (!IsCurrentPassword(drives, control, entry.current)) return CurrentIsWrong;
+    if (!IsCurrentPassword(cache, drives, control, entry.current)) return CurrentIsWrong;
     if (entry.fresh.empty() && entry.confirmation.empty() && !IsDrivePassword(control)) {
       return ToBeCleared;
     }
   }
   if (entry.fresh != entry.confirmation || !HasValidLength(control, entry.fresh)) return Refused;
-  return StorePassword(drives, control, entry.fresh) == EFI_SUCCESS ? Stored : Refused;
+  return StorePassword(cache, drives, control, entry.fresh) == EFI_SUCCESS ? Stored : Refused;
 }
 
-EFI_STATUS StorePassword(post::HddSecurity& drives, const ControlRecord& control, StringView text) {
+EFI_STATUS StorePassword(engine::VariableCache& cache, post::HddSecurity& drives,
+                         const ControlRecord& control, StringView text) {
   engine::Engine& engine = Session::Get().engine();
   engine::SavePreviousString(engine, &control, text);
   engine::SavePreviousValue(engine, &control);
   if (IsDrivePassword(control)) {
     TRY(post::SetHddPasswordFromControl(drives, control, text));
-    post::RefreshHddSecurityConfig(drives);
+    post::RefreshHddSecurityConfig(cache, drives);
   } else {
     Bytes stored = StoredForm(control, text);
     const ScopeExit wipe([&stored] { Wipe(stored); });
-    TRY(engine::SetVariableValue(control.variable_index, control.var_offset, stored));
+    TRY(cache.SetVariableValue(control.variable_index, control.var_offset, stored));
   }
   if (!control.interactive()) return EFI_SUCCESS;
   // An owner that refuses has the previous password put back; one without a callback has no say.

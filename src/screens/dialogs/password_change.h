@@ -5,6 +5,10 @@
 #include "base/text.h"
 #include "engine/forms/records.h"
 
+namespace vorq::engine {
+class VariableCache;
+}  // namespace vorq::engine
+
 namespace vorq::post {
 struct HddSecurity;
 }  // namespace vorq::post
@@ -30,16 +34,17 @@ enum class PasswordCheckResult : uint8_t {
   CurrentIsWrong,
 };
 
-// A drive's password question asks `drives`; the others read their variable.
-bool HasStoredPassword(post::HddSecurity& drives, const engine::ControlRecord& control);
+// A drive's password question asks `drives`; the others read their variable in `cache`.
+bool HasStoredPassword(engine::VariableCache& cache, post::HddSecurity& drives,
+                       const engine::ControlRecord& control);
 
 // Stores the new password if the entry is in order.
-PasswordCheckResult ValidatePasswordEntry(post::HddSecurity& drives,
+PasswordCheckResult ValidatePasswordEntry(engine::VariableCache& cache, post::HddSecurity& drives,
                                           const engine::ControlRecord& control,
                                           PasswordEntry entry);
 
 // An empty text clears the password.
-EFI_STATUS StorePassword(post::HddSecurity& drives, const engine::ControlRecord& control,
-                         StringView text);
+EFI_STATUS StorePassword(engine::VariableCache& cache, post::HddSecurity& drives,
+                         const engine::ControlRecord& control, StringView text);
 
 }  // namespace vorq::screens

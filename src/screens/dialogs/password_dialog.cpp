@@ -51,8 +51,10 @@ void OfferRetry(Session& session, const engine::ControlRef& control, StringId me
 
 void OfferClearing(Session& session, const engine::ControlRef& control) {
   const auto clear = [&session, control] {
-    post::HddSecurity& drives = session.post().hdd_security();
-    if (StorePassword(drives, *control, {}) == EFI_SUCCESS) return RefreshCurrentPage(session);
+    post::Post& post = session.post();
+    if (StorePassword(post.cache(), post.hdd_security(), *control, {}) == EFI_SUCCESS) {
+      return RefreshCurrentPage(session);
+    }
     OfferRetry(session, control, strings::kInvalidPassword);
   };
   Confirm(session,
@@ -66,7 +68,8 @@ void OnPasswordOk(PasswordDialog& dialog) {
   Session& session = dialog.session;
   // First, because the question's owner may show something of its own.
   Close(dialog);
-  switch (ValidatePasswordEntry(session.post().hdd_security(), *control, entry)) {
+  post::Post& post = session.post();
+  switch (ValidatePasswordEntry(post.cache(), post.hdd_security(), *control, entry)) {
     case PasswordCheckResult::Stored: return RefreshCurrentPage(session);
     case PasswordCheckResult::ToBeCleared: return OfferClearing(session, control);
     case PasswordCheckResult::Refused:
@@ -119,7 +122,8 @@ void BindField(PageItemNode& field, String& text, const engine::ControlRecord& c
 
 void OpenPasswordDialog(Session& session, const engine::ControlRef& control) {
   PasswordDialog& dialog = session.Part<PasswordDialog>();
-  const bool asks_for_current = HasStoredPassword(session.post().hdd_security(), *control);
+  post::Post& post = session.post();
+  const bool asks_for_current = HasStoredPassword(post.cache(), post.hdd_security(), *control);
   dialog.control = control;
   dialog.page =
       BuildDialog(session, kFrame,

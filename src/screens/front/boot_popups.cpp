@@ -72,8 +72,8 @@ struct BootOrderPopup {
   Session& session;
   NodeRef page = BuildPopup(session, strings::kBootPopupTitle, strings::kBootOrderTitle,
                             DragListContainer, [this] { CloseBootOrderPopup(*this); });
-  BootOrderList list{(*page)[Id::List], session.post().boot_options().boot, Id::OrderEntry,
-                     BootOrderList::Hidden::Listed};
+  BootOrderList list{(*page)[Id::List], session.post().boot_options().boot, session.post().cache(),
+                     Id::OrderEntry, BootOrderList::Hidden::Listed};
 };
 
 // The cached order follows, or the next save would bring the old one back.
@@ -86,7 +86,7 @@ void StoreEditedBootOrder(BootOrderPopup& popup) {
     ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed);
     return;
   }
-  engine::RefreshCachedVariable(engine::kVarIndexBootOrder);
+  popup.session.post().cache().RefreshCachedVariable(engine::kVarIndexBootOrder);
   RefreshBootScreens(popup.session);
 }
 

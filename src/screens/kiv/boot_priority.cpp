@@ -1,6 +1,5 @@
 #include "screens/kiv/boot_priority.h"
 
-#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "gui/core/toolkit.h"
 #include "gui/widgets/containers/drag_list_container.h"
@@ -15,16 +14,17 @@ using Id = KivId;
 
 }  // namespace
 
-KivBootPriority::KivBootPriority(PageItemNode& page, const post::OptionList& options)
+KivBootPriority::KivBootPriority(PageItemNode& page, const post::OptionList& options,
+                                 engine::VariableCache& cache)
     : page_(page),
-      list_(page[Id::BootList], options, Id::BootEntry, BootOrderList::Hidden::LeftOut) {}
+      cache_(cache),
+      list_(page[Id::BootList], options, cache, Id::BootEntry, BootOrderList::Hidden::LeftOut) {}
 
-void KivBootPriority::BuildList() { list_.Fill(post::CachedBootOrder()); }
+void KivBootPriority::BuildList() { list_.Fill(post::CachedBootOrder(cache_)); }
 
 void KivBootPriority::Stage() {
-  if (const std::optional<Bytes> order = list_.TakeEditedOrder(post::CachedBootOrder())) {
-    engine::Values::Get().cache.SetWholeVariable(engine::kVarIndexBootOrder, *order,
-                                                 engine::ChangeNote::Noted);
+  if (const std::optional<Bytes> order = list_.TakeEditedOrder(post::CachedBootOrder(cache_))) {
+    cache_.SetWholeVariable(engine::kVarIndexBootOrder, *order, engine::ChangeNote::Noted);
   }
 }
 

@@ -5,12 +5,17 @@
 #include "screens/board/boot_order_list.h"
 #include "screens/model/node.h"
 
+namespace vorq::engine {
+class VariableCache;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 class KivBootPriority : Pinned {
  public:
-  // `options` outlives the card.
-  KivBootPriority(PageItemNode& page, const post::OptionList& options);
+  // `options` and `cache` outlive the card.
+  KivBootPriority(PageItemNode& page, const post::OptionList& options,
+                  engine::VariableCache& cache);
 
   // Lists the visible options of the cached order, and forgets a drag that was not stored.
   void BuildList();
@@ -22,6 +27,7 @@ class KivBootPriority : Pinned {
 
  private:
   PageItemNode& page_;
+  engine::VariableCache& cache_;
   BootOrderList list_;
   bool expanded_ = false;
 };

@@ -14,16 +14,17 @@ namespace {
 
 using Id = KivId;
 
-String TextOf(BoardValue value) {
-  return FormatBoardValue(value).value_or(BoardReading{String(kAbsent)}).text;
+String TextOf(engine::VariableCache& cache, BoardValue value) {
+  return FormatBoardValue(cache, value).value_or(BoardReading{String(kAbsent)}).text;
 }
 
 void Show(PageItemNode& line, String text) {
   line.Own().value = [text = std::move(text)] { return text; };
 }
 
-void ShowLabelled(PageItemNode& line, StringId label, BoardValue value) {
-  line.Own().value = [label, text = TextOf(value)] {
+void ShowLabelled(engine::VariableCache& cache, PageItemNode& line, StringId label,
+                  BoardValue value) {
+  line.Own().value = [label, text = TextOf(cache, value)] {
     return Format(u"%s%s%s%s", kGreyText, engine::GetOwnString(label), kWhiteText, text);
   };
 }
@@ -34,18 +35,19 @@ void AppendLine(PageItemNode& list, Id id, String text) {
   ApplyLayoutTable(line);
 }
 
-bool IsSataDisabled() {
-  const ByteView setup = engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
+bool IsSataDisabled(engine::VariableCache& cache) {
+  const ByteView setup = cache.FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
   return ReadAt<uint8_t>(setup, SetupVariable::kSataDisabled).ValueOr(0) == 1;
 }
 
 }  // namespace
 
-void FillKivInformation(PageItemNode& page, uefi::Hardware& hardware) {
-  Show(page[Id::ModelLine], TextOf(BoardValue::ModelAndVersion));
-  Show(page[Id::CpuName], TextOf(BoardValue::CpuName));
-  ShowLabelled(page[Id::SpeedLine], strings::kKivSpeed, BoardValue::CpuClock);
-  ShowLabelled(page[Id::MemoryLine], strings::kKivMemory, BoardValue::MemorySummary);
+void FillKivInformation(engine::VariableCache& cache, PageItemNode& page,
+                        uefi::Hardware& hardware) {
+  Show(page[Id::ModelLine], TextOf(cache, BoardValue::ModelAndVersion));
+  Show(page[Id::CpuName], TextOf(cache, BoardValue::CpuName));
+  ShowLabelled(cache, page[Id::SpeedLine], strings::kKivSpeed, BoardValue::CpuClock);
+  ShowLabelled(cache, page[Id::MemoryLine], strings::kKivMemory, BoardValue::MemorySummary);
   for (uint32_t slot = 0; slot < kDimmLines; ++slot) {
     AppendLine(page[Id::DimmLines], Id::DimmLine, FormatDimmLine(slot));
   }
@@ -53,7 +55,7 @@ void FillKivInformation(PageItemNode& page, uefi::Hardware& hardware) {
   Show(page[Id::StandstillMark], u"0%");
   Show(page[Id::ColdMark], u"0°C");
   Show(page[Id::HotMark], u"100°C");
-  if (IsSataDisabled()) return;
+  if (IsSataDisabled(cache)) return;
   for (const String& line : BuildSataLines(hardware))
     AppendLine(page[Id::SataLines], Id::SataLine, line);
 }

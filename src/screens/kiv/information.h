@@ -4,9 +4,13 @@
 #include "screens/model/node.h"
 #include "uefi/hardware.h"
 
+namespace vorq::engine {
+class VariableCache;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 // Asks the board once; the labels before the values follow the language.
-void FillKivInformation(PageItemNode& page, uefi::Hardware& hardware);
+void FillKivInformation(engine::VariableCache& cache, PageItemNode& page, uefi::Hardware& hardware);
 
 }  // namespace vorq::screens

@@ -44,8 +44,9 @@ struct KivMode {
   NodeRef page = BuildKivModePage(session);
   KivLiveValues live_values{session, *page};
   KivMemoryProfile memory_profile{session, *page};
-  KivTuningCard tuning{(*page)[Id::TuningCard], session.screens().hardware()};
-  KivBootPriority boot_priority{*page, session.post().boot_options().boot};
+  KivTuningCard tuning{(*page)[Id::TuningCard], session.screens().hardware(),
+                       session.engine().values()};
+  KivBootPriority boot_priority{*page, session.post().boot_options().boot, session.post().cache()};
 };
 
 bool IsTheCurrentScreen(const KivMode& kiv) {
@@ -72,7 +73,8 @@ void Show(KivMode& kiv) {
   SetCurrentScreen(kiv.session, *kiv.page);
   ShowPage(kiv.session, *kiv.page);
   kiv.tuning.Load();
-  static_cast<void>(BuildFanCurveTables());  // Without fan settings the preview has no curve.
+  // Without fan settings the preview has no curve.
+  static_cast<void>(BuildFanCurveTables(kiv.session.post().cache()));
   UpdateKivFanPreview(kiv.session);
   kiv.live_values.Start();
 }
@@ -107,9 +109,10 @@ void BindButtons(KivMode& kiv) {
 }  // namespace
 
 void PrepareKivModePage(Session& session) {
-  static_cast<void>(BuildFanCurveTables());
+  engine::VariableCache& cache = session.post().cache();
+  static_cast<void>(BuildFanCurveTables(cache));
   KivMode& kiv = session.Part<KivMode>();
-  FillKivInformation(*kiv.page, session.screens().hardware());
+  FillKivInformation(cache, *kiv.page, session.screens().hardware());
   BindButtons(kiv);
   AddPageTrait(session, *kiv.page, PageTrait::ShowsSettings);
 }
@@ -119,8 +122,8 @@ PageItemNode* KivModePage(const Session& session) {
   return kiv != nullptr ? kiv->page.Get() : nullptr;
 }
 
-bool StartsInKivMode() {
-  const ByteView setup = engine::FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
+bool StartsInKivMode(engine::VariableCache& cache) {
+  const ByteView setup = cache.FindCachedVariable(SetupVariable::kName, SetupVariable::kGuid);
   return ReadAt<uint8_t>(setup, SetupVariable::kStartInKivMode).ValueOr(0) != 0;
 }
 

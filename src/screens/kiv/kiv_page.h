@@ -3,6 +3,10 @@
 
 #include "screens/model/node.h"
 
+namespace vorq::engine {
+class VariableCache;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 class Session;
@@ -12,8 +16,8 @@ void PrepareKivModePage(Session& session);
 // Null before that.
 PageItemNode* KivModePage(const Session& session);
 
-// Whether the settings have the setup open on it.
-bool StartsInKivMode();
+// Whether the settings in `cache` have the setup open on it.
+bool StartsInKivMode(engine::VariableCache& cache);
 // Makes it the current screen, with the settings as they are now cached.
 void ShowKivModePage(Session& session);
 // Hands what the page holds back to the engine and shows Advanced Mode.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
+#include "engine/values.h"
 #include "gui/widgets/animated_image.h"
 #include "gui/widgets/line_chart.h"
 #include "pictures/ids.h"
@@ -9,6 +11,7 @@
 #include "screens/kiv/widget_of.h"
 #include "screens/model/item_passes.h"
 #include "screens/model/show_page.h"
+#include "screens/session/session.h"
 #include "strings/advanced.h"
 
 namespace vorq::screens {
@@ -30,8 +33,9 @@ constexpr Decoration kDecorations[] = {{Id::BottomDecoration, pictures::kBottomD
 constexpr uint64_t kDecorationFrames = 28;
 
 // Answers the fan's speed, if it is one.
-std::optional<int64_t> ShowReading(PageItemNode& label, BoardValue value) {
-  const std::optional<BoardReading> reading = FormatBoardValue(value);
+std::optional<int64_t> ShowReading(engine::VariableCache& cache, PageItemNode& label,
+                                   BoardValue value) {
+  const std::optional<BoardReading> reading = FormatBoardValue(cache, value);
   if (!reading) return std::nullopt;
   label.Own().value = [text = reading->text] { return text; };
   UpdateItemValueText(label);
@@ -74,7 +78,7 @@ void KivLiveValues::Stop() {
 void KivLiveValues::RefreshKivHardwareValues() {
   if (!IsCurrentPage(session_, &page_)) return;
   Row& row = rows_[position_];
-  row.rpm = ShowReading(*row.label, row.value).value_or(row.rpm);
+  row.rpm = ShowReading(session_.engine().values().cache, *row.label, row.value).value_or(row.rpm);
   position_ = (position_ + 1) % rows_.size();
   if (position_ != 0) return;
   SetKivFanAnimation(true);
@@ -85,7 +89,8 @@ void KivLiveValues::AddTemperatureSample() {
   const int64_t degrees = ReadBoardSensor(BoardSensor::CpuTemperature);
   WidgetAs<gui::CLineChart>(page_[Id::TemperatureChart])
       ->AddSample(std::clamp<int64_t>(degrees, 0, kHottestSample));
-  ShowReading(page_[Id::CpuTemperature], BoardValue::CpuTemperature);
+  ShowReading(session_.engine().values().cache, page_[Id::CpuTemperature],
+              BoardValue::CpuTemperature);
 }
 
 void KivLiveValues::SetKivFanAnimation(bool run) {

@@ -34,8 +34,8 @@ const ChoiceLook& LookOf(KivTuningChoice choice) { return kLooks[std::to_underly
 
 }  // namespace
 
-KivTuningCard::KivTuningCard(PageItemNode& card, uefi::Hardware& hardware)
-    : card_(card), hardware_(hardware) {
+KivTuningCard::KivTuningCard(PageItemNode& card, uefi::Hardware& hardware, engine::Values& values)
+    : card_(card), hardware_(hardware), setting_(values) {
   setting_.SyncKivModeSetting();
   // A button shows its icon along with its text.
   for (const Id arrow : {Id::PreviousTuning, Id::NextTuning}) {
@@ -45,7 +45,7 @@ KivTuningCard::KivTuningCard(PageItemNode& card, uefi::Hardware& hardware)
 
 void KivTuningCard::Load() {
   setting_.SyncKivModeSetting();
-  choice_ = KivModeSetting::GetKivModeSetting();
+  choice_ = setting_.GetKivModeSetting();
   WidgetAs<CHoverImageButton>(card_[Id::TuningBars])->SetGrowMode(true);
   UpdateKivProfileWidgets();
 }

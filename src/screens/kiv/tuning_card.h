@@ -9,7 +9,7 @@ namespace vorq::screens {
 
 class KivTuningCard : Pinned {
  public:
-  KivTuningCard(PageItemNode& card, uefi::Hardware& hardware);
+  KivTuningCard(PageItemNode& card, uefi::Hardware& hardware, engine::Values& values);
 
   // Takes the choice up from the settings. The card must have its widgets.
   void Load();

@@ -5,6 +5,7 @@
 #include "gui/core/toolkit.h"
 #include "gui/core/view_listener.h"
 #include "gui/widgets/item_button.h"
+#include "post/post.h"
 #include "screens/advanced/advanced_page.h"
 #include "screens/advanced/form_pages.h"
 #include "screens/dialogs/dialog_frame.h"
@@ -52,8 +53,8 @@ void FocusFirstIn(const PageItemNode& area) {
   }
 }
 
-String PromptOf(const ControlRef& question) {
-  return EngineItem(ItemKind::Prompt, question).GetPrompt();
+String PromptOf(engine::VariableCache& cache, const ControlRef& question) {
+  return EngineItem(cache, ItemKind::Prompt, question).GetPrompt();
 }
 
 // ---- The favourites
@@ -81,7 +82,9 @@ void AppendFavourite(PinnyEditor& editor, const PinnyRecord& record) {
   if (!question) return;
   PageItemNode& item =
       AppendChildItem(editor[Id::List], Id::Favourite, gui::WidgetType::ItemButton);
-  item.Own().value = [question] { return PromptOf(question); };
+  item.Own().value = [&cache = editor.session.post().cache(), question] {
+    return PromptOf(cache, question);
+  };
   item.Own().on_activate = [&editor, &item, record, question](const gui::Value& parameter) {
     if (NumberOf(parameter) != gui::kAlternateActivation) {
       return RemoveFavourite(editor, item, record);
@@ -117,13 +120,16 @@ void ChangeWholeList(PinnyEditor& editor, void (PinnyList::*change)()) {
 // ---- The tree
 
 void BindTreeItem(PinnyEditor& editor, OwnItem& item, const ControlRef& question) {
-  item.value = [question] { return PromptOf(question); };
+  item.value = [&cache = editor.session.post().cache(), question] {
+    return PromptOf(cache, question);
+  };
   item.on_activate = [&editor, question](const gui::Value&) {
     AddFavourite(editor, PinnyRecordOf(*question));
   };
   item.on_row_focus = [&editor, question](bool) {
     PageItemNode& help = editor[Id::QuestionHelp];
-    SetItemText(help, EngineItem(ItemKind::Help, question).GetHelp());
+    SetItemText(help,
+                EngineItem(editor.session.post().cache(), ItemKind::Help, question).GetHelp());
     RefreshItemTree(help);
   };
 }

@@ -1,5 +1,6 @@
 #include "screens/pinny/pinny_tab.h"
 
+#include "post/post.h"
 #include "screens/pinny/pinny_list.h"
 #include "screens/rows/control_rows.h"
 #include "screens/session/session.h"
@@ -9,7 +10,7 @@ namespace vorq::screens {
 void BuildPinnyTabContent(Session& session, PageItemNode& body) {
   for (const PinnyRecord& record : session.Part<PinnyList>().records()) {
     if (const engine::ControlRef question = FindPinnyQuestion(record)) {
-      BuildControlRow(body, question);
+      BuildControlRow(session.post().cache(), body, question);
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include "engine/forms/page_set.h"
 #include "gui/core/view.h"
+#include "post/post.h"
 #include "screens/rows/form_path.h"
 #include "screens/rows/live_columns.h"
 #include "screens/rows/special_rows.h"
@@ -46,9 +47,9 @@ RowRole RoleOfPrompt(const ControlRecord& control) {
   return control.type == ControlType::OneOf ? RowRole::OneOfPrompt : RowRole::Prompt;
 }
 
-NodeRef MakeNode(RowRole role, WidgetType type, ItemKind kind, const ControlRef& control,
-                 const RowTexts& texts = {}) {
-  const RefPtr<EngineItem> item = MakeRef<EngineItem>(kind, control);
+NodeRef MakeNode(engine::VariableCache& cache, RowRole role, WidgetType type, ItemKind kind,
+                 const ControlRef& control, const RowTexts& texts = {}) {
+  const RefPtr<EngineItem> item = MakeRef<EngineItem>(cache, kind, control);
   item->texts = texts;
   return MakeRef<PageItemNode>(role, type, item);
 }
@@ -68,13 +69,14 @@ void StartCountdown(ItemRecord& item, const ControlRecord& control) {
 
 }  // namespace
 
-PageItemNode* BuildControlRow(PageItemNode& body, const ControlRef& control,
-                              const RowTexts& texts) {
+PageItemNode* BuildControlRow(engine::VariableCache& cache, PageItemNode& body,
+                              const ControlRef& control, const RowTexts& texts) {
   if (HasNothingToShow(*control)) return nullptr;
-  PageItemNode& row = AppendChildItem(body, MakeNode(RoleOfRow(*control), WidgetType::FlowContainer,
-                                                     ItemKind::ControlRow, control, texts));
+  PageItemNode& row =
+      AppendChildItem(body, MakeNode(cache, RoleOfRow(*control), WidgetType::FlowContainer,
+                                     ItemKind::ControlRow, control, texts));
   const auto append_ornament = [&](RowRole role, WidgetType type) {
-    AppendChildItem(row, MakeNode(role, type, ItemKind::Ornament, control));
+    AppendChildItem(row, MakeNode(cache, role, type, ItemKind::Ornament, control));
   };
   if (control->type == ControlType::Text &&
       row.Record().AsEngineItem()->GetPrompt() == kSeparatorPrompt) {
@@ -85,8 +87,9 @@ PageItemNode* BuildControlRow(PageItemNode& body, const ControlRef& control,
     append_ornament(RowRole::LinkArrow, WidgetType::StateImage);
 
   const WidgetType prompt = HasButtonPrompt(*control) ? WidgetType::PushButton : WidgetType::Label;
-  AppendChildItem(row, MakeNode(RoleOfPrompt(*control), prompt, ItemKind::Prompt, control, texts));
-  if (NodeRef value = MakeValueNode(control)) AppendChildItem(row, std::move(value));
+  AppendChildItem(
+      row, MakeNode(cache, RoleOfPrompt(*control), prompt, ItemKind::Prompt, control, texts));
+  if (NodeRef value = MakeValueNode(cache, control)) AppendChildItem(row, std::move(value));
   StartCountdown(row.children.back()->Record(), *control);
   return &row;
 }
@@ -96,15 +99,15 @@ void BuildFormRows(post::Post& post, PageItemNode& body, const engine::PageRecor
   for (const ControlRef& control : std::vector(page.controls)) {
     if (IsSpecialControl(*control)) {
       ExpandSpecialControlRows(post, body, control);
-    } else if (PageItemNode* row = BuildControlRow(body, control)) {
+    } else if (PageItemNode* row = BuildControlRow(post.cache(), body, control)) {
       InsertLiveColumns(*row, control, page.form_id);
     }
   }
 }
 
-NodeRef MakeValueNode(const ControlRef& control) {
-  const auto make = [&control](RowRole role, WidgetType type) {
-    return MakeNode(role, type, ItemKind::Value, control);
+NodeRef MakeValueNode(engine::VariableCache& cache, const ControlRef& control) {
+  const auto make = [&cache, &control](RowRole role, WidgetType type) {
+    return MakeNode(cache, role, type, ItemKind::Value, control);
   };
   if (IsSubtitle(*control)) return nullptr;
   switch (control->type) {

@@ -38,24 +38,25 @@ void ChangeValue(engine::Engine& engine, const ControlRecord& control, ByteView 
   Bytes stored(engine::GetControlStorageWidth(control));
   CopyBytes(stored, value);
   engine::SavePreviousValue(engine, &control);
-  if (Failed(engine::SetVariableValue(control.variable_index, control.var_offset, stored))) return;
+  engine::VariableCache& cache = engine.values().cache;
+  if (Failed(cache.SetVariableValue(control.variable_index, control.var_offset, stored))) return;
   if (control.reset_required()) engine.values().RequestReset();
   TellOwner(engine, control);
 }
 
 void FollowLanguageVariable(Session& session) {
-  const Bytes chosen = engine::GetCachedVariableCopy(engine::kVarIndexLanguage);
+  const Bytes chosen =
+      session.engine().values().cache.GetCachedVariableCopy(engine::kVarIndexLanguage);
   if (AsciiFromBytes(chosen) == engine::CurrentLanguageCode()) return;
   engine::SetCurrentLanguageCode(AsciiFromBytes(chosen));
   session.page_refresh_pending = true;
 }
 
 void DeleteOption(Session& session, const ControlRecord& control, uint16_t number) {
-  post::BootOptions& options = session.post().boot_options();
   if (control.variable_index == engine::kVarIndexDeleteBootOption) {
-    post::DeleteBootOption(options, number);
+    post::DeleteBootOption(session.post(), number);
   } else {
-    post::DeleteDriverOption(options, number);
+    post::DeleteDriverOption(session.post(), number);
   }
   ShowFormPage(session, session.engine().current_page_number);
 }

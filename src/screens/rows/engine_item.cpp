@@ -33,62 +33,68 @@ String ReadText(const ControlRecord& control, StringId id) {
   return engine::GetHiiString(control.hii_handle, id).value_or(u"");
 }
 
-Result<uint64_t> ReadNumber(const ControlRecord& control, engine::ValueSource source) {
-  return engine::GetVariableNumber(control.variable_index, control.var_offset,
-                                   engine::GetControlStorageWidth(control), source);
+Result<uint64_t> ReadNumber(engine::VariableCache& cache, const ControlRecord& control,
+                            engine::ValueSource source) {
+  return cache.GetVariableNumber(control.variable_index, control.var_offset,
+                                 engine::GetControlStorageWidth(control), source);
 }
 
-EFI_STATUS WriteNumber(const ControlRecord& control, uint64_t number) {
-  return engine::SetVariableNumber(control.variable_index, control.var_offset,
-                                   engine::GetControlStorageWidth(control), number);
+EFI_STATUS WriteNumber(engine::VariableCache& cache, const ControlRecord& control,
+                       uint64_t number) {
+  return cache.SetVariableNumber(control.variable_index, control.var_offset,
+                                 engine::GetControlStorageWidth(control), number);
 }
 
 // Gives a one-of that matches no option its default, or else its smallest value.
-size_t RepairOneOf(const ControlRecord& control, std::span<const ControlOption> options) {
+size_t RepairOneOf(engine::VariableCache& cache, const ControlRecord& control,
+                   std::span<const ControlOption> options) {
   auto option = options.end();
   if (!control.standard_default.empty()) {
-    if (const Result<uint64_t> standard = ReadNumber(control, engine::ValueSource::StdDefaults)) {
+    if (const Result<uint64_t> standard =
+            ReadNumber(cache, control, engine::ValueSource::StdDefaults)) {
       option = std::ranges::find(options, *standard, &ControlOption::value);
     }
   }
   if (option == options.end())
     option = std::ranges::min_element(options, {}, &ControlOption::value);
-  WriteNumber(control, option->value);
+  WriteNumber(cache, control, option->value);
   return static_cast<size_t>(option - options.begin());
 }
 
-gui::Value GetOptionIndex(const ControlRecord& control) {
+gui::Value GetOptionIndex(engine::VariableCache& cache, const ControlRecord& control) {
   const ConditionResult condition = engine::EvaluateControlCondition(control);
   if (condition != ConditionResult::None && condition != ConditionResult::GrayOut) return {};
   const std::vector<ControlOption> options = engine::GetControlOptions(control).options;
   if (options.empty()) return {};
   if (IsDeleteOptionList(control)) return uint64_t{0};
 
-  const uint64_t value = ReadNumber(control, engine::ValueSource::Cache).ValueOr(0);
+  const uint64_t value = ReadNumber(cache, control, engine::ValueSource::Cache).ValueOr(0);
   const auto found = std::ranges::find(options, value, &ControlOption::value);
   if (found != options.end()) return static_cast<uint64_t>(found - options.begin());
-  return uint64_t{kOrders.Contains(control.variable_index) ? 0 : RepairOneOf(control, options)};
+  if (kOrders.Contains(control.variable_index)) return uint64_t{0};
+  return uint64_t{RepairOneOf(cache, control, options)};
 }
 
-gui::Value ReadStoredValue(const ControlRecord& control, ValueType type) {
+gui::Value ReadStoredValue(engine::VariableCache& cache, const ControlRecord& control,
+                           ValueType type) {
   Bytes bytes(engine::GetControlStorageWidth(control));
   // A variable that does not exist yet reads as zeros, so that its questions can be edited.
-  engine::GetVariableValue(control.variable_index, control.var_offset, bytes);
+  cache.GetVariableValue(control.variable_index, control.var_offset, bytes);
   return gui::ValueFromBytes(bytes, type);
 }
 
-gui::Value GetControlValue(const ControlRecord& control) {
+gui::Value GetControlValue(engine::VariableCache& cache, const ControlRecord& control) {
   switch (control.type) {
     case ControlType::Text: return ReadText(control, control.question.As<EFI_IFR_TEXT>().TextTwo);
     case ControlType::Date:
     case ControlType::Time:
       if (const Result<EFI_TIME> now = uefi::GetTime()) return *now;
       return {};
-    case ControlType::OneOf: return GetOptionIndex(control);
+    case ControlType::OneOf: return GetOptionIndex(cache, control);
     case ControlType::Checkbox:
-    case ControlType::Switch: return ReadStoredValue(control, ValueType::Boolean);
-    case ControlType::Numeric: return ReadStoredValue(control, GetNumberType(control));
-    case ControlType::String: return ReadStoredValue(control, ValueType::String);
+    case ControlType::Switch: return ReadStoredValue(cache, control, ValueType::Boolean);
+    case ControlType::Numeric: return ReadStoredValue(cache, control, GetNumberType(control));
+    case ControlType::String: return ReadStoredValue(cache, control, ValueType::String);
     case ControlType::Password: return String();  // It is never read.
     default: return {};
   }
@@ -108,7 +114,7 @@ gui::Value EngineItem::GetItemValueText() {
   switch (kind) {
     case ItemKind::Prompt: return GetPrompt();
     case ItemKind::Help: return GetHelp();
-    case ItemKind::Value: return GetControlValue(*control);
+    case ItemKind::Value: return GetControlValue(cache, *control);
     default: return {};
   }
 }

@@ -4,6 +4,10 @@
 #include "engine/forms/records.h"
 #include "screens/model/item.h"
 
+namespace vorq::engine {
+class VariableCache;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 enum class ItemKind : uint8_t {
@@ -20,11 +24,12 @@ struct RowTexts {
   std::function<String()> help;
 };
 
-// The control never moves and outlives its package, so the item survives any re-parse.
+// The control never moves and outlives its package, so the item survives any re-parse. The value
+// is read from `cache`, which outlives the item.
 class EngineItem final : public ItemRecord {
  public:
-  EngineItem(ItemKind item_kind, engine::ControlRef shown)
-      : kind(item_kind), control(shown), source(std::move(shown)) {}
+  EngineItem(engine::VariableCache& values, ItemKind item_kind, engine::ControlRef shown)
+      : cache(values), kind(item_kind), control(shown), source(std::move(shown)) {}
 
   bool HasValue() const override {
     return kind != ItemKind::ControlRow && kind != ItemKind::Ornament;
@@ -41,6 +46,7 @@ class EngineItem final : public ItemRecord {
   String GetPrompt() const;
   String GetHelp() const;
 
+  engine::VariableCache& cache;
   const ItemKind kind;
   const engine::ControlRef control;
   // The page's control that the item comes from: `control`, or the list that it is one entry of.

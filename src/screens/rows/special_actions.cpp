@@ -76,10 +76,10 @@ EFI_STATUS LaunchApplication(post::Post& post, const SpecialControlRow& row) {
   return status;
 }
 
-void SelectLegacyGroup(post::BootOptions& options, uint16_t entry) {
-  const post::BootOptionEntry* group = post::SelectBbsBootOption(options, entry);
+void SelectLegacyGroup(post::Post& post, uint16_t entry) {
+  const post::BootOptionEntry* group = post::SelectBbsBootOption(post.boot_options(), entry);
   const auto devices = static_cast<uint16_t>(group != nullptr ? group->devices.size() : 0);
-  engine::WriteVariableByIndex(engine::kVarIndexLegacyGroupDeviceCount, BytesOf(devices));
+  post.cache().WriteVariableByIndex(engine::kVarIndexLegacyGroupDeviceCount, BytesOf(devices));
 }
 
 bool ActByKind(Session& session, engine::ControlRecord& control, ListKind kind, uint16_t entry) {
@@ -93,10 +93,10 @@ bool ActByKind(Session& session, engine::ControlRecord& control, ListKind kind, 
     case ListKind::OwnerEntries:
       engine::NotifyQuestionChanged(engine, control.hii_handle, control.question_id, entry);
       return false;
-    case ListKind::LegacyGroups: SelectLegacyGroup(post.boot_options(), entry); return false;
+    case ListKind::LegacyGroups: SelectLegacyGroup(post, entry); return false;
     case ListKind::SecuredDrives:
       post::SelectHddSecurityDevice(post.hdd_security(), entry);
-      engine::RefreshCachedVariable(engine::kVarIndexHddSecurity);
+      engine.values().cache.RefreshCachedVariable(engine::kVarIndexHddSecurity);
       return false;
     case ListKind::DriverHealth: engine::UpdateDriverHealthCount(engine, entry); return false;
     case ListKind::ControllerHealth:

@@ -78,14 +78,14 @@ std::optional<String> GetLegacyGroupLine(const post::BootOptions& options, size_
   return std::nullopt;
 }
 
-RowTexts NameSecuredDrive(post::HddSecurity& drives, size_t entry) {
-  const StringId name = post::SelectHddSecurityDevice(drives, entry);
-  engine::RefreshCachedVariable(engine::kVarIndexHddSecurity);
+RowTexts NameSecuredDrive(post::Post& post, size_t entry) {
+  const StringId name = post::SelectHddSecurityDevice(post.hdd_security(), entry);
+  post.cache().RefreshCachedVariable(engine::kVarIndexHddSecurity);
   return {TextOf(engine::kOwnPackage, name)};
 }
 
-void TakeOwnerEntry(ControlRecord& copy, size_t entry) {
-  const Bytes entries = engine::GetCachedVariableCopy(engine::kVarIndexOwnerEntries);
+void TakeOwnerEntry(engine::VariableCache& cache, ControlRecord& copy, size_t entry) {
+  const Bytes entries = cache.GetCachedVariableCopy(engine::kVarIndexOwnerEntries);
   const auto row = ReadAt<OwnerEntry>(entries, sizeof(uint16_t) + entry * sizeof(OwnerEntry));
   if (!row) return;
   engine::SetControlPrompt(copy, row->prompt);
@@ -112,12 +112,11 @@ RowTexts BuildSpecialControlRow(post::Post& post, engine::Engine& engine, Contro
   const post::BootOptions& options = post.boot_options();
   switch (kind) {
     case ListKind::BootOptions:
-      return PromptOr(copy,
-                      [&options, entry] { return post::GetBootMenuEntryName(options, entry); });
-    case ListKind::OwnerEntries: TakeOwnerEntry(copy, entry); return {};
+      return PromptOr(copy, [&post, entry] { return post::GetBootMenuEntryName(post, entry); });
+    case ListKind::OwnerEntries: TakeOwnerEntry(engine.values().cache, copy, entry); return {};
     case ListKind::LegacyGroups:
       return PromptOr(copy, [&options, entry] { return GetLegacyGroupLine(options, entry); });
-    case ListKind::SecuredDrives: return NameSecuredDrive(post.hdd_security(), entry);
+    case ListKind::SecuredDrives: return NameSecuredDrive(post, entry);
     case ListKind::AddInPages: return LinkToAddInPage(copy, entry);
     case ListKind::DriverHealth:
       return PromptOr(copy, [entry] { return engine::GetDriverHealthLine(entry); });
@@ -151,10 +150,11 @@ RowTexts BuildSpecialOneOf(post::Post& post, ControlRecord& copy, ListKind kind,
 }
 
 size_t CountEntries(engine::Engine& engine, engine::VariableIndex counter) {
-  if (counter == engine::kVarIndexOwnerEntries) engine::RefreshCachedVariable(counter);
+  engine::VariableCache& cache = engine.values().cache;
+  if (counter == engine::kVarIndexOwnerEntries) cache.RefreshCachedVariable(counter);
   const VariableRecord* record = engine.variables().Find(counter);
   if (record != nullptr && engine::NameOf(*record) == engine::kPlatformLangCodes.name) return 1;
-  const size_t count = engine::GetVariableNumber(counter, 0, sizeof(uint16_t)).ValueOr(0);
+  const size_t count = cache.GetVariableNumber(counter, 0, sizeof(uint16_t)).ValueOr(0);
   const bool counts_options = kBootCounts.Contains(counter) || kOrderCounts.Contains(counter);
   return counts_options ? count : std::min(count, kMostListEntries);
 }
@@ -197,8 +197,7 @@ void ExpandSpecialControlRows(post::Post& post, PageItemNode& body, const Contro
   const size_t count = CountEntries(engine, counter);
   for (size_t entry = 0, shown = 0; entry < count; ++entry) {
     if (IsHiddenOption(post.boot_options(), *control, counter, entry)) continue;
-    if (!is_one_of && kBootCounts.Contains(counter) &&
-        post::IsBootMenuEntryDisabled(post.boot_options(), entry)) {
+    if (!is_one_of && kBootCounts.Contains(counter) && post::IsBootMenuEntryDisabled(post, entry)) {
       continue;
     }
     const size_t position = is_one_of && kOrderCounts.Contains(counter) ? shown : entry;
@@ -208,7 +207,7 @@ void ExpandSpecialControlRows(post::Post& post, PageItemNode& body, const Contro
     engine::SetControlEqIdValue(*copy, static_cast<uint16_t>(position));
     const RowTexts texts = is_one_of ? BuildSpecialOneOf(post, *copy, kind, position, shown)
                                      : BuildSpecialControlRow(post, engine, *copy, kind, entry);
-    if (PageItemNode* row = BuildControlRow(body, copy, texts)) {
+    if (PageItemNode* row = BuildControlRow(post.cache(), body, copy, texts)) {
       row->Record().AsEngineItem()->source = control;
     }
   }

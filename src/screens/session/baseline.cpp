@@ -7,6 +7,7 @@
 #include "engine/forms/options.h"
 #include "engine/forms/page_set.h"
 #include "engine/forms/variable_table.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "screens/session/screens.h"
 #include "screens/session/session.h"
@@ -42,8 +43,8 @@ struct ScratchBaseline {
 
 bool IsScratch(const VariableRecord& record) { return (record.flags & kVariableScratch) != 0; }
 
-Bytes CopyWithoutPasswords(engine::VariableIndex index) {
-  Bytes value = engine::GetCachedVariableCopy(index);
+Bytes CopyWithoutPasswords(const engine::VariableCache& cache, engine::VariableIndex index) {
+  Bytes value = cache.GetCachedVariableCopy(index);
   for (const engine::PageRef& page : engine::FormPages()) {
     for (const engine::ControlRef& control : page->controls) {
       if (control->type != ControlType::Password || control->variable_index != index) continue;
@@ -61,13 +62,14 @@ void ExtendChangeLogBaseline(Session& session) {
   auto& baseline = session.screens().parts.Get<ChangeLogBaseline>();
   auto& scratch = session.Part<ScratchBaseline>().values;
   engine::VariableTable& variables = session.engine().variables();
+  const engine::VariableCache& cache = session.engine().values().cache;
   for (engine::VariableIndex index = 0; index < variables.size(); ++index) {
     const VariableRecord& record = variables[index];
     if (IsScratch(record)) {
-      if (!scratch.contains(index)) scratch.emplace(index, CopyWithoutPasswords(index));
+      if (!scratch.contains(index)) scratch.emplace(index, CopyWithoutPasswords(cache, index));
     } else if (baseline.Find(record) == nullptr) {
       baseline.entries.push_back({record.vendor_guid, String(engine::NameOf(record)),
-                                  record.name_string_id, engine::GetCachedVariableCopy(index)});
+                                  record.name_string_id, cache.GetCachedVariableCopy(index)});
     }
   }
 }
@@ -80,7 +82,10 @@ Bytes ReadChangeLogBaseline(Session& session, engine::VariableIndex index, size_
   if (record != nullptr && IsScratch(*record)) {
     auto& scratch = session.Part<ScratchBaseline>().values;
     auto found = scratch.find(index);
-    if (found == scratch.end()) found = scratch.emplace(index, CopyWithoutPasswords(index)).first;
+    if (found == scratch.end()) {
+      found = scratch.emplace(index, CopyWithoutPasswords(session.engine().values().cache, index))
+                  .first;
+    }
     value = &found->second;
   } else if (record != nullptr) {
     const auto* entry = session.screens().parts.Get<ChangeLogBaseline>().Find(*record);

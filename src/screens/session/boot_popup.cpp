@@ -18,8 +18,7 @@ void RunGuiBootOverrideMenu(Session& session, const std::vector<String>& names) 
   post::Post& post = session.post();
   std::vector<PostMenuItem> items(names.size() + 1);
   for (size_t entry = 0; entry < names.size(); ++entry) {
-    const bool listed =
-        !names[entry].empty() && !post::IsBootMenuEntryDisabled(post.boot_options(), entry);
+    const bool listed = !names[entry].empty() && !post::IsBootMenuEntryDisabled(post, entry);
     // Entries with the same name still need ids of their own: the menu answers by id.
     items[entry].string_id = listed
                                  ? engine::NewStringAllLanguages(engine::kOwnPackage, names[entry])

@@ -78,7 +78,7 @@ EFI_STATUS EnterSetupPages(Session& session) {
   }
   TRY(ShowAdvancedModeStartForm(session));
   session.setup_engine_prepared = true;
-  if (StartsInKivMode()) ShowKivModePage(session);
+  if (StartsInKivMode(session.engine().values().cache)) ShowKivModePage(session);
   return EFI_SUCCESS;
 }
 

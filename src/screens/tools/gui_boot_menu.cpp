@@ -15,14 +15,14 @@
 namespace vorq::screens {
 
 void OpenGuiBootMenu(Session& session) {
-  const post::BootOptions& options = session.post().boot_options();
+  post::Post& post = session.post();
   std::vector<size_t> entries;
   std::vector<String> names;
-  const size_t count = post::CountBootMenuEntries(options);
+  const size_t count = post::CountBootMenuEntries(post.boot_options());
   for (size_t entry = 0; entry < count; ++entry) {
-    if (post::IsBootMenuEntryDisabled(options, entry)) continue;
+    if (post::IsBootMenuEntryDisabled(post, entry)) continue;
     entries.push_back(entry);
-    names.push_back(post::GetBootMenuEntryName(options, entry).value_or(String()));
+    names.push_back(post::GetBootMenuEntryName(post, entry).value_or(String()));
   }
   if (entries.empty()) {
     ShowMessageBoxIds(strings::kGuiBootMenu, strings::kNothingToBoot);

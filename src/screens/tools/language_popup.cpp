@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "engine/languages.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "gui/core/view.h"
 #include "screens/advanced/advanced_page.h"
@@ -52,8 +54,8 @@ gui::Descriptor LanguageNames() {
   return names;
 }
 
-gui::Value CurrentLanguageRow() {
-  const Bytes code = engine::GetCachedVariableCopy(engine::kVarIndexLanguage);
+gui::Value CurrentLanguageRow(engine::VariableCache& cache) {
+  const Bytes code = cache.GetCachedVariableCopy(engine::kVarIndexLanguage);
   const std::span<const engine::LanguageEntry> languages = engine::LanguageList();
   const auto row = std::ranges::find(languages, AsciiFromBytes(code), &engine::LanguageEntry::code);
   return static_cast<uint64_t>(row != languages.end() ? row - languages.begin() : 0);
@@ -66,9 +68,10 @@ void CloseLanguagePopup(LanguagePopup& popup) {
 
 void OnLanguageSelect(LanguagePopup& popup, const gui::Value& choice) {
   const auto row = static_cast<uint16_t>(NumberOf(choice));
+  engine::VariableCache& cache = popup.session.engine().values().cache;
   // When the language cannot be stored, it still holds for this session.
-  static_cast<void>(engine::SetVariableValue(engine::kVarIndexLanguage, 0, BytesOf(row)));
-  if (Failed(engine::SetVariableValueQuiet(engine::kVarIndexLanguage, 0, BytesOf(row)))) {
+  static_cast<void>(cache.SetVariableValue(engine::kVarIndexLanguage, 0, BytesOf(row)));
+  if (Failed(cache.SetVariableValueQuiet(engine::kVarIndexLanguage, 0, BytesOf(row)))) {
     return CloseLanguagePopup(popup);
   }
   engine::SetCurrentLanguageCode(engine::LanguageList()[row].code);
@@ -84,7 +87,9 @@ NodeRef BuildLanguagePopup(LanguagePopup& popup) {
   AddStyles((*page)[Id::List], {{Height, rows * kRowHeight + kFrameHeight}});
   OwnItem& list = (*page)[Id::List].Own();
   list.descriptor = LanguageNames;
-  list.value = CurrentLanguageRow;
+  list.value = [&cache = popup.session.engine().values().cache] {
+    return CurrentLanguageRow(cache);
+  };
   list.on_activate = [&popup](const gui::Value& choice) { OnLanguageSelect(popup, choice); };
   list.on_cancel = [&popup] { CloseLanguagePopup(popup); };
   page->Own().on_cancel = [&popup] { CloseLanguagePopup(popup); };

@@ -55,9 +55,9 @@ FanTables& Tables() { return BootPart<FanTables>(); }
 
 // Null when the variable is missing or too short.
 template <typename Record>
-Record* FindCached() {
+Record* FindCached(engine::VariableCache& cache) {
   static_assert(alignof(Record) == 1);
-  const MutableByteView bytes = engine::FindCachedVariable(Record::kName, SetupVariable::kGuid);
+  const MutableByteView bytes = cache.FindCachedVariable(Record::kName, SetupVariable::kGuid);
   return bytes.size() >= sizeof(Record) ? reinterpret_cast<Record*>(bytes.data()) : nullptr;
 }
 
@@ -157,9 +157,9 @@ void StoreManualCurve(ZuvoSettings::ManualCurve& stored, const FanTable& live, u
 
 }  // namespace
 
-EFI_STATUS BuildFanCurveTables() {
-  const auto* zuvo = FindCached<ZuvoSettings>();
-  const auto* config = FindCached<ZuvoCurveConfig>();
+EFI_STATUS BuildFanCurveTables(engine::VariableCache& cache) {
+  const auto* zuvo = FindCached<ZuvoSettings>(cache);
+  const auto* config = FindCached<ZuvoCurveConfig>(cache);
   if (zuvo == nullptr || config == nullptr) return EFI_NOT_FOUND;
   for (const FanId fan : kFans) BuildTablesOfFan(fan, *zuvo, *config);
   return Publish(LiveFanTablesProtocol::kGuid, &Tables().live);
@@ -167,10 +167,10 @@ EFI_STATUS BuildFanCurveTables() {
 
 const FanTable& LiveFanTable(FanId fan) { return Tables().Live(fan); }
 
-void ApplyFanProfile(FanId fan, FanProfile profile, const DutyCurve& manual, FanControlType type,
-                     bool fan_off) {
-  auto* zuvo = FindCached<ZuvoSettings>();
-  if (zuvo == nullptr || FindCached<ZuvoCurveConfig>() == nullptr) return;
+void ApplyFanProfile(engine::VariableCache& cache, FanId fan, FanProfile profile,
+                     const DutyCurve& manual, FanControlType type, bool fan_off) {
+  auto* zuvo = FindCached<ZuvoSettings>(cache);
+  if (zuvo == nullptr || FindCached<ZuvoCurveConfig>(cache) == nullptr) return;
   if (type == Fixed && fan == FanId::Cpu) Tables().Of(fan, Dc).programming_form = SlotOf(Dc);
   if (type == Fixed) type = fan == FanId::Cpu ? Dc : Pwm;
   FanTable& table = Tables().Of(fan, type);

@@ -4,6 +4,10 @@
 
 #include "contracts/fan_control.h"
 
+namespace vorq::engine {
+class VariableCache;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 // Fixed is the CPU fan's: it offers no choice, and a profile drives it as DC.
@@ -11,15 +15,15 @@ enum class FanControlType : uint32_t { Dc = 0, Pwm = 1, Fixed = 2 };
 
 inline constexpr int32_t kHighestManualTemperature = 75;
 
-// EFI_NOT_FOUND, and nothing built, unless `Zuvo` and `ZuvoConfig` are cached in full.
-EFI_STATUS BuildFanCurveTables();
+// EFI_NOT_FOUND, and nothing built, unless `Zuvo` and `ZuvoConfig` are in `cache` in full.
+EFI_STATUS BuildFanCurveTables(engine::VariableCache& cache);
 // All zero before the first build.
 const FanTable& LiveFanTable(FanId fan);
 
 // Records the choice in the cached `Zuvo` and programs the chip. Only the manual profile uses
 // `manual` and `fan_off`.
-void ApplyFanProfile(FanId fan, FanProfile profile, const DutyCurve& manual, FanControlType type,
-                     bool fan_off);
+void ApplyFanProfile(engine::VariableCache& cache, FanId fan, FanProfile profile,
+                     const DutyCurve& manual, FanControlType type, bool fan_off);
 // Switches the fan's drive lines, and makes the table of that type the live one.
 void SetFanControlType(FanId fan, FanControlType type);
 

@@ -6,6 +6,7 @@
 #include "gui/widgets/fan_curve_container.h"
 #include "gui/widgets/fan_curve_layout.h"
 #include "gui/widgets/state_image.h"
+#include "post/post.h"
 #include "screens/advanced/advanced_page.h"
 #include "screens/dialogs/hint.h"
 #include "screens/kiv/kiv_page.h"
@@ -140,8 +141,8 @@ void ShowTable(ZuvoScreen& zuvo, const FanTable& table) {
 
 void ApplyCurrentFan(ZuvoScreen& zuvo) {
   const gui::CFanCurveContainer& editor = SelectedFanCurve(zuvo);
-  ApplyFanProfile(zuvo.selected, editor.GetCurveMode(), ValuesOf(editor.GetPointPositions()),
-                  ControlType(zuvo), editor.GetFloorFlag());
+  ApplyFanProfile(zuvo.session.post().cache(), zuvo.selected, editor.GetCurveMode(),
+                  ValuesOf(editor.GetPointPositions()), ControlType(zuvo), editor.GetFloorFlag());
   UpdateKivFanPreview(zuvo.session);
 }
 
@@ -207,7 +208,7 @@ void OnFanCurveEdited(ZuvoScreen& zuvo) {
 
 void OnZuvoOptimizeAll(ZuvoScreen& zuvo) {
   RequestFanCalibration();
-  static_cast<void>(BuildFanCurveTables());
+  static_cast<void>(BuildFanCurveTables(zuvo.session.post().cache()));
   for (const FanId fan : kFans) ShowTable(zuvo, ReachableTable(fan));
   UpdateKivFanPreview(zuvo.session);
   FocusProfileButton(zuvo);
@@ -286,7 +287,7 @@ void BindZuvoPage(ZuvoScreen& zuvo) {
 
 void OpenZuvoPage(Session& session) {
   // Tables that could not be published serve the page all the same.
-  if (BuildFanCurveTables() == EFI_NOT_FOUND) return;
+  if (BuildFanCurveTables(session.post().cache()) == EFI_NOT_FOUND) return;
   ZuvoScreen& zuvo = session.Part<ZuvoScreen>();
   zuvo.page = BuildZuvoPageTree();
   zuvo.selected = FanId::Cpu;

@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "engine/hii_strings.h"
 #include "gui/core/application.h"
+#include "post/post.h"
 #include "screens/dialogs/modal_dialogs.h"
 #include "screens/model/show_page.h"
 #include "screens/session/session.h"
@@ -141,7 +142,7 @@ void KestoProfilePage::SaveProfile() const {
 void KestoProfilePage::SaveSettingsText() const {
   const String name = AskForName(session(), strings::kAskSettingsTextName);
   if (name.empty()) return;
-  const String text = BuildSettingsText();
+  const String text = BuildSettingsText(session().post().cache());
   if (!text.empty()) Write(Path() + name + u"_setting.txt", ElementBytes(text));
 }
 

@@ -62,9 +62,9 @@ String OptionText(const ControlRecord& control, uint64_t value) {
   return engine::GetHiiString(strings, option.string_id).value_or(u"");
 }
 
-String ValueText(const ControlRecord& control) {
+String ValueText(engine::VariableCache& cache, const ControlRecord& control) {
   Bytes value(engine::GetControlStorageWidth(control));
-  engine::GetVariableValue(control.variable_index, control.var_offset, value);
+  cache.GetVariableValue(control.variable_index, control.var_offset, value);
   switch (control.type) {
     case ControlType::String: return Utf16FromBytes(value);
     case ControlType::Numeric:
@@ -74,9 +74,10 @@ String ValueText(const ControlRecord& control) {
   }
 }
 
-String LineOf(const ControlRecord& control) {
+String LineOf(engine::VariableCache& cache, const ControlRecord& control) {
   const String prompt = engine::GetHiiString(control.hii_handle, control.prompt_id).value_or(u"");
-  return EngineSPrintN(kLineCapacity, u"%s [%s]", prompt, StripColorEscapes(ValueText(control)));
+  return EngineSPrintN(kLineCapacity, u"%s [%s]", prompt,
+                       StripColorEscapes(ValueText(cache, control)));
 }
 
 String TimeStamp() {
@@ -87,12 +88,12 @@ String TimeStamp() {
 
 }  // namespace
 
-String BuildSettingsText() {
+String BuildSettingsText(engine::VariableCache& cache) {
   String lines;
   for (const engine::PageRef& page : engine::FormPages()) {
     if (!IsListed(*page)) continue;
     for (const engine::ControlRef& control : page->controls) {
-      if (IsListed(*control)) lines.append(LineOf(*control)).append(kLineEnd);
+      if (IsListed(*control)) lines.append(LineOf(cache, *control)).append(kLineEnd);
     }
   }
   if (lines.empty()) return {};

@@ -2,10 +2,15 @@
 
 #include "base/text.h"
 
+namespace vorq::engine {
+class VariableCache;
+}  // namespace vorq::engine
+
 namespace vorq::update {
 
 // The current settings for a person to read: a byte-order mark, the time, and a line
-// "prompt [value]" for each question. Empty when there is no question to list.
-String BuildSettingsText();
+// "prompt [value]" for each question, as `cache` holds it. Empty when there is no question to
+// list.
+String BuildSettingsText(engine::VariableCache& cache);
 
 }  // namespace vorq::update

@@ -78,7 +78,8 @@ TEST_F(LegacyOrderTest, GroupsFollowTheBootOrderAndAnOptionWithoutOneIsDropped) 
   EXPECT_EQ(Stored(), Groups({Discs({4}), Disks({3, 1, 2})}));
   EXPECT_THAT(Words(kBootOrder), ElementsAre(2, 1));
   EXPECT_EQ(CountBootMenuEntries(post_.boot_options()), 4);
-  EXPECT_EQ(GetBootOptionDisplayName(*post_.boot_options().boot.Find(1)), u"USB SATA Device 3 HDD");
+  EXPECT_EQ(GetBootOptionDisplayName(Cache(), *post_.boot_options().boot.Find(1)),
+            u"USB SATA Device 3 HDD");
 }
 
 TEST_F(LegacyOrderTest, ADeviceStaysDisabledOnlyWhileItsPathIsListed) {
@@ -88,8 +89,9 @@ TEST_F(LegacyOrderTest, ADeviceStaysDisabledOnlyWhileItsPathIsListed) {
            fake::Join({fake::Ended(Port(4)), fake::Ended(Port(1))}));
   LoadWith(Groups({Disks({3, 0xFF01, 2}), Discs({0xFF04})}));
   EXPECT_EQ(Stored(), Groups({Disks({3, 2, 0xFF01}), Discs({0xFF04})}));
-  EXPECT_TRUE(IsBootMenuEntryDisabled(post_.boot_options(), 2));
-  EXPECT_EQ(GetBootOptionDisplayName(*post_.boot_options().boot.Find(2)), u"Disabled in BBS Order");
+  EXPECT_TRUE(IsBootMenuEntryDisabled(post_, 2));
+  EXPECT_EQ(GetBootOptionDisplayName(Cache(), *post_.boot_options().boot.Find(2)),
+            u"Disabled in BBS Order");
   EXPECT_FALSE(CanBoot(post_.boot_options(), 2));
 }
 

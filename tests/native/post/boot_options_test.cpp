@@ -28,7 +28,7 @@ class BootOptionsTest : public BootTest {
   }
   void Delete(uint16_t number) {
     firmware_.keyboard().TypeWhenIdle(u"\r");
-    ASSERT_EQ(DeleteBootOption(post_.boot_options(), number), EFI_SUCCESS);
+    ASSERT_EQ(DeleteBootOption(post_, number), EFI_SUCCESS);
   }
 };
 
@@ -73,13 +73,13 @@ TEST_F(BootOptionsTest, ASavedOrderDisablesWhatItLacksAndIsAnnouncedOnce) {
 TEST_F(BootOptionsTest, ADeletionIsFinalOnlyOnceItIsSaved) {
   LoadOptions({1, 2, 3});
   Delete(2);
-  EXPECT_THAT(CachedBootOrder(), ElementsAre(1, 3));
+  EXPECT_THAT(CachedBootOrder(Cache()), ElementsAre(1, 3));
   engine::LoadPreviousValues();
-  EXPECT_EQ(GetBootMenuEntryName(post_.boot_options(), 1), u"Boot0002");
+  EXPECT_EQ(GetBootMenuEntryName(post_, 1), u"Boot0002");
 
   Choose(0, kDisabled);
   Delete(1);
-  EXPECT_THAT(CachedBootOrder(), ElementsAre(2, 3));
+  EXPECT_THAT(CachedBootOrder(Cache()), ElementsAre(2, 3));
   EXPECT_TRUE(Exists({u"Boot0001"}));
   std::ignore = engine::SaveChangesNoPrompt();
   Load();
@@ -99,12 +99,11 @@ TEST_F(BootOptionsTest, AnOptionDeletedInASessionThatSavedNothingStillBoots) {
 TEST_F(BootOptionsTest, MenuEntriesFollowTheListOrTheEditedOrder) {
   LoadOptions({1, 2, 3});
   Choose(0, kDisabled);
-  EXPECT_EQ(GetBootMenuEntryName(post_.boot_options(), 0), u"Boot0001");
-  EXPECT_EQ(GetBootMenuEntryName(post_.boot_options(), 2, MenuOrder::BootOrder), u"Boot0001");
-  EXPECT_EQ(GetBootMenuEntryName(post_.boot_options(), 3), std::nullopt);
-  EXPECT_FALSE(IsBootMenuEntryDisabled(post_.boot_options(), 0));
-  EXPECT_TRUE(
-      IsBootMenuEntryDisabled(post_.boot_options(), 0, MenuOrder::List, DisabledTest::NotInOrder));
+  EXPECT_EQ(GetBootMenuEntryName(post_, 0), u"Boot0001");
+  EXPECT_EQ(GetBootMenuEntryName(post_, 2, MenuOrder::BootOrder), u"Boot0001");
+  EXPECT_EQ(GetBootMenuEntryName(post_, 3), std::nullopt);
+  EXPECT_FALSE(IsBootMenuEntryDisabled(post_, 0));
+  EXPECT_TRUE(IsBootMenuEntryDisabled(post_, 0, MenuOrder::List, DisabledTest::NotInOrder));
   EXPECT_EQ(BootBootMenuEntry(post_, 3), EFI_OUT_OF_RESOURCES);
 }
 

@@ -23,7 +23,9 @@
 namespace vorq::screens {
 namespace {
 
-String TextOf(BoardValue value) { return FormatBoardValue(value)->text; }
+String TextOf(BoardValue value) {
+  return FormatBoardValue(engine::Values::Get().cache, value)->text;
+}
 
 class BoardValuesTest : public test::KivFixture {
  protected:

@@ -145,7 +145,7 @@ TEST_F(KivPageTest, SettingsChangedElsewhereAreCustomizedUntilDefaultsAreLoaded)
 
 TEST_F(KivPageTest, DragPermutesOnlyTheListedOptions) {
   EnterKivMode();
-  post::OptionOrder order = post::CachedBootOrder();
+  post::OptionOrder order = post::CachedBootOrder(engine::Values::Get().cache);
   ASSERT_EQ(NamesOf(order),
             (Names{u"First System", u"Hidden Tool", u"Second System", u"Rescue Stick"}));
   EXPECT_FALSE(Shows(u"Hidden Tool"));
@@ -169,14 +169,14 @@ TEST_F(KivPageTest, ADraggedOrderIsAnEditOfASetting) {
 
 TEST_F(KivPageTest, AnOldDragDoesNotUndoLaterChanges) {
   EnterKivMode();
-  const post::OptionOrder original = post::CachedBootOrder();
+  const post::OptionOrder original = post::CachedBootOrder(engine::Values::Get().cache);
   Drag(u"Rescue Stick", u"First System");
   Press(SCAN_F7);
-  EXPECT_NE(post::CachedBootOrder(), original);
+  EXPECT_NE(post::CachedBootOrder(engine::Values::Get().cache), original);
   Press(SCAN_F2);
   Enter();
   Press(SCAN_F10);
-  EXPECT_EQ(post::CachedBootOrder(), original);
+  EXPECT_EQ(post::CachedBootOrder(engine::Values::Get().cache), original);
   Press(SCAN_ESC);
   Press(SCAN_F7);
   EXPECT_LT(Locate(u"First System").y, Locate(u"Rescue Stick").y);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "contracts/setup_variable.h"
+#include "engine/values.h"
 #include "screens/pinny/pinny_list.h"
 #include "screens/pinny/setup_tree.h"
 #include "screens/rows/engine_item.h"
@@ -22,7 +23,9 @@ class PinnyTest : public testing::Test, protected test::SetupFixture {
     std::vector<String> prompts;
     for (const PinnyRecord& record : SessionPart<PinnyList>().records()) {
       const engine::ControlRef question = FindPinnyQuestion(record);
-      prompts.push_back(question ? EngineItem(ItemKind::Prompt, question).GetPrompt() : u"?");
+      prompts.push_back(
+          question ? EngineItem(engine::Values::Get().cache, ItemKind::Prompt, question).GetPrompt()
+                   : u"?");
     }
     return prompts;
   }
@@ -167,7 +170,7 @@ TEST_F(PinnyTest, TheTreeUnfoldsTurnsPagesAndShowsHelp) {
   EXPECT_EQ(std::ranges::count(Texts(), u"Virtualization"), 1);
 
   Click(u"Tuning");
-  EXPECT_TRUE(Shows(EngineItem(ItemKind::Help, question).GetHelp()));
+  EXPECT_TRUE(Shows(EngineItem(engine::Values::Get().cache, ItemKind::Help, question).GetHelp()));
   Click(u"Advanced");
   Click(u"expand all");
   const String first = Focused();

@@ -171,7 +171,7 @@ TEST_F(ZuvoTest, TablesFollowSettingsDetectionAndCalibration) {
   EnterSetup();
   Zuvo()[kCpuProfile] = 200;
   Zuvo()[kChassisControl] = static_cast<uint8_t>(FanControl::FullSpeed);
-  ASSERT_EQ(BuildFanCurveTables(), EFI_SUCCESS);
+  ASSERT_EQ(BuildFanCurveTables(engine::Values::Get().cache), EFI_SUCCESS);
 
   const auto& [cpu, chassis] = uefi::FindProtocol<LiveFanTablesProtocol>()->fans;
   EXPECT_EQ(cpu.profile, Standard);
@@ -192,7 +192,7 @@ TEST_F(ZuvoTest, AShortVariableKeepsThePageClosed) {
   engine::Values::Get().cache.SetWholeVariable(*index, Bytes(55), engine::ChangeNote::Quiet);
   Press(SCAN_F6);
   EXPECT_TRUE(Shows(u"Advanced Mode"));
-  ApplyFanProfile(Cpu, FullSpeed, {}, FanControlType::Fixed, false);
+  ApplyFanProfile(engine::Values::Get().cache, Cpu, FullSpeed, {}, FanControlType::Fixed, false);
   EXPECT_EQ(Zuvo()[kCpuControl], static_cast<uint8_t>(FanControl::Detect));
 }
 
