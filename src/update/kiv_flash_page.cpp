@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "contracts/board_item_control.h"
+#include "contracts/boot_platform.h"
 #include "contracts/setup_services.h"
 #include "contracts/setup_variable.h"
 #include "engine/hii_strings.h"
@@ -16,8 +17,8 @@
 #include "screens/theme.h"
 #include "strings/update.h"
 #include "uefi/hob.h"
+#include "uefi/variable.h"
 #include "update/flash_flow.h"
-#include "update/image/flash_driver.h"
 #include "update/internet/internet_update.h"
 
 namespace vorq::update {
@@ -148,6 +149,21 @@ bool IsSecurityDeviceInUse() {
 }
 
 }  // namespace
+
+EFI_STATUS RunKivFlash(screens::Session& session) {
+  // First, because a staged update ends in a reset.
+  const EFI_STATUS cleared = uefi::WriteVariable({kEnterKivUpdateName, kEnterKivUpdateGuid},
+                                                 uefi::kStored, BytesOf(uint8_t{0}));
+  KivFlashPage& page = KivFlashPage::BuildKivFlashPage(session);
+  page.Show();
+  const uint32_t boot_mode = uefi::GetBootMode().ValueOr(0);
+  if (boot_mode == BOOT_ON_FLASH_UPDATE) {
+    FlashStagedCapsule(page);
+  } else if (boot_mode != BOOT_IN_RECOVERY_MODE && page.OffersNetworkUpdate()) {
+    ShowUpdateMethodPage(page);
+  }
+  return cleared;
+}
 
 KivFlashPage& KivFlashPage::BuildKivFlashPage(screens::Session& session) {
   KivFlashScreen& screen = session.Part<KivFlashScreen>();
