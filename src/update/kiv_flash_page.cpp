@@ -203,7 +203,7 @@ void KivFlashPage::SetInternetOnline(bool online) const {
   screens::PageItemNode* button = screens::FindItemNode(Root(), Id::InternetButton);
   if (button == nullptr) return;
   button->Own().text = online ? strings::kInternetOnline : strings::kInternetOffline;
-  screens::UpdateItemTree(*button);
+  screens::UpdateItemTree(session(), *button);
 }
 
 void KivFlashPage::ShowNewBiosInfo(const FirmwareIdentity& image) {

@@ -7,7 +7,7 @@
 #include "screens/advanced/menu_tabs.h"
 #include "screens/advanced/monitor_panel.h"
 #include "screens/dialogs/hint.h"
-#include "screens/dialogs/save_dialog.h"
+#include "screens/dialogs/saving.h"
 #include "screens/kiv/kiv_page.h"
 #include "screens/model/page_table.h"
 #include "screens/model/show_page.h"

@@ -174,8 +174,8 @@ void HangInFormArea(Session& session, const NodeRef& node, const PageRecord& pag
   RefreshSpecialControlRows(session.post(), *node, page);
   LayOutFormPage(*node, page.form_id);
   AppendChildItem((*AdvancedModePage(session))[AdvancedId::FormArea], node);
-  CreateItemWidgets(*node);
-  RefreshItemTree(*node);
+  CreateItemWidgets(session, *node);
+  RefreshItemTree(session, *node);
 }
 
 }  // namespace
@@ -274,7 +274,7 @@ void ShowControlRowHelp(Session& session, const EngineItem& row, bool focused) {
     form->focus = PlaceOf(row);
   PageItemNode& help = (*page)[AdvancedId::HelpText];
   SetItemText(help, focused ? row.GetHelp() : String());
-  RefreshItemTree(help);
+  RefreshItemTree(session, help);
 }
 
 }  // namespace vorq::screens

@@ -125,7 +125,7 @@ NodeRef BuildBbsBootPopup(BbsPopup& popup) {
 void ShowBootOrderPopup(Session& session) {
   BootOrderPopup& popup = session.Part<BootOrderPopup>();
   DetachItemWidgets(*popup.page);
-  popup.list.Fill(post::ReadStoredOrder(post::kBootOrder));
+  popup.list.Fill(popup.session, post::ReadStoredOrder(post::kBootOrder));
   ShowDialog(session, *popup.page);
 }
 

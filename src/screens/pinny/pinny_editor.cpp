@@ -40,10 +40,10 @@ struct PinnyEditor {
   bool tree_expanded = false;
 };
 
-void ShowNewItems(PageItemNode& node) {
+void ShowNewItems(Session& session, PageItemNode& node) {
   ApplyLayoutTable(node);
-  CreateItemWidgets(node);
-  RefreshItemTree(node);
+  CreateItemWidgets(session, node);
+  RefreshItemTree(session, node);
 }
 
 void FocusFirstIn(const PageItemNode& area) {
@@ -90,7 +90,7 @@ void AppendFavourite(PinnyEditor& editor, const PinnyRecord& record) {
     LeavePinnyEditor(session);
     ShowQuestion(session, question);
   };
-  ShowNewItems(item);
+  ShowNewItems(editor.session, item);
 }
 
 void RefillPinnyListItems(PinnyEditor& editor) {
@@ -124,13 +124,13 @@ void BindTreeItem(PinnyEditor& editor, OwnItem& item, const ControlRef& question
   item.on_row_focus = [&editor, question](bool) {
     PageItemNode& help = editor[Id::QuestionHelp];
     SetItemText(help, EngineItem(ItemKind::Help, question).GetHelp());
-    RefreshItemTree(help);
+    RefreshItemTree(editor.session, help);
   };
 }
 
 void SetTreeExpanded(PinnyEditor& editor, bool expanded) {
   if (std::exchange(editor.tree_expanded, expanded) == expanded) return;
-  ShowExpandToggle(editor[Id::ExpandToggle], expanded);
+  ShowExpandToggle(editor.session, editor[Id::ExpandToggle], expanded);
 }
 
 // The button of the form whose tree is shown keeps the accent.
@@ -143,7 +143,7 @@ void ShowFormTree(PinnyEditor& editor, const engine::PageRecord& form) {
   AddFormTreeItems(tree, form, [&editor](OwnItem& item, const ControlRef& question) {
     BindTreeItem(editor, item, question);
   });
-  ShowNewItems(tree);
+  ShowNewItems(editor.session, tree);
   SetTreeExpanded(editor, false);
   FillPageButtons(editor, form);
   FocusFirstIn(area);
@@ -159,8 +159,8 @@ void FillPageButtons(PinnyEditor& editor, const engine::PageRecord& shown) {
     ApplyLayoutTable(button);
     if (form.get() == &shown) AddStyles(button, {{gui::AttrTag::ForegroundColor, theme::kAccent}});
   }
-  CreateItemWidgets(list);
-  RefreshItemTree(list);
+  CreateItemWidgets(editor.session, list);
+  RefreshItemTree(editor.session, list);
 }
 
 void OnPinnyExpandToggle(PinnyEditor& editor) {

@@ -66,6 +66,6 @@ uint8_t GetRefreshTicks(const engine::ControlRecord& control);
 // The one-second step of the controls that ask to be read periodically; true when one was.
 bool TickRefreshingControls(const Session& session, PageItemNode& form_page);
 // What the Advanced Mode page does with its tick: that step for the current form, and the refresh.
-void TickCurrentForm(const Session& session);
+void TickCurrentForm(Session& session);
 
 }  // namespace vorq::screens

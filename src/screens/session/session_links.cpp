@@ -50,7 +50,7 @@ void SessionLinks::RefreshPageStateImage() {
     node = node->children.front().Get();
   }
   if (node->widget_type == gui::WidgetType::StateImage) node->Mark(RefreshLevel::State);
-  RefreshItemTree(*page);
+  RefreshItemTree(session_, *page);
 }
 
 void SessionLinks::ConfirmResetWithoutSaving() { screens::ConfirmResetWithoutSaving(session_); }

@@ -120,7 +120,7 @@ TEST_F(ItemModelTest, AnItemBringsItsValueAndState) {
   };
   page[Id::First].Own().on_activate = [&](const gui::Value&) {
     pressed = true;
-    UpdateItemTree(page);
+    UpdateItemTree(Session::Get(), page);
   };
   Show(page);
   EXPECT_THAT(Texts(), ElementsAre(u"Enabled", u"Disabled", u"Before"));
@@ -149,7 +149,10 @@ TEST_F(ItemModelTest, AHandlerMayReplaceTheTreeThatCalledIt) {
 TEST_F(ItemModelTest, APageThatIsRefreshedUnderAnotherDoesNotTakeItsKeys) {
   EnterSetup();
   Show(*Pages().first);
-  InLoop([] { UpdateItemTree(*Session::Get().current_screen_node); });
+  InLoop([] {
+    Session& session = Session::Get();
+    UpdateItemTree(session, *session.current_screen_node);
+  });
   EXPECT_EQ(gui::GetFocusManager().FindTarget(gui::FocusTarget::Last),
             (*Pages().first)[Id::Second].GetView());
 }
