@@ -137,7 +137,7 @@ EFI_STATUS ShowAdvancedModeStartForm(Session& session) {
 
 void ShowAdvancedModePage(Session& session) {
   if (AdvancedModePage(session) != nullptr) {
-    ShowOnForm(session, engine::Engine::Get().current_page_number);
+    ShowOnForm(session, session.engine().current_page_number);
   }
 }
 

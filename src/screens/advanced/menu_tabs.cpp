@@ -103,7 +103,7 @@ void BuildAdvancedMenuTabs(Session& session, PageItemNode& tab_bar) {
   menu.active = 0;
   menu.activation_blocked = false;
   PageNumber main_page = engine::kRootPage;
-  for (const engine::PageRef& page : engine::FormPages()) {
+  for (const engine::PageRef& page : engine::FormPages(session.engine())) {
     if (page->hii_handle == nullptr) continue;
     if (page->form_id == kMenuFormId) {
       main_page = page->page_number;

@@ -152,7 +152,7 @@ void ShowFormTree(PinnyEditor& editor, const engine::PageRecord& form) {
 void FillPageButtons(PinnyEditor& editor, const engine::PageRecord& shown) {
   PageItemNode& list = editor[Id::PageList];
   RemoveChildItems(list);
-  for (const engine::PageRef& form : ListTopLevelForms()) {
+  for (const engine::PageRef& form : ListTopLevelForms(editor.session)) {
     PageItemNode& button = AppendChildItem(list, Id::PageButton, gui::WidgetType::PushButton);
     button.Own().value = [form] { return GetPageTitle(*form); };
     button.Own().on_activate = [&editor, form](const gui::Value&) { ShowFormTree(editor, *form); };
@@ -204,7 +204,7 @@ void OpenPinnyEditor(Session& session) {
   BindButtons(editor);
   ShowPage(session, *editor.page);
   RefillPinnyListItems(editor);
-  const std::vector<engine::PageRef> forms = ListTopLevelForms();
+  const std::vector<engine::PageRef> forms = ListTopLevelForms(session);
   const engine::PageRef start = FindPageByFormId(kStartFormId);
   if (!forms.empty()) ShowFormTree(editor, start ? *start : *forms.front());
 }

@@ -6,6 +6,7 @@
 #include "engine/forms/page_set.h"
 #include "screens/rows/form_path.h"
 #include "screens/rows/special_rows.h"
+#include "screens/session/session.h"
 #include "uefi/variable.h"
 
 namespace vorq::screens {
@@ -61,7 +62,9 @@ engine::ControlRef FindPinnyQuestion(const PinnyRecord& record) {
 }
 
 void PinnyList::LoadPinnyList() {
-  *this = {};
+  records_.clear();
+  capacity_ = kSpareRecords;
+  deleted_all_.reset();
   if (const Result<Bytes> stored = uefi::GetVariableCopy(kPinny)) {
     records_.resize(stored->size() / sizeof(PinnyRecord));
     CopyBytes(MutableElementBytes(records_), *stored);
@@ -111,8 +114,8 @@ bool PinnyList::Append(const PinnyRecord& record) {
 }
 
 void PinnyList::RestoreDefaultPinnyList() {
-  for (const engine::PageRef& page : engine::FormPages()) {
-    if (!CanBeShown(*page)) continue;
+  for (const engine::PageRef& page : engine::FormPages(session_.engine())) {
+    if (!CanBeShown(session_.post(), *page)) continue;
     for (const engine::ControlRef& control : page->controls) {
       if (IsDefaultQuestion({control->prompt_id, page->form_id}) && !IsSpecialControl(*control)) {
         Append({control->identity, page->form_id});

@@ -10,6 +10,8 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // One entry of the variable `Pinny`.
 struct PinnyRecord {
   engine::ControlRecordIdentity identity;
@@ -27,6 +29,9 @@ engine::ControlRef FindPinnyQuestion(const PinnyRecord& record);
 // whose changes are discarded leaves both variables as it found them.
 class PinnyList {
  public:
+  // The defaults are questions of the forms that the session can show.
+  explicit PinnyList(Session& session) : session_(session) {}
+
   // How many favourites one session can add to those that it found.
   static constexpr size_t kSpareRecords = 100;
 
@@ -49,6 +54,7 @@ class PinnyList {
   bool Append(const PinnyRecord& record);
   void RestoreDefaultPinnyList();
 
+  Session& session_;
   std::vector<PinnyRecord> records_;
   size_t capacity_ = kSpareRecords;
   std::optional<bool> deleted_all_;  // The note for `CheckFavDelAll`, once this session sets it.

@@ -29,12 +29,12 @@ engine::PageRef FindPageByFormIdAndGuid(uint16_t form_id, const EFI_GUID& formse
   return nullptr;
 }
 
-bool CanBeShown(const engine::PageRecord& page) {
+bool CanBeShown(const post::Post& post, const engine::PageRecord& page) {
   if (page.hii_handle == nullptr || page.form_id == kMenuFormId || page.form_id == kUnshownFormId) {
     return false;
   }
   return page.form_id != kBootFlowFormId || page.formset.formset_guid != kBootFlowFormset ||
-         post::Post::Get().boot_flow_start_page != 0;
+         post.boot_flow_start_page != 0;
 }
 
 bool HasParentForm(const engine::PageRecord& page) { return page.parent_page > kMenuPage; }

@@ -7,13 +7,18 @@
 #include "contracts/setup_variable.h"
 #include "engine/forms/records.h"
 
+namespace vorq::post {
+class Post;
+}  // namespace vorq::post
+
 namespace vorq::screens {
 
 // The first looks in the platform's own formset. Null when there is no such page.
 engine::PageRef FindPageByFormId(uint16_t form_id);
 engine::PageRef FindPageByFormIdAndGuid(uint16_t form_id, const EFI_GUID& formset);
 
-bool CanBeShown(const engine::PageRecord& page);
+// The boot flow's form shows only once `post` has found where the flow starts.
+bool CanBeShown(const post::Post& post, const engine::PageRecord& page);
 // Whether its parent is a form that can be shown.
 bool HasParentForm(const engine::PageRecord& page);
 String GetPageTitle(const engine::PageRecord& page);

@@ -29,10 +29,11 @@ void OpenGuiBootMenu(Session& session) {
     return;
   }
 
-  const Result<size_t> row = RunPopupList({.title = engine::GetOwnString(strings::kGuiBootMenu),
-                                           .items = std::move(names),
-                                           .picture = pictures::kDialogBoot,
-                                           .offers_ok = false});
+  const Result<size_t> row =
+      RunPopupList(session, {.title = engine::GetOwnString(strings::kGuiBootMenu),
+                             .items = std::move(names),
+                             .picture = pictures::kDialogBoot,
+                             .offers_ok = false});
   if (row) BootEntryFromSetup(session, entries[*row]);
 }
 

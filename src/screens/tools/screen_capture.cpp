@@ -68,10 +68,10 @@ void HandleKeyF12(Session& session) {
   std::vector<String> labels;
   for (const storage::Volume& volume : volumes.UsbVolumes()) labels.push_back(volume.usb_label);
   const Result<size_t> drive =
-      RunPopupList({.title = engine::GetOwnString(strings::kCaptureChooseDrive),
-                    .items = std::move(labels),
-                    .picture = pictures::kDialogCapture,
-                    .offers_ok = false});
+      RunPopupList(session, {.title = engine::GetOwnString(strings::kCaptureChooseDrive),
+                             .items = std::move(labels),
+                             .picture = pictures::kDialogCapture,
+                             .offers_ok = false});
   if (drive) CaptureScreenToFile(volumes, CapturePath(volumes.UsbVolumes()[*drive]), *bmp);
 }
 

@@ -20,7 +20,7 @@ class PinnyTest : public testing::Test, protected test::SetupFixture {
  protected:
   static std::vector<String> Favourites() {
     std::vector<String> prompts;
-    for (const PinnyRecord& record : SessionPart<PinnyList>().records()) {
+    for (const PinnyRecord& record : Session::Get().Part<PinnyList>().records()) {
       const engine::ControlRef question = FindPinnyQuestion(record);
       prompts.push_back(question ? EngineItem(ItemKind::Prompt, question).GetPrompt() : u"?");
     }
@@ -161,7 +161,8 @@ TEST_F(PinnyTest, TheTreeUnfoldsTurnsPagesAndShowsHelp) {
   Click(u"expand all");
   EXPECT_EQ(std::ranges::count(Texts(), u"Virtualization"), 2);
   Press(SCAN_DOWN);
-  const engine::ControlRef question = FindPinnyQuestion(SessionPart<PinnyList>().records()[0]);
+  const engine::ControlRef question =
+      FindPinnyQuestion(Session::Get().Part<PinnyList>().records()[0]);
   SaveScreenshot("pinny_editor");
   Click(u"collapse all");
   EXPECT_EQ(std::ranges::count(Texts(), u"Virtualization"), 1);
@@ -203,7 +204,7 @@ TEST_F(PinnyTest, UnknownRecordsAreKeptAndTheListHasAnEnd) {
   EXPECT_THAT(StoredList(), ElementsAre(1, 2, 0, 0, 0xEE, 0xEE));
 
   uint16_t added = 0;
-  while (SessionPart<PinnyList>().AddPinnyRecord({{added, 0}, 1})) ++added;
+  while (Session::Get().Part<PinnyList>().AddPinnyRecord({{added, 0}, 1})) ++added;
   EXPECT_EQ(added, 100);
 }
 
