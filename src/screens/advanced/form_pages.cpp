@@ -71,7 +71,9 @@ void AddFormPathItems(FormPageSet& forms, PageItemNode& body, const engine::Page
   PageItemNode& row = AppendChildItem(body, FormPathPart::Row, FlowContainer);
   AppendChildItem(row, FormPathPart::Icon, StateImage);
   OwnItem& button = AppendChildItem(row, FormPathPart::Button, PushButton).Own();
-  button.value = [&forms, page] { return FormPathText(page->page_number, forms.favourites_depth); };
+  button.value = [&forms, page] {
+    return FormPathText(forms.session.engine(), page->page_number, forms.favourites_depth);
+  };
   button.on_activate = [&forms](const gui::Value&) { LeaveFormPage(forms.session); };
   row.Own().state = button.state = [&forms, page] {
     const bool has_way_back = HasParentForm(*page) || forms.favourites_depth.value_or(0) != 0;
@@ -84,7 +86,8 @@ void BuildFormPage(FormPageSet& forms, const engine::PageRef& page) {
   PageItemNode& body = AppendChildItem(*node, RowRole::FormBody, VerticalListContainer);
   AddFormPathItems(forms, body, page);
   BuildFormRows(forms.session, body, *page);
-  if (page == FindPageByFormId(kPinnyFormId)) BuildPinnyTabContent(forms.session, body);
+  if (page == FindPageByFormId(forms.session.engine(), kPinnyFormId))
+    BuildPinnyTabContent(forms.session, body);
   LayOutFormPage(*node, page->form_id);
   forms.built.push_back({page, node});
 }

@@ -21,16 +21,16 @@ enum class MessageBoxAnswer : uint8_t {
   Declined = 1,  // Cancel, No or Escape.
 };
 
-MessageBoxAnswer RunMessageBox(StringView title, StringView message,
+MessageBoxAnswer RunMessageBox(Session& session, StringView title, StringView message,
                                PostBoxType type = PostBoxType::Ok);
 // The same with the driver's own strings.
-MessageBoxAnswer ShowMessageBoxText(StringId title, StringView message,
+MessageBoxAnswer ShowMessageBoxText(Session& session, StringId title, StringView message,
                                     PostBoxType type = PostBoxType::Ok);
-MessageBoxAnswer ShowMessageBoxIds(StringId title, StringId message,
+MessageBoxAnswer ShowMessageBoxIds(Session& session, StringId title, StringId message,
                                    PostBoxType type = PostBoxType::Ok);
 
 // The box for a number that is out of its range.
-void ShowInvalidInputRange();
+void ShowInvalidInputRange(Session& session);
 
 // ---- A list of choices
 

@@ -59,7 +59,9 @@ String PromptOf(const ControlRef& question) {
 // ---- The favourites
 
 void UpdatePinnyTab(Session& session) {
-  if (const engine::PageRef tab = FindPageByFormId(kPinnyFormId)) RebuildFormPage(session, *tab);
+  if (const engine::PageRef tab = FindPageByFormId(session.engine(), kPinnyFormId)) {
+    RebuildFormPage(session, *tab);
+  }
 }
 
 void RemoveFavourite(PinnyEditor& editor, PageItemNode& item, const PinnyRecord& record) {
@@ -77,7 +79,7 @@ void RemoveFavourite(PinnyEditor& editor, PageItemNode& item, const PinnyRecord&
 }
 
 void AppendFavourite(PinnyEditor& editor, const PinnyRecord& record) {
-  const ControlRef question = FindPinnyQuestion(record);
+  const ControlRef question = FindPinnyQuestion(editor.session.engine(), record);
   if (!question) return;
   PageItemNode& item =
       AppendChildItem(editor[Id::List], Id::Favourite, gui::WidgetType::ItemButton);
@@ -205,7 +207,7 @@ void OpenPinnyEditor(Session& session) {
   ShowPage(session, *editor.page);
   RefillPinnyListItems(editor);
   const std::vector<engine::PageRef> forms = ListTopLevelForms(session);
-  const engine::PageRef start = FindPageByFormId(kStartFormId);
+  const engine::PageRef start = FindPageByFormId(session.engine(), kStartFormId);
   if (!forms.empty()) ShowFormTree(editor, start ? *start : *forms.front());
 }
 

@@ -52,8 +52,8 @@ PinnyRecord PinnyRecordOf(const engine::ControlRecord& question) {
   return {question.identity, page ? page->form_id : uint16_t{0}};
 }
 
-engine::ControlRef FindPinnyQuestion(const PinnyRecord& record) {
-  const engine::PageRef page = FindPageByFormId(record.form_id);
+engine::ControlRef FindPinnyQuestion(engine::Engine& engine, const PinnyRecord& record) {
+  const engine::PageRef page = FindPageByFormId(engine, record.form_id);
   if (!page || page->hii_handle == nullptr) return nullptr;
   for (const engine::ControlRef& control : page->controls) {
     if (control->identity == record.identity) return IsSpecialControl(*control) ? nullptr : control;
@@ -98,11 +98,15 @@ bool PinnyList::RemovePinnyRecord(const PinnyRecord& record) {
 
 void PinnyList::DeleteAllPinnyRecords() {
   deleted_all_ = true;
-  std::erase_if(records_, FindPinnyQuestion);
+  std::erase_if(records_, [this](const PinnyRecord& record) {
+    return FindPinnyQuestion(session_.engine(), record) != nullptr;
+  });
 }
 
 void PinnyList::RecoverDefaultPinnyList() {
-  std::erase_if(records_, FindPinnyQuestion);
+  std::erase_if(records_, [this](const PinnyRecord& record) {
+    return FindPinnyQuestion(session_.engine(), record) != nullptr;
+  });
   RestoreDefaultPinnyList();
   deleted_all_ = false;
 }

@@ -8,6 +8,10 @@
 #include "base/status.h"
 #include "engine/forms/records.h"
 
+namespace vorq::engine {
+class Engine;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 class Session;
@@ -23,7 +27,7 @@ static_assert(sizeof(PinnyRecord) == 6);
 
 PinnyRecord PinnyRecordOf(const engine::ControlRecord& question);
 // Null when the form or the question is gone, or the question stands for a whole list.
-engine::ControlRef FindPinnyQuestion(const PinnyRecord& record);
+engine::ControlRef FindPinnyQuestion(engine::Engine& engine, const PinnyRecord& record);
 
 // Changes stay in memory until Store, the note that the user wants no defaults too: a session
 // whose changes are discarded leaves both variables as it found them.

@@ -25,7 +25,7 @@ void OpenGuiBootMenu(Session& session) {
     names.push_back(post::GetBootMenuEntryName(options, entry).value_or(String()));
   }
   if (entries.empty()) {
-    ShowMessageBoxIds(strings::kGuiBootMenu, strings::kNothingToBoot);
+    ShowMessageBoxIds(session, strings::kGuiBootMenu, strings::kNothingToBoot);
     return;
   }
 

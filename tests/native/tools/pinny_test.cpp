@@ -21,7 +21,7 @@ class PinnyTest : public testing::Test, protected test::SetupFixture {
   static std::vector<String> Favourites() {
     std::vector<String> prompts;
     for (const PinnyRecord& record : Session::Get().Part<PinnyList>().records()) {
-      const engine::ControlRef question = FindPinnyQuestion(record);
+      const engine::ControlRef question = FindPinnyQuestion(Session::Get().engine(), record);
       prompts.push_back(question ? EngineItem(ItemKind::Prompt, question).GetPrompt() : u"?");
     }
     return prompts;
@@ -162,7 +162,7 @@ TEST_F(PinnyTest, TheTreeUnfoldsTurnsPagesAndShowsHelp) {
   EXPECT_EQ(std::ranges::count(Texts(), u"Virtualization"), 2);
   Press(SCAN_DOWN);
   const engine::ControlRef question =
-      FindPinnyQuestion(Session::Get().Part<PinnyList>().records()[0]);
+      FindPinnyQuestion(Session::Get().engine(), Session::Get().Part<PinnyList>().records()[0]);
   SaveScreenshot("pinny_editor");
   Click(u"collapse all");
   EXPECT_EQ(std::ranges::count(Texts(), u"Virtualization"), 1);
@@ -178,7 +178,7 @@ TEST_F(PinnyTest, TheTreeUnfoldsTurnsPagesAndShowsHelp) {
 
 TEST_F(PinnyTest, FormsThatLinkToEachOtherMakeAFiniteTree) {
   EnterSetup();
-  const engine::PageRef tuning = FindPageByFormId(kTuningFormId);
+  const engine::PageRef tuning = FindPageByFormId(Session::Get().engine(), kTuningFormId);
   const auto count_nodes = [&] {
     size_t count = 0;
     const auto tree = MakeRef<PageItemNode>(ElementId(), gui::WidgetType::VerticalListContainer);
@@ -190,7 +190,7 @@ TEST_F(PinnyTest, FormsThatLinkToEachOtherMakeAFiniteTree) {
   link->type = ControlType::Ref;
   link->prompt_id = 1;
   link->destination_page = tuning->page_number;
-  FindPageByFormId(kDramTimingFormId)->controls.push_back(link);
+  FindPageByFormId(Session::Get().engine(), kDramTimingFormId)->controls.push_back(link);
   EXPECT_EQ(count_nodes(), before + 1);
 }
 
