@@ -5,11 +5,8 @@
 
 #include "base/text.h"
 #include "contracts/setup_variable.h"
-#include "engine/forms/records.h"
+#include "engine/forms/page_set.h"
 
-namespace vorq::engine {
-class Engine;
-}  // namespace vorq::engine
 namespace vorq::post {
 class Post;
 }  // namespace vorq::post
