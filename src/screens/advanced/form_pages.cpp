@@ -86,8 +86,9 @@ void BuildFormPage(FormPageSet& forms, const engine::PageRef& page) {
   PageItemNode& body = AppendChildItem(*node, RowRole::FormBody, VerticalListContainer);
   AddFormPathItems(forms, body, page);
   BuildFormRows(forms.session, body, *page);
-  if (page == FindPageByFormId(forms.session.engine(), kPinnyFormId))
+  if (page == FindPageByFormId(forms.session.engine(), kPinnyFormId)) {
     BuildPinnyTabContent(forms.session, body);
+  }
   LayOutFormPage(*node, page->form_id);
   forms.built.push_back({page, node});
 }
