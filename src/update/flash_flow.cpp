@@ -105,7 +105,7 @@ void TakeInputAgain() {
   DropPointerReports();
 }
 
-[[noreturn]] void AnnounceAndReset(uefi::Hardware& hardware) {
+[[noreturn]] void AnnounceAndReset(screens::Session& session) {
   const Result<uefi::Event> timer =
       uefi::CreateTimerEvent(TimerRelative, kResetDelay, screens::ResetSystemNow, TPL_NOTIFY);
   // Nobody may be there to answer; without the firmware's timer, the session's clock ends the box.
@@ -118,23 +118,25 @@ void TakeInputAgain() {
     });
   }
   TakeInputAgain();
-  screens::RunMessageBox({}, GetOwnString(strings::kUpdateSucceeded));
+  screens::RunMessageBox(session, {}, GetOwnString(strings::kUpdateSucceeded));
   screens::ResetSystemNow();
-  for (;;) hardware.WritePort8(kPostCodePort, kResetFailedCode);
+  for (;;) session.screens().hardware().WritePort8(kPostCodePort, kResetFailedCode);
 }
 
-void ReportStagedFailure() { screens::RunMessageBox({}, GetOwnString(strings::kUpdateFailed)); }
-
-void ReportRefusal(EFI_STATUS status, ImageSource source) {
-  if (source == ImageSource::Staged) return ReportStagedFailure();
-  screens::ShowMessageBoxIds(strings::kKivFlash, status == EFI_SECURITY_VIOLATION
-                                                     ? strings::kNotAProperBios
-                                                     : strings::kNotAUefiBios);
+void ReportStagedFailure(screens::Session& session) {
+  screens::RunMessageBox(session, {}, GetOwnString(strings::kUpdateFailed));
 }
 
-void ReportFlashFailure(const char* reason, ImageSource source) {
-  if (source == ImageSource::Staged) return ReportStagedFailure();
-  screens::ShowMessageBoxText(strings::kBiosUpdateFailed,
+void ReportRefusal(screens::Session& session, EFI_STATUS status, ImageSource source) {
+  if (source == ImageSource::Staged) return ReportStagedFailure(session);
+  screens::ShowMessageBoxIds(
+      session, strings::kKivFlash,
+      status == EFI_SECURITY_VIOLATION ? strings::kNotAProperBios : strings::kNotAUefiBios);
+}
+
+void ReportFlashFailure(screens::Session& session, const char* reason, ImageSource source) {
+  if (source == ImageSource::Staged) return ReportStagedFailure(session);
+  screens::ShowMessageBoxText(session, strings::kBiosUpdateFailed,
                               EngineSPrintN(kErrorTextCapacity, u"%a", reason));
   gui::GetApplication().RunModalSinglePass();
 }
@@ -145,8 +147,8 @@ bool ConfirmImage(KivFlashPage& page, const FirmwareIdentity& image, ImageSource
       EngineSPrintN(kQuestionCapacity, u"%sBIOS information:\n  Model: %s\n  Ver. %s\n  Date: %s",
                     source == ImageSource::Download ? u"Download successfully!\n" : u"",
                     image.model, image.version, image.date);
-  if (screens::ShowMessageBoxText(strings::kAskUpdateBios, question, PostBoxType::YesNo) !=
-      screens::MessageBoxAnswer::Accepted) {
+  if (screens::ShowMessageBoxText(page.session(), strings::kAskUpdateBios, question,
+                                  PostBoxType::YesNo) != screens::MessageBoxAnswer::Accepted) {
     return false;
   }
   gui::GetApplication().RunModalSinglePass();
@@ -254,26 +256,25 @@ void UpdateFirmware(KivFlashPage& page, ByteView image, ImageSource source) {
 
   ImageFlashDriver driver;
   if (const EFI_STATUS status = driver.Admit(image); Failed(status)) {
-    return ReportRefusal(status, source);
+    return ReportRefusal(page.session(), status, source);
   }
   if (source != ImageSource::Staged && !ConfirmImage(page, IdentityOf(driver.Protocol()), source)) {
     return;
   }
-  if (Succeeded(FlashBiosImage(page, driver)))
-    AnnounceAndReset(page.session().screens().hardware());
+  if (Succeeded(FlashBiosImage(page, driver))) AnnounceAndReset(page.session());
 
   TakeInputAgain();
   page.ShowFlashingState(false);
-  ReportFlashFailure(driver.Protocol().info->error_text, source);
+  ReportFlashFailure(page.session(), driver.Protocol().info->error_text, source);
 }
 
 void FlashStagedCapsule(KivFlashPage& page) {
   // What an operating system left in memory is not read before a judge is there.
-  if (RunningFlashDriver() == nullptr) return ReportStagedFailure();
+  if (RunningFlashDriver() == nullptr) return ReportStagedFailure(page.session());
   if (const std::optional<ByteView> capsule = FindStagedCapsule()) {
     UpdateFirmware(page, *capsule, ImageSource::Staged);
   } else {
-    ReportStagedFailure();
+    ReportStagedFailure(page.session());
   }
 }
 

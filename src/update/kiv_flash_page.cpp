@@ -128,8 +128,8 @@ std::vector<screens::ElementId> OmittedRows(bool network_update_offered) {
   return {Id::InternetHolder, Id::InternetRule};
 }
 
-bool Confirms(StringId title, StringId question) {
-  return screens::ShowMessageBoxIds(title, question, PostBoxType::YesNo) ==
+bool Confirms(screens::Session& session, StringId title, StringId question) {
+  return screens::ShowMessageBoxIds(session, title, question, PostBoxType::YesNo) ==
          screens::MessageBoxAnswer::Accepted;
 }
 
@@ -233,19 +233,20 @@ void KivFlashPage::SetProgress(uint32_t done, uint32_t total) const {
 }
 
 void KivFlashPage::OnFileChosen(const String& path) {
-  if (IsSecurityDeviceInUse() && !Confirms(strings::kImportantNotice, strings::kBitlockerNotice)) {
+  if (IsSecurityDeviceInUse() &&
+      !Confirms(session(), strings::kImportantNotice, strings::kBitlockerNotice)) {
     return;
   }
-  if (!Confirms(strings::kKivFlash, strings::kAskReadFile)) return;
+  if (!Confirms(session(), strings::kKivFlash, strings::kAskReadFile)) return;
   if (const Result<Buffer> image = volumes_.ReadWholeFile(path)) {
     UpdateFirmware(*this, *image, ImageSource::Storage);
   } else {
-    screens::ShowMessageBoxIds(strings::kKivFlash, strings::kReadingFailed);
+    screens::ShowMessageBoxIds(session(), strings::kKivFlash, strings::kReadingFailed);
   }
 }
 
 void KivFlashPage::OnLeave() {
-  if (!Confirms(strings::kKivFlash, strings::kAskLeaveKivFlash)) return;
+  if (!Confirms(session(), strings::kKivFlash, strings::kAskLeaveKivFlash)) return;
   if (uefi::GetBootMode().ValueOr(0) == BOOT_IN_RECOVERY_MODE) screens::ResetSystemNow();
   screens::DetachItemWidgets(Root());
   if (session().setup_engine_prepared) return previous_.Restore();

@@ -119,7 +119,7 @@ void BuildAdvancedModePage(Session& session) {
   BuildAdvancedMenuTabs(session, (*page)[Id::TabBar]);
   BuildAdvancedMonitorPanel(session, (*page)[Id::RightColumn]);
   for (const uint16_t form_id : kTopLevelForms) {
-    if (const engine::PageRef form = FindPageByFormId(form_id)) {
+    if (const engine::PageRef form = FindPageByFormId(session.engine(), form_id)) {
       BuildFormPages(session, form->page_number, form->page_number + 1U);
     }
   }
@@ -137,7 +137,7 @@ EFI_STATUS ShowAdvancedModeStartForm(Session& session) {
 
 void ShowAdvancedModePage(Session& session) {
   if (AdvancedModePage(session) != nullptr) {
-    ShowOnForm(session, engine::Engine::Get().current_page_number);
+    ShowOnForm(session, session.engine().current_page_number);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "gui/widgets/value_text.h"
 #include "screens/rows/engine_item.h"
 #include "screens/session/baseline.h"
+#include "screens/session/session.h"
 #include "uefi/firmware.h"
 #include "uefi/variable.h"
 
@@ -118,7 +119,7 @@ std::optional<String> DescribeChange(Session& session, const ControlRecord& cont
 ChangeLog BuildChangeLog(Session& session) {
   ChangeLog log;
   if (const Result<EFI_TIME> now = uefi::GetTime()) log.time = *now;
-  for (const engine::PageRef& page : engine::FormPages()) {
+  for (const engine::PageRef& page : engine::FormPages(session.engine())) {
     const bool logged = IsLogged(*page);
     const bool unlogged = !logged && IsInUnloggedFormset(*page);
     if (!logged && !unlogged) continue;

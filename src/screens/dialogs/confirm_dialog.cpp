@@ -78,7 +78,7 @@ void LoadOptimizedDefaults(Session& session) {
 
 void SaveUserDefaults(Session& session) {
   if (engine::SaveUserDefaults() != EFI_SUCCESS) {
-    ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed);
+    ShowMessageBoxIds(session, strings::kErrorTitle, strings::kSaveFailed);
     return;
   }
   session.screens().saved_language_code = engine::CurrentLanguageCode();

@@ -126,11 +126,13 @@ bool SaveSettings(Session& session) {
   const bool favourites_stored = favourites == nullptr || favourites->Store() == EFI_SUCCESS;
   if (status == EFI_SUCCESS && favourites_stored) return true;
   session.engine().values().NoteSaved(true);
-  ReportSaveFailure();
+  ReportSaveFailure(session);
   return false;
 }
 
-void ReportSaveFailure() { ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed); }
+void ReportSaveFailure(Session& session) {
+  ShowMessageBoxIds(session, strings::kErrorTitle, strings::kSaveFailed);
+}
 
 void EndSessionWithReset(Session& session) {
   session.engine().values().RequestReset();

@@ -9,7 +9,7 @@ class Session;
 // Stores the cached values, and with them what the screens keep in variables of their own. False,
 // after a message, when a form refused the save or a value could not be stored: setup then goes on.
 [[nodiscard]] bool SaveSettings(Session& session);
-void ReportSaveFailure();
+void ReportSaveFailure(Session& session);
 
 // Lists what has changed since setup was first entered. Ok saves it, writes the change log and
 // resets the machine: the one save that logs.

@@ -83,7 +83,7 @@ void StoreEditedBootOrder(BootOrderPopup& popup) {
   if (!order) return;
   if (Failed(uefi::WriteVariable(post::kBootOrder, uefi::kStoredRuntime, *order))) {
     ShowCurrentScreen(popup.session);
-    ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed);
+    ShowMessageBoxIds(popup.session, strings::kErrorTitle, strings::kSaveFailed);
     return;
   }
   engine::RefreshCachedVariable(engine::kVarIndexBootOrder);

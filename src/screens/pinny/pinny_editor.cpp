@@ -59,7 +59,9 @@ String PromptOf(const ControlRef& question) {
 // ---- The favourites
 
 void UpdatePinnyTab(Session& session) {
-  if (const engine::PageRef tab = FindPageByFormId(kPinnyFormId)) RebuildFormPage(session, *tab);
+  if (const engine::PageRef tab = FindPageByFormId(session.engine(), kPinnyFormId)) {
+    RebuildFormPage(session, *tab);
+  }
 }
 
 void RemoveFavourite(PinnyEditor& editor, PageItemNode& item, const PinnyRecord& record) {
@@ -77,7 +79,7 @@ void RemoveFavourite(PinnyEditor& editor, PageItemNode& item, const PinnyRecord&
 }
 
 void AppendFavourite(PinnyEditor& editor, const PinnyRecord& record) {
-  const ControlRef question = FindPinnyQuestion(record);
+  const ControlRef question = FindPinnyQuestion(editor.session.engine(), record);
   if (!question) return;
   PageItemNode& item =
       AppendChildItem(editor[Id::List], Id::Favourite, gui::WidgetType::ItemButton);
@@ -152,7 +154,7 @@ void ShowFormTree(PinnyEditor& editor, const engine::PageRecord& form) {
 void FillPageButtons(PinnyEditor& editor, const engine::PageRecord& shown) {
   PageItemNode& list = editor[Id::PageList];
   RemoveChildItems(list);
-  for (const engine::PageRef& form : ListTopLevelForms()) {
+  for (const engine::PageRef& form : ListTopLevelForms(editor.session)) {
     PageItemNode& button = AppendChildItem(list, Id::PageButton, gui::WidgetType::PushButton);
     button.Own().value = [form] { return GetPageTitle(*form); };
     button.Own().on_activate = [&editor, form](const gui::Value&) { ShowFormTree(editor, *form); };
@@ -204,8 +206,8 @@ void OpenPinnyEditor(Session& session) {
   BindButtons(editor);
   ShowPage(session, *editor.page);
   RefillPinnyListItems(editor);
-  const std::vector<engine::PageRef> forms = ListTopLevelForms();
-  const engine::PageRef start = FindPageByFormId(kStartFormId);
+  const std::vector<engine::PageRef> forms = ListTopLevelForms(session);
+  const engine::PageRef start = FindPageByFormId(session.engine(), kStartFormId);
   if (!forms.empty()) ShowFormTree(editor, start ? *start : *forms.front());
 }
 

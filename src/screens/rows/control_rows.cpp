@@ -91,13 +91,13 @@ PageItemNode* BuildControlRow(PageItemNode& body, const ControlRef& control,
   return &row;
 }
 
-void BuildFormRows(post::Post& post, PageItemNode& body, const engine::PageRecord& page) {
+void BuildFormRows(Session& session, PageItemNode& body, const engine::PageRecord& page) {
   // A copy, because expanding a list calls the form's owner.
   for (const ControlRef& control : std::vector(page.controls)) {
     if (IsSpecialControl(*control)) {
-      ExpandSpecialControlRows(post, body, control);
+      ExpandSpecialControlRows(session, body, control);
     } else if (PageItemNode* row = BuildControlRow(body, control)) {
-      InsertLiveColumns(*row, control, page.form_id);
+      InsertLiveColumns(session, *row, control, page.form_id);
     }
   }
 }

@@ -114,7 +114,7 @@ void OnDateTimeTick(DateTimeDialog& dialog) {
 void OnDateTimeSave(DateTimeDialog& dialog) {
   FinishPendingEdit();
   if (Failed(uefi::RuntimeServices().SetTime(&dialog.time))) {
-    ShowMessageBoxIds(strings::kErrorTitle, strings::kClockNotSet);
+    ShowMessageBoxIds(dialog.session, strings::kErrorTitle, strings::kClockNotSet);
     return;
   }
   ShowCurrentScreen(dialog.session);

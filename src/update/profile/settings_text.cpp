@@ -87,9 +87,9 @@ String TimeStamp() {
 
 }  // namespace
 
-String BuildSettingsText() {
+String BuildSettingsText(engine::Engine& engine) {
   String lines;
-  for (const engine::PageRef& page : engine::FormPages()) {
+  for (const engine::PageRef& page : engine::FormPages(engine)) {
     if (!IsListed(*page)) continue;
     for (const engine::ControlRef& control : page->controls) {
       if (IsListed(*control)) lines.append(LineOf(*control)).append(kLineEnd);

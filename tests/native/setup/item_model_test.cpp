@@ -47,7 +47,7 @@ struct TestPages {
 
 class ItemModelTest : public testing::Test, protected test::SetupFixture {
  protected:
-  static TestPages& Pages() { return SessionPart<TestPages>(); }
+  static TestPages& Pages() { return Session::Get().Part<TestPages>(); }
   void Show(PageItemNode& page, const ItemRecord* focus = nullptr) {
     InLoop([&] { ShowPage(Session::Get(), page, focus); });
   }
