@@ -69,6 +69,7 @@ EFI_STATUS Driver::SetupEngineEntry() {
   parts_->engine.emplace(TRY(engine::IndexSetupDataBlob(database)), parts_->engine_link);
   engine::VariableCache& cache = parts_->engine->values().cache;
   parts_->post.AttachCache(cache);
+  parts_->screens.AttachEngine(*parts_->engine);
   TRY(cache.Load());
   engine::CallHook(engine::HookId::HookEngineStart);
   parts_->interfaces.Install(parts_->post, *parts_->engine);

@@ -4,10 +4,10 @@
 #include "engine/engine.h"
 #include "engine/forms/callbacks.h"
 #include "engine/ifr/readers.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "post/security/hdd_setup.h"
 #include "post/security/passwords.h"
-#include "screens/session/session.h"
 
 namespace vorq::screens {
 namespace {
@@ -72,9 +72,10 @@ bool HasStoredPassword(engine::VariableCache& cache, post::HddSecurity& drives,
   return !text.empty();
 }
 
-PasswordCheckResult ValidatePasswordEntry(engine::VariableCache& cache, post::HddSecurity& drives,
+PasswordCheckResult ValidatePasswordEntry(engine::Engine& engine, post::HddSecurity& drives,
                                           const ControlRecord& control, PasswordEntry entry) {
   using enum PasswordCheckResult;
+  engine::VariableCache& cache = engine.values().cache;
   // The setup's own passwords and the drives' do not depend on case.
   if (engine::IsPasswordVariableControl(control)) {
     for (String* text : {&entry.current, &entry.fresh, &entry.confirmation}) UpperCaseText(*text);
@@ -87,12 +88,12 @@ PasswordCheckResult ValidatePasswordEntry(engine::VariableCache& cache, post::Hd
     }
   }
   if (entry.fresh != entry.confirmation || !HasValidLength(control, entry.fresh)) return Refused;
-  return StorePassword(cache, drives, control, entry.fresh) == EFI_SUCCESS ? Stored : Refused;
+  return StorePassword(engine, drives, control, entry.fresh) == EFI_SUCCESS ? Stored : Refused;
 }
 
-EFI_STATUS StorePassword(engine::VariableCache& cache, post::HddSecurity& drives,
+EFI_STATUS StorePassword(engine::Engine& engine, post::HddSecurity& drives,
                          const ControlRecord& control, StringView text) {
-  engine::Engine& engine = Session::Get().engine();
+  engine::VariableCache& cache = engine.values().cache;
   engine::SavePreviousString(engine, &control, text);
   engine::SavePreviousValue(engine, &control);
   if (IsDrivePassword(control)) {

@@ -6,6 +6,7 @@
 #include "engine/forms/records.h"
 
 namespace vorq::engine {
+class Engine;
 class VariableCache;
 }  // namespace vorq::engine
 
@@ -39,12 +40,12 @@ bool HasStoredPassword(engine::VariableCache& cache, post::HddSecurity& drives,
                        const engine::ControlRecord& control);
 
 // Stores the new password if the entry is in order.
-PasswordCheckResult ValidatePasswordEntry(engine::VariableCache& cache, post::HddSecurity& drives,
+PasswordCheckResult ValidatePasswordEntry(engine::Engine& engine, post::HddSecurity& drives,
                                           const engine::ControlRecord& control,
                                           PasswordEntry entry);
 
 // An empty text clears the password.
-EFI_STATUS StorePassword(engine::VariableCache& cache, post::HddSecurity& drives,
+EFI_STATUS StorePassword(engine::Engine& engine, post::HddSecurity& drives,
                          const engine::ControlRecord& control, StringView text);
 
 }  // namespace vorq::screens

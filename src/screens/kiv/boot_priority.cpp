@@ -20,7 +20,9 @@ KivBootPriority::KivBootPriority(PageItemNode& page, const post::OptionList& opt
       cache_(cache),
       list_(page[Id::BootList], options, cache, Id::BootEntry, BootOrderList::Hidden::LeftOut) {}
 
-void KivBootPriority::BuildList() { list_.Fill(post::CachedBootOrder(cache_)); }
+void KivBootPriority::BuildList(Session& session) {
+  list_.Fill(session, post::CachedBootOrder(cache_));
+}
 
 void KivBootPriority::Stage() {
   if (const std::optional<Bytes> order = list_.TakeEditedOrder(post::CachedBootOrder(cache_))) {

@@ -41,10 +41,10 @@ struct PinnyEditor {
   bool tree_expanded = false;
 };
 
-void ShowNewItems(PageItemNode& node) {
+void ShowNewItems(Session& session, PageItemNode& node) {
   ApplyLayoutTable(node);
-  CreateItemWidgets(node);
-  RefreshItemTree(node);
+  CreateItemWidgets(session, node);
+  RefreshItemTree(session, node);
 }
 
 void FocusFirstIn(const PageItemNode& area) {
@@ -60,7 +60,9 @@ String PromptOf(engine::VariableCache& cache, const ControlRef& question) {
 // ---- The favourites
 
 void UpdatePinnyTab(Session& session) {
-  if (const engine::PageRef tab = FindPageByFormId(kPinnyFormId)) RebuildFormPage(session, *tab);
+  if (const engine::PageRef tab = FindPageByFormId(session.engine(), kPinnyFormId)) {
+    RebuildFormPage(session, *tab);
+  }
 }
 
 void RemoveFavourite(PinnyEditor& editor, PageItemNode& item, const PinnyRecord& record) {
@@ -78,7 +80,7 @@ void RemoveFavourite(PinnyEditor& editor, PageItemNode& item, const PinnyRecord&
 }
 
 void AppendFavourite(PinnyEditor& editor, const PinnyRecord& record) {
-  const ControlRef question = FindPinnyQuestion(record);
+  const ControlRef question = FindPinnyQuestion(editor.session.engine(), record);
   if (!question) return;
   PageItemNode& item =
       AppendChildItem(editor[Id::List], Id::Favourite, gui::WidgetType::ItemButton);
@@ -93,7 +95,7 @@ void AppendFavourite(PinnyEditor& editor, const PinnyRecord& record) {
     LeavePinnyEditor(session);
     ShowQuestion(session, question);
   };
-  ShowNewItems(item);
+  ShowNewItems(editor.session, item);
 }
 
 void RefillPinnyListItems(PinnyEditor& editor) {
@@ -130,13 +132,13 @@ void BindTreeItem(PinnyEditor& editor, OwnItem& item, const ControlRef& question
     PageItemNode& help = editor[Id::QuestionHelp];
     SetItemText(help,
                 EngineItem(editor.session.post().cache(), ItemKind::Help, question).GetHelp());
-    RefreshItemTree(help);
+    RefreshItemTree(editor.session, help);
   };
 }
 
 void SetTreeExpanded(PinnyEditor& editor, bool expanded) {
   if (std::exchange(editor.tree_expanded, expanded) == expanded) return;
-  ShowExpandToggle(editor[Id::ExpandToggle], expanded);
+  ShowExpandToggle(editor.session, editor[Id::ExpandToggle], expanded);
 }
 
 // The button of the form whose tree is shown keeps the accent.
@@ -149,7 +151,7 @@ void ShowFormTree(PinnyEditor& editor, const engine::PageRecord& form) {
   AddFormTreeItems(tree, form, [&editor](OwnItem& item, const ControlRef& question) {
     BindTreeItem(editor, item, question);
   });
-  ShowNewItems(tree);
+  ShowNewItems(editor.session, tree);
   SetTreeExpanded(editor, false);
   FillPageButtons(editor, form);
   FocusFirstIn(area);
@@ -158,15 +160,15 @@ void ShowFormTree(PinnyEditor& editor, const engine::PageRecord& form) {
 void FillPageButtons(PinnyEditor& editor, const engine::PageRecord& shown) {
   PageItemNode& list = editor[Id::PageList];
   RemoveChildItems(list);
-  for (const engine::PageRef& form : ListTopLevelForms()) {
+  for (const engine::PageRef& form : ListTopLevelForms(editor.session)) {
     PageItemNode& button = AppendChildItem(list, Id::PageButton, gui::WidgetType::PushButton);
     button.Own().value = [form] { return GetPageTitle(*form); };
     button.Own().on_activate = [&editor, form](const gui::Value&) { ShowFormTree(editor, *form); };
     ApplyLayoutTable(button);
     if (form.get() == &shown) AddStyles(button, {{gui::AttrTag::ForegroundColor, theme::kAccent}});
   }
-  CreateItemWidgets(list);
-  RefreshItemTree(list);
+  CreateItemWidgets(editor.session, list);
+  RefreshItemTree(editor.session, list);
 }
 
 void OnPinnyExpandToggle(PinnyEditor& editor) {
@@ -210,8 +212,8 @@ void OpenPinnyEditor(Session& session) {
   BindButtons(editor);
   ShowPage(session, *editor.page);
   RefillPinnyListItems(editor);
-  const std::vector<engine::PageRef> forms = ListTopLevelForms();
-  const engine::PageRef start = FindPageByFormId(kStartFormId);
+  const std::vector<engine::PageRef> forms = ListTopLevelForms(session);
+  const engine::PageRef start = FindPageByFormId(session.engine(), kStartFormId);
   if (!forms.empty()) ShowFormTree(editor, start ? *start : *forms.front());
 }
 

@@ -6,6 +6,7 @@
 #include "engine/forms/page_set.h"
 #include "screens/rows/form_path.h"
 #include "screens/rows/special_rows.h"
+#include "screens/session/session.h"
 #include "uefi/variable.h"
 
 namespace vorq::screens {
@@ -51,8 +52,8 @@ PinnyRecord PinnyRecordOf(const engine::ControlRecord& question) {
   return {question.identity, page ? page->form_id : uint16_t{0}};
 }
 
-engine::ControlRef FindPinnyQuestion(const PinnyRecord& record) {
-  const engine::PageRef page = FindPageByFormId(record.form_id);
+engine::ControlRef FindPinnyQuestion(engine::Engine& engine, const PinnyRecord& record) {
+  const engine::PageRef page = FindPageByFormId(engine, record.form_id);
   if (!page || page->hii_handle == nullptr) return nullptr;
   for (const engine::ControlRef& control : page->controls) {
     if (control->identity == record.identity) return IsSpecialControl(*control) ? nullptr : control;
@@ -61,7 +62,9 @@ engine::ControlRef FindPinnyQuestion(const PinnyRecord& record) {
 }
 
 void PinnyList::LoadPinnyList() {
-  *this = {};
+  records_.clear();
+  capacity_ = kSpareRecords;
+  deleted_all_.reset();
   if (const Result<Bytes> stored = uefi::GetVariableCopy(kPinny)) {
     records_.resize(stored->size() / sizeof(PinnyRecord));
     CopyBytes(MutableElementBytes(records_), *stored);
@@ -95,11 +98,15 @@ bool PinnyList::RemovePinnyRecord(const PinnyRecord& record) {
 
 void PinnyList::DeleteAllPinnyRecords() {
   deleted_all_ = true;
-  std::erase_if(records_, FindPinnyQuestion);
+  std::erase_if(records_, [this](const PinnyRecord& record) {
+    return FindPinnyQuestion(session_.engine(), record) != nullptr;
+  });
 }
 
 void PinnyList::RecoverDefaultPinnyList() {
-  std::erase_if(records_, FindPinnyQuestion);
+  std::erase_if(records_, [this](const PinnyRecord& record) {
+    return FindPinnyQuestion(session_.engine(), record) != nullptr;
+  });
   RestoreDefaultPinnyList();
   deleted_all_ = false;
 }
@@ -111,8 +118,8 @@ bool PinnyList::Append(const PinnyRecord& record) {
 }
 
 void PinnyList::RestoreDefaultPinnyList() {
-  for (const engine::PageRef& page : engine::FormPages()) {
-    if (!CanBeShown(*page)) continue;
+  for (const engine::PageRef& page : engine::FormPages(session_.engine())) {
+    if (!CanBeShown(session_.post(), *page)) continue;
     for (const engine::ControlRef& control : page->controls) {
       if (IsDefaultQuestion({control->prompt_id, page->form_id}) && !IsSpecialControl(*control)) {
         Append({control->identity, page->form_id});

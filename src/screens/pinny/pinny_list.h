@@ -8,7 +8,13 @@
 #include "base/status.h"
 #include "engine/forms/records.h"
 
+namespace vorq::engine {
+class Engine;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
+
+class Session;
 
 // One entry of the variable `Pinny`.
 struct PinnyRecord {
@@ -21,12 +27,15 @@ static_assert(sizeof(PinnyRecord) == 6);
 
 PinnyRecord PinnyRecordOf(const engine::ControlRecord& question);
 // Null when the form or the question is gone, or the question stands for a whole list.
-engine::ControlRef FindPinnyQuestion(const PinnyRecord& record);
+engine::ControlRef FindPinnyQuestion(engine::Engine& engine, const PinnyRecord& record);
 
 // Changes stay in memory until Store, the note that the user wants no defaults too: a session
 // whose changes are discarded leaves both variables as it found them.
 class PinnyList {
  public:
+  // The defaults are questions of the forms that the session can show.
+  explicit PinnyList(Session& session) : session_(session) {}
+
   // How many favourites one session can add to those that it found.
   static constexpr size_t kSpareRecords = 100;
 
@@ -49,6 +58,7 @@ class PinnyList {
   bool Append(const PinnyRecord& record);
   void RestoreDefaultPinnyList();
 
+  Session& session_;
   std::vector<PinnyRecord> records_;
   size_t capacity_ = kSpareRecords;
   std::optional<bool> deleted_all_;  // The note for `CheckFavDelAll`, once this session sets it.

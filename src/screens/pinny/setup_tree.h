@@ -8,12 +8,14 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // Gives a new node's item its text and its handlers.
 using BindQuestion = std::function<void(OwnItem& item, const engine::ControlRef& question)>;
 
 void AddFormTreeItems(PageItemNode& tree, const engine::PageRecord& form, const BindQuestion& bind);
 
 // The forms of the platform's own formset that have a tree to themselves.
-std::vector<engine::PageRef> ListTopLevelForms();
+std::vector<engine::PageRef> ListTopLevelForms(Session& session);
 
 }  // namespace vorq::screens

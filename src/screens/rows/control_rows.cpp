@@ -7,6 +7,7 @@
 #include "screens/rows/form_path.h"
 #include "screens/rows/live_columns.h"
 #include "screens/rows/special_rows.h"
+#include "screens/session/session.h"
 
 namespace vorq::screens {
 namespace {
@@ -94,13 +95,13 @@ PageItemNode* BuildControlRow(engine::VariableCache& cache, PageItemNode& body,
   return &row;
 }
 
-void BuildFormRows(post::Post& post, PageItemNode& body, const engine::PageRecord& page) {
+void BuildFormRows(Session& session, PageItemNode& body, const engine::PageRecord& page) {
   // A copy, because expanding a list calls the form's owner.
   for (const ControlRef& control : std::vector(page.controls)) {
     if (IsSpecialControl(*control)) {
-      ExpandSpecialControlRows(post, body, control);
-    } else if (PageItemNode* row = BuildControlRow(post.cache(), body, control)) {
-      InsertLiveColumns(*row, control, page.form_id);
+      ExpandSpecialControlRows(session, body, control);
+    } else if (PageItemNode* row = BuildControlRow(session.post().cache(), body, control)) {
+      InsertLiveColumns(session, *row, control, page.form_id);
     }
   }
 }

@@ -93,8 +93,8 @@ void TakeOwnerEntry(engine::VariableCache& cache, ControlRecord& copy, size_t en
   copy.hii_handle = row->strings;
 }
 
-RowTexts LinkToAddInPage(ControlRecord& copy, size_t entry) {
-  for (const engine::PageRef& page : engine::FormPages()) {
+RowTexts LinkToAddInPage(engine::Engine& engine, ControlRecord& copy, size_t entry) {
+  for (const engine::PageRef& page : engine::FormPages(engine)) {
     if (page->hii_handle == nullptr || !page->Has(kPageUnderDefaultParent)) continue;
     if (entry-- != 0) continue;
     copy.destination_page = page->page_number;
@@ -117,7 +117,7 @@ RowTexts BuildSpecialControlRow(post::Post& post, engine::Engine& engine, Contro
     case ListKind::LegacyGroups:
       return PromptOr(copy, [&options, entry] { return GetLegacyGroupLine(options, entry); });
     case ListKind::SecuredDrives: return NameSecuredDrive(post, entry);
-    case ListKind::AddInPages: return LinkToAddInPage(copy, entry);
+    case ListKind::AddInPages: return LinkToAddInPage(engine, copy, entry);
     case ListKind::DriverHealth:
       return PromptOr(copy, [entry] { return engine::GetDriverHealthLine(entry); });
     case ListKind::ControllerHealth:
@@ -182,13 +182,14 @@ bool IsSpecialControl(const ControlRecord& control) {
   return engine::GetEqIdValue(control) == engine::kSpecialControlValue;
 }
 
-void ExpandSpecialControlRows(post::Post& post, PageItemNode& body, const ControlRef& control) {
+void ExpandSpecialControlRows(Session& session, PageItemNode& body, const ControlRef& control) {
   const std::optional<engine::EqIdCondition> condition = engine::FindEqIdCondition(*control);
   if (!condition) return;
   const auto kind = static_cast<ListKind>(condition->row->list_kind);
   const engine::VariableIndex counter = condition->variable_index;
   const bool is_one_of = control->type == ControlType::OneOf;
-  engine::Engine& engine = Session::Get().engine();
+  post::Post& post = session.post();
+  engine::Engine& engine = session.engine();
   if ((condition->row->flags & kSpecialNotifyOwner) != 0) {
     engine::NotifyQuestionChanged(engine, control->hii_handle, control->question_id, kListIsShown);
   }
@@ -215,7 +216,7 @@ void ExpandSpecialControlRows(post::Post& post, PageItemNode& body, const Contro
   engine.values().cache.AcknowledgeChanges();
 }
 
-bool RefreshSpecialControlRows(post::Post& post, PageItemNode& form_page,
+bool RefreshSpecialControlRows(Session& session, PageItemNode& form_page,
                                const engine::PageRecord& page) {
   const NodeRef body = FindFormBody(form_page);
   if (!body) return false;
@@ -234,7 +235,7 @@ bool RefreshSpecialControlRows(post::Post& post, PageItemNode& form_page,
     if (!std::exchange(has_lists, true)) DetachItemWidgets(form_page);
     while (is_own_row()) RemoveChildItem(*body, *rows[cursor]);
     const size_t first_new = rows.size();
-    ExpandSpecialControlRows(post, *body, control);
+    ExpandSpecialControlRows(session, *body, control);
     const auto at = [&rows](size_t index) { return rows.begin() + static_cast<ptrdiff_t>(index); };
     cursor = static_cast<size_t>(std::rotate(at(cursor), at(first_new), rows.end()) - rows.begin());
   }

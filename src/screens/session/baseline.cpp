@@ -43,9 +43,9 @@ struct ScratchBaseline {
 
 bool IsScratch(const VariableRecord& record) { return (record.flags & kVariableScratch) != 0; }
 
-Bytes CopyWithoutPasswords(const engine::VariableCache& cache, engine::VariableIndex index) {
-  Bytes value = cache.GetCachedVariableCopy(index);
-  for (const engine::PageRef& page : engine::FormPages()) {
+Bytes CopyWithoutPasswords(engine::Engine& engine, engine::VariableIndex index) {
+  Bytes value = engine.values().cache.GetCachedVariableCopy(index);
+  for (const engine::PageRef& page : engine::FormPages(engine)) {
     for (const engine::ControlRef& control : page->controls) {
       if (control->type != ControlType::Password || control->variable_index != index) continue;
       const size_t start = std::min<size_t>(control->var_offset, value.size());
@@ -66,7 +66,9 @@ void ExtendChangeLogBaseline(Session& session) {
   for (engine::VariableIndex index = 0; index < variables.size(); ++index) {
     const VariableRecord& record = variables[index];
     if (IsScratch(record)) {
-      if (!scratch.contains(index)) scratch.emplace(index, CopyWithoutPasswords(cache, index));
+      if (!scratch.contains(index)) {
+        scratch.emplace(index, CopyWithoutPasswords(session.engine(), index));
+      }
     } else if (baseline.Find(record) == nullptr) {
       baseline.entries.push_back({record.vendor_guid, String(engine::NameOf(record)),
                                   record.name_string_id, cache.GetCachedVariableCopy(index)});
@@ -83,8 +85,7 @@ Bytes ReadChangeLogBaseline(Session& session, engine::VariableIndex index, size_
     auto& scratch = session.Part<ScratchBaseline>().values;
     auto found = scratch.find(index);
     if (found == scratch.end()) {
-      found = scratch.emplace(index, CopyWithoutPasswords(session.engine().values().cache, index))
-                  .first;
+      found = scratch.emplace(index, CopyWithoutPasswords(session.engine(), index)).first;
     }
     value = &found->second;
   } else if (record != nullptr) {

@@ -5,10 +5,12 @@
 #include "base/color_escape.h"
 #include "base/format.h"
 #include "contracts/setup_variable.h"
+#include "engine/engine.h"
 #include "engine/forms/conditions.h"
 #include "engine/forms/options.h"
 #include "engine/forms/page_set.h"
 #include "engine/hii_strings.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "gui/widgets/value_text.h"
 #include "screens/rows/engine_item.h"
@@ -88,9 +90,10 @@ String TimeStamp() {
 
 }  // namespace
 
-String BuildSettingsText(engine::VariableCache& cache) {
+String BuildSettingsText(engine::Engine& engine) {
+  engine::VariableCache& cache = engine.values().cache;
   String lines;
-  for (const engine::PageRef& page : engine::FormPages()) {
+  for (const engine::PageRef& page : engine::FormPages(engine)) {
     if (!IsListed(*page)) continue;
     for (const engine::ControlRef& control : page->controls) {
       if (IsListed(*control)) lines.append(LineOf(cache, *control)).append(kLineEnd);

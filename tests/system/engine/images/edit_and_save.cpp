@@ -56,7 +56,7 @@ EFI_STATUS EditAndSave() {
   Raise(u"CpuFanProfile", setup::kFormsetGuid, setup::question::kCpuFanProfile);
   Raise(u"VlanId", forms::adapter::kFormsetGuid, forms::adapter::question::kVlanId);
   TRY(SaveUserDefaults());
-  return SaveChangesNoPrompt();
+  return SaveChangesNoPrompt(running);
 }
 
 void Run() {
