@@ -64,7 +64,7 @@ class FlashProgress : public Instance<FlashProgress> {
     const FlashProgress* progress = Find();
     if (progress == nullptr || progress->remaining_ > progress->total_) return;
     progress->page_.SetProgress(progress->total_ - progress->remaining_, progress->total_);
-    PaintNow();
+    PaintNow(progress->page_.session().toolkit());
   }
 
  private:
@@ -82,9 +82,9 @@ void ToggleConsoleLock(bool extended_verification) {
 }
 
 // A click that was made while flashing must not answer the box that follows.
-void DropPointerReports() {
+void DropPointerReports(gui::CApplication& application) {
   constexpr int kMostReports = 1024;
-  gui::CPointerDevice* pointer = gui::GetApplication().GetPointerDevice();
+  gui::CPointerDevice* pointer = application.GetPointerDevice();
   for (int count = 0; count < kMostReports; ++count) {
     if (pointer == nullptr || !pointer->GetState()) return;
   }
@@ -93,16 +93,16 @@ void DropPointerReports() {
 EFI_STATUS FlashBiosImage(KivFlashPage& page, const ImageFlashDriver& driver) {
   ToggleConsoleLock(false);
   page.ShowFlashingState(true);
-  PaintNow();
+  PaintNow(page.session().toolkit());
   const FlashProgress progress(page, *driver.Protocol().info->remaining_work);
   const EFI_STATUS status = driver.Flash(FlashProgress::OnFlashProgress);
   if (Succeeded(status)) uefi::StallMilliseconds(kSettleMilliseconds);
   return status;
 }
 
-void TakeInputAgain() {
+void TakeInputAgain(screens::Session& session) {
   ToggleConsoleLock(true);
-  DropPointerReports();
+  DropPointerReports(session.toolkit().application());
 }
 
 [[noreturn]] void AnnounceAndReset(screens::Session& session) {
@@ -112,12 +112,13 @@ void TakeInputAgain() {
   // Its timers catch up on the ticks that flashing missed, so the time is read, not counted.
   gui::Timer fallback;
   if (!timer) {
-    const uint64_t deadline = gui::GetTimeBase().NowMilliseconds() + kResetDelayMilliseconds;
-    fallback.Start(kEveryTick, [deadline] {
-      if (gui::GetTimeBase().NowMilliseconds() >= deadline) screens::ResetSystemNow();
+    const gui::TimeBase& clock = session.toolkit().time_base();
+    const uint64_t deadline = clock.NowMilliseconds() + kResetDelayMilliseconds;
+    fallback.Start(kEveryTick, [&clock, deadline] {
+      if (clock.NowMilliseconds() >= deadline) screens::ResetSystemNow();
     });
   }
-  TakeInputAgain();
+  TakeInputAgain(session);
   screens::RunMessageBox(session, {}, GetOwnString(strings::kUpdateSucceeded));
   screens::ResetSystemNow();
   for (;;) session.screens().hardware().WritePort8(kPostCodePort, kResetFailedCode);
@@ -138,7 +139,7 @@ void ReportFlashFailure(screens::Session& session, const char* reason, ImageSour
   if (source == ImageSource::Staged) return ReportStagedFailure(session);
   screens::ShowMessageBoxText(session, strings::kBiosUpdateFailed,
                               EngineSPrintN(kErrorTextCapacity, u"%a", reason));
-  gui::GetApplication().RunModalSinglePass();
+  session.toolkit().application().RunModalSinglePass();
 }
 
 bool ConfirmImage(KivFlashPage& page, const FirmwareIdentity& image, ImageSource source) {
@@ -151,7 +152,7 @@ bool ConfirmImage(KivFlashPage& page, const FirmwareIdentity& image, ImageSource
                                   PostBoxType::YesNo) != screens::MessageBoxAnswer::Accepted) {
     return false;
   }
-  gui::GetApplication().RunModalSinglePass();
+  page.session().toolkit().application().RunModalSinglePass();
   if (source == ImageSource::Storage) page.ShowCanonicalName(image);
   return true;
 }
@@ -252,7 +253,7 @@ Result<std::vector<EFI_HANDLE>> ImageFlashDriver::SearchStartedHandles() const {
 void UpdateFirmware(KivFlashPage& page, ByteView image, ImageSource source) {
   const auto occupied = page.Occupy();
   page.Show();
-  PaintNow();
+  PaintNow(page.session().toolkit());
 
   ImageFlashDriver driver;
   if (const EFI_STATUS status = driver.Admit(image); Failed(status)) {
@@ -263,7 +264,7 @@ void UpdateFirmware(KivFlashPage& page, ByteView image, ImageSource source) {
   }
   if (Succeeded(FlashBiosImage(page, driver))) AnnounceAndReset(page.session());
 
-  TakeInputAgain();
+  TakeInputAgain(page.session());
   page.ShowFlashingState(false);
   ReportFlashFailure(page.session(), driver.Protocol().info->error_text, source);
 }

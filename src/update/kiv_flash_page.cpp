@@ -252,7 +252,7 @@ void KivFlashPage::OnLeave() {
   if (session().setup_engine_prepared) return previous_.Restore();
   // After a start in the flash-update mode, setup and its password are still ahead.
   screens::ShowBackdropPage(session());
-  PaintNow();
+  PaintNow(session().toolkit());
   screens::EnterSetupPages(session());
 }
 

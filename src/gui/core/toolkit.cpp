@@ -63,6 +63,12 @@ Toolkit::~Toolkit() {
   while (CView* child = root.GetFirstChild()) root.RemoveChild(*child);
 }
 
+CApplication& Toolkit::application() { return parts_->application; }
+CFocusManager& Toolkit::focus() { return parts_->focus; }
+CScreenRoot& Toolkit::screen_root() { return *parts_->screen_root; }
+CPaintManager& Toolkit::paint_manager() { return parts_->paint_manager; }
+const TimeBase& Toolkit::time_base() const { return parts_->time_base; }
+
 ToolkitHost& GetHost() { return CurrentParts().host; }
 CApplication& GetApplication() { return CurrentParts().application; }
 CDisplay& GetDisplay() { return CurrentParts().display; }

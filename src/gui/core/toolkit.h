@@ -47,6 +47,14 @@ class Toolkit : public Instance<Toolkit> {
   struct Parts;
   Parts& GetParts() { return *parts_; }
 
+  // This toolkit's own parts, for a caller that holds the toolkit. Code that is not handed one
+  // reaches the same parts of the running toolkit through the free functions below.
+  CApplication& application();
+  CFocusManager& focus();
+  CScreenRoot& screen_root();
+  CPaintManager& paint_manager();
+  const TimeBase& time_base() const;
+
  private:
   std::unique_ptr<Parts> parts_;
 };

@@ -34,7 +34,7 @@ void DropEdits(Session& session) {
 }
 
 void SaveAndExit(Session& session) {
-  if (SaveSettings(session)) EndSession();
+  if (SaveSettings(session)) EndSession(session);
 }
 
 // Writes no change log (see ConfirmSaveAndReset).
@@ -48,7 +48,7 @@ void SaveChanges(Session& session) {
 
 void ExitWithoutSaving(Session& session) {
   DropEdits(session);
-  EndSession();
+  EndSession(session);
 }
 
 void DiscardChanges(Session& session) {

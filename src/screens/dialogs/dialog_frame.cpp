@@ -58,7 +58,9 @@ void PlaceFrame(PageItemNode& page, const DialogFrame& frame) {
                        });
 }
 
-gui::CView* FocusedView() { return gui::GetFocusManager().FindTarget(gui::FocusTarget::Current); }
+gui::CView* FocusedView(gui::CFocusManager& focus) {
+  return focus.FindTarget(gui::FocusTarget::Current);
+}
 
 }  // namespace
 
@@ -80,20 +82,21 @@ void SetItemText(PageItemNode& node, String text) {
   node.Mark(RefreshLevel::Value);
 }
 
-void FinishPendingEdit() {
-  if (gui::CView* focused = FocusedView()) gui::GetFocusManager().KillFocus(*focused);
+void FinishPendingEdit(Session& session) {
+  gui::CFocusManager& focus = session.toolkit().focus();
+  if (gui::CView* focused = FocusedView(focus)) focus.KillFocus(*focused);
 }
 
 void ShowDialog(Session& session, PageItemNode& page, const ItemRecord* focus) {
   const NodeRef keep(&page);
-  FinishPendingEdit();
+  FinishPendingEdit(session);
   ShowPage(session, page, focus);
-  gui::GetApplication().ClearLeftHeld();
+  session.toolkit().application().ClearLeftHeld();
 }
 
 Interruption::Interruption(Session& session)
     : session_(&session), page_(session.current_page_node) {
-  const gui::CWidget* focused = gui::WidgetOf(FocusedView());
+  const gui::CWidget* focused = gui::WidgetOf(FocusedView(session.toolkit().focus()));
   if (focused != nullptr) focus_ = static_cast<ItemRecord*>(focused->GetItem());
 }
 

@@ -51,7 +51,7 @@ NodeRef BuildDialog(Session& session, const DialogFrame& frame, PageTable rows,
 void SetItemText(PageItemNode& node, String text);
 
 // Takes the focus from its widget, which commits an entry that is still being typed.
-void FinishPendingEdit();
+void FinishPendingEdit(Session& session);
 
 // Shows the page and returns. Neither an entry nor a press carries over into it.
 void ShowDialog(Session& session, PageItemNode& page, const ItemRecord* focus = nullptr);

@@ -96,7 +96,7 @@ PageItemNode& BuildChangesDialog(ChangesDialog& dialog, uint16_t picture, String
 }  // namespace
 
 void OpenSaveDialog(Session& session) {
-  FinishPendingEdit();
+  FinishPendingEdit(session);
   ChangesDialog& dialog = session.Part<ChangesDialog>();
   ChangeLog& log = dialog.log;
   log = BuildChangeLog(session);
@@ -136,7 +136,7 @@ void ReportSaveFailure(Session& session) {
 
 void EndSessionWithReset(Session& session) {
   session.engine().values().RequestReset();
-  EndSession();
+  EndSession(session);
 }
 
 void ResetSystemNow() {

@@ -37,7 +37,7 @@ void EnterSetupFromFrontPage(Session& session) {
   if (Failed(EnterSetupPages(session))) ShowFrontPage(session);
 }
 
-void EndSessionFromFrontPage(Session& /*session*/) { EndSession(); }
+void EndSessionFromFrontPage(Session& session) { EndSession(session); }
 
 void LaunchShellFromFrontPage(Session& session) {
   {

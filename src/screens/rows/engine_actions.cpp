@@ -26,22 +26,24 @@ using engine::ControlRecord;
 using gui::ItemAction;
 
 // Owners write prompts of their own on the text console, so the whole screen is drawn again.
-EFI_STATUS TellOwner(engine::Engine& engine, const ControlRecord& control) {
+EFI_STATUS TellOwner(Session& session, const ControlRecord& control) {
   if (!control.interactive()) return EFI_SUCCESS;
-  const EFI_STATUS status = engine::RunControlCallback(engine, control, CallbackKind::Change);
-  gui::GetScreenRoot().GetView().InvalidateRect();
+  const EFI_STATUS status =
+      engine::RunControlCallback(session.engine(), control, CallbackKind::Change);
+  session.toolkit().screen_root().GetView().InvalidateRect();
   return status;
 }
 
 // The owner may refuse or alter the value; the next refresh shows what the cache holds then.
-void ChangeValue(engine::Engine& engine, const ControlRecord& control, ByteView value) {
+void ChangeValue(Session& session, const ControlRecord& control, ByteView value) {
+  engine::Engine& engine = session.engine();
   Bytes stored(engine::GetControlStorageWidth(control));
   CopyBytes(stored, value);
   engine::SavePreviousValue(engine, &control);
   engine::VariableCache& cache = engine.values().cache;
   if (Failed(cache.SetVariableValue(control.variable_index, control.var_offset, stored))) return;
   if (control.reset_required()) engine.values().RequestReset();
-  TellOwner(engine, control);
+  TellOwner(session, control);
 }
 
 void FollowLanguageVariable(Session& session) {
@@ -64,7 +66,7 @@ void DeleteOption(Session& session, const ControlRecord& control, uint16_t numbe
 void ChooseOption(Session& session, const ControlRecord& control, uint64_t index) {
   const std::vector<engine::ControlOption> options = engine::GetControlOptions(control).options;
   if (index >= options.size()) return;
-  ChangeValue(session.engine(), control, BytesOf(options[index].value));
+  ChangeValue(session, control, BytesOf(options[index].value));
   if (control.variable_index == engine::kVarIndexLanguage) FollowLanguageVariable(session);
   // The first entry of such a list is its heading.
   if (IsDeleteOptionList(control) && index != 0) {
@@ -72,7 +74,7 @@ void ChooseOption(Session& session, const ControlRecord& control, uint64_t index
   }
 }
 
-void SetClock(engine::Engine& engine, const ControlRecord& control, const EFI_TIME& picked) {
+void SetClock(Session& session, const ControlRecord& control, const EFI_TIME& picked) {
   Result<EFI_TIME> time = uefi::GetTime();
   if (!time) return;
   if (control.type == ControlType::Date) {
@@ -84,48 +86,46 @@ void SetClock(engine::Engine& engine, const ControlRecord& control, const EFI_TI
     time->Minute = picked.Minute;
     time->Second = picked.Second;
   }
-  engine::SavePreviousValue(engine, &control);
+  engine::SavePreviousValue(session.engine(), &control);
   if (Failed(uefi::RuntimeServices().SetTime(&*time))) return;
   const uint8_t flags = control.question.As<EFI_IFR_FLAGGED_QUESTION>().Flags;
-  if ((flags & EFI_QF_DATE_TIME_STORAGE) == 0) TellOwner(engine, control);
+  if ((flags & EFI_QF_DATE_TIME_STORAGE) == 0) TellOwner(session, control);
 }
 
 void FollowLink(Session& session, ControlRecord& control) {
-  engine::Engine& engine = session.engine();
   const bool handled = ActivateSpecialControl(session, control);
   if (!control.destination_page) return RefreshCurrentPage(session);
-  engine::SavePreviousValue(engine, nullptr);
+  engine::SavePreviousValue(session.engine(), nullptr);
   if (!control.interactive()) {
     if (!handled) ShowFormPage(session, *control.destination_page);
     return;
   }
-  const EFI_STATUS status = TellOwner(engine, control);
+  const EFI_STATUS status = TellOwner(session, control);
   const bool may_leave = status == EFI_SUCCESS || status == EFI_UNSUPPORTED;
   ShowFormPage(session, may_leave ? *control.destination_page : control.page_number);
 }
 
-void RunAction(engine::Engine& engine, const ControlRecord& control) {
+void RunAction(Session& session, const ControlRecord& control) {
   engine::RouteActionConfig(control);
-  engine::SavePreviousValue(engine, nullptr);
-  TellOwner(engine, control);
+  engine::SavePreviousValue(session.engine(), nullptr);
+  TellOwner(session, control);
 }
 
 void Activate(Session& session, EngineItem& item, const gui::Value& parameter) {
   ControlRecord& control = *item.control;
-  engine::Engine& engine = session.engine();
   if (control.type == ControlType::Ref) return FollowLink(session, control);
   if (control.type == ControlType::Password) return OpenPasswordDialog(session, item.control);
 
   if (control.type == ControlType::Action) {
-    RunAction(engine, control);
+    RunAction(session, control);
   } else if (control.type == ControlType::OneOf) {
     ChooseOption(session, control, NumberOf(parameter));
   } else if (const auto* number = std::get_if<uint64_t>(&parameter)) {
-    ChangeValue(engine, control, BytesOf(*number));
+    ChangeValue(session, control, BytesOf(*number));
   } else if (const auto* text = std::get_if<String>(&parameter)) {
-    ChangeValue(engine, control, ElementBytes(*text));
+    ChangeValue(session, control, ElementBytes(*text));
   } else if (const auto* time = std::get_if<EFI_TIME>(&parameter)) {
-    SetClock(engine, control, *time);
+    SetClock(session, control, *time);
   }
   // Even an unchanged value is given to the widget again: an edit box shows what was typed.
   if (item.node) item.node->Mark(RefreshLevel::Value);
@@ -133,9 +133,9 @@ void Activate(Session& session, EngineItem& item, const gui::Value& parameter) {
 }
 
 // A click on a prompt focuses the value beside it.
-void FocusAfter(const PageItemNode* label) {
+void FocusAfter(Session& session, const PageItemNode* label) {
   if (label == nullptr) return;
-  gui::GetApplication().SetFocus(gui::CView::FindNextFocusable(label->GetView()));
+  session.toolkit().application().SetFocus(gui::CView::FindNextFocusable(label->GetView()));
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ bool EngineItem::OnReport(Session& session, gui::ItemReport& report) {
         RefreshCurrentPage(session);
       }
       return false;
-    case ItemAction::LabelClick: FocusAfter(node.Get()); return true;
+    case ItemAction::LabelClick: FocusAfter(session, node.Get()); return true;
     default: return false;
   }
 }

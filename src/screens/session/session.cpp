@@ -15,14 +15,14 @@ Session::Session(Screens& screens, post::Post& post, engine::Engine& engine,
 
 // Once the application is exiting, a half-typed entry is not committed as its box loses the focus.
 Session::~Session() {
-  gui::CApplication& application = gui::GetApplication();
+  gui::CApplication& application = toolkit_.application();
   application.Exit();
   application.CancelPointerCapture();
   application.ClearFocusables();
   parts_.Clear();
 }
 
-void EndSession() { gui::GetApplication().Exit(); }
+void EndSession(Session& session) { session.toolkit().application().Exit(); }
 
 bool IsPointerBusy() {
   const gui::CPointerDevice* pointer = gui::GetApplication().GetPointerDevice();

@@ -36,6 +36,8 @@ class Session : public Instance<Session> {
   post::Post& post() { return post_; }
   // The engine whose pages and values the session shows, for the session's life.
   engine::Engine& engine() const { return engine_; }
+  // The toolkit that draws this session and reads its keys.
+  gui::Toolkit& toolkit() { return toolkit_; }
 
   // What ShowPage showed last, dialogs included.
   WeakPtr<PageItemNode> current_page_node;
@@ -69,7 +71,7 @@ class Session : public Instance<Session> {
 
 // Ends the main loop after its current turn. The machine is then reset if the engine's values
 // have a reset due (`Values::reset_needed()`).
-void EndSession();
+void EndSession(Session& session);
 
 // Whether the pointer driver asks periodic refreshes to skip this tick.
 bool IsPointerBusy();

@@ -24,7 +24,7 @@ SessionLinks::~SessionLinks() { engine_.AttachScreens(nullptr); }
 void SessionLinks::ShowPendingPage() {
   if (std::exchange(session_.page_refresh_pending, false)) ShowCurrentScreen(session_);
   // No key acts on the black page, so the loop must not rest on it.
-  if (IsBackdropPageShown(session_)) EndSession();
+  if (IsBackdropPageShown(session_)) EndSession(session_);
 }
 
 void SessionLinks::ProcessPackageNotifications() {

@@ -112,7 +112,7 @@ void OnDateTimeTick(DateTimeDialog& dialog) {
 }
 
 void OnDateTimeSave(DateTimeDialog& dialog) {
-  FinishPendingEdit();
+  FinishPendingEdit(dialog.session);
   if (Failed(uefi::RuntimeServices().SetTime(&dialog.time))) {
     ShowMessageBoxIds(dialog.session, strings::kErrorTitle, strings::kClockNotSet);
     return;

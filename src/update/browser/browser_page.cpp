@@ -243,9 +243,9 @@ void BrowserPage::Leave() {
   if (!busy_) OnLeave();
 }
 
-void PaintNow() {
-  gui::GetPaintManager().RunRenderPass();
-  gui::GetPaintManager().RunCompositePass();
+void PaintNow(gui::Toolkit& toolkit) {
+  toolkit.paint_manager().RunRenderPass();
+  toolkit.paint_manager().RunCompositePass();
 }
 
 PreviousScreen::PreviousScreen(screens::Session& session)

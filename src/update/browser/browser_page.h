@@ -128,8 +128,8 @@ class BrowserPage : Pinned {
   screens::NodeRef root_;
 };
 
-// Brings the screen up to date and, unlike a pass of the loop, takes no input.
-void PaintNow();
+// Brings the toolkit's screen up to date and, unlike a pass of the loop, takes no input.
+void PaintNow(gui::Toolkit& toolkit);
 
 // The screen that is current now, with its focus.
 class PreviousScreen {
