@@ -17,10 +17,13 @@ class HiiContext : public Instance<HiiContext> {
   HiiContext();
   ~HiiContext();
 
+  // Finds the four services below; the driver does not start without them.
+  EFI_STATUS LocateProtocols();
+
   // Null when the packages could not be registered.
   EFI_HII_HANDLE own_handle = nullptr;
 
-  // Set by LocateHiiProtocols, without which the driver does not start.
+  // Set by LocateProtocols.
   EFI_HII_FONT_PROTOCOL* font = nullptr;
   EFI_HII_DATABASE_PROTOCOL* database = nullptr;
   EFI_HII_STRING_PROTOCOL* strings = nullptr;
@@ -31,8 +34,6 @@ class HiiContext : public Instance<HiiContext> {
   std::string platform_language;
   std::map<char16_t, uint8_t> glyph_widths;
 };
-
-EFI_STATUS LocateHiiProtocols();
 
 inline EFI_HII_HANDLE EngineHiiHandle() { return HiiContext::Get().own_handle; }
 

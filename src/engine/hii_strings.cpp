@@ -12,8 +12,8 @@ EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) {
 }
 
 Result<EFI_HII_STRING_PROTOCOL*> StringService() {
-  const HiiContext& hii = HiiContext::Get();
-  if (hii.strings == nullptr) LocateHiiProtocols();
+  HiiContext& hii = HiiContext::Get();
+  if (hii.strings == nullptr) hii.LocateProtocols();
   if (hii.strings == nullptr) return EFI_NOT_FOUND;
   return hii.strings;
 }

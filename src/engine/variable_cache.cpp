@@ -126,11 +126,11 @@ Bytes VariableCache::ReadVariableByIndex(VariableIndex index) {
   VariableRecord* record = engine_.variables().Find(index);
   if (record == nullptr) return {};
   if ((record->flags & kVariableCacheOnly) != 0) return GetCachedVariableCopy(index);
-  return ReadFromStorage(index, *record);
+  return ReadFromStorage(engine_, index, *record);
 }
 
 EFI_STATUS VariableCache::WriteVariableByIndex(VariableIndex index, ByteView value) {
-  TRY(WriteToStorage(engine_.variables(), index, value));
+  TRY(WriteToStorage(engine_, index, value));
   RefreshCachedVariable(index);
   return EFI_SUCCESS;
 }

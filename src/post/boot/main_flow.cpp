@@ -179,8 +179,8 @@ bool MainFlow::FollowFlowAndWait() {
 MainFlow::Next MainFlow::BootPass() {
   const Bytes record = post_.cache().ReadVariableByIndex(engine::kVarIndexEngineSetup);
   if (record.size() < sizeof(EngineSetupRecord)) {
-    result_ = engine::ReinitializeVariables(engine::Engine::Get());
-    engine::SetupEngineCleanup();
+    result_ = engine::ReinitializeVariables(post_.engine());
+    engine::SetupEngineCleanup(post_.engine());
     post_.text_screen().ForgetConsoleContent();
   }
   post_.status = PostStatus::Booting;

@@ -78,7 +78,7 @@ void LoadOptimizedDefaults(Session& session) {
 }
 
 void SaveUserDefaults(Session& session) {
-  if (engine::SaveUserDefaults() != EFI_SUCCESS) {
+  if (engine::SaveUserDefaults(session.engine()) != EFI_SUCCESS) {
     ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed);
     return;
   }
@@ -86,7 +86,7 @@ void SaveUserDefaults(Session& session) {
 }
 
 void RestoreUserDefaults(Session& session) {
-  engine::LoadUserDefaults();
+  engine::LoadUserDefaults(session.engine());
   ShowReloadedValues(session);
 }
 

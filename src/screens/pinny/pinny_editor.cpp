@@ -52,8 +52,8 @@ void FocusFirstIn(const PageItemNode& area) {
   }
 }
 
-String PromptOf(const ControlRef& question) {
-  return EngineItem(ItemKind::Prompt, question).GetPrompt();
+String PromptOf(engine::Engine& engine, const ControlRef& question) {
+  return EngineItem(engine, ItemKind::Prompt, question).GetPrompt();
 }
 
 // ---- The favourites
@@ -77,11 +77,11 @@ void RemoveFavourite(PinnyEditor& editor, PageItemNode& item, const PinnyRecord&
 }
 
 void AppendFavourite(PinnyEditor& editor, const PinnyRecord& record) {
-  const ControlRef question = FindPinnyQuestion(record);
+  const ControlRef question = FindPinnyQuestion(editor.session.engine(), record);
   if (!question) return;
   PageItemNode& item =
       AppendChildItem(editor[Id::List], Id::Favourite, gui::WidgetType::ItemButton);
-  item.Own().value = [question] { return PromptOf(question); };
+  item.Own().value = [&editor, question] { return PromptOf(editor.session.engine(), question); };
   item.Own().on_activate = [&editor, &item, record, question](const gui::Value& parameter) {
     if (NumberOf(parameter) != gui::kAlternateActivation) {
       return RemoveFavourite(editor, item, record);
@@ -108,8 +108,8 @@ void AddFavourite(PinnyEditor& editor, const PinnyRecord& record) {
   UpdatePinnyTab(editor.session);
 }
 
-void ChangeWholeList(PinnyEditor& editor, void (PinnyList::*change)()) {
-  (editor.list.*change)();
+void ChangeWholeList(PinnyEditor& editor, void (PinnyList::*change)(engine::Engine&)) {
+  (editor.list.*change)(editor.session.engine());
   RefillPinnyListItems(editor);
   UpdatePinnyTab(editor.session);
 }
@@ -117,13 +117,13 @@ void ChangeWholeList(PinnyEditor& editor, void (PinnyList::*change)()) {
 // ---- The tree
 
 void BindTreeItem(PinnyEditor& editor, OwnItem& item, const ControlRef& question) {
-  item.value = [question] { return PromptOf(question); };
+  item.value = [&editor, question] { return PromptOf(editor.session.engine(), question); };
   item.on_activate = [&editor, question](const gui::Value&) {
     AddFavourite(editor, PinnyRecordOf(*question));
   };
   item.on_row_focus = [&editor, question](bool) {
     PageItemNode& help = editor[Id::QuestionHelp];
-    SetItemText(help, EngineItem(ItemKind::Help, question).GetHelp());
+    SetItemText(help, EngineItem(editor.session.engine(), ItemKind::Help, question).GetHelp());
     RefreshItemTree(help);
   };
 }
@@ -140,9 +140,10 @@ void ShowFormTree(PinnyEditor& editor, const engine::PageRecord& form) {
   PageItemNode& area = editor[Id::TreeArea];
   RemoveChildItems(area);
   PageItemNode& tree = AppendChildItem(area, Id::Tree, gui::WidgetType::VerticalListContainer);
-  AddFormTreeItems(tree, form, [&editor](OwnItem& item, const ControlRef& question) {
-    BindTreeItem(editor, item, question);
-  });
+  AddFormTreeItems(editor.session.engine(), tree, form,
+                   [&editor](OwnItem& item, const ControlRef& question) {
+                     BindTreeItem(editor, item, question);
+                   });
   ShowNewItems(tree);
   SetTreeExpanded(editor, false);
   FillPageButtons(editor, form);

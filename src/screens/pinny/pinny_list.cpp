@@ -51,23 +51,24 @@ PinnyRecord PinnyRecordOf(const engine::ControlRecord& question) {
   return {question.identity, page ? page->form_id : uint16_t{0}};
 }
 
-engine::ControlRef FindPinnyQuestion(const PinnyRecord& record) {
+engine::ControlRef FindPinnyQuestion(engine::Engine& engine, const PinnyRecord& record) {
   const engine::PageRef page = FindPageByFormId(record.form_id);
   if (!page || page->hii_handle == nullptr) return nullptr;
   for (const engine::ControlRef& control : page->controls) {
-    if (control->identity == record.identity) return IsSpecialControl(*control) ? nullptr : control;
+    if (control->identity == record.identity)
+      return IsSpecialControl(engine, *control) ? nullptr : control;
   }
   return nullptr;
 }
 
-void PinnyList::LoadPinnyList() {
+void PinnyList::LoadPinnyList(engine::Engine& engine) {
   *this = {};
   if (const Result<Bytes> stored = uefi::GetVariableCopy(kPinny)) {
     records_.resize(stored->size() / sizeof(PinnyRecord));
     CopyBytes(MutableElementBytes(records_), *stored);
     capacity_ += records_.size();
   } else if (uefi::ReadVariableAs<uint8_t>(kDeletedAll).ValueOr(0) == 0) {
-    RestoreDefaultPinnyList();
+    RestoreDefaultPinnyList(engine);
   }
 }
 
@@ -93,14 +94,18 @@ bool PinnyList::RemovePinnyRecord(const PinnyRecord& record) {
   return true;
 }
 
-void PinnyList::DeleteAllPinnyRecords() {
+void PinnyList::DeleteAllPinnyRecords(engine::Engine& engine) {
   deleted_all_ = true;
-  std::erase_if(records_, FindPinnyQuestion);
+  std::erase_if(records_, [&engine](const PinnyRecord& record) {
+    return FindPinnyQuestion(engine, record) != nullptr;
+  });
 }
 
-void PinnyList::RecoverDefaultPinnyList() {
-  std::erase_if(records_, FindPinnyQuestion);
-  RestoreDefaultPinnyList();
+void PinnyList::RecoverDefaultPinnyList(engine::Engine& engine) {
+  std::erase_if(records_, [&engine](const PinnyRecord& record) {
+    return FindPinnyQuestion(engine, record) != nullptr;
+  });
+  RestoreDefaultPinnyList(engine);
   deleted_all_ = false;
 }
 
@@ -110,11 +115,12 @@ bool PinnyList::Append(const PinnyRecord& record) {
   return true;
 }
 
-void PinnyList::RestoreDefaultPinnyList() {
+void PinnyList::RestoreDefaultPinnyList(engine::Engine& engine) {
   for (const engine::PageRef& page : engine::FormPages()) {
     if (!CanBeShown(*page)) continue;
     for (const engine::ControlRef& control : page->controls) {
-      if (IsDefaultQuestion({control->prompt_id, page->form_id}) && !IsSpecialControl(*control)) {
+      if (IsDefaultQuestion({control->prompt_id, page->form_id}) &&
+          !IsSpecialControl(engine, *control)) {
         Append({control->identity, page->form_id});
       }
     }

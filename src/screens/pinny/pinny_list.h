@@ -8,6 +8,10 @@
 #include "base/status.h"
 #include "engine/forms/records.h"
 
+namespace vorq::engine {
+class Engine;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 // One entry of the variable `Pinny`.
@@ -21,7 +25,7 @@ static_assert(sizeof(PinnyRecord) == 6);
 
 PinnyRecord PinnyRecordOf(const engine::ControlRecord& question);
 // Null when the form or the question is gone, or the question stands for a whole list.
-engine::ControlRef FindPinnyQuestion(const PinnyRecord& record);
+engine::ControlRef FindPinnyQuestion(engine::Engine& engine, const PinnyRecord& record);
 
 // Changes stay in memory until Store, the note that the user wants no defaults too: a session
 // whose changes are discarded leaves both variables as it found them.
@@ -31,7 +35,7 @@ class PinnyList {
   static constexpr size_t kSpareRecords = 100;
 
   // The stored list; without one the defaults, unless the user has deleted them all.
-  void LoadPinnyList();
+  void LoadPinnyList(engine::Engine& engine);
   // An empty list deletes the variable. The delete-all note is written once this session set it.
   [[nodiscard]] EFI_STATUS Store() const;
 
@@ -42,12 +46,12 @@ class PinnyList {
   bool AddPinnyRecord(const PinnyRecord& record);
   bool RemovePinnyRecord(const PinnyRecord& record);
   // Both keep the records whose question is missing: it may come back with its device.
-  void DeleteAllPinnyRecords();
-  void RecoverDefaultPinnyList();
+  void DeleteAllPinnyRecords(engine::Engine& engine);
+  void RecoverDefaultPinnyList(engine::Engine& engine);
 
  private:
   bool Append(const PinnyRecord& record);
-  void RestoreDefaultPinnyList();
+  void RestoreDefaultPinnyList(engine::Engine& engine);
 
   std::vector<PinnyRecord> records_;
   size_t capacity_ = kSpareRecords;

@@ -8,8 +8,8 @@ namespace vorq::screens {
 
 void BuildPinnyTabContent(Session& session, PageItemNode& body) {
   for (const PinnyRecord& record : session.Part<PinnyList>().records()) {
-    if (const engine::ControlRef question = FindPinnyQuestion(record)) {
-      BuildControlRow(body, question);
+    if (const engine::ControlRef question = FindPinnyQuestion(session.engine(), record)) {
+      BuildControlRow(session.engine(), body, question);
     }
   }
 }

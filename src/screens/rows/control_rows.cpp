@@ -3,6 +3,7 @@
 
 #include "engine/forms/page_set.h"
 #include "gui/core/view.h"
+#include "post/post.h"
 #include "screens/rows/form_path.h"
 #include "screens/rows/live_columns.h"
 #include "screens/rows/special_rows.h"
@@ -46,9 +47,9 @@ RowRole RoleOfPrompt(const ControlRecord& control) {
   return control.type == ControlType::OneOf ? RowRole::OneOfPrompt : RowRole::Prompt;
 }
 
-NodeRef MakeNode(RowRole role, WidgetType type, ItemKind kind, const ControlRef& control,
-                 const RowTexts& texts = {}) {
-  const RefPtr<EngineItem> item = MakeRef<EngineItem>(kind, control);
+NodeRef MakeNode(engine::Engine& engine, RowRole role, WidgetType type, ItemKind kind,
+                 const ControlRef& control, const RowTexts& texts = {}) {
+  const RefPtr<EngineItem> item = MakeRef<EngineItem>(engine, kind, control);
   item->texts = texts;
   return MakeRef<PageItemNode>(role, type, item);
 }
@@ -68,13 +69,14 @@ void StartCountdown(ItemRecord& item, const ControlRecord& control) {
 
 }  // namespace
 
-PageItemNode* BuildControlRow(PageItemNode& body, const ControlRef& control,
+PageItemNode* BuildControlRow(engine::Engine& engine, PageItemNode& body, const ControlRef& control,
                               const RowTexts& texts) {
   if (HasNothingToShow(*control)) return nullptr;
-  PageItemNode& row = AppendChildItem(body, MakeNode(RoleOfRow(*control), WidgetType::FlowContainer,
-                                                     ItemKind::ControlRow, control, texts));
+  PageItemNode& row =
+      AppendChildItem(body, MakeNode(engine, RoleOfRow(*control), WidgetType::FlowContainer,
+                                     ItemKind::ControlRow, control, texts));
   const auto append_ornament = [&](RowRole role, WidgetType type) {
-    AppendChildItem(row, MakeNode(role, type, ItemKind::Ornament, control));
+    AppendChildItem(row, MakeNode(engine, role, type, ItemKind::Ornament, control));
   };
   if (control->type == ControlType::Text &&
       row.Record().AsEngineItem()->GetPrompt() == kSeparatorPrompt) {
@@ -85,8 +87,9 @@ PageItemNode* BuildControlRow(PageItemNode& body, const ControlRef& control,
     append_ornament(RowRole::LinkArrow, WidgetType::StateImage);
 
   const WidgetType prompt = HasButtonPrompt(*control) ? WidgetType::PushButton : WidgetType::Label;
-  AppendChildItem(row, MakeNode(RoleOfPrompt(*control), prompt, ItemKind::Prompt, control, texts));
-  if (NodeRef value = MakeValueNode(control)) AppendChildItem(row, std::move(value));
+  AppendChildItem(
+      row, MakeNode(engine, RoleOfPrompt(*control), prompt, ItemKind::Prompt, control, texts));
+  if (NodeRef value = MakeValueNode(engine, control)) AppendChildItem(row, std::move(value));
   StartCountdown(row.children.back()->Record(), *control);
   return &row;
 }
@@ -94,17 +97,17 @@ PageItemNode* BuildControlRow(PageItemNode& body, const ControlRef& control,
 void BuildFormRows(post::Post& post, PageItemNode& body, const engine::PageRecord& page) {
   // A copy, because expanding a list calls the form's owner.
   for (const ControlRef& control : std::vector(page.controls)) {
-    if (IsSpecialControl(*control)) {
+    if (IsSpecialControl(post.engine(), *control)) {
       ExpandSpecialControlRows(post, body, control);
-    } else if (PageItemNode* row = BuildControlRow(body, control)) {
+    } else if (PageItemNode* row = BuildControlRow(post.engine(), body, control)) {
       InsertLiveColumns(*row, control, page.form_id);
     }
   }
 }
 
-NodeRef MakeValueNode(const ControlRef& control) {
-  const auto make = [&control](RowRole role, WidgetType type) {
-    return MakeNode(role, type, ItemKind::Value, control);
+NodeRef MakeValueNode(engine::Engine& engine, const ControlRef& control) {
+  const auto make = [&engine, &control](RowRole role, WidgetType type) {
+    return MakeNode(engine, role, type, ItemKind::Value, control);
   };
   if (IsSubtitle(*control)) return nullptr;
   switch (control->type) {

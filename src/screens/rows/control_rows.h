@@ -44,13 +44,13 @@ enum class RowRole {
 
 // Appends the row of one control: a link's arrow, the prompt and, where there is one, the value.
 // Null for a control with nothing to show. The caller applies the layout.
-PageItemNode* BuildControlRow(PageItemNode& body, const engine::ControlRef& control,
-                              const RowTexts& texts = {});
+PageItemNode* BuildControlRow(engine::Engine& engine, PageItemNode& body,
+                              const engine::ControlRef& control, const RowTexts& texts = {});
 // Appends the rows of all the page's controls, with the special ones expanded.
 void BuildFormRows(post::Post& post, PageItemNode& body, const engine::PageRecord& page);
 
 // A node that shows and edits the control's value; null when it has none.
-NodeRef MakeValueNode(const engine::ControlRef& control);
+NodeRef MakeValueNode(engine::Engine& engine, const engine::ControlRef& control);
 
 // The first body in the subtree that is visible or has no widget yet.
 PageItemNode* FindFormBody(PageItemNode& node);

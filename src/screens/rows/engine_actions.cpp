@@ -61,7 +61,8 @@ void DeleteOption(Session& session, const ControlRecord& control, uint16_t numbe
 }
 
 void ChooseOption(Session& session, const ControlRecord& control, uint64_t index) {
-  const std::vector<engine::ControlOption> options = engine::GetControlOptions(control).options;
+  const std::vector<engine::ControlOption> options =
+      engine::GetControlOptions(session.engine(), control).options;
   if (index >= options.size()) return;
   ChangeValue(session.engine(), control, BytesOf(options[index].value));
   if (control.variable_index == engine::kVarIndexLanguage) FollowLanguageVariable(session);
@@ -104,7 +105,7 @@ void FollowLink(Session& session, ControlRecord& control) {
 }
 
 void RunAction(engine::Engine& engine, const ControlRecord& control) {
-  engine::RouteActionConfig(control);
+  engine::RouteActionConfig(engine, control);
   engine::SavePreviousValue(engine, nullptr);
   TellOwner(engine, control);
 }

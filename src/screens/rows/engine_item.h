@@ -4,6 +4,10 @@
 #include "engine/forms/records.h"
 #include "screens/model/item.h"
 
+namespace vorq::engine {
+class Engine;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 enum class ItemKind : uint8_t {
@@ -23,8 +27,8 @@ struct RowTexts {
 // The control never moves and outlives its package, so the item survives any re-parse.
 class EngineItem final : public ItemRecord {
  public:
-  EngineItem(ItemKind item_kind, engine::ControlRef shown)
-      : kind(item_kind), control(shown), source(std::move(shown)) {}
+  EngineItem(engine::Engine& owner, ItemKind item_kind, engine::ControlRef shown)
+      : engine(owner), kind(item_kind), control(shown), source(std::move(shown)) {}
 
   bool HasValue() const override {
     return kind != ItemKind::ControlRow && kind != ItemKind::Ornament;
@@ -41,6 +45,7 @@ class EngineItem final : public ItemRecord {
   String GetPrompt() const;
   String GetHelp() const;
 
+  engine::Engine& engine;
   const ItemKind kind;
   const engine::ControlRef control;
   // The page's control that the item comes from: `control`, or the list that it is one entry of.
@@ -49,7 +54,7 @@ class EngineItem final : public ItemRecord {
 };
 
 // Hidden when suppressed; disabled when greyed out or read-only.
-gui::WidgetState GetControlState(const engine::ControlRecord& control);
+gui::WidgetState GetControlState(engine::Engine& engine, const engine::ControlRecord& control);
 // A checkbox, whether or not it asks to be shown as a switch.
 bool IsCheckbox(const engine::ControlRecord& control);
 // A link, a password or an action: its prompt is what is activated.

@@ -93,13 +93,13 @@ void TakeOwnerEntry(ControlRecord& copy, size_t entry) {
   copy.hii_handle = row->strings;
 }
 
-RowTexts LinkToAddInPage(ControlRecord& copy, size_t entry) {
+RowTexts LinkToAddInPage(engine::Engine& engine, ControlRecord& copy, size_t entry) {
   for (const engine::PageRef& page : engine::FormPages()) {
     if (page->hii_handle == nullptr || !page->Has(kPageUnderDefaultParent)) continue;
     if (entry-- != 0) continue;
     copy.destination_page = page->page_number;
     engine::AdoptPage(page->page_number, copy.page_number);
-    const auto formset = engine::GetFormsetTitle(page->hii_handle);
+    const auto formset = engine::GetFormsetTitle(engine, page->hii_handle);
     return {[page] { return GetPageTitle(*page); },
             TextOf(page->hii_handle, formset ? formset->help_id : kNoString)};
   }
@@ -118,7 +118,7 @@ RowTexts BuildSpecialControlRow(post::Post& post, engine::Engine& engine, Contro
     case ListKind::LegacyGroups:
       return PromptOr(copy, [&options, entry] { return GetLegacyGroupLine(options, entry); });
     case ListKind::SecuredDrives: return NameSecuredDrive(post.hdd_security(), entry);
-    case ListKind::AddInPages: return LinkToAddInPage(copy, entry);
+    case ListKind::AddInPages: return LinkToAddInPage(engine, copy, entry);
     case ListKind::DriverHealth:
       return PromptOr(copy, [entry] { return engine::GetDriverHealthLine(entry); });
     case ListKind::ControllerHealth:
@@ -178,17 +178,18 @@ const ControlRecord* SourceOf(const PageItemNode& row) {
 
 }  // namespace
 
-bool IsSpecialControl(const ControlRecord& control) {
-  return engine::GetEqIdValue(control) == engine::kSpecialControlValue;
+bool IsSpecialControl(engine::Engine& engine, const ControlRecord& control) {
+  return engine::GetEqIdValue(engine, control) == engine::kSpecialControlValue;
 }
 
 void ExpandSpecialControlRows(post::Post& post, PageItemNode& body, const ControlRef& control) {
-  const std::optional<engine::EqIdCondition> condition = engine::FindEqIdCondition(*control);
+  engine::Engine& engine = post.engine();
+  const std::optional<engine::EqIdCondition> condition =
+      engine::FindEqIdCondition(engine, *control);
   if (!condition) return;
   const auto kind = static_cast<ListKind>(condition->row->list_kind);
   const engine::VariableIndex counter = condition->variable_index;
   const bool is_one_of = control->type == ControlType::OneOf;
-  engine::Engine& engine = Session::Get().engine();
   if ((condition->row->flags & kSpecialNotifyOwner) != 0) {
     engine::NotifyQuestionChanged(engine, control->hii_handle, control->question_id, kListIsShown);
   }
@@ -205,10 +206,10 @@ void ExpandSpecialControlRows(post::Post& post, PageItemNode& body, const Contro
     ++shown;
 
     const auto copy = std::make_shared<ControlRecord>(*control);
-    engine::SetControlEqIdValue(*copy, static_cast<uint16_t>(position));
+    engine::SetControlEqIdValue(engine, *copy, static_cast<uint16_t>(position));
     const RowTexts texts = is_one_of ? BuildSpecialOneOf(post, *copy, kind, position, shown)
                                      : BuildSpecialControlRow(post, engine, *copy, kind, entry);
-    if (PageItemNode* row = BuildControlRow(body, copy, texts)) {
+    if (PageItemNode* row = BuildControlRow(engine, body, copy, texts)) {
       row->Record().AsEngineItem()->source = control;
     }
   }
@@ -228,7 +229,7 @@ bool RefreshSpecialControlRows(post::Post& post, PageItemNode& form_page,
     const auto is_own_row = [&] {
       return cursor < rows.size() && SourceOf(*rows[cursor]) == control.get();
     };
-    if (!IsSpecialControl(*control)) {
+    if (!IsSpecialControl(post.engine(), *control)) {
       if (is_own_row()) ++cursor;
       continue;
     }

@@ -29,7 +29,7 @@ enum class ListKind : uint32_t {
   DriverOptions = 18,
 };
 
-bool IsSpecialControl(const engine::ControlRecord& control);
+bool IsSpecialControl(engine::Engine& engine, const engine::ControlRecord& control);
 
 // Appends one row for each entry of the control's list. The boot manager's lists come from `post`.
 void ExpandSpecialControlRows(post::Post& post, PageItemNode& body,

@@ -106,7 +106,7 @@ EFI_STATUS RunGuiSession(post::Post& post, Screens& screens) {
     engine_was_used = session.setup_engine_prepared || Failed(status);
     gui::GetDisplay().Clear();
   }
-  if (engine_was_used) engine::SetupEngineCleanup();
+  if (engine_was_used) engine::SetupEngineCleanup(engine);
   if (engine.values().reset_needed()) ResetMachine(screens.hardware());
   return status;
 }

@@ -73,7 +73,7 @@ EFI_STATUS EnterSetupPages(Session& session) {
   if (!session.setup_engine_prepared) {
     TRY(PrepareEngine(session));
     PrepareKivModePage(session);
-    session.Part<PinnyList>().LoadPinnyList();
+    session.Part<PinnyList>().LoadPinnyList(session.engine());
     BuildAdvancedModePage(session);
   }
   TRY(ShowAdvancedModeStartForm(session));

@@ -141,7 +141,7 @@ void KestoProfilePage::SaveProfile() const {
 void KestoProfilePage::SaveSettingsText() const {
   const String name = AskForName(session(), strings::kAskSettingsTextName);
   if (name.empty()) return;
-  const String text = BuildSettingsText();
+  const String text = BuildSettingsText(session().engine());
   if (!text.empty()) Write(Path() + name + u"_setting.txt", ElementBytes(text));
 }
 

@@ -21,7 +21,7 @@ class HiiStringsTest : public testing::Test {
     firmware_.handles().Install(EFI_HII_PACKAGE_LIST_HEADER::kGuid, own_.data(),
                                 firmware_.image_handle());
     context_.emplace();
-    EXPECT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
+    EXPECT_EQ(context_->LocateProtocols(), EFI_SUCCESS);
   }
 
   void Put(const uefi::VariableKey& key, std::string_view text) {
@@ -93,7 +93,7 @@ TEST_F(HiiStringsTest, VersionLineIsTheProvidersOrElseTheBuiltInOne) {
 TEST_F(HiiStringsTest, WidthCountsWideGlyphsTwiceAndTakesTheWidestLine) {
   EXPECT_EQ(GetStringPixelWidth(u"ab"), 38U);
   EXPECT_EQ(GetStringDisplayWidthMultiLine(kOwnPackage, 5), 5U);
-  EXPECT_EQ(RenderStringToImage(u"abc", {}, {})->width, 24U);
+  EXPECT_EQ(RenderStringToImage(*context_, u"abc", {}, {})->width, 24U);
 }
 
 }  // namespace

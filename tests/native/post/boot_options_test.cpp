@@ -150,7 +150,8 @@ class OptionRowsTest : public BootOptionsTest {
   }
   static std::vector<Row> RowsOf(const engine::ControlRecord& control) {
     std::vector<Row> rows;
-    for (const engine::ControlOption& option : engine::GetControlOptions(control).options) {
+    for (const engine::ControlOption& option :
+         engine::GetControlOptions(engine::Engine::Get(), control).options) {
       rows.emplace_back(engine::GetHiiString(control.hii_handle, option.string_id).value_or(u"?"),
                         option.value);
     }

@@ -21,8 +21,10 @@ class PinnyTest : public testing::Test, protected test::SetupFixture {
   static std::vector<String> Favourites() {
     std::vector<String> prompts;
     for (const PinnyRecord& record : SessionPart<PinnyList>().records()) {
-      const engine::ControlRef question = FindPinnyQuestion(record);
-      prompts.push_back(question ? EngineItem(ItemKind::Prompt, question).GetPrompt() : u"?");
+      const engine::ControlRef question = FindPinnyQuestion(engine::Engine::Get(), record);
+      prompts.push_back(
+          question ? EngineItem(engine::Engine::Get(), ItemKind::Prompt, question).GetPrompt()
+                   : u"?");
     }
     return prompts;
   }
@@ -161,13 +163,14 @@ TEST_F(PinnyTest, TheTreeUnfoldsTurnsPagesAndShowsHelp) {
   Click(u"expand all");
   EXPECT_EQ(std::ranges::count(Texts(), u"Virtualization"), 2);
   Press(SCAN_DOWN);
-  const engine::ControlRef question = FindPinnyQuestion(SessionPart<PinnyList>().records()[0]);
+  const engine::ControlRef question =
+      FindPinnyQuestion(engine::Engine::Get(), SessionPart<PinnyList>().records()[0]);
   SaveScreenshot("pinny_editor");
   Click(u"collapse all");
   EXPECT_EQ(std::ranges::count(Texts(), u"Virtualization"), 1);
 
   Click(u"Tuning");
-  EXPECT_TRUE(Shows(EngineItem(ItemKind::Help, question).GetHelp()));
+  EXPECT_TRUE(Shows(EngineItem(engine::Engine::Get(), ItemKind::Help, question).GetHelp()));
   Click(u"Advanced");
   Click(u"expand all");
   const String first = Focused();
@@ -181,7 +184,8 @@ TEST_F(PinnyTest, FormsThatLinkToEachOtherMakeAFiniteTree) {
   const auto count_nodes = [&] {
     size_t count = 0;
     const auto tree = MakeRef<PageItemNode>(ElementId(), gui::WidgetType::VerticalListContainer);
-    AddFormTreeItems(*tree, *tuning, [&](OwnItem&, const engine::ControlRef&) { ++count; });
+    AddFormTreeItems(engine::Engine::Get(), *tree, *tuning,
+                     [&](OwnItem&, const engine::ControlRef&) { ++count; });
     return count;
   };
   const size_t before = count_nodes();
