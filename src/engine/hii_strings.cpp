@@ -7,26 +7,28 @@
 namespace vorq::engine {
 namespace {
 
-EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) {
-  return handle == kOwnPackage ? EngineHiiHandle() : handle;
+EFI_HII_HANDLE Resolve(const HiiContext& hii, EFI_HII_HANDLE handle) {
+  return handle == kOwnPackage ? hii.own_handle : handle;
 }
 
-Result<EFI_HII_STRING_PROTOCOL*> StringService() {
+// The context, once it has its string service.
+Result<HiiContext*> StringService() {
   HiiContext& hii = HiiContext::Get();
   if (hii.strings == nullptr) hii.LocateProtocols();
   if (hii.strings == nullptr) return EFI_NOT_FOUND;
-  return hii.strings;
+  return &hii;
 }
 
 // The firmware scans the package at every call, so most texts are read with one.
 Result<String> ReadString(EFI_HII_HANDLE handle, StringId id, std::string_view language) {
   constexpr size_t kUsualLength = 64;
-  auto* service = TRY(StringService());
+  const HiiContext& hii = *TRY(StringService());
+  EFI_HII_STRING_PROTOCOL* service = hii.strings;
   const std::string code(language);
   String text(kUsualLength, u'\0');
   size_t size = ElementBytes(text).size();
   const auto read = [&] {
-    return service->GetString(service, code.c_str(), Resolve(handle), id, text.data(), &size,
+    return service->GetString(service, code.c_str(), Resolve(hii, handle), id, text.data(), &size,
                               nullptr);
   };
   EFI_STATUS status = read();
@@ -54,14 +56,15 @@ std::optional<std::string_view> LookUpLanguage(std::string_view supported, std::
 
 Result<StringId> WriteString(EFI_HII_HANDLE handle, StringId id, std::string_view language,
                              StringView text) {
-  auto* service = TRY(StringService());
+  const HiiContext& hii = *TRY(StringService());
+  EFI_HII_STRING_PROTOCOL* service = hii.strings;
   const std::string code(language);
   String terminated(text);
   // Typed passwords travel to their form owner as strings.
   const ScopeExit wipe([&] { Wipe(MutableElementBytes(terminated)); });
-  TRY(id == kNewString ? service->NewString(service, Resolve(handle), &id, code.c_str(), nullptr,
-                                            terminated.c_str(), nullptr)
-                       : service->SetString(service, Resolve(handle), id, code.c_str(),
+  TRY(id == kNewString ? service->NewString(service, Resolve(hii, handle), &id, code.c_str(),
+                                            nullptr, terminated.c_str(), nullptr)
+                       : service->SetString(service, Resolve(hii, handle), id, code.c_str(),
                                             terminated.c_str(), nullptr));
   return id;
 }
@@ -111,10 +114,11 @@ Result<String> GetStringAnyLanguage(std::string_view languages, EFI_HII_HANDLE h
 }
 
 Result<std::string> GetPackageLanguages(EFI_HII_HANDLE handle) {
-  auto* service = TRY(StringService());
+  const HiiContext& hii = *TRY(StringService());
+  EFI_HII_STRING_PROTOCOL* service = hii.strings;
   const Buffer list = TRY(uefi::QuerySized([&](void* buffer, size_t* size) {
     char none = 0;  // Older firmware refuses a null buffer even of size 0.
-    return service->GetLanguages(service, Resolve(handle),
+    return service->GetLanguages(service, Resolve(hii, handle),
                                  buffer != nullptr ? static_cast<char*>(buffer) : &none, size);
   }));
   return std::string(AsciiFromBytes(list));

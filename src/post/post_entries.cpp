@@ -231,8 +231,8 @@ EFI_STATUS ShowPostMenu(Post& post, EFI_HII_HANDLE strings, uint16_t title_id, u
     return (*provider)->ShowPostMenu(strings, title_id, legend_id, items, item_count, selection);
   }
   if (!items || !selection) return EFI_INVALID_PARAMETER;
-  return ShowTextMenu(post.text_screen(), strings ? strings : engine::EngineHiiHandle(), title_id,
-                      legend_id, {items, item_count}, *selection);
+  return ShowTextMenu(post.text_screen(), strings ? strings : post.engine().hii().own_handle,
+                      title_id, legend_id, {items, item_count}, *selection);
 }
 
 EFI_STATUS ShowPostTextEntryBox(Post& post, EFI_HII_HANDLE strings, uint16_t title_id,

@@ -1,5 +1,6 @@
 #include "post/ui_provider.h"
 
+#include "engine/engine.h"
 #include "engine/hii_context.h"
 #include "post/boot/boot_options.h"
 #include "post/post.h"
@@ -35,7 +36,7 @@ Result<UiProviderProtocol*> ShareEngineStateWithUiProvider(Post& post) {
   BootOptions& options = post.boot_options();
   PublishedBgrt& bgrt = post.bgrt();
 
-  share(UiSharedData::StringPackage, engine::EngineHiiHandle(), nullptr);
+  share(UiSharedData::StringPackage, post.engine().hii().own_handle, nullptr);
   share(UiSharedData::Languages, languages.table.data(), &languages.count);
   share(UiSharedData::GraphicsOutput, display.graphics, nullptr);
   share(UiSharedData::Status, nullptr, &post.status);
