@@ -35,7 +35,4 @@ class HiiContext : public Instance<HiiContext> {
   std::map<char16_t, uint8_t> glyph_widths;
 };
 
-// For the POST units that are handed no owner.
-inline EFI_HII_HANDLE EngineHiiHandle() { return HiiContext::Get().own_handle; }
-
 }  // namespace vorq::engine

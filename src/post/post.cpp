@@ -21,7 +21,8 @@
 namespace vorq::post {
 
 struct Post::Units {
-  explicit Units(Post& post) : display(post), messages(text_screen), text_boxes(post) {}
+  explicit Units(Post& post)
+      : display(post), messages(text_screen), text_boxes(post), hdd_security(post) {}
 
   TextScreen text_screen;
   PostDisplay display;

@@ -145,7 +145,7 @@ RowTexts BuildSpecialOneOf(post::Post& post, ControlRecord& copy, ListKind kind,
   } else if (kind == ListKind::LegacyGroups) {
     post::FillLegacyGroupOptions(post, copy, position);
   } else if (kind == ListKind::Languages) {
-    post::FillLanguageOptions(post.option_names(), copy);
+    post::FillLanguageOptions(post, copy);
   }
   return texts;
 }

@@ -193,7 +193,7 @@ TEST_F(SetupValues, SendFormRunsSetupAtApplicationLevelOnItsHandles) {
   boot.run_setup = [] { return Value(kUsbTimeout) == 7 ? EFI_SUCCESS : EFI_ABORTED; };
   EXPECT_EQ(SendForm(owner.hii_handle()), EFI_SUCCESS);
 
-  EXPECT_EQ(SendForm(EngineHiiHandle()), EFI_NOT_FOUND);
+  EXPECT_EQ(SendForm(Engine::Get().hii().own_handle), EFI_NOT_FOUND);
   boot.session_active = true;
   EXPECT_EQ(SendForm(owner.hii_handle()), EFI_UNSUPPORTED);
   EXPECT_THAT(boxes.shown, testing::SizeIs(1));

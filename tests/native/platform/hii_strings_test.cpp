@@ -68,7 +68,7 @@ TEST_F(HiiStringsTest, NewStringHasOneIdInEveryLanguageThatThePackageCarries) {
   Put(kPlatformLangCodes, "en-US;fr-FR;de-DE");
   const String text(200, u'x');
   const StringId id = SetStringAllLanguages(kOwnPackage, kNewString, text);
-  EXPECT_EQ(firmware_.hii().Text(EngineHiiHandle(), id, "de-DE"), text);
+  EXPECT_EQ(firmware_.hii().Text(context_->own_handle, id, "de-DE"), text);
   EXPECT_EQ(GetOwnString(id), text);
   EXPECT_EQ(SetHiiStringInLanguage(kOwnPackage, id, "fr-FR", u"y"), kNoString);
 

@@ -179,8 +179,8 @@ TEST_F(OptionRowsTest, WithoutASelectedLegacyOptionTheGroupIsEmpty) {
 TEST_F(OptionRowsTest, TheLanguageQuestionKeepsItsPromptInTheDriversPackage) {
   engine::ControlRecord control = QuestionOf(engine::kVarIndexLanguage);
   const auto prompt = engine::GetHiiString(control.hii_handle, control.prompt_id);
-  FillLanguageOptions(post_.option_names(), control);
-  EXPECT_EQ(control.hii_handle, engine::EngineHiiHandle());
+  FillLanguageOptions(post_, control);
+  EXPECT_EQ(control.hii_handle, engine::Engine::Get().hii().own_handle);
   EXPECT_EQ(engine::GetHiiString(control.hii_handle, control.prompt_id), prompt);
   EXPECT_THAT(RowsOf(control), ElementsAre(Row{u"English", 0}, Row{u"Deutsch", 1}));
 }
