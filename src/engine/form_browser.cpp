@@ -40,7 +40,7 @@ EFI_STATUS RunSetupOn(Engine& engine, SendFormRequest request) {
   const ScopedValue showing(engine.values().send_form, std::move(request));
   TRY(engine.values().cache.Load());
   const uefi::ScopedTpl application_level(TPL_APPLICATION);
-  PatchBuildYearStrings();
+  PatchBuildYearStrings(engine.hii().languages);
   if (auto* input = uefi::SystemTable().ConIn) input->Reset(input, false);
   return engine.post().RunNestedSetup();
 }

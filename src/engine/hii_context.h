@@ -2,8 +2,6 @@
 #pragma once
 
 #include <map>
-#include <string>
-#include <vector>
 
 #include "base/instance.h"
 #include "engine/languages.h"
@@ -29,9 +27,7 @@ class HiiContext : public Instance<HiiContext> {
   EFI_HII_STRING_PROTOCOL* strings = nullptr;
   EFI_HII_CONFIG_ROUTING_PROTOCOL* routing = nullptr;
 
-  std::vector<LanguageEntry> languages;
-  std::string current_language;
-  std::string platform_language;
+  Languages languages;
   std::map<char16_t, uint8_t> glyph_widths;
 };
 

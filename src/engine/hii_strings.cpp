@@ -11,9 +11,13 @@ EFI_HII_HANDLE Resolve(const HiiContext& hii, EFI_HII_HANDLE handle) {
   return handle == kOwnPackage ? hii.own_handle : handle;
 }
 
+// Texts are read all over the driver, by callers that are handed no owner of the HII context, so
+// the functions of this file find it here, their one look-up.
+HiiContext& Context() { return HiiContext::Get(); }
+
 // The context, once it has its string service.
 Result<HiiContext*> StringService() {
-  HiiContext& hii = HiiContext::Get();
+  HiiContext& hii = Context();
   if (hii.strings == nullptr) hii.LocateProtocols();
   if (hii.strings == nullptr) return EFI_NOT_FOUND;
   return &hii;
@@ -73,8 +77,8 @@ Result<StringId> WriteString(EFI_HII_HANDLE handle, StringId id, std::string_vie
 
 std::optional<String> GetHiiString(EFI_HII_HANDLE handle, StringId id, std::string_view language) {
   if (id == kNoString) return std::nullopt;
-  Result<String> text =
-      GetStringInLanguage(handle, id, language.empty() ? CurrentLanguageCode() : language);
+  Result<String> text = GetStringInLanguage(
+      handle, id, language.empty() ? Context().languages.CurrentLanguageCode() : language);
   const EFI_STATUS first_answer = text.Status();
   if (!text) text = ReadString(handle, id, kFallbackLanguage);
   if (text) return *std::move(text);
@@ -88,8 +92,8 @@ String GetOwnString(StringId id) { return GetHiiString(kOwnPackage, id).value_or
 Result<String> GetStringInLanguage(EFI_HII_HANDLE handle, StringId id, std::string_view language) {
   const std::string supported = GetPackageLanguages(handle).ValueOr({});
   const std::string_view first = std::string_view(supported).substr(0, supported.find(';'));
-  const std::optional<std::string_view> best =
-      SelectBestLanguage(supported, {language, GetPlatformLanguage(), kFallbackLanguage, first});
+  const std::optional<std::string_view> best = SelectBestLanguage(
+      supported, {language, Context().languages.GetPlatformLanguage(), kFallbackLanguage, first});
   if (!best) return EFI_NOT_FOUND;
   Result<String> text = ReadString(handle, id, *best);
   if (text.Status() == EFI_INVALID_LANGUAGE) return GetStringAnyLanguage(supported, handle, id);
@@ -97,7 +101,7 @@ Result<String> GetStringInLanguage(EFI_HII_HANDLE handle, StringId id, std::stri
 }
 
 Result<String> GetStringPlatformLanguage(EFI_HII_HANDLE handle, StringId id) {
-  return GetStringInLanguage(handle, id, GetPlatformLanguage(true));
+  return GetStringInLanguage(handle, id, Context().languages.GetPlatformLanguage(true));
 }
 
 Result<String> GetHiiStringWithRetry(EFI_HII_HANDLE handle, StringId id) {
@@ -132,7 +136,7 @@ StringId SetHiiStringInLanguage(EFI_HII_HANDLE handle, StringId id, std::string_
 }
 
 StringId NewStringAllLanguages(EFI_HII_HANDLE handle, StringView text) {
-  const std::span<const LanguageEntry> languages = LanguageList();
+  const std::span<const LanguageEntry> languages = Context().languages.LanguageList();
   const StringId first_id = SetHiiStringInLanguage(handle, kNewString, languages[0].code, text);
   if (first_id == kNoString) return kNoString;
 
@@ -151,7 +155,7 @@ StringId NewStringAllLanguages(EFI_HII_HANDLE handle, StringView text) {
 }
 
 StringId SetStringAllLanguages(EFI_HII_HANDLE handle, StringId id, StringView text) {
-  for (const LanguageEntry& language : LanguageList()) {
+  for (const LanguageEntry& language : Context().languages.LanguageList()) {
     const StringId answer = SetHiiStringInLanguage(handle, id, language.code, text);
     if (answer != kNoString) id = answer;
   }

@@ -101,7 +101,7 @@ void FillLegacyGroupOptions(Post& post, ControlRecord& control, size_t default_i
 void FillLanguageOptions(Post& post, ControlRecord& control) {
   OptionNameStrings& names = post.option_names();
   std::vector<ControlOption> options;
-  for (const engine::LanguageEntry& language : engine::LanguageList()) {
+  for (const engine::LanguageEntry& language : post.engine().hii().languages.LanguageList()) {
     options.push_back({language.name_id, options.size()});
   }
   engine::SetControlOptions(control, options);

@@ -1,6 +1,8 @@
 #include "screens/dialogs/confirm_dialog.h"
 
 #include "engine/defaults.h"
+#include "engine/engine.h"
+#include "engine/hii_context.h"
 #include "engine/hooks.h"
 #include "engine/languages.h"
 #include "engine/save.h"
@@ -67,7 +69,7 @@ void ResetWithoutSaving() {
 void LoadPreviousValues(Session& session) {
   engine::LoadPreviousValues();
   const std::string_view language = AsciiFromBytes(Values::Get().defaults_build_language);
-  if (!language.empty()) engine::SetCurrentLanguageCode(language);
+  if (!language.empty()) session.engine().hii().languages.SetCurrentLanguageCode(language);
   ShowReloadedValues(session);
 }
 
@@ -82,7 +84,7 @@ void SaveUserDefaults(Session& session) {
     ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed);
     return;
   }
-  session.screens().saved_language_code = engine::CurrentLanguageCode();
+  session.screens().saved_language_code = session.engine().hii().languages.CurrentLanguageCode();
 }
 
 void RestoreUserDefaults(Session& session) {

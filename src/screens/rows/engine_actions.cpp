@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/options.h"
+#include "engine/hii_context.h"
 #include "engine/languages.h"
 #include "engine/values.h"
 #include "engine/variable_cache.h"
@@ -45,8 +46,9 @@ void ChangeValue(engine::Engine& engine, const ControlRecord& control, ByteView 
 
 void FollowLanguageVariable(Session& session) {
   const Bytes chosen = engine::GetCachedVariableCopy(engine::kVarIndexLanguage);
-  if (AsciiFromBytes(chosen) == engine::CurrentLanguageCode()) return;
-  engine::SetCurrentLanguageCode(AsciiFromBytes(chosen));
+  engine::Languages& languages = session.engine().hii().languages;
+  if (AsciiFromBytes(chosen) == languages.CurrentLanguageCode()) return;
+  languages.SetCurrentLanguageCode(AsciiFromBytes(chosen));
   session.page_refresh_pending = true;
 }
 

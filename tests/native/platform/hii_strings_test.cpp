@@ -28,10 +28,10 @@ class HiiStringsTest : public testing::Test {
     firmware_.variables().Put(key.name, key.vendor, ToVector(ElementBytes(text)));
   }
 
-  static std::string Languages() {
-    BuildLanguageList();
+  std::string Languages() {
+    context_->languages.BuildLanguageList();
     std::string text;
-    for (const LanguageEntry& entry : LanguageList()) {
+    for (const LanguageEntry& entry : context_->languages.LanguageList()) {
       text += entry.code + "=" + Narrow(GetOwnString(entry.name_id)) + " ";
     }
     return text;
@@ -77,7 +77,7 @@ TEST_F(HiiStringsTest, NewStringHasOneIdInEveryLanguageThatThePackageCarries) {
 }
 
 TEST_F(HiiStringsTest, VersionLineIsTheProvidersOrElseTheBuiltInOne) {
-  PatchBuildYearStrings();
+  PatchBuildYearStrings(context_->languages);
   EXPECT_EQ(Narrow(GetOwnString(strings::kTitleLine)), "(C) 2026");
   EXPECT_EQ(Narrow(GetOwnString(strings::kVersionLine)), "1.00.0001 2026");
 
