@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Packs the firmware volume of a manifest into a signed capsule for the reference board.
 
-reference_board/flash_driver/signed_capsule.h describes the capsule.
+reference_board/flash_driver/flash_driver.h describes the capsule.
 """
 
 import argparse

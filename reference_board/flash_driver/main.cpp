@@ -1,6 +1,7 @@
 #include "reference_board/common/resident.h"
 #include "reference_board/flash_driver/flash_driver.h"
 #include "uefi/abi/system_table.h"
+#include "uefi/hardware.h"
 #include "uefi/runtime/heap.h"
 
 namespace {
@@ -18,5 +19,5 @@ EFI_STATUS Unload(EFI_HANDLE /*image*/) {
 
 EFI_STATUS ImageMain(EFI_HANDLE image) {
   TRY(vorq::uefi::HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(image))->Unload = Unload;
-  return vorq::board::StartResident<FlashDriver>();
+  return vorq::board::StartResident<FlashDriver>(vorq::uefi::Hardware::Get());
 }

@@ -69,6 +69,7 @@ EFI_STATUS Driver::SetupEngineEntry() {
   parts_->engine.emplace(TRY(engine::IndexSetupDataBlob(database)), parts_->engine_link,
                          parts_->hii);
   parts_->post.AttachEngine(*parts_->engine);
+  parts_->screens.AttachEngine(*parts_->engine);
   TRY(parts_->engine->values().cache.Load());
   engine::CallHook(engine::HookId::HookEngineStart);
   parts_->interfaces.Install(parts_->post, *parts_->engine);

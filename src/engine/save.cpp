@@ -148,8 +148,7 @@ EFI_STATUS WalkPageTree(Engine& engine, PageNumber first, ControlAction act) {
 
 }  // namespace
 
-EFI_STATUS SaveChangesNoPrompt() {
-  Engine& engine = Engine::Get();
+EFI_STATUS SaveChangesNoPrompt(Engine& engine) {
   Values& values = engine.values();
   VariableCache& cache = values.cache;
   if (!cache.exists()) return EFI_NOT_READY;
@@ -174,8 +173,7 @@ EFI_STATUS SaveChangesNoPrompt() {
   return result.status() == kSaveRefused ? EFI_DEVICE_ERROR : result.status();
 }
 
-void LoadPreviousValues() {
-  Engine& engine = Engine::Get();
+void LoadPreviousValues(Engine& engine) {
   Values& values = engine.values();
   BootOptionsSource& source = engine.post().boot_options();
   source.RestoreRemovedOptions();
@@ -190,8 +188,7 @@ void LoadPreviousValues() {
   uefi::BroadcastProtocolGuid(kPreviousValuesLoadedSignal);
 }
 
-void LoadDefaultsFromSet(const ValueSet& set) {
-  Engine& engine = Engine::Get();
+void LoadDefaultsFromSet(Engine& engine, const ValueSet& set) {
   Values& values = engine.values();
   if (!values.cache.exists()) return;
   {
@@ -209,14 +206,14 @@ void LoadDefaultsFromSet(const ValueSet& set) {
   CallHook(HookId::HookAfterLoadDefaults);
 }
 
-void LoadDefaultsHookDefault(const ValueSet& set) { LoadDefaultsFromSet(set); }
+void LoadDefaultsHookDefault(const ValueSet& set) { LoadDefaultsFromSet(Engine::Get(), set); }
 
-EFI_STATUS SubmitPageTree(uint16_t page_number) {
-  return WalkPageTree(Engine::Get(), page_number, SubmitControl);
+EFI_STATUS SubmitPageTree(Engine& engine, uint16_t page_number) {
+  return WalkPageTree(engine, page_number, SubmitControl);
 }
 
-EFI_STATUS DiscardPageTree(uint16_t page_number) {
-  return WalkPageTree(Engine::Get(), page_number, DiscardControl);
+EFI_STATUS DiscardPageTree(Engine& engine, uint16_t page_number) {
+  return WalkPageTree(engine, page_number, DiscardControl);
 }
 
 }  // namespace vorq::engine

@@ -84,7 +84,10 @@ EFI_STATUS LaunchKestoProfile(KestoProfileCallback callback) {
   return screens != nullptr ? screens->LaunchKestoProfile(callback) : EFI_NOT_READY;
 }
 
-void LoadStdDefaults() { LoadDefaultsFromSet(Values::Get().std_defaults_set); }
+void LoadStdDefaults() {
+  Engine& engine = Engine::Get();
+  LoadDefaultsFromSet(engine, engine.values().std_defaults_set);
+}
 
 constexpr SetupServicesProtocol kTable = {
     GetVariableCacheInfo,

@@ -1,5 +1,7 @@
 #include "update/flash_flow.h"
 
+#include <algorithm>
+
 #include "base/build_settings.h"
 #include "base/format.h"
 #include "engine/hii_strings.h"
@@ -14,8 +16,7 @@
 #include "uefi/event.h"
 #include "uefi/firmware.h"
 #include "uefi/hardware.h"
-#include "update/image/capsule.h"
-#include "update/image/flash_driver.h"
+#include "update/image/image_search.h"
 #include "update/kiv_flash_page.h"
 
 namespace vorq::update {
@@ -31,6 +32,25 @@ constexpr uint64_t kResetDelay = uefi::Milliseconds(kResetDelayMilliseconds);
 constexpr int kEveryTick = 1;
 constexpr uint16_t kPostCodePort = 0x80;
 constexpr uint8_t kResetFailedCode = 0x55;
+
+constexpr EFI_GUID kFlashGuid = FlashUpdateProtocol::kGuid;
+// A handle ends with its last protocol. This one keeps it for the interface that is to return.
+constexpr EFI_GUID kPlaceholderGuid = "3E5C0B74-9A18-4D62-B7F3-C41D86A2E905"_guid;
+
+Result<void*> UninstallFlashInterface(EFI_HANDLE handle) {
+  void* interface = TRY(uefi::HandleProtocol(handle, kFlashGuid));
+  TRY(uefi::BootServices().UninstallProtocolInterface(handle, &kFlashGuid, interface));
+  return interface;
+}
+
+// EFI_UNSUPPORTED when the driver does not accept the image.
+EFI_STATUS VerifyBiosImage(ByteView image, FlashUpdateProtocol& flash) {
+  *flash.info->mode = FlashUpdateProtocol::kUpdateMode;
+  const FlashUpdateProtocol::Progress unwatched = [] {};
+  const uint32_t answer =
+      flash.Verify(image.data(), unwatched, FlashUpdateProtocol::kUpdateFlags, &flash);
+  return answer == FlashUpdateProtocol::kSuccess ? EFI_SUCCESS : EFI_UNSUPPORTED;
+}
 
 // Follows the flash driver's counter on the page. It takes no input: nothing may leave the page or
 // reset the machine with the chip half written. The driver's callback carries no context, so the
@@ -85,7 +105,7 @@ void TakeInputAgain() {
   DropPointerReports();
 }
 
-[[noreturn]] void AnnounceAndReset(uefi::Hardware& hardware) {
+[[noreturn]] void AnnounceAndReset(screens::Session& session) {
   const Result<uefi::Event> timer =
       uefi::CreateTimerEvent(TimerRelative, kResetDelay, screens::ResetSystemNow, TPL_NOTIFY);
   // Nobody may be there to answer; without the firmware's timer, the session's clock ends the box.
@@ -98,23 +118,25 @@ void TakeInputAgain() {
     });
   }
   TakeInputAgain();
-  screens::RunMessageBox({}, GetOwnString(strings::kUpdateSucceeded));
+  screens::RunMessageBox(session, {}, GetOwnString(strings::kUpdateSucceeded));
   screens::ResetSystemNow();
-  for (;;) hardware.WritePort8(kPostCodePort, kResetFailedCode);
+  for (;;) session.screens().hardware().WritePort8(kPostCodePort, kResetFailedCode);
 }
 
-void ReportStagedFailure() { screens::RunMessageBox({}, GetOwnString(strings::kUpdateFailed)); }
-
-void ReportRefusal(EFI_STATUS status, ImageSource source) {
-  if (source == ImageSource::Staged) return ReportStagedFailure();
-  screens::ShowMessageBoxIds(strings::kKivFlash, status == EFI_SECURITY_VIOLATION
-                                                     ? strings::kNotAProperBios
-                                                     : strings::kNotAUefiBios);
+void ReportStagedFailure(screens::Session& session) {
+  screens::RunMessageBox(session, {}, GetOwnString(strings::kUpdateFailed));
 }
 
-void ReportFlashFailure(const char* reason, ImageSource source) {
-  if (source == ImageSource::Staged) return ReportStagedFailure();
-  screens::ShowMessageBoxText(strings::kBiosUpdateFailed,
+void ReportRefusal(screens::Session& session, EFI_STATUS status, ImageSource source) {
+  if (source == ImageSource::Staged) return ReportStagedFailure(session);
+  screens::ShowMessageBoxIds(
+      session, strings::kKivFlash,
+      status == EFI_SECURITY_VIOLATION ? strings::kNotAProperBios : strings::kNotAUefiBios);
+}
+
+void ReportFlashFailure(screens::Session& session, const char* reason, ImageSource source) {
+  if (source == ImageSource::Staged) return ReportStagedFailure(session);
+  screens::ShowMessageBoxText(session, strings::kBiosUpdateFailed,
                               EngineSPrintN(kErrorTextCapacity, u"%a", reason));
   gui::GetApplication().RunModalSinglePass();
 }
@@ -125,8 +147,8 @@ bool ConfirmImage(KivFlashPage& page, const FirmwareIdentity& image, ImageSource
       EngineSPrintN(kQuestionCapacity, u"%sBIOS information:\n  Model: %s\n  Ver. %s\n  Date: %s",
                     source == ImageSource::Download ? u"Download successfully!\n" : u"",
                     image.model, image.version, image.date);
-  if (screens::ShowMessageBoxText(strings::kAskUpdateBios, question, PostBoxType::YesNo) !=
-      screens::MessageBoxAnswer::Accepted) {
+  if (screens::ShowMessageBoxText(page.session(), strings::kAskUpdateBios, question,
+                                  PostBoxType::YesNo) != screens::MessageBoxAnswer::Accepted) {
     return false;
   }
   gui::GetApplication().RunModalSinglePass();
@@ -136,6 +158,97 @@ bool ConfirmImage(KivFlashPage& page, const FirmwareIdentity& image, ImageSource
 
 }  // namespace
 
+FirmwareIdentity IdentityOf(const FlashUpdateProtocol& flash) {
+  const FlashImageInfo info = *flash.info;
+  // The fields are packed, and so cannot be passed by reference.
+  const auto text = [](const char* field) { return Format(u"%a", field); };
+  return {text(info.model), text(info.version_major) + text(info.version_minor),
+          text(info.build_date)};
+}
+
+FlashUpdateProtocol* RunningFlashDriver() { return uefi::FindProtocol<FlashUpdateProtocol>(); }
+
+ImageFlashDriver::~ImageFlashDriver() {
+  EFI_BOOT_SERVICES& services = uefi::BootServices();
+  if (started_ != nullptr) {
+    // A driver that cannot be unloaded stays in memory, but without its interface.
+    services.UnloadImage(started_);
+    const std::vector<EFI_HANDLE> handles =
+        started_handles_.empty() ? SearchStartedHandles().ValueOr({}) : started_handles_;
+    for (EFI_HANDLE handle : handles) static_cast<void>(UninstallFlashInterface(handle));
+  }
+  for (Displaced& old : displaced_) {
+    services.InstallProtocolInterface(&old.handle, &kFlashGuid, EFI_NATIVE_INTERFACE,
+                                      old.interface);
+  }
+}
+
+EFI_STATUS ImageFlashDriver::Admit(ByteView file) {
+  // Without a judge, not even the capsule header is read.
+  FlashUpdateProtocol* running = RunningFlashDriver();
+  if (running == nullptr) return EFI_SECURITY_VIOLATION;
+  const Result<ByteView> image = CheckCapsuleSize(file);
+  if (!image) return EFI_SECURITY_VIOLATION;
+  image_ = *image;
+  if (Failed(VerifyBiosImage(image_, *running))) return EFI_SECURITY_VIOLATION;
+
+  TRY(LoadFlashDriverFromImage(*running));
+  if (flash_ == nullptr || Failed(VerifyBiosImage(image_, *flash_))) return EFI_SECURITY_VIOLATION;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS ImageFlashDriver::Flash(FlashUpdateProtocol::Progress progress) const {
+  *flash_->info->mode = FlashUpdateProtocol::kUpdateMode;
+  const uint32_t answer = flash_->Flash(image_.data(), progress, FlashUpdateProtocol::kUpdateFlags);
+  return answer == FlashUpdateProtocol::kSuccess ? EFI_SUCCESS : EFI_UNSUPPORTED;
+}
+
+EFI_STATUS ImageFlashDriver::LoadFlashDriverFromImage(const FlashUpdateProtocol& running) {
+  ImageSearch search;
+  const ByteView volumes = TRY(SkipCapsuleHeader(image_));
+  const ByteView code =
+      TRY(search.FindFfsSection(volumes, kFlashDriverFile, EFI_SECTION_PE32)).data;
+  TRY(DisplaceRunningDriver(running));
+
+  EFI_BOOT_SERVICES& services = uefi::BootServices();
+  EFI_HANDLE handle = nullptr;
+  const EFI_STATUS loaded =
+      services.LoadImage(false, uefi::ImageHandle(), nullptr, code.data(), code.size(), &handle);
+  // With this status the image is loaded, but may not be started.
+  if (loaded == EFI_SECURITY_VIOLATION && handle != nullptr) services.UnloadImage(handle);
+  if (Failed(loaded)) return EFI_SECURITY_VIOLATION;
+  // The firmware unloads a driver that fails to start.
+  if (Failed(services.StartImage(handle, nullptr, nullptr))) return EFI_LOAD_ERROR;
+  started_ = handle;
+  started_handles_ = TRY(SearchStartedHandles());
+  // Only the interface that the image's driver installed speaks for it.
+  if (!started_handles_.empty())
+    flash_ = uefi::FindProtocol<FlashUpdateProtocol>(started_handles_[0]);
+  return EFI_SUCCESS;
+}
+
+// A driver that stayed would answer in place of the image's own. The one that judged the image must
+// be among those taken away: a search that missed it would leave it to be taken for the new one.
+EFI_STATUS ImageFlashDriver::DisplaceRunningDriver(const FlashUpdateProtocol& running) {
+  bool judge_displaced = false;
+  for (EFI_HANDLE handle : TRY(uefi::SearchHandles(kFlashGuid))) {
+    auto placeholder = TRY(uefi::InstalledProtocol::Install(kPlaceholderGuid, nullptr, handle));
+    void* interface = TRY(UninstallFlashInterface(handle));
+    judge_displaced = judge_displaced || interface == &running;
+    displaced_.push_back({handle, interface, std::move(placeholder)});
+  }
+  return judge_displaced ? EFI_SUCCESS : EFI_NOT_FOUND;
+}
+
+Result<std::vector<EFI_HANDLE>> ImageFlashDriver::SearchStartedHandles() const {
+  std::vector<EFI_HANDLE> handles = TRY(uefi::SearchHandles(kFlashGuid));
+  std::erase_if(handles, [this](EFI_HANDLE handle) {
+    return std::ranges::any_of(displaced_,
+                               [handle](const Displaced& old) { return old.handle == handle; });
+  });
+  return handles;
+}
+
 void UpdateFirmware(KivFlashPage& page, ByteView image, ImageSource source) {
   const auto occupied = page.Occupy();
   page.Show();
@@ -143,26 +256,25 @@ void UpdateFirmware(KivFlashPage& page, ByteView image, ImageSource source) {
 
   ImageFlashDriver driver;
   if (const EFI_STATUS status = driver.Admit(image); Failed(status)) {
-    return ReportRefusal(status, source);
+    return ReportRefusal(page.session(), status, source);
   }
   if (source != ImageSource::Staged && !ConfirmImage(page, IdentityOf(driver.Protocol()), source)) {
     return;
   }
-  if (Succeeded(FlashBiosImage(page, driver)))
-    AnnounceAndReset(page.session().screens().hardware());
+  if (Succeeded(FlashBiosImage(page, driver))) AnnounceAndReset(page.session());
 
   TakeInputAgain();
   page.ShowFlashingState(false);
-  ReportFlashFailure(driver.Protocol().info->error_text, source);
+  ReportFlashFailure(page.session(), driver.Protocol().info->error_text, source);
 }
 
 void FlashStagedCapsule(KivFlashPage& page) {
   // What an operating system left in memory is not read before a judge is there.
-  if (RunningFlashDriver() == nullptr) return ReportStagedFailure();
+  if (RunningFlashDriver() == nullptr) return ReportStagedFailure(page.session());
   if (const std::optional<ByteView> capsule = FindStagedCapsule()) {
     UpdateFirmware(page, *capsule, ImageSource::Staged);
   } else {
-    ReportStagedFailure();
+    ReportStagedFailure(page.session());
   }
 }
 

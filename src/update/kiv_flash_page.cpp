@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "contracts/board_item_control.h"
+#include "contracts/boot_platform.h"
 #include "contracts/setup_services.h"
 #include "contracts/setup_variable.h"
 #include "engine/hii_strings.h"
@@ -16,8 +17,8 @@
 #include "screens/theme.h"
 #include "strings/update.h"
 #include "uefi/hob.h"
+#include "uefi/variable.h"
 #include "update/flash_flow.h"
-#include "update/image/flash_driver.h"
 #include "update/internet/internet_update.h"
 
 namespace vorq::update {
@@ -127,8 +128,8 @@ std::vector<screens::ElementId> OmittedRows(bool network_update_offered) {
   return {Id::InternetHolder, Id::InternetRule};
 }
 
-bool Confirms(StringId title, StringId question) {
-  return screens::ShowMessageBoxIds(title, question, PostBoxType::YesNo) ==
+bool Confirms(screens::Session& session, StringId title, StringId question) {
+  return screens::ShowMessageBoxIds(session, title, question, PostBoxType::YesNo) ==
          screens::MessageBoxAnswer::Accepted;
 }
 
@@ -148,6 +149,21 @@ bool IsSecurityDeviceInUse() {
 }
 
 }  // namespace
+
+EFI_STATUS RunKivFlash(screens::Session& session) {
+  // First, because a staged update ends in a reset.
+  const EFI_STATUS cleared = uefi::WriteVariable({kEnterKivUpdateName, kEnterKivUpdateGuid},
+                                                 uefi::kStored, BytesOf(uint8_t{0}));
+  KivFlashPage& page = KivFlashPage::BuildKivFlashPage(session);
+  page.Show();
+  const uint32_t boot_mode = uefi::GetBootMode().ValueOr(0);
+  if (boot_mode == BOOT_ON_FLASH_UPDATE) {
+    FlashStagedCapsule(page);
+  } else if (boot_mode != BOOT_IN_RECOVERY_MODE && page.OffersNetworkUpdate()) {
+    ShowUpdateMethodPage(page);
+  }
+  return cleared;
+}
 
 KivFlashPage& KivFlashPage::BuildKivFlashPage(screens::Session& session) {
   KivFlashScreen& screen = session.Part<KivFlashScreen>();
@@ -187,7 +203,7 @@ void KivFlashPage::SetInternetOnline(bool online) const {
   screens::PageItemNode* button = screens::FindItemNode(Root(), Id::InternetButton);
   if (button == nullptr) return;
   button->Own().text = online ? strings::kInternetOnline : strings::kInternetOffline;
-  screens::UpdateItemTree(*button);
+  screens::UpdateItemTree(session(), *button);
 }
 
 void KivFlashPage::ShowNewBiosInfo(const FirmwareIdentity& image) {
@@ -217,19 +233,20 @@ void KivFlashPage::SetProgress(uint32_t done, uint32_t total) const {
 }
 
 void KivFlashPage::OnFileChosen(const String& path) {
-  if (IsSecurityDeviceInUse() && !Confirms(strings::kImportantNotice, strings::kBitlockerNotice)) {
+  if (IsSecurityDeviceInUse() &&
+      !Confirms(session(), strings::kImportantNotice, strings::kBitlockerNotice)) {
     return;
   }
-  if (!Confirms(strings::kKivFlash, strings::kAskReadFile)) return;
+  if (!Confirms(session(), strings::kKivFlash, strings::kAskReadFile)) return;
   if (const Result<Buffer> image = volumes_.ReadWholeFile(path)) {
     UpdateFirmware(*this, *image, ImageSource::Storage);
   } else {
-    screens::ShowMessageBoxIds(strings::kKivFlash, strings::kReadingFailed);
+    screens::ShowMessageBoxIds(session(), strings::kKivFlash, strings::kReadingFailed);
   }
 }
 
 void KivFlashPage::OnLeave() {
-  if (!Confirms(strings::kKivFlash, strings::kAskLeaveKivFlash)) return;
+  if (!Confirms(session(), strings::kKivFlash, strings::kAskLeaveKivFlash)) return;
   if (uefi::GetBootMode().ValueOr(0) == BOOT_IN_RECOVERY_MODE) screens::ResetSystemNow();
   screens::DetachItemWidgets(Root());
   if (session().setup_engine_prepared) return previous_.Restore();

@@ -1,9 +1,13 @@
-// The updater's page, as the flashing steps see it.
+// Kiv Flash 3, the firmware updater: the way into it, and its page as the flashing steps see it.
 #pragma once
 
 #include "update/browser/browser_page.h"
 
 namespace vorq::update {
+
+// Builds and shows the page and returns, unless it flashes a staged capsule. The status is that of
+// clearing the EnterKivUpdate request.
+EFI_STATUS RunKivFlash(screens::Session& session);
 
 class KivFlashPage final : public BrowserPage {
  public:

@@ -1,6 +1,6 @@
 #include "update/updater.h"
 
-#include "update/kiv_flash.h"
+#include "update/kiv_flash_page.h"
 #include "update/profile/kesto_profile.h"
 
 namespace vorq::update {

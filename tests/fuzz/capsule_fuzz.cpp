@@ -5,7 +5,6 @@
 #include "fuzz/fuzz.h"
 #include "support/firmware_image.h"
 #include "support/section_decoders.h"
-#include "update/image/capsule.h"
 #include "update/image/image_search.h"
 
 namespace vorq::test {

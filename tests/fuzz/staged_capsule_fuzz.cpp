@@ -4,7 +4,7 @@
 #include "fuzz/fuzz.h"
 #include "support/firmware_image.h"
 #include "support/update_server.h"
-#include "update/image/capsule.h"
+#include "update/image/image_search.h"
 
 namespace vorq::update {
 namespace {

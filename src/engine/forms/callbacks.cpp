@@ -330,14 +330,14 @@ void HandleBrowserActionRequest(Engine& engine, EFI_BROWSER_ACTION_REQUEST reque
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY:
       // After a failure the form stays open, with its edits.
-      if (GetPageRecord(page) && Failed(SubmitPageTree(page))) {
+      if (GetPageRecord(page) && Failed(SubmitPageTree(engine, page))) {
         return CallScreens(engine, &ScreensLink::ReportSaveFailure);
       }
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:
       engine.callbacks().discard_requested = true;
-      DiscardPageTree(page);
+      DiscardPageTree(engine, page);
       break;
     default: return;
   }

@@ -93,7 +93,8 @@ void PageSet::CreateRefreshEvent(const ControlRef& control) {
   refresh_watches.push_back(std::move(watch));
 }
 
-std::span<const PageRef> FormPages() { return Engine::Get().page_set().pages; }
+std::span<const PageRef> FormPages(Engine& engine) { return engine.page_set().pages; }
+std::span<const PageRef> FormPages() { return FormPages(Engine::Get()); }
 
 PageRef GetPageRecord(size_t page_number) {
   return page_number < FormPages().size() ? FormPages()[page_number] : nullptr;

@@ -13,6 +13,8 @@ class Engine;
 
 // The FormPageTable: every page, by page number. Before the first build these are the database's
 // pages, without handles or controls. Package changes append to it between passes of the loop.
+std::span<const PageRef> FormPages(Engine& engine);
+// The same for code that is handed no engine: it finds the one that runs.
 std::span<const PageRef> FormPages();
 // Null when there is no such page.
 PageRef GetPageRecord(size_t page_number);

@@ -14,6 +14,7 @@
 #include "gui/core/view_listener.h"
 #include "uefi/abi/console.h"
 #include "uefi/firmware.h"
+#include "uefi/protocol.h"
 
 namespace vorq::gui {
 namespace {
@@ -23,9 +24,26 @@ constexpr size_t kIdleMicroseconds = 100;
 
 }  // namespace
 
-CApplication::CApplication(KeyTranslator translate, PointerDeviceProtocol* pointer,
-                           gfx::Size screen)
-    : translate_(translate) {
+KeyReader::KeyReader()
+    : key_code_input_(OpenKeyCodeInput().ValueOr(nullptr)),
+      text_input_(uefi::FindProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(
+          uefi::SystemTable().ConsoleInHandle)) {}
+
+std::optional<KeyCodeRecord> KeyReader::Read() {
+  if (key_code_input_ != nullptr) {
+    const Result<KeyCodeRecord> key = ReadFirstKeyOfBurst(*key_code_input_);
+    return key ? std::optional(*key) : std::nullopt;
+  }
+  EFI_KEY_DATA key{};
+  if (text_input_ == nullptr || !Succeeded(text_input_->ReadKeyStrokeEx(text_input_, &key))) {
+    return std::nullopt;
+  }
+  return KeyCodeRecordOf(key);
+}
+
+CApplication::CApplication(KeyTranslator translate, CFocusManager& focus,
+                           PointerDeviceProtocol* pointer, gfx::Size screen)
+    : translate_(translate), focus_(focus) {
   if (pointer != nullptr) pointer_.emplace(*pointer, screen);
 }
 
@@ -85,7 +103,7 @@ bool CApplication::PollKeys() {
 }
 
 void CApplication::DispatchKey(const KeyCodeRecord& key) {
-  GetFocusManager().OnKey(KeyEvent(translate_(key), key));
+  focus_.OnKey(KeyEvent(translate_(key), key));
 }
 
 bool CApplication::PollPointer() {
@@ -129,15 +147,13 @@ void CApplication::DispatchPointerMove() {
   }
 }
 
-void CApplication::SetFocusable(CView& view, bool enabled) {
-  GetFocusManager().SetFocusable(view, enabled);
-}
+void CApplication::SetFocusable(CView& view, bool enabled) { focus_.SetFocusable(view, enabled); }
 
-void CApplication::SetFocus(CView* view) { GetFocusManager().SetFocus(view); }
+void CApplication::SetFocus(CView* view) { focus_.SetFocus(view); }
 
-void CApplication::FocusFirst() { GetFocusManager().FocusFirst(); }
+void CApplication::FocusFirst() { focus_.FocusFirst(); }
 
-void CApplication::ClearFocusables() { GetFocusManager().Clear(); }
+void CApplication::ClearFocusables() { focus_.Clear(); }
 
 void CApplication::ClearLeftHeld() {
   if (held_button_ == PointerButtonCode::Left) held_button_ = PointerButtonCode::None;

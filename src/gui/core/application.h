@@ -6,13 +6,30 @@
 #include "base/weak_ptr.h"
 #include "contracts/key_code_input.h"
 #include "gfx/geometry.h"
-#include "gui/core/key_reader.h"
 #include "gui/core/pointer_device.h"
 #include "gui/core/toolkit_host.h"
 
+struct EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL;
+
 namespace vorq::gui {
 
+class CFocusManager;
 class CView;
+
+// The console's keyboard: the key-code input where there is one, else the extended text input.
+class KeyReader {
+ public:
+  KeyReader();
+
+  bool HasKeyCodeInput() const { return key_code_input_ != nullptr; }
+  // Never waits. The key-code input's further keys are dropped, so that a held key cannot queue up
+  // behind a slow repaint.
+  std::optional<KeyCodeRecord> Read();
+
+ private:
+  KeyCodeInputProtocol* key_code_input_ = nullptr;
+  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* text_input_ = nullptr;
+};
 
 // Hears of every pointer move while it is added to the application, after the views have.
 class CPointerListener : public WeakTarget {
@@ -39,7 +56,9 @@ class ModalLoop {
 // pointer report, runs the timers and calls the view listeners. A turn never waits for input.
 class CApplication {
  public:
-  CApplication(KeyTranslator translate, PointerDeviceProtocol* pointer, gfx::Size screen);
+  // Keys go to `focus`, which outlives the application.
+  CApplication(KeyTranslator translate, CFocusManager& focus, PointerDeviceProtocol* pointer,
+               gfx::Size screen);
 
   // The main loop, until Exit. Only its turns let the host switch pages and apply HII changes.
   void Run();
@@ -88,6 +107,7 @@ class CApplication {
   void DispatchPointerMove();
 
   KeyTranslator translate_;
+  CFocusManager& focus_;
   KeyReader keys_;
   std::optional<CPointerDevice> pointer_;
   gfx::Point pointer_position_;

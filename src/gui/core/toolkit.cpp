@@ -22,18 +22,18 @@ struct Toolkit::Parts {
         PointerDeviceProtocol* pointer, uefi::Hardware& hardware)
       : host(toolkit_host),
         display(graphics),
-        application(translate, pointer, display.GetSize()),
+        application(translate, focus, pointer, display.GetSize()),
         time_base(hardware) {}
 
   ToolkitHost& host;
   CDisplay display;
+  CFocusManager focus;
   CApplication application;
   UiFontTable fonts;
   TimeBase time_base;
   CTimerRegistry timers{time_base.NowMilliseconds()};
   CAnimationManager animations;
   CViewListenerList listeners;
-  CFocusManager focus;
   CPointerDispatcher dispatcher{focus};
   RefPtr<CView> root = MakeRef<CView>();
   CPaintManager paint_manager{display, *root};

@@ -7,7 +7,7 @@
 #include "screens/advanced/menu_tabs.h"
 #include "screens/advanced/monitor_panel.h"
 #include "screens/dialogs/hint.h"
-#include "screens/dialogs/save_dialog.h"
+#include "screens/dialogs/saving.h"
 #include "screens/kiv/kiv_page.h"
 #include "screens/model/page_table.h"
 #include "screens/model/show_page.h"
@@ -119,7 +119,7 @@ void BuildAdvancedModePage(Session& session) {
   BuildAdvancedMenuTabs(session, (*page)[Id::TabBar]);
   BuildAdvancedMonitorPanel(session, (*page)[Id::RightColumn]);
   for (const uint16_t form_id : kTopLevelForms) {
-    if (const engine::PageRef form = FindPageByFormId(form_id)) {
+    if (const engine::PageRef form = FindPageByFormId(session.engine(), form_id)) {
       BuildFormPages(session, form->page_number, form->page_number + 1U);
     }
   }
@@ -137,7 +137,7 @@ EFI_STATUS ShowAdvancedModeStartForm(Session& session) {
 
 void ShowAdvancedModePage(Session& session) {
   if (AdvancedModePage(session) != nullptr) {
-    ShowOnForm(session, engine::Engine::Get().current_page_number);
+    ShowOnForm(session, session.engine().current_page_number);
   }
 }
 

@@ -32,20 +32,22 @@ struct FaqPanel {
   NodeRef panel;
 };
 
-void ShowFaqPanel(FaqPanel& faq, bool shown) {
+void ShowFaqPanel(Session& session, FaqPanel& faq, bool shown) {
   NodeRef& panel = faq.panel;
   panel = shown ? BuildItemTree(kPanel, kLayout) : nullptr;
   if (!panel) return;
-  CreateItemWidgets(*panel);
-  RefreshItemTree(*panel);
+  CreateItemWidgets(session, *panel);
+  RefreshItemTree(session, *panel);
 }
 
 }  // namespace
 
 void BindFaqButton(Session& session, OwnItem& button) {
-  button.on_hover = [&session](bool entered) { ShowFaqPanel(session.Part<FaqPanel>(), entered); };
+  button.on_hover = [&session](bool entered) {
+    ShowFaqPanel(session, session.Part<FaqPanel>(), entered);
+  };
   button.on_activate = [&session](const gui::Value&) {
-    ShowFaqPanel(session.Part<FaqPanel>(), true);
+    ShowFaqPanel(session, session.Part<FaqPanel>(), true);
   };
 }
 

@@ -71,7 +71,9 @@ void AddFormPathItems(FormPageSet& forms, PageItemNode& body, const engine::Page
   PageItemNode& row = AppendChildItem(body, FormPathPart::Row, FlowContainer);
   AppendChildItem(row, FormPathPart::Icon, StateImage);
   OwnItem& button = AppendChildItem(row, FormPathPart::Button, PushButton).Own();
-  button.value = [&forms, page] { return FormPathText(page->page_number, forms.favourites_depth); };
+  button.value = [&forms, page] {
+    return FormPathText(forms.session.engine(), page->page_number, forms.favourites_depth);
+  };
   button.on_activate = [&forms](const gui::Value&) { LeaveFormPage(forms.session); };
   row.Own().state = button.state = [&forms, page] {
     const bool has_way_back = HasParentForm(*page) || forms.favourites_depth.value_or(0) != 0;
@@ -83,8 +85,10 @@ void BuildFormPage(FormPageSet& forms, const engine::PageRef& page) {
   const auto node = MakeRef<PageItemNode>(RowRole::FormPage, PageContainer);
   PageItemNode& body = AppendChildItem(*node, RowRole::FormBody, VerticalListContainer);
   AddFormPathItems(forms, body, page);
-  BuildFormRows(forms.session.post(), body, *page);
-  if (page == FindPageByFormId(kPinnyFormId)) BuildPinnyTabContent(forms.session, body);
+  BuildFormRows(forms.session, body, *page);
+  if (page == FindPageByFormId(forms.session.engine(), kPinnyFormId)) {
+    BuildPinnyTabContent(forms.session, body);
+  }
   LayOutFormPage(*node, page->form_id);
   forms.built.push_back({page, node});
 }
@@ -171,11 +175,11 @@ void HangInFormArea(Session& session, const NodeRef& node, const PageRecord& pag
   session.current_form_page_node = node.Get();
   session.current_form_id = page.form_id;
   session.engine().ShowingPage(page.page_number);
-  RefreshSpecialControlRows(session.post(), *node, page);
+  RefreshSpecialControlRows(session, *node, page);
   LayOutFormPage(*node, page.form_id);
   AppendChildItem((*AdvancedModePage(session))[AdvancedId::FormArea], node);
-  CreateItemWidgets(*node);
-  RefreshItemTree(*node);
+  CreateItemWidgets(session, *node);
+  RefreshItemTree(session, *node);
 }
 
 }  // namespace
@@ -184,7 +188,8 @@ void BuildFormPages(Session& session, size_t first, size_t end) {
   FormPageSet& forms = session.Part<FormPageSet>();
   for (size_t number = first; number < end; ++number) {
     const engine::PageRef page = engine::GetPageRecord(number);
-    if (page && CanBeShown(*page) && FindFormOfPage(forms, page->page_number) == nullptr) {
+    if (page && CanBeShown(session.post(), *page) &&
+        FindFormOfPage(forms, page->page_number) == nullptr) {
       BuildFormPage(forms, page);
     }
   }
@@ -241,7 +246,7 @@ void PresentFormPage(Session& session, PageNumber page, FormChange change) {
 
 void ShowFormPage(Session& session, PageNumber page) {
   std::optional<size_t>& depth = Favourites(session);
-  if (depth && page != engine::Engine::Get().current_page_number) ++*depth;
+  if (depth && page != session.engine().current_page_number) ++*depth;
   PresentFormPage(session, page, FormChange::AtOnce);
 }
 
@@ -257,7 +262,7 @@ void ShowQuestion(Session& session, const engine::ControlRef& question) {
 void LeaveFormPage(Session& session) {
   std::optional<size_t>& depth = Favourites(session);
   if (depth == 1U) return SelectMenuTab(session, kPinnyFormId);
-  const engine::PageRef page = engine::GetPageRecord(engine::Engine::Get().current_page_number);
+  const engine::PageRef page = engine::GetPageRecord(session.engine().current_page_number);
   if (!page || !HasParentForm(*page)) return ConfirmExitWithoutSaving(session);
   if (depth > 0U) --*depth;
   PresentFormPage(session, page->parent_page, FormChange::AtOnce);
@@ -274,7 +279,7 @@ void ShowControlRowHelp(Session& session, const EngineItem& row, bool focused) {
     form->focus = PlaceOf(row);
   PageItemNode& help = (*page)[AdvancedId::HelpText];
   SetItemText(help, focused ? row.GetHelp() : String());
-  RefreshItemTree(help);
+  RefreshItemTree(session, help);
 }
 
 }  // namespace vorq::screens

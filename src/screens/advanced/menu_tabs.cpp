@@ -89,8 +89,9 @@ void AppendTab(MenuTabs& menu, PageItemNode& tab_bar, const engine::PageRecord& 
   const TabRecord& tab = menu.tabs.emplace_back(TabRecord{
       page.form_id, page.formset.formset_guid, page.page_number, page.page_number, &node});
   node.Own().on_activate = [&menu, index](const gui::Value&) { OnMenuTabClick(menu, index); };
-  node.Own().value = [form_id = tab.form_id, formset = tab.formset]() -> gui::Value {
-    const engine::PageRef form = FindPageByFormIdAndGuid(form_id, formset);
+  node.Own().value = [&engine = menu.session.engine(), form_id = tab.form_id,
+                      formset = tab.formset]() -> gui::Value {
+    const engine::PageRef form = FindPageByFormIdAndGuid(engine, form_id, formset);
     return form ? GetPageTitle(*form) : gui::Value();
   };
 }
@@ -103,7 +104,7 @@ void BuildAdvancedMenuTabs(Session& session, PageItemNode& tab_bar) {
   menu.active = 0;
   menu.activation_blocked = false;
   PageNumber main_page = engine::kRootPage;
-  for (const engine::PageRef& page : engine::FormPages()) {
+  for (const engine::PageRef& page : engine::FormPages(session.engine())) {
     if (page->hii_handle == nullptr) continue;
     if (page->form_id == kMenuFormId) {
       main_page = page->page_number;

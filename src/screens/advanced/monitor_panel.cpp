@@ -125,7 +125,7 @@ void RotateSystemInfoLine(Session& session, Monitor& monitor, PageItemNode& colu
   if (monitor.position == std::size(kReadingOrder)) {
     monitor.position = 0;
     monitor.shown = monitor.latest;
-    UpdateItemTree(column);
+    UpdateItemTree(session, column);
   }
   const size_t position = monitor.position++;
   if (std::optional<BoardReading> reading = FormatBoardValue(kReadingOrder[position])) {

@@ -26,7 +26,7 @@ void BootOrderList::AppendEntry(const post::BootOptionEntry& option) {
   AddStyles(entry, {{gui::AttrTag::IconId, BootClassIcon(ClassifyBootOption(option.path))}});
 }
 
-void BootOrderList::Fill(const post::OptionOrder& order) {
+void BootOrderList::Fill(Session& session, const post::OptionOrder& order) {
   RemoveChildItems(list_);
   listed_.clear();
   edited_order_.reset();
@@ -37,7 +37,7 @@ void BootOrderList::Fill(const post::OptionOrder& order) {
     AppendEntry(*option);
   }
   if (!list_.widget) return;
-  CreateItemWidgets(list_);
+  CreateItemWidgets(session, list_);
   static_cast<gui::CDragListContainer&>(*list_.widget).ResetLayout();
 }
 

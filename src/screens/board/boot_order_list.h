@@ -18,7 +18,7 @@ class BootOrderList : Pinned {
                 Hidden hidden);
 
   // Lists the options of `order`, and forgets a drag that was not taken.
-  void Fill(const post::OptionOrder& order);
+  void Fill(Session& session, const post::OptionOrder& order);
   // `order` as the user has dragged it, once. Entries that are not listed keep their places.
   // Nothing without a drag, or when options have gone from the order since it was listed.
   std::optional<Bytes> TakeEditedOrder(const post::OptionOrder& order);

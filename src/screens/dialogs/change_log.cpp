@@ -120,7 +120,7 @@ std::optional<String> DescribeChange(Session& session, const ControlRecord& cont
 ChangeLog BuildChangeLog(Session& session) {
   ChangeLog log;
   if (const Result<EFI_TIME> now = uefi::GetTime()) log.time = *now;
-  for (const engine::PageRef& page : engine::FormPages()) {
+  for (const engine::PageRef& page : engine::FormPages(session.engine())) {
     const bool logged = IsLogged(*page);
     const bool unlogged = !logged && IsInUnloggedFormset(*page);
     if (!logged && !unlogged) continue;

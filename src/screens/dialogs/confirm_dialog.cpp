@@ -10,7 +10,6 @@
 #include "screens/advanced/advanced_page.h"
 #include "screens/dialogs/confirmation.h"
 #include "screens/dialogs/modal_dialogs.h"
-#include "screens/dialogs/save_dialog.h"
 #include "screens/dialogs/saving.h"
 #include "screens/front/front_page.h"
 #include "screens/kiv/kiv_page.h"
@@ -22,8 +21,6 @@
 namespace vorq::screens {
 namespace {
 
-using engine::Values;
-
 // After many values have changed at once, which can also change the lists in a form.
 void ShowReloadedValues(Session& session) {
   RefreshBootScreens(session);
@@ -32,9 +29,9 @@ void ShowReloadedValues(Session& session) {
 
 // A reset stays due only for what has been saved.
 void DropEdits(Session& session) {
-  engine::LoadPreviousValues();
+  engine::LoadPreviousValues(session.engine());
   RefreshSetupScreens(session);
-  Values::Get().NoteSaved(false);
+  session.engine().values().NoteSaved(false);
 }
 
 void SaveAndExit(Session& session) {
@@ -43,11 +40,11 @@ void SaveAndExit(Session& session) {
 
 // Writes no change log (see ConfirmSaveAndReset).
 void SaveAndReset(Session& session) {
-  if (SaveSettings(session)) EndSessionWithReset();
+  if (SaveSettings(session)) EndSessionWithReset(session);
 }
 
 void SaveChanges(Session& session) {
-  if (SaveSettings(session)) Values::Get().NoteSaved(true);
+  if (SaveSettings(session)) session.engine().values().NoteSaved(true);
 }
 
 void ExitWithoutSaving(Session& session) {
@@ -61,27 +58,28 @@ void DiscardChanges(Session& session) {
   ShowFrontPage(session);
 }
 
-void ResetWithoutSaving() {
-  Values::Get().NoteSaved(false);
-  EndSessionWithReset();
+void ResetWithoutSaving(Session& session) {
+  session.engine().values().NoteSaved(false);
+  EndSessionWithReset(session);
 }
 
 void LoadPreviousValues(Session& session) {
-  engine::LoadPreviousValues();
-  const std::string_view language = AsciiFromBytes(Values::Get().defaults_build_language);
+  engine::LoadPreviousValues(session.engine());
+  const std::string_view language =
+      AsciiFromBytes(session.engine().values().defaults_build_language);
   if (!language.empty()) session.engine().hii().languages.SetCurrentLanguageCode(language);
   ShowReloadedValues(session);
 }
 
 void LoadOptimizedDefaults(Session& session) {
-  engine::CallLoadDefaultsHook(Values::Get().std_defaults_set);
+  engine::CallLoadDefaultsHook(session.engine().values().std_defaults_set);
   OnKivDefaultsLoaded(session);
   ShowReloadedValues(session);
 }
 
 void SaveUserDefaults(Session& session) {
   if (engine::SaveUserDefaults(session.engine()) != EFI_SUCCESS) {
-    ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed);
+    ShowMessageBoxIds(session, strings::kErrorTitle, strings::kSaveFailed);
     return;
   }
   session.screens().saved_language_code = session.engine().hii().languages.CurrentLanguageCode();
@@ -115,7 +113,8 @@ void ConfirmDiscardChanges(Session& session) {
 }
 
 void ConfirmResetWithoutSaving(Session& session) {
-  Confirm(session, {strings::kResetTitle, strings::kResetQuestion, ResetWithoutSaving});
+  Confirm(session, {strings::kResetTitle, strings::kResetQuestion,
+                    [&session] { ResetWithoutSaving(session); }});
 }
 
 void ConfirmSaveChanges(Session& session) {

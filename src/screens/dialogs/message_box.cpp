@@ -17,9 +17,8 @@ MessageTone ToneOf(StringView title, PostBoxType type) {
 
 }  // namespace
 
-MessageBoxAnswer RunMessageBox(StringView title, StringView message, PostBoxType type) {
-  // Boxes are asked for from everywhere, other drivers included, with no session in hand.
-  Session& session = Session::Get();
+MessageBoxAnswer RunMessageBox(Session& session, StringView title, StringView message,
+                               PostBoxType type) {
   ModalDialog dialog(session, BuildConfirmDialog(session, ToneOf(title, type), type));
   MessageBoxAnswer answer = MessageBoxAnswer::Declined;
   SetItemText(dialog[DialogPart::Title], String(title));
@@ -35,21 +34,24 @@ MessageBoxAnswer RunMessageBox(StringView title, StringView message, PostBoxType
   return answer;
 }
 
-MessageBoxAnswer ShowMessageBoxText(StringId title, StringView message, PostBoxType type) {
-  return RunMessageBox(engine::GetOwnString(title), message, type);
+MessageBoxAnswer ShowMessageBoxText(Session& session, StringId title, StringView message,
+                                    PostBoxType type) {
+  return RunMessageBox(session, engine::GetOwnString(title), message, type);
 }
 
-MessageBoxAnswer ShowMessageBoxIds(StringId title, StringId message, PostBoxType type) {
-  return ShowMessageBoxText(title, engine::GetOwnString(message), type);
+MessageBoxAnswer ShowMessageBoxIds(Session& session, StringId title, StringId message,
+                                   PostBoxType type) {
+  return ShowMessageBoxText(session, title, engine::GetOwnString(message), type);
 }
 
-void ShowInvalidInputRange() {
-  ShowMessageBoxIds(strings::kErrorTitle, strings::kInvalidInputRange);
+void ShowInvalidInputRange(Session& session) {
+  ShowMessageBoxIds(session, strings::kErrorTitle, strings::kInvalidInputRange);
 }
 
 EFI_STATUS GuiShowPostMessageBox(const char16_t* title, const char16_t* message, PostBoxType type,
                                  uint8_t* button) {
-  const MessageBoxAnswer answer = RunMessageBox(TextOrEmpty(title), TextOrEmpty(message), type);
+  const MessageBoxAnswer answer =
+      RunMessageBox(Session::Get(), TextOrEmpty(title), TextOrEmpty(message), type);
   if (button != nullptr) *button = static_cast<uint8_t>(answer);
   return EFI_SUCCESS;
 }

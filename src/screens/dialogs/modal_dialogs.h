@@ -21,16 +21,16 @@ enum class MessageBoxAnswer : uint8_t {
   Declined = 1,  // Cancel, No or Escape.
 };
 
-MessageBoxAnswer RunMessageBox(StringView title, StringView message,
+MessageBoxAnswer RunMessageBox(Session& session, StringView title, StringView message,
                                PostBoxType type = PostBoxType::Ok);
 // The same with the driver's own strings.
-MessageBoxAnswer ShowMessageBoxText(StringId title, StringView message,
+MessageBoxAnswer ShowMessageBoxText(Session& session, StringId title, StringView message,
                                     PostBoxType type = PostBoxType::Ok);
-MessageBoxAnswer ShowMessageBoxIds(StringId title, StringId message,
+MessageBoxAnswer ShowMessageBoxIds(Session& session, StringId title, StringId message,
                                    PostBoxType type = PostBoxType::Ok);
 
 // The box for a number that is out of its range.
-void ShowInvalidInputRange();
+void ShowInvalidInputRange(Session& session);
 
 // ---- A list of choices
 
@@ -44,7 +44,7 @@ struct PopupListRequest {
 
 // The position of the chosen item: Ok chooses the highlighted one. EFI_ABORTED after Escape and
 // EFI_UNSUPPORTED after Cancel; without items the latter, and a notice stays on the screen.
-Result<size_t> RunPopupList(const PopupListRequest& request);
+Result<size_t> RunPopupList(Session& session, const PopupListRequest& request);
 
 // ---- Text entry
 
@@ -58,10 +58,11 @@ void RunTextEntryDialog(Session& session, EFI_HII_HANDLE strings, StringId title
 // ---- Progress. The box stays while the caller works; each call draws it and returns.
 
 // Create shows no percentage. From 100 on, every update moves a row of dots.
-void ShowProgressBox(PostProgressRequest request, StringView title = {}, StringView message = {},
-                     uint64_t percent = 0);
+void ShowProgressBox(Session& session, PostProgressRequest request, StringView title = {},
+                     StringView message = {}, uint64_t percent = 0);
 
-// ---- These three stand in for the POST manager's text boxes while a session runs.
+// ---- These three stand in for the POST manager's text boxes while a session runs. Other drivers
+// call them with no context, so each finds the session that runs.
 
 EFI_STATUS GuiShowPostMessageBox(const char16_t* title, const char16_t* message, PostBoxType type,
                                  uint8_t* button);

@@ -7,7 +7,6 @@
 #include "engine/variable_cache.h"
 #include "post/security/hdd_setup.h"
 #include "post/security/passwords.h"
-#include "screens/session/session.h"
 
 namespace vorq::screens {
 namespace {
@@ -68,8 +67,8 @@ bool HasStoredPassword(post::HddSecurity& drives, const ControlRecord& control) 
   return !text.empty();
 }
 
-PasswordCheckResult ValidatePasswordEntry(post::HddSecurity& drives, const ControlRecord& control,
-                                          PasswordEntry entry) {
+PasswordCheckResult ValidatePasswordEntry(engine::Engine& engine, post::HddSecurity& drives,
+                                          const ControlRecord& control, PasswordEntry entry) {
   using enum PasswordCheckResult;
   // The setup's own passwords and the drives' do not depend on case.
   if (engine::IsPasswordVariableControl(control)) {
@@ -83,11 +82,11 @@ PasswordCheckResult ValidatePasswordEntry(post::HddSecurity& drives, const Contr
     }
   }
   if (entry.fresh != entry.confirmation || !HasValidLength(control, entry.fresh)) return Refused;
-  return StorePassword(drives, control, entry.fresh) == EFI_SUCCESS ? Stored : Refused;
+  return StorePassword(engine, drives, control, entry.fresh) == EFI_SUCCESS ? Stored : Refused;
 }
 
-EFI_STATUS StorePassword(post::HddSecurity& drives, const ControlRecord& control, StringView text) {
-  engine::Engine& engine = Session::Get().engine();
+EFI_STATUS StorePassword(engine::Engine& engine, post::HddSecurity& drives,
+                         const ControlRecord& control, StringView text) {
   engine::SavePreviousString(engine, &control, text);
   engine::SavePreviousValue(engine, &control);
   if (IsDrivePassword(control)) {

@@ -5,6 +5,9 @@
 #include "base/text.h"
 #include "engine/forms/records.h"
 
+namespace vorq::engine {
+class Engine;
+}  // namespace vorq::engine
 namespace vorq::post {
 struct HddSecurity;
 }  // namespace vorq::post
@@ -34,12 +37,12 @@ enum class PasswordCheckResult : uint8_t {
 bool HasStoredPassword(post::HddSecurity& drives, const engine::ControlRecord& control);
 
 // Stores the new password if the entry is in order.
-PasswordCheckResult ValidatePasswordEntry(post::HddSecurity& drives,
+PasswordCheckResult ValidatePasswordEntry(engine::Engine& engine, post::HddSecurity& drives,
                                           const engine::ControlRecord& control,
                                           PasswordEntry entry);
 
 // An empty text clears the password.
-EFI_STATUS StorePassword(post::HddSecurity& drives, const engine::ControlRecord& control,
-                         StringView text);
+EFI_STATUS StorePassword(engine::Engine& engine, post::HddSecurity& drives,
+                         const engine::ControlRecord& control, StringView text);
 
 }  // namespace vorq::screens

@@ -52,7 +52,9 @@ void OfferRetry(Session& session, const engine::ControlRef& control, StringId me
 void OfferClearing(Session& session, const engine::ControlRef& control) {
   const auto clear = [&session, control] {
     post::HddSecurity& drives = session.post().hdd_security();
-    if (StorePassword(drives, *control, {}) == EFI_SUCCESS) return RefreshCurrentPage(session);
+    if (StorePassword(session.engine(), drives, *control, {}) == EFI_SUCCESS) {
+      return RefreshCurrentPage(session);
+    }
     OfferRetry(session, control, strings::kInvalidPassword);
   };
   Confirm(session,
@@ -66,7 +68,7 @@ void OnPasswordOk(PasswordDialog& dialog) {
   Session& session = dialog.session;
   // First, because the question's owner may show something of its own.
   Close(dialog);
-  switch (ValidatePasswordEntry(session.post().hdd_security(), *control, entry)) {
+  switch (ValidatePasswordEntry(session.engine(), session.post().hdd_security(), *control, entry)) {
     case PasswordCheckResult::Stored: return RefreshCurrentPage(session);
     case PasswordCheckResult::ToBeCleared: return OfferClearing(session, control);
     case PasswordCheckResult::Refused:

@@ -83,9 +83,7 @@ bool IsListed(const PostMenuItem& item) {
 
 }  // namespace
 
-Result<size_t> RunPopupList(const PopupListRequest& request) {
-  // Boxes are asked for from everywhere, other drivers included, with no session in hand.
-  Session& session = Session::Get();
+Result<size_t> RunPopupList(Session& session, const PopupListRequest& request) {
   if (request.items.empty()) {
     Confirm(session, {.title = strings::kErrorTitle,
                       .message = strings::kNoValidFile,
@@ -134,7 +132,7 @@ EFI_STATUS GuiShowPostMenu(EFI_HII_HANDLE strings, uint16_t title_id, uint16_t l
   }
 
   // Callers know an item by its string: of two with the same id, the first is meant.
-  const StringId chosen = listed[TRY(RunPopupList(request))];
+  const StringId chosen = listed[TRY(RunPopupList(Session::Get(), request))];
   const auto item = std::find_if(menu.begin(), menu.end(),
                                  [chosen](const auto& each) { return each.string_id == chosen; });
   *selection = static_cast<uint16_t>(item - menu.begin());

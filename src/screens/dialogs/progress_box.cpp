@@ -91,9 +91,9 @@ void Close(ProgressBox& box) {
 
 }  // namespace
 
-void ShowProgressBox(PostProgressRequest request, StringView title, StringView message,
-                     uint64_t percent) {
-  ProgressBox& box = SessionPart<ProgressBox>();
+void ShowProgressBox(Session& session, PostProgressRequest request, StringView title,
+                     StringView message, uint64_t percent) {
+  ProgressBox& box = session.Part<ProgressBox>();
   switch (request) {
     case PostProgressRequest::Create:
       ShowCursor(false);
@@ -109,7 +109,7 @@ EFI_STATUS GuiShowPostProgressBox(PostProgressRequest request, const char16_t* t
                                   uint64_t percent, void** box, PostKeyResult* /*pending_key*/) {
   if (uefi::SystemTable().ConOut == nullptr) return EFI_NOT_READY;
   if (request == PostProgressRequest::Update && box == nullptr) return EFI_UNSUPPORTED;
-  ShowProgressBox(request, TextOrEmpty(title), TextOrEmpty(message), percent);
+  ShowProgressBox(Session::Get(), request, TextOrEmpty(title), TextOrEmpty(message), percent);
   return EFI_SUCCESS;
 }
 

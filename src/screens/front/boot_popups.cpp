@@ -83,7 +83,7 @@ void StoreEditedBootOrder(BootOrderPopup& popup) {
   if (!order) return;
   if (Failed(uefi::WriteVariable(post::kBootOrder, uefi::kStoredRuntime, *order))) {
     ShowCurrentScreen(popup.session);
-    ShowMessageBoxIds(strings::kErrorTitle, strings::kSaveFailed);
+    ShowMessageBoxIds(popup.session, strings::kErrorTitle, strings::kSaveFailed);
     return;
   }
   engine::RefreshCachedVariable(engine::kVarIndexBootOrder);
@@ -125,7 +125,7 @@ NodeRef BuildBbsBootPopup(BbsPopup& popup) {
 void ShowBootOrderPopup(Session& session) {
   BootOrderPopup& popup = session.Part<BootOrderPopup>();
   DetachItemWidgets(*popup.page);
-  popup.list.Fill(post::ReadStoredOrder(post::kBootOrder));
+  popup.list.Fill(popup.session, post::ReadStoredOrder(post::kBootOrder));
   ShowDialog(session, *popup.page);
 }
 

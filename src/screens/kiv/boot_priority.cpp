@@ -19,7 +19,7 @@ KivBootPriority::KivBootPriority(PageItemNode& page, const post::OptionList& opt
     : page_(page),
       list_(page[Id::BootList], options, Id::BootEntry, BootOrderList::Hidden::LeftOut) {}
 
-void KivBootPriority::BuildList() { list_.Fill(post::CachedBootOrder()); }
+void KivBootPriority::BuildList(Session& session) { list_.Fill(session, post::CachedBootOrder()); }
 
 void KivBootPriority::Stage() {
   if (const std::optional<Bytes> order = list_.TakeEditedOrder(post::CachedBootOrder())) {

@@ -13,7 +13,7 @@ class KivBootPriority : Pinned {
   KivBootPriority(PageItemNode& page, const post::OptionList& options);
 
   // Lists the visible options of the cached order, and forgets a drag that was not stored.
-  void BuildList();
+  void BuildList(Session& session);
   // Gives the dragged order to the cache, once, as an edit that is noted like a list row's; storage
   // is written by the save. Entries that are not listed keep their places.
   void Stage();

@@ -44,7 +44,7 @@ struct KivMode {
   NodeRef page = BuildKivModePage(session);
   KivLiveValues live_values{session, *page};
   KivMemoryProfile memory_profile{session, *page};
-  KivTuningCard tuning{(*page)[Id::TuningCard], session.screens().hardware()};
+  KivTuningCard tuning{session, (*page)[Id::TuningCard]};
   KivBootPriority boot_priority{*page, session.post().boot_options().boot};
 };
 
@@ -66,7 +66,7 @@ void Leave(KivMode& kiv) {
 }
 
 void Show(KivMode& kiv) {
-  kiv.boot_priority.BuildList();
+  kiv.boot_priority.BuildList(kiv.session);
   kiv.memory_profile.Update();
   MarkItemTreeForRefresh(*kiv.page);
   SetCurrentScreen(kiv.session, *kiv.page);

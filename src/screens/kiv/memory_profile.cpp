@@ -58,7 +58,7 @@ void KivMemoryProfile::SelectMemoryProfile(size_t option) {
   if (provider != nullptr && option < options_.size() && Succeeded(provider->Apply(option))) {
     current_ = option;
   }
-  UpdateItemTree(page_[KivId::DramCard]);
+  UpdateItemTree(session_, page_[KivId::DramCard]);
 }
 
 gui::Value KivMemoryProfile::GetName() const {

@@ -6,6 +6,7 @@
 #include "screens/kiv/kiv_layout.h"
 #include "screens/kiv/widget_of.h"
 #include "screens/model/item_passes.h"
+#include "screens/session/session.h"
 #include "screens/theme.h"
 #include "strings/kiv.h"
 
@@ -34,8 +35,8 @@ const ChoiceLook& LookOf(KivTuningChoice choice) { return kLooks[std::to_underly
 
 }  // namespace
 
-KivTuningCard::KivTuningCard(PageItemNode& card, uefi::Hardware& hardware)
-    : card_(card), hardware_(hardware) {
+KivTuningCard::KivTuningCard(Session& session, PageItemNode& card)
+    : session_(session), card_(card), hardware_(session.screens().hardware()) {
   setting_.SyncKivModeSetting();
   // A button shows its icon along with its text.
   for (const Id arrow : {Id::PreviousTuning, Id::NextTuning}) {
@@ -68,7 +69,7 @@ void KivTuningCard::UpdateKivProfileWidgets() {
                                               {ForegroundHover, look.color},
                                               {ForegroundFocused, look.color},
                                               {ForegroundHoverFocused, look.color}}));
-  UpdateItemTree(name);
+  UpdateItemTree(session_, name);
 }
 
 }  // namespace vorq::screens

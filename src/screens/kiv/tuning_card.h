@@ -9,7 +9,7 @@ namespace vorq::screens {
 
 class KivTuningCard : Pinned {
  public:
-  KivTuningCard(PageItemNode& card, uefi::Hardware& hardware);
+  KivTuningCard(Session& session, PageItemNode& card);
 
   // Takes the choice up from the settings. The card must have its widgets.
   void Load();
@@ -23,6 +23,7 @@ class KivTuningCard : Pinned {
   void Select(KivTuningChoice choice);
   void UpdateKivProfileWidgets();
 
+  Session& session_;
   PageItemNode& card_;
   uefi::Hardware& hardware_;
   KivModeSetting setting_;

@@ -77,7 +77,4 @@ uint64_t NumberOf(const gui::Value& parameter);
 
 bool SameValue(const gui::Value& a, const gui::Value& b);
 
-// The callback of every bound widget.
-void OnItemAction(gui::ItemReport& report);
-
 }  // namespace vorq::screens

@@ -3,23 +3,35 @@
 #include "gui/core/application.h"
 #include "gui/core/screen_root.h"
 #include "gui/widgets/widget.h"
+#include "screens/session/hot_keys.h"
 #include "screens/session/session.h"
 
 namespace vorq::screens {
 namespace {
 
 using gui::DisplayFormat;
+using gui::ItemAction;
 using gui::ValueType;
 
 // Lays the node's content out once, after all its children, and survives changes to the list.
-void ForEachChild(PageItemNode& node, void (*pass)(PageItemNode&)) {
+void ForEachChild(Session& session, PageItemNode& node, void (*pass)(Session&, PageItemNode&)) {
   if (node.children.empty()) return;
   std::optional<gui::LayoutBatch> batch;
   if (gui::CView* content = GetContentView(node)) batch.emplace(*content);
-  for (size_t i = 0; i < node.children.size(); ++i) pass(*NodeRef(node.children[i]));
+  for (size_t i = 0; i < node.children.size(); ++i) pass(session, *NodeRef(node.children[i]));
 }
 
-void CreateWidget(PageItemNode& node) {
+void FollowFocusAndPickers(Session& session, const gui::ItemReport& report) {
+  if (report.action == ItemAction::PageFocus) {
+    session.current_record = static_cast<ItemRecord*>(report.focused_item);
+  } else if (report.action == ItemAction::Refresh) {
+    const uint64_t parameter = NumberOf(report.parameter);
+    if (parameter == gui::kPickerPanelOpened) session.tick_refresh_enabled = false;
+    if (parameter == gui::kPickerPanelClosed) session.tick_refresh_enabled = true;
+  }
+}
+
+void CreateWidget(Session& session, PageItemNode& node) {
   gui::CView* parent =
       node.parent != nullptr ? GetContentView(*node.parent) : &gui::GetScreenRoot().GetView();
   if (parent == nullptr) return;
@@ -32,7 +44,7 @@ void CreateWidget(PageItemNode& node) {
   node.shown_value = {};
   node.shown_descriptor = {};
   node.refresh = RefreshLevel::Fill;
-  BindItemWidget(node);
+  BindItemWidget(session, node);
 }
 
 DisplayFormat FormatOf(const gui::Descriptor& descriptor, ValueType type) {
@@ -64,10 +76,10 @@ void UpdateItemDescriptor(PageItemNode& node) {
 
 // A page that is refreshed under a dialog must not offer its widgets to the dialog's keys. They
 // join the focus list when the page is shown again.
-void RegisterFocus(const PageItemNode& node) {
+void RegisterFocus(const Session& session, const PageItemNode& node) {
   const PageItemNode* root = &node;
   while (root->parent != nullptr) root = root->parent;
-  if (node.widget && Session::Get().current_page_node == root) node.widget->RegisterFocus();
+  if (node.widget && session.current_page_node == root) node.widget->RegisterFocus();
 }
 
 }  // namespace
@@ -76,9 +88,23 @@ gui::CView* GetContentView(const PageItemNode& node) {
   return node.widget ? node.widget->GetContent() : node.bare_view.Get();
 }
 
-void CreateItemWidgets(PageItemNode& node) {
-  if (node.GetView() == nullptr) CreateWidget(node);
-  ForEachChild(node, CreateItemWidgets);
+void OnItemAction(Session& session, gui::ItemReport& report) {
+  const RefPtr<ItemRecord> record = static_cast<ItemRecord*>(report.item);
+  if (!record) return;
+  FollowFocusAndPickers(session, report);
+  report.handled = record->OnReport(session, report);
+  if (report.action != ItemAction::Key) return;
+
+  // The screen can be captured whatever is on it.
+  const KeyCodeRecord& key = report.key.record;
+  if (key.scan_code == SCAN_F12 || (!report.handled && !session.modal_dialog_active)) {
+    report.handled |= DispatchSetupHotKey(session, key);
+  }
+}
+
+void CreateItemWidgets(Session& session, PageItemNode& node) {
+  if (node.GetView() == nullptr) CreateWidget(session, node);
+  ForEachChild(session, node, CreateItemWidgets);
 }
 
 void DetachItemWidgets(PageItemNode& node) {
@@ -93,21 +119,22 @@ void ForgetItemWidgets(PageItemNode& node) {
   for (const NodeRef& child : node.children) ForgetItemWidgets(*child);
 }
 
-void BindItemWidget(PageItemNode& node) {
+void BindItemWidget(Session& session, PageItemNode& node) {
   if (!node.widget) return;
   node.widget->SetItem(&node.Record());
   if (!node.attributes.empty()) node.widget->ApplyAttributes(node.attributes);
   if (node.bind_callback || node.Record().WantsReports()) {
-    node.widget->SetEngineCallback(OnItemAction);
+    node.widget->SetEngineCallback(
+        [&session](gui::ItemReport& report) { OnItemAction(session, report); });
   }
 }
 
-void FillItemWidget(PageItemNode& node) {
+void FillItemWidget(Session& session, PageItemNode& node) {
   if (!node.widget) return;
   UpdateItemDescriptor(node);
   UpdateItemValueText(node);
   UpdateItemFocusable(node);
-  UpdateItemState(node);
+  UpdateItemState(session, node);
 }
 
 void UpdateItemValueText(PageItemNode& node) {
@@ -123,10 +150,10 @@ void UpdateItemFocusable(PageItemNode& node) {
   if (node.widget) node.widget->SetFocusable(node.Record().IsFocusable(node.widget_type));
 }
 
-void UpdateItemState(PageItemNode& node) {
+void UpdateItemState(const Session& session, PageItemNode& node) {
   node.shown_state = node.Record().GetItemCondition();
   if (node.widget) node.widget->SetState(node.shown_state);
-  RegisterFocus(node);
+  RegisterFocus(session, node);
 }
 
 void MarkItemTreeForRefresh(PageItemNode& node) {
@@ -138,30 +165,30 @@ void MarkItemTreeForRefresh(PageItemNode& node) {
   for (const NodeRef& child : node.children) MarkItemTreeForRefresh(*child);
 }
 
-void RefreshItemTree(PageItemNode& node) {
+void RefreshItemTree(Session& session, PageItemNode& node) {
   const NodeRef keep(&node);
   if (node.refresh == RefreshLevel::Rebuild) {
     gui::GetApplication().CancelHover();
     DetachItemWidgets(node);
-    CreateItemWidgets(node);
+    CreateItemWidgets(session, node);
   }
   // Without a widget the levels stay owed.
   if (node.GetView() == nullptr) return;
   switch (std::exchange(node.refresh, RefreshLevel::None)) {
     case RefreshLevel::None:
-      if (Session::Get().page_switch_pending) RegisterFocus(node);
+      if (session.page_switch_pending) RegisterFocus(session, node);
       break;
     case RefreshLevel::Value: UpdateItemValueText(node); [[fallthrough]];
-    case RefreshLevel::State: UpdateItemState(node); break;
+    case RefreshLevel::State: UpdateItemState(session, node); break;
     case RefreshLevel::Fill:
-    case RefreshLevel::Rebuild: FillItemWidget(node); break;
+    case RefreshLevel::Rebuild: FillItemWidget(session, node); break;
   }
-  ForEachChild(node, RefreshItemTree);
+  ForEachChild(session, node, RefreshItemTree);
 }
 
-void UpdateItemTree(PageItemNode& node) {
+void UpdateItemTree(Session& session, PageItemNode& node) {
   MarkItemTreeForRefresh(node);
-  RefreshItemTree(node);
+  RefreshItemTree(session, node);
 }
 
 }  // namespace vorq::screens

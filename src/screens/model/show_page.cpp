@@ -72,10 +72,10 @@ void ShowPage(Session& session, PageItemNode& page, const ItemRecord* focus) {
     application.ClearFocusables();
   }
   session.current_page_node = &page;
-  if (page.GetView() == nullptr) CreateItemWidgets(page);
+  if (page.GetView() == nullptr) CreateItemWidgets(session, page);
   {
     const ScopedValue pending(session.page_switch_pending, switches);
-    RefreshItemTree(page);
+    RefreshItemTree(session, page);
   }
   if (gui::CView* view = page.GetView()) {
     view->BringToFront();

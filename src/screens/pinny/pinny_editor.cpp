@@ -40,10 +40,10 @@ struct PinnyEditor {
   bool tree_expanded = false;
 };
 
-void ShowNewItems(PageItemNode& node) {
+void ShowNewItems(Session& session, PageItemNode& node) {
   ApplyLayoutTable(node);
-  CreateItemWidgets(node);
-  RefreshItemTree(node);
+  CreateItemWidgets(session, node);
+  RefreshItemTree(session, node);
 }
 
 void FocusFirstIn(const PageItemNode& area) {
@@ -59,7 +59,9 @@ String PromptOf(engine::Engine& engine, const ControlRef& question) {
 // ---- The favourites
 
 void UpdatePinnyTab(Session& session) {
-  if (const engine::PageRef tab = FindPageByFormId(kPinnyFormId)) RebuildFormPage(session, *tab);
+  if (const engine::PageRef tab = FindPageByFormId(session.engine(), kPinnyFormId)) {
+    RebuildFormPage(session, *tab);
+  }
 }
 
 void RemoveFavourite(PinnyEditor& editor, PageItemNode& item, const PinnyRecord& record) {
@@ -90,7 +92,7 @@ void AppendFavourite(PinnyEditor& editor, const PinnyRecord& record) {
     LeavePinnyEditor(session);
     ShowQuestion(session, question);
   };
-  ShowNewItems(item);
+  ShowNewItems(editor.session, item);
 }
 
 void RefillPinnyListItems(PinnyEditor& editor) {
@@ -108,8 +110,8 @@ void AddFavourite(PinnyEditor& editor, const PinnyRecord& record) {
   UpdatePinnyTab(editor.session);
 }
 
-void ChangeWholeList(PinnyEditor& editor, void (PinnyList::*change)(engine::Engine&)) {
-  (editor.list.*change)(editor.session.engine());
+void ChangeWholeList(PinnyEditor& editor, void (PinnyList::*change)()) {
+  (editor.list.*change)();
   RefillPinnyListItems(editor);
   UpdatePinnyTab(editor.session);
 }
@@ -124,13 +126,13 @@ void BindTreeItem(PinnyEditor& editor, OwnItem& item, const ControlRef& question
   item.on_row_focus = [&editor, question](bool) {
     PageItemNode& help = editor[Id::QuestionHelp];
     SetItemText(help, EngineItem(editor.session.engine(), ItemKind::Help, question).GetHelp());
-    RefreshItemTree(help);
+    RefreshItemTree(editor.session, help);
   };
 }
 
 void SetTreeExpanded(PinnyEditor& editor, bool expanded) {
   if (std::exchange(editor.tree_expanded, expanded) == expanded) return;
-  ShowExpandToggle(editor[Id::ExpandToggle], expanded);
+  ShowExpandToggle(editor.session, editor[Id::ExpandToggle], expanded);
 }
 
 // The button of the form whose tree is shown keeps the accent.
@@ -144,7 +146,7 @@ void ShowFormTree(PinnyEditor& editor, const engine::PageRecord& form) {
                    [&editor](OwnItem& item, const ControlRef& question) {
                      BindTreeItem(editor, item, question);
                    });
-  ShowNewItems(tree);
+  ShowNewItems(editor.session, tree);
   SetTreeExpanded(editor, false);
   FillPageButtons(editor, form);
   FocusFirstIn(area);
@@ -153,15 +155,15 @@ void ShowFormTree(PinnyEditor& editor, const engine::PageRecord& form) {
 void FillPageButtons(PinnyEditor& editor, const engine::PageRecord& shown) {
   PageItemNode& list = editor[Id::PageList];
   RemoveChildItems(list);
-  for (const engine::PageRef& form : ListTopLevelForms()) {
+  for (const engine::PageRef& form : ListTopLevelForms(editor.session)) {
     PageItemNode& button = AppendChildItem(list, Id::PageButton, gui::WidgetType::PushButton);
     button.Own().value = [form] { return GetPageTitle(*form); };
     button.Own().on_activate = [&editor, form](const gui::Value&) { ShowFormTree(editor, *form); };
     ApplyLayoutTable(button);
     if (form.get() == &shown) AddStyles(button, {{gui::AttrTag::ForegroundColor, theme::kAccent}});
   }
-  CreateItemWidgets(list);
-  RefreshItemTree(list);
+  CreateItemWidgets(editor.session, list);
+  RefreshItemTree(editor.session, list);
 }
 
 void OnPinnyExpandToggle(PinnyEditor& editor) {
@@ -205,8 +207,8 @@ void OpenPinnyEditor(Session& session) {
   BindButtons(editor);
   ShowPage(session, *editor.page);
   RefillPinnyListItems(editor);
-  const std::vector<engine::PageRef> forms = ListTopLevelForms();
-  const engine::PageRef start = FindPageByFormId(kStartFormId);
+  const std::vector<engine::PageRef> forms = ListTopLevelForms(session);
+  const engine::PageRef start = FindPageByFormId(session.engine(), kStartFormId);
   if (!forms.empty()) ShowFormTree(editor, start ? *start : *forms.front());
 }
 

@@ -145,11 +145,11 @@ constexpr LayoutRow kLayout[] = {
 
 NodeRef BuildPinnyEditorPage() { return BuildItemTree(kPage, kLayout); }
 
-void ShowExpandToggle(PageItemNode& button, bool expanded) {
+void ShowExpandToggle(Session& session, PageItemNode& button, bool expanded) {
   button.Own().text = expanded ? strings::kCollapseAll : strings::kExpandAll;
   AddStyles(button, {{IconId, expanded ? pictures::kCollapseAll : pictures::kExpandAll}});
   button.Mark(RefreshLevel::Rebuild);
-  RefreshItemTree(button);
+  RefreshItemTree(session, button);
 }
 
 }  // namespace vorq::screens

@@ -52,6 +52,6 @@ enum class PinnyId {
 NodeRef BuildPinnyEditorPage();
 
 // Gives the button the text and the picture of what it does next. Its widget is made anew.
-void ShowExpandToggle(PageItemNode& button, bool expanded);
+void ShowExpandToggle(Session& session, PageItemNode& button, bool expanded);
 
 }  // namespace vorq::screens

@@ -6,6 +6,7 @@
 #include "engine/forms/page_set.h"
 #include "screens/rows/form_path.h"
 #include "screens/rows/special_rows.h"
+#include "screens/session/session.h"
 #include "uefi/variable.h"
 
 namespace vorq::screens {
@@ -52,7 +53,7 @@ PinnyRecord PinnyRecordOf(const engine::ControlRecord& question) {
 }
 
 engine::ControlRef FindPinnyQuestion(engine::Engine& engine, const PinnyRecord& record) {
-  const engine::PageRef page = FindPageByFormId(record.form_id);
+  const engine::PageRef page = FindPageByFormId(engine, record.form_id);
   if (!page || page->hii_handle == nullptr) return nullptr;
   for (const engine::ControlRef& control : page->controls) {
     if (control->identity == record.identity)
@@ -61,14 +62,16 @@ engine::ControlRef FindPinnyQuestion(engine::Engine& engine, const PinnyRecord& 
   return nullptr;
 }
 
-void PinnyList::LoadPinnyList(engine::Engine& engine) {
-  *this = {};
+void PinnyList::LoadPinnyList() {
+  records_.clear();
+  capacity_ = kSpareRecords;
+  deleted_all_.reset();
   if (const Result<Bytes> stored = uefi::GetVariableCopy(kPinny)) {
     records_.resize(stored->size() / sizeof(PinnyRecord));
     CopyBytes(MutableElementBytes(records_), *stored);
     capacity_ += records_.size();
   } else if (uefi::ReadVariableAs<uint8_t>(kDeletedAll).ValueOr(0) == 0) {
-    RestoreDefaultPinnyList(engine);
+    RestoreDefaultPinnyList();
   }
 }
 
@@ -94,18 +97,18 @@ bool PinnyList::RemovePinnyRecord(const PinnyRecord& record) {
   return true;
 }
 
-void PinnyList::DeleteAllPinnyRecords(engine::Engine& engine) {
+void PinnyList::DeleteAllPinnyRecords() {
   deleted_all_ = true;
-  std::erase_if(records_, [&engine](const PinnyRecord& record) {
-    return FindPinnyQuestion(engine, record) != nullptr;
+  std::erase_if(records_, [this](const PinnyRecord& record) {
+    return FindPinnyQuestion(session_.engine(), record) != nullptr;
   });
 }
 
-void PinnyList::RecoverDefaultPinnyList(engine::Engine& engine) {
-  std::erase_if(records_, [&engine](const PinnyRecord& record) {
-    return FindPinnyQuestion(engine, record) != nullptr;
+void PinnyList::RecoverDefaultPinnyList() {
+  std::erase_if(records_, [this](const PinnyRecord& record) {
+    return FindPinnyQuestion(session_.engine(), record) != nullptr;
   });
-  RestoreDefaultPinnyList(engine);
+  RestoreDefaultPinnyList();
   deleted_all_ = false;
 }
 
@@ -115,12 +118,12 @@ bool PinnyList::Append(const PinnyRecord& record) {
   return true;
 }
 
-void PinnyList::RestoreDefaultPinnyList(engine::Engine& engine) {
-  for (const engine::PageRef& page : engine::FormPages()) {
-    if (!CanBeShown(*page)) continue;
+void PinnyList::RestoreDefaultPinnyList() {
+  for (const engine::PageRef& page : engine::FormPages(session_.engine())) {
+    if (!CanBeShown(session_.post(), *page)) continue;
     for (const engine::ControlRef& control : page->controls) {
       if (IsDefaultQuestion({control->prompt_id, page->form_id}) &&
-          !IsSpecialControl(engine, *control)) {
+          !IsSpecialControl(session_.engine(), *control)) {
         Append({control->identity, page->form_id});
       }
     }

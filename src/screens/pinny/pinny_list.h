@@ -14,6 +14,8 @@ class Engine;
 
 namespace vorq::screens {
 
+class Session;
+
 // One entry of the variable `Pinny`.
 struct PinnyRecord {
   engine::ControlRecordIdentity identity;
@@ -31,11 +33,14 @@ engine::ControlRef FindPinnyQuestion(engine::Engine& engine, const PinnyRecord& 
 // whose changes are discarded leaves both variables as it found them.
 class PinnyList {
  public:
+  // The defaults are questions of the forms that the session can show.
+  explicit PinnyList(Session& session) : session_(session) {}
+
   // How many favourites one session can add to those that it found.
   static constexpr size_t kSpareRecords = 100;
 
   // The stored list; without one the defaults, unless the user has deleted them all.
-  void LoadPinnyList(engine::Engine& engine);
+  void LoadPinnyList();
   // An empty list deletes the variable. The delete-all note is written once this session set it.
   [[nodiscard]] EFI_STATUS Store() const;
 
@@ -46,13 +51,14 @@ class PinnyList {
   bool AddPinnyRecord(const PinnyRecord& record);
   bool RemovePinnyRecord(const PinnyRecord& record);
   // Both keep the records whose question is missing: it may come back with its device.
-  void DeleteAllPinnyRecords(engine::Engine& engine);
-  void RecoverDefaultPinnyList(engine::Engine& engine);
+  void DeleteAllPinnyRecords();
+  void RecoverDefaultPinnyList();
 
  private:
   bool Append(const PinnyRecord& record);
-  void RestoreDefaultPinnyList(engine::Engine& engine);
+  void RestoreDefaultPinnyList();
 
+  Session& session_;
   std::vector<PinnyRecord> records_;
   size_t capacity_ = kSpareRecords;
   std::optional<bool> deleted_all_;  // The note for `CheckFavDelAll`, once this session sets it.

@@ -7,6 +7,7 @@
 #include "screens/pinny/pinny_layout.h"
 #include "screens/rows/form_path.h"
 #include "screens/rows/special_rows.h"
+#include "screens/session/session.h"
 
 namespace vorq::screens {
 namespace {
@@ -74,10 +75,10 @@ void AddFormTreeItems(engine::Engine& engine, PageItemNode& tree, const PageReco
   TreeBuilder(engine, bind).AddForm(tree, form);
 }
 
-std::vector<engine::PageRef> ListTopLevelForms() {
+std::vector<engine::PageRef> ListTopLevelForms(Session& session) {
   std::vector<engine::PageRef> forms;
-  for (const engine::PageRef& page : engine::FormPages()) {
-    if (CanBeShown(*page) && page->formset.formset_guid == kSetupFormsetGuid &&
+  for (const engine::PageRef& page : engine::FormPages(session.engine())) {
+    if (CanBeShown(session.post(), *page) && page->formset.formset_guid == kSetupFormsetGuid &&
         page->form_id != kPinnyFormId && !page->Has(kPageHidden) && !HasParentForm(*page)) {
       forms.push_back(page);
     }

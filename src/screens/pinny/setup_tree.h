@@ -12,6 +12,8 @@ class Engine;
 
 namespace vorq::screens {
 
+class Session;
+
 // Gives a new node's item its text and its handlers.
 using BindQuestion = std::function<void(OwnItem& item, const engine::ControlRef& question)>;
 
@@ -19,6 +21,6 @@ void AddFormTreeItems(engine::Engine& engine, PageItemNode& tree, const engine::
                       const BindQuestion& bind);
 
 // The forms of the platform's own formset that have a tree to themselves.
-std::vector<engine::PageRef> ListTopLevelForms();
+std::vector<engine::PageRef> ListTopLevelForms(Session& session);
 
 }  // namespace vorq::screens

@@ -3,10 +3,10 @@
 
 #include "engine/forms/page_set.h"
 #include "gui/core/view.h"
-#include "post/post.h"
 #include "screens/rows/form_path.h"
 #include "screens/rows/live_columns.h"
 #include "screens/rows/special_rows.h"
+#include "screens/session/session.h"
 
 namespace vorq::screens {
 namespace {
@@ -94,13 +94,13 @@ PageItemNode* BuildControlRow(engine::Engine& engine, PageItemNode& body, const 
   return &row;
 }
 
-void BuildFormRows(post::Post& post, PageItemNode& body, const engine::PageRecord& page) {
+void BuildFormRows(Session& session, PageItemNode& body, const engine::PageRecord& page) {
   // A copy, because expanding a list calls the form's owner.
   for (const ControlRef& control : std::vector(page.controls)) {
-    if (IsSpecialControl(post.engine(), *control)) {
-      ExpandSpecialControlRows(post, body, control);
-    } else if (PageItemNode* row = BuildControlRow(post.engine(), body, control)) {
-      InsertLiveColumns(*row, control, page.form_id);
+    if (IsSpecialControl(session.engine(), *control)) {
+      ExpandSpecialControlRows(session, body, control);
+    } else if (PageItemNode* row = BuildControlRow(session.engine(), body, control)) {
+      InsertLiveColumns(session, *row, control, page.form_id);
     }
   }
 }

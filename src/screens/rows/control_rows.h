@@ -4,10 +4,6 @@
 #include "screens/model/node.h"
 #include "screens/rows/engine_item.h"
 
-namespace vorq::post {
-class Post;
-}  // namespace vorq::post
-
 namespace vorq::screens {
 
 class Session;
@@ -47,7 +43,7 @@ enum class RowRole {
 PageItemNode* BuildControlRow(engine::Engine& engine, PageItemNode& body,
                               const engine::ControlRef& control, const RowTexts& texts = {});
 // Appends the rows of all the page's controls, with the special ones expanded.
-void BuildFormRows(post::Post& post, PageItemNode& body, const engine::PageRecord& page);
+void BuildFormRows(Session& session, PageItemNode& body, const engine::PageRecord& page);
 
 // A node that shows and edits the control's value; null when it has none.
 NodeRef MakeValueNode(engine::Engine& engine, const engine::ControlRef& control);
@@ -66,6 +62,6 @@ uint8_t GetRefreshTicks(const engine::ControlRecord& control);
 // The one-second step of the controls that ask to be read periodically; true when one was.
 bool TickRefreshingControls(const Session& session, PageItemNode& form_page);
 // What the Advanced Mode page does with its tick: that step for the current form, and the refresh.
-void TickCurrentForm(const Session& session);
+void TickCurrentForm(Session& session);
 
 }  // namespace vorq::screens

@@ -17,24 +17,25 @@ constexpr engine::PageNumber kMenuPage = 1;
 
 }  // namespace
 
-engine::PageRef FindPageByFormId(uint16_t form_id) {
-  return FindPageByFormIdAndGuid(form_id, kSetupFormsetGuid);
+engine::PageRef FindPageByFormId(engine::Engine& engine, uint16_t form_id) {
+  return FindPageByFormIdAndGuid(engine, form_id, kSetupFormsetGuid);
 }
 
-engine::PageRef FindPageByFormIdAndGuid(uint16_t form_id, const EFI_GUID& formset) {
-  for (const engine::PageRef& page : engine::FormPages()) {
+engine::PageRef FindPageByFormIdAndGuid(engine::Engine& engine, uint16_t form_id,
+                                        const EFI_GUID& formset) {
+  for (const engine::PageRef& page : engine::FormPages(engine)) {
     if (page->hii_handle == nullptr || page->form_id != form_id) continue;
     if (page->formset.formset_guid == formset) return page;
   }
   return nullptr;
 }
 
-bool CanBeShown(const engine::PageRecord& page) {
+bool CanBeShown(const post::Post& post, const engine::PageRecord& page) {
   if (page.hii_handle == nullptr || page.form_id == kMenuFormId || page.form_id == kUnshownFormId) {
     return false;
   }
   return page.form_id != kBootFlowFormId || page.formset.formset_guid != kBootFlowFormset ||
-         post::Post::Get().boot_flow_start_page != 0;
+         post.boot_flow_start_page != 0;
 }
 
 bool HasParentForm(const engine::PageRecord& page) { return page.parent_page > kMenuPage; }
@@ -43,18 +44,19 @@ String GetPageTitle(const engine::PageRecord& page) {
   return engine::GetHiiString(page.hii_handle, page.title_id).value_or(u"");
 }
 
-String FormPathText(engine::PageNumber page, std::optional<size_t> favourites_depth) {
+String FormPathText(engine::Engine& engine, engine::PageNumber page,
+                    std::optional<size_t> favourites_depth) {
   engine::PageRef form = engine::GetPageRecord(page);
   if (page == engine::kRootPage || !form) return {};
   String below;
-  const size_t most_levels = favourites_depth.value_or(engine::FormPages().size());
+  const size_t most_levels = favourites_depth.value_or(engine::FormPages(engine).size());
   for (size_t levels = 0; levels < most_levels && HasParentForm(*form); ++levels) {
     engine::PageRef parent = engine::GetPageRecord(form->parent_page);
     if (!parent) break;
     below.insert(0, u"\\" + GetPageTitle(*form));
     form = std::move(parent);
   }
-  if (favourites_depth) form = FindPageByFormId(kPinnyFormId);
+  if (favourites_depth) form = FindPageByFormId(engine, kPinnyFormId);
   return (form ? GetPageTitle(*form) : String()) + below;
 }
 

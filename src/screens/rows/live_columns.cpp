@@ -15,11 +15,11 @@ constexpr uint8_t kRefreshTicks = 3;
 
 }  // namespace
 
-void InsertLiveColumns(PageItemNode& row, const engine::ControlRef& control, uint16_t form_id) {
+void InsertLiveColumns(Session& session, PageItemNode& row, const engine::ControlRef& control,
+                       uint16_t form_id) {
   if (std::ranges::count(kMemoryForms, form_id) == 0) return;
   if (control->type != ControlType::OneOf && control->type != ControlType::String) return;
   const uint16_t key = control->prompt_id;
-  Session& session = Session::Get();
   for (const LiveColumn column : session.Part<LiveDram>().FindColumns(key)) {
     const RowRole role = column == LiveColumn::Voltage ? RowRole::LiveVoltage : RowRole::LiveTiming;
     OwnItem& item = AppendChildItem(row, role, gui::WidgetType::Label).Own();

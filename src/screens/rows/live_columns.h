@@ -6,7 +6,10 @@
 
 namespace vorq::screens {
 
+class Session;
+
 // Puts the question's live values, if it has any on this form, between its prompt and its value.
-void InsertLiveColumns(PageItemNode& row, const engine::ControlRef& control, uint16_t form_id);
+void InsertLiveColumns(Session& session, PageItemNode& row, const engine::ControlRef& control,
+                       uint16_t form_id);
 
 }  // namespace vorq::screens

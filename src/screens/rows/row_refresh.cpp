@@ -101,7 +101,7 @@ void RefreshCurrentPage(Session& session) {
   } else if (session.current_form_page_node) {
     UpdateFormRows(*session.current_form_page_node);
   }
-  if (session.current_screen_node) RefreshItemTree(*session.current_screen_node);
+  if (session.current_screen_node) RefreshItemTree(session, *session.current_screen_node);
 }
 
 uint8_t GetRefreshTicks(const ControlRecord& control) {
@@ -121,10 +121,10 @@ bool TickRefreshingControls(const Session& session, PageItemNode& form_page) {
   return changed;
 }
 
-void TickCurrentForm(const Session& session) {
+void TickCurrentForm(Session& session) {
   const NodeRef form_page = session.current_form_page_node.Lock();
   if (!session.tick_refresh_enabled || !form_page) return;
-  if (TickRefreshingControls(session, *form_page)) RefreshItemTree(*form_page);
+  if (TickRefreshingControls(session, *form_page)) RefreshItemTree(session, *form_page);
 }
 
 }  // namespace vorq::screens

@@ -11,7 +11,7 @@
 #include "post/post.h"
 #include "post/security/hdd_setup.h"
 #include "screens/dialogs/confirm_dialog.h"
-#include "screens/dialogs/save_dialog.h"
+#include "screens/dialogs/saving.h"
 #include "screens/model/item_passes.h"
 #include "screens/model/show_page.h"
 #include "screens/rows/special_rows.h"

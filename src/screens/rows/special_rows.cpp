@@ -94,7 +94,7 @@ void TakeOwnerEntry(ControlRecord& copy, size_t entry) {
 }
 
 RowTexts LinkToAddInPage(engine::Engine& engine, ControlRecord& copy, size_t entry) {
-  for (const engine::PageRef& page : engine::FormPages()) {
+  for (const engine::PageRef& page : engine::FormPages(engine)) {
     if (page->hii_handle == nullptr || !page->Has(kPageUnderDefaultParent)) continue;
     if (entry-- != 0) continue;
     copy.destination_page = page->page_number;
@@ -182,14 +182,15 @@ bool IsSpecialControl(engine::Engine& engine, const ControlRecord& control) {
   return engine::GetEqIdValue(engine, control) == engine::kSpecialControlValue;
 }
 
-void ExpandSpecialControlRows(post::Post& post, PageItemNode& body, const ControlRef& control) {
-  engine::Engine& engine = post.engine();
+void ExpandSpecialControlRows(Session& session, PageItemNode& body, const ControlRef& control) {
+  engine::Engine& engine = session.engine();
   const std::optional<engine::EqIdCondition> condition =
       engine::FindEqIdCondition(engine, *control);
   if (!condition) return;
   const auto kind = static_cast<ListKind>(condition->row->list_kind);
   const engine::VariableIndex counter = condition->variable_index;
   const bool is_one_of = control->type == ControlType::OneOf;
+  post::Post& post = session.post();
   if ((condition->row->flags & kSpecialNotifyOwner) != 0) {
     engine::NotifyQuestionChanged(engine, control->hii_handle, control->question_id, kListIsShown);
   }
@@ -217,7 +218,7 @@ void ExpandSpecialControlRows(post::Post& post, PageItemNode& body, const Contro
   engine.values().cache.AcknowledgeChanges();
 }
 
-bool RefreshSpecialControlRows(post::Post& post, PageItemNode& form_page,
+bool RefreshSpecialControlRows(Session& session, PageItemNode& form_page,
                                const engine::PageRecord& page) {
   const NodeRef body = FindFormBody(form_page);
   if (!body) return false;
@@ -229,14 +230,14 @@ bool RefreshSpecialControlRows(post::Post& post, PageItemNode& form_page,
     const auto is_own_row = [&] {
       return cursor < rows.size() && SourceOf(*rows[cursor]) == control.get();
     };
-    if (!IsSpecialControl(post.engine(), *control)) {
+    if (!IsSpecialControl(session.engine(), *control)) {
       if (is_own_row()) ++cursor;
       continue;
     }
     if (!std::exchange(has_lists, true)) DetachItemWidgets(form_page);
     while (is_own_row()) RemoveChildItem(*body, *rows[cursor]);
     const size_t first_new = rows.size();
-    ExpandSpecialControlRows(post, *body, control);
+    ExpandSpecialControlRows(session, *body, control);
     const auto at = [&rows](size_t index) { return rows.begin() + static_cast<ptrdiff_t>(index); };
     cursor = static_cast<size_t>(std::rotate(at(cursor), at(first_new), rows.end()) - rows.begin());
   }

@@ -4,9 +4,6 @@
 #include "engine/forms/records.h"
 #include "screens/model/node.h"
 
-namespace vorq::post {
-class Post;
-}  // namespace vorq::post
 namespace vorq::engine {
 class Engine;
 }  // namespace vorq::engine
@@ -31,13 +28,14 @@ enum class ListKind : uint32_t {
 
 bool IsSpecialControl(engine::Engine& engine, const engine::ControlRecord& control);
 
-// Appends one row for each entry of the control's list. The boot manager's lists come from `post`.
-void ExpandSpecialControlRows(post::Post& post, PageItemNode& body,
+// Appends one row for each entry of the control's list. The boot manager's lists come from the
+// session's POST state.
+void ExpandSpecialControlRows(Session& session, PageItemNode& body,
                               const engine::ControlRef& control);
 
 // Before a form is shown: builds its lists again, in place. True when it has any; the form page is
 // then marked for a rebuild.
-bool RefreshSpecialControlRows(post::Post& post, PageItemNode& form_page,
+bool RefreshSpecialControlRows(Session& session, PageItemNode& form_page,
                                const engine::PageRecord& page);
 
 // Acts for a link that is an entry of a list. True when the link is not to be followed.

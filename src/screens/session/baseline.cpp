@@ -42,9 +42,9 @@ struct ScratchBaseline {
 
 bool IsScratch(const VariableRecord& record) { return (record.flags & kVariableScratch) != 0; }
 
-Bytes CopyWithoutPasswords(engine::VariableIndex index) {
+Bytes CopyWithoutPasswords(engine::Engine& engine, engine::VariableIndex index) {
   Bytes value = engine::GetCachedVariableCopy(index);
-  for (const engine::PageRef& page : engine::FormPages()) {
+  for (const engine::PageRef& page : engine::FormPages(engine)) {
     for (const engine::ControlRef& control : page->controls) {
       if (control->type != ControlType::Password || control->variable_index != index) continue;
       const size_t start = std::min<size_t>(control->var_offset, value.size());
@@ -64,7 +64,9 @@ void ExtendChangeLogBaseline(Session& session) {
   for (engine::VariableIndex index = 0; index < variables.size(); ++index) {
     const VariableRecord& record = variables[index];
     if (IsScratch(record)) {
-      if (!scratch.contains(index)) scratch.emplace(index, CopyWithoutPasswords(index));
+      if (!scratch.contains(index)) {
+        scratch.emplace(index, CopyWithoutPasswords(session.engine(), index));
+      }
     } else if (baseline.Find(record) == nullptr) {
       baseline.entries.push_back({record.vendor_guid, String(engine::NameOf(record)),
                                   record.name_string_id, engine::GetCachedVariableCopy(index)});
@@ -80,7 +82,9 @@ Bytes ReadChangeLogBaseline(Session& session, engine::VariableIndex index, size_
   if (record != nullptr && IsScratch(*record)) {
     auto& scratch = session.Part<ScratchBaseline>().values;
     auto found = scratch.find(index);
-    if (found == scratch.end()) found = scratch.emplace(index, CopyWithoutPasswords(index)).first;
+    if (found == scratch.end()) {
+      found = scratch.emplace(index, CopyWithoutPasswords(session.engine(), index)).first;
+    }
     value = &found->second;
   } else if (record != nullptr) {
     const auto* entry = session.screens().parts.Get<ChangeLogBaseline>().Find(*record);

@@ -5,7 +5,7 @@
 #include "screens/advanced/form_pages.h"
 #include "screens/dialogs/confirm_dialog.h"
 #include "screens/dialogs/confirmation.h"
-#include "screens/dialogs/save_dialog.h"
+#include "screens/dialogs/saving.h"
 #include "screens/kiv/kiv_page.h"
 #include "screens/model/show_page.h"
 #include "screens/pinny/pinny_editor.h"

@@ -97,7 +97,7 @@ EFI_STATUS RunGuiSession(post::Post& post, Screens& screens) {
   if (graphics == nullptr || pointer == nullptr) return EFI_NOT_FOUND;
   gui::SetGopMode1024(*graphics);
 
-  engine::Engine& engine = engine::Engine::Get();
+  engine::Engine& engine = screens.engine();
   EFI_STATUS status = EFI_SUCCESS;
   bool engine_was_used = false;
   {
@@ -118,6 +118,11 @@ EFI_STATUS Screens::EnterGraphicalSetup(post::Post& post) {
   post::StopPostTimer(post);
   engine::UpdateVersionStringAllLanguages(post.engine().hii().languages);
   return RunGuiSession(post, *this);
+}
+
+engine::Engine& Screens::engine() {
+  Require(engine_ != nullptr, "a session began before the engine started");
+  return *engine_;
 }
 
 void Screens::SetGopMode1024() {

@@ -9,6 +9,10 @@
 #include "screens/session/part_set.h"
 #include "uefi/hardware.h"
 
+namespace vorq::engine {
+class Engine;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 class Session;
@@ -33,6 +37,10 @@ class Screens final : public Instance<Screens>, public post::SetupHost {
 
   // The ports and registers that the board pages read and the reset writes.
   uefi::Hardware& hardware() { return hardware_; }
+  // The engine whose pages each session shows. The driver attaches it once the engine has started;
+  // no session begins before that.
+  void AttachEngine(engine::Engine& engine) { engine_ = &engine; }
+  engine::Engine& engine();
 
   // Null in a driver without the updater.
   UpdateLink* update = nullptr;
@@ -42,9 +50,10 @@ class Screens final : public Instance<Screens>, public post::SetupHost {
 
  private:
   uefi::Hardware& hardware_;
+  engine::Engine* engine_ = nullptr;
 };
 
-// Like SessionPart, for state that outlives a session. It must hold no node and no view.
+// Like `Session::Part`, for state that outlives a session. It must hold no node and no view.
 // `T(Screens&)` is preferred to `T()`.
 template <typename T>
 T& BootPart() {

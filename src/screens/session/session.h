@@ -21,7 +21,9 @@ class Session : public Instance<Session> {
           EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics, PointerDeviceProtocol& pointer);
   ~Session();
 
-  // A screen's state for this session, made on first use; `T(Session&)` is preferred to `T()`.
+  // A screen's state for this session, made on first use: `struct ZuvoScreen { NodeRef page; int
+  // fan; };` in its own source file, asked for as `session.Part<ZuvoScreen>()`. A constructor may
+  // use other parts, but must not ask for its own; `T(Session&)` is preferred to `T()`.
   template <typename T>
   T& Part() {
     return parts_.Get<T>(*this);
@@ -64,14 +66,6 @@ class Session : public Instance<Session> {
   gui::Toolkit toolkit_;
   PartSet parts_;
 };
-
-// A screen's state for this session: `struct ZuvoScreen { NodeRef page; int fan; };` in its own
-// source file. A constructor may use other parts, but must not ask for its own. Code that was
-// handed the session asks it, `session.Part<ZuvoScreen>()`; this is for callers without one.
-template <typename T>
-T& SessionPart() {
-  return Session::Get().Part<T>();
-}
 
 // Ends the main loop after its current turn. The machine is then reset if the engine's values
 // have a reset due (`Values::reset_needed()`).

@@ -38,7 +38,7 @@ void SessionLinks::ProcessPackageNotifications() {
 void SessionLinks::ShowInvalidInputRange(gui::Item* item) {
   const RefPtr<ItemRecord> record = static_cast<ItemRecord*>(item);
   const NodeRef page = session_.current_page_node.Lock();
-  screens::ShowInvalidInputRange();
+  screens::ShowInvalidInputRange(session_);
   if (page) ShowPage(session_, *page, record.Get());
 }
 
@@ -50,14 +50,14 @@ void SessionLinks::RefreshPageStateImage() {
     node = node->children.front().Get();
   }
   if (node->widget_type == gui::WidgetType::StateImage) node->Mark(RefreshLevel::State);
-  RefreshItemTree(*page);
+  RefreshItemTree(session_, *page);
 }
 
 void SessionLinks::ConfirmResetWithoutSaving() { screens::ConfirmResetWithoutSaving(session_); }
 void SessionLinks::ConfirmSaveAndExit() { screens::ConfirmSaveAndExit(session_); }
 void SessionLinks::ConfirmExitWithoutSaving() { screens::ConfirmExitWithoutSaving(session_); }
 void SessionLinks::LeaveCurrentForm() { screens::LeaveCurrentForm(session_); }
-void SessionLinks::ReportSaveFailure() { screens::ReportSaveFailure(); }
+void SessionLinks::ReportSaveFailure() { screens::ReportSaveFailure(session_); }
 void SessionLinks::OnFormPageRemoved(const engine::PageRecord& page) {
   RemoveFormPage(session_, page);
 }

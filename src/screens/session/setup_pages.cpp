@@ -74,7 +74,7 @@ EFI_STATUS EnterSetupPages(Session& session) {
   if (!session.setup_engine_prepared) {
     TRY(PrepareEngine(session));
     PrepareKivModePage(session);
-    session.Part<PinnyList>().LoadPinnyList(session.engine());
+    session.Part<PinnyList>().LoadPinnyList();
     BuildAdvancedModePage(session);
   }
   TRY(ShowAdvancedModeStartForm(session));

@@ -102,19 +102,19 @@ void OnDateTimeFieldEdit(DateTimeDialog& dialog, Id field, uint64_t number) {
   time.Day = std::min(time.Day, LastDay(time));
   // The box shows what was typed, also when the year was limited to what it had been.
   (*dialog.page)[field].shown_value = {};
-  UpdateItemTree(*dialog.page);
+  UpdateItemTree(dialog.session, *dialog.page);
 }
 
 void OnDateTimeTick(DateTimeDialog& dialog) {
   if (!dialog.live) return;
   dialog.time = uefi::GetTime().ValueOr(dialog.time);
-  UpdateItemTree(*dialog.page);
+  UpdateItemTree(dialog.session, *dialog.page);
 }
 
 void OnDateTimeSave(DateTimeDialog& dialog) {
   FinishPendingEdit();
   if (Failed(uefi::RuntimeServices().SetTime(&dialog.time))) {
-    ShowMessageBoxIds(strings::kErrorTitle, strings::kClockNotSet);
+    ShowMessageBoxIds(dialog.session, strings::kErrorTitle, strings::kClockNotSet);
     return;
   }
   ShowCurrentScreen(dialog.session);

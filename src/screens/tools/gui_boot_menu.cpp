@@ -25,14 +25,15 @@ void OpenGuiBootMenu(Session& session) {
     names.push_back(post::GetBootMenuEntryName(options, entry).value_or(String()));
   }
   if (entries.empty()) {
-    ShowMessageBoxIds(strings::kGuiBootMenu, strings::kNothingToBoot);
+    ShowMessageBoxIds(session, strings::kGuiBootMenu, strings::kNothingToBoot);
     return;
   }
 
-  const Result<size_t> row = RunPopupList({.title = engine::GetOwnString(strings::kGuiBootMenu),
-                                           .items = std::move(names),
-                                           .picture = pictures::kDialogBoot,
-                                           .offers_ok = false});
+  const Result<size_t> row =
+      RunPopupList(session, {.title = engine::GetOwnString(strings::kGuiBootMenu),
+                             .items = std::move(names),
+                             .picture = pictures::kDialogBoot,
+                             .offers_ok = false});
   if (row) BootEntryFromSetup(session, entries[*row]);
 }
 

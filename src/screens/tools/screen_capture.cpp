@@ -22,7 +22,9 @@ struct Capture {
   bool busy = false;
 };
 
-void ShowFailure(StringId reason) { ShowMessageBoxIds(strings::kCaptureFailed, reason); }
+void ShowFailure(Session& session, StringId reason) {
+  ShowMessageBoxIds(session, strings::kCaptureFailed, reason);
+}
 
 Result<Buffer> EncodeScreen() {
   const gfx::Bitmap* screen = gui::GetPaintManager().GetScreenBitmap();
@@ -43,11 +45,13 @@ EFI_STATUS WriteBmpFile(uefi::File file, ByteView bmp) {
   return status;
 }
 
-void CaptureScreenToFile(const storage::VolumeTable& volumes, const String& path, ByteView bmp) {
+void CaptureScreenToFile(Session& session, const storage::VolumeTable& volumes, const String& path,
+                         ByteView bmp) {
   Result<uefi::File> file = volumes.OpenVolumeFile(path, uefi::File::kCreate);
-  if (!file) return ShowFailure(strings::kCaptureNotWritable);
-  if (Failed(WriteBmpFile(*std::move(file), bmp))) return ShowFailure(strings::kCaptureNoRoom);
-  ShowMessageBoxText(strings::kCaptureDone,
+  if (!file) return ShowFailure(session, strings::kCaptureNotWritable);
+  if (Failed(WriteBmpFile(*std::move(file), bmp)))
+    return ShowFailure(session, strings::kCaptureNoRoom);
+  ShowMessageBoxText(session, strings::kCaptureDone,
                      Format(u"%s %s", engine::GetOwnString(strings::kCaptureSavedIn), path));
 }
 
@@ -60,19 +64,19 @@ void HandleKeyF12(Session& session) {
 
   storage::VolumeTable volumes;
   if (Failed(volumes.RefreshVolumeTable()) || volumes.UsbVolumes().empty()) {
-    return ShowFailure(strings::kCaptureNoDrive);
+    return ShowFailure(session, strings::kCaptureNoDrive);
   }
   const Result<Buffer> bmp = EncodeScreen();
-  if (!bmp) return ShowFailure(strings::kCaptureNoRoom);
+  if (!bmp) return ShowFailure(session, strings::kCaptureNoRoom);
 
   std::vector<String> labels;
   for (const storage::Volume& volume : volumes.UsbVolumes()) labels.push_back(volume.usb_label);
   const Result<size_t> drive =
-      RunPopupList({.title = engine::GetOwnString(strings::kCaptureChooseDrive),
-                    .items = std::move(labels),
-                    .picture = pictures::kDialogCapture,
-                    .offers_ok = false});
-  if (drive) CaptureScreenToFile(volumes, CapturePath(volumes.UsbVolumes()[*drive]), *bmp);
+      RunPopupList(session, {.title = engine::GetOwnString(strings::kCaptureChooseDrive),
+                             .items = std::move(labels),
+                             .picture = pictures::kDialogCapture,
+                             .offers_ok = false});
+  if (drive) CaptureScreenToFile(session, volumes, CapturePath(volumes.UsbVolumes()[*drive]), *bmp);
 }
 
 }  // namespace vorq::screens

@@ -92,7 +92,7 @@ void Refresh(ZuvoScreen& zuvo) {
   static_cast<gui::CImageButton&>(*zuvo[Id::FanOffToggle].widget)
       .SetDualLayer(SelectedFanCurve(zuvo).GetFloorFlag());
   zuvo[Id::FanOffToggle].Mark(RefreshLevel::State);
-  UpdateItemTree(*zuvo.page);
+  UpdateItemTree(zuvo.session, *zuvo.page);
 }
 
 // The profile buttons cannot take the focus until the fan list has let go of them.
@@ -293,7 +293,7 @@ void OpenZuvoPage(Session& session) {
   zuvo.in_fan_list = false;
   zuvo.offers_undo_apply = true;
   BindZuvoPage(zuvo);
-  CreateItemWidgets(*zuvo.page);
+  CreateItemWidgets(session, *zuvo.page);
   for (const FanId fan : kFans) ShowTable(zuvo, LiveFanTable(fan));
   ShowPage(session, *zuvo.page);
   FocusProfileButton(zuvo);

@@ -93,7 +93,7 @@ void OnPppoeSelected(Connection connection) {
   PppoeLogin& login = connection.login;
   const auto connect = [&page, &network, &login] {
     if (!net::IsSendableLogin(login.account) || !net::IsSendableLogin(login.password)) {
-      return screens::ShowInvalidInputRange();
+      return screens::ShowInvalidInputRange(page.session());
     }
     ConnectAndCheck(page, network, net::PppoeLink{login.account, login.password});
   };
@@ -137,7 +137,7 @@ void ShowUpdateMethodPage(KivFlashPage& page) {
 }
 
 void StartInternetUpdate(KivFlashPage& page) {
-  if (!EnsureNetworkStackEnabled()) return;
+  if (!EnsureNetworkStackEnabled(page.session())) return;
   Network& network = Network::Get();
   if (network.IsConnected()) return CheckForUpdate(page, network);
   screens::Session& session = page.session();

@@ -52,14 +52,15 @@ EFI_STATUS EnableNetworkStack() {
 
 }  // namespace
 
-bool EnsureNetworkStackEnabled() {
+bool EnsureNetworkStackEnabled(screens::Session& session) {
   if (IsNetworkStackEnabled()) return true;
-  if (screens::ShowMessageBoxIds(strings::kEnableNetworkTitle, strings::kAskEnableNetwork,
+  if (screens::ShowMessageBoxIds(session, strings::kEnableNetworkTitle, strings::kAskEnableNetwork,
                                  PostBoxType::YesNo) != screens::MessageBoxAnswer::Accepted) {
     return false;
   }
   if (Succeeded(EnableNetworkStack())) screens::ResetSystemNow();
-  screens::ShowMessageBoxIds(strings::kEnableNetworkTitle, strings::kNetworkSettingsNotSaved);
+  screens::ShowMessageBoxIds(session, strings::kEnableNetworkTitle,
+                             strings::kNetworkSettingsNotSaved);
   return false;
 }
 

@@ -113,6 +113,7 @@ class Panel {
   }
 
   PageItemNode& page() const { return *page_; }
+  screens::Session& session() const { return session_; }
 
   PageItemNode& Add(Id id, gui::WidgetType type, StringId text = kNoString) const {
     PageItemNode& node = AppendChildItem(*page_, id, type, text);
@@ -160,10 +161,11 @@ PageItemNode& AddChoice(const Panel& panel, const std::shared_ptr<Selection>& se
   };
   PageItemNode& button = panel.AddCell(PushButton, {kChoiceButton, Box(296, y, 496, 48)},
                                        selection->choices[index].text);
-  button.Own().on_activate = [=, &page = panel.page()](const gui::Value&) {
+  button.Own().on_activate = [=, &page = panel.page(),
+                              &session = panel.session()](const gui::Value&) {
     if (std::exchange(selection->index, index) == index) return selection->choices[index].action();
     ForEachNode(page, [](PageItemNode& node) { node.Mark(RefreshLevel::State); });
-    RefreshItemTree(page);
+    RefreshItemTree(session, page);
   };
   ring.Own().on_activate = button.Own().on_activate;
   return button;
@@ -293,12 +295,12 @@ void ShowLatestBiosPanel(screens::Session& session, String file_name, PanelActio
   SetItemText(panel.Add(Id::FileName, Label), std::move(file_name));
   panel.Add(Id::Question, Label, strings::kAskDownload);
   PageItemNode& notice = panel.Add(Id::Downloading, Label);
-  PageItemNode& ok =
-      panel.AddButton(Id::Forward, strings::kDownloadOk, [&notice, download = std::move(download)] {
-        notice.Own().text = strings::kDownloading;
-        FillItemWidget(notice);
-        download();
-      });
+  PageItemNode& ok = panel.AddButton(Id::Forward, strings::kDownloadOk,
+                                     [&session, &notice, download = std::move(download)] {
+                                       notice.Own().text = strings::kDownloading;
+                                       FillItemWidget(session, notice);
+                                       download();
+                                     });
   panel.AddButton(Id::Backward, strings::kNetworkCancel, cancel);
   panel.Show(ok, std::move(cancel));
 }

@@ -48,7 +48,9 @@ std::vector<Drive> UsbDrives(const storage::VolumeTable& volumes) {
   return drives;
 }
 
-void Tell(StringId message) { ShowMessageBoxIds(strings::kVorqKestoProfile, message); }
+void Tell(screens::Session& session, StringId message) {
+  ShowMessageBoxIds(session, strings::kVorqKestoProfile, message);
+}
 
 StringId MessageFor(ProfileResult result) {
   switch (result) {
@@ -96,21 +98,21 @@ class KestoProfilePage final : public BrowserPage {
 };
 
 void KestoProfilePage::OnFileChosen(const String& path) {
-  if (ShowMessageBoxIds(strings::kVorqKestoProfile, strings::kAskLoadProfile, PostBoxType::YesNo) !=
-      screens::MessageBoxAnswer::Accepted) {
+  if (ShowMessageBoxIds(session(), strings::kVorqKestoProfile, strings::kAskLoadProfile,
+                        PostBoxType::YesNo) != screens::MessageBoxAnswer::Accepted) {
     return;
   }
   Result<Buffer> profile = volumes_.ReadWholeFile(path);
-  if (!profile) return Tell(strings::kProfileReadFailed);
+  if (!profile) return Tell(session(), strings::kProfileReadFailed);
   uint64_t size = profile->size();
   void* image = profile->data();
   const ProfileResult result = callback_(ProfileOperation::Load, &size, &image);
   screens::RefreshSetupScreens(session());
-  Tell(MessageFor(result));
+  Tell(session(), MessageFor(result));
 }
 
 void KestoProfilePage::OnLeave() {
-  if (screens::ShowMessageBoxText(strings::kAskLeaveProfile, {}, PostBoxType::YesNo) ==
+  if (screens::ShowMessageBoxText(session(), strings::kAskLeaveProfile, {}, PostBoxType::YesNo) ==
       screens::MessageBoxAnswer::Accepted) {
     loop_.Exit();
   }
@@ -134,7 +136,7 @@ void KestoProfilePage::SaveProfile() const {
   void* image = nullptr;
   callback_(ProfileOperation::Save, &size, &image);
   const uefi::PoolPtr<void> owned(image);
-  if (image == nullptr || size == 0) return Tell(strings::kProfileSaveFailed);
+  if (image == nullptr || size == 0) return Tell(session(), strings::kProfileSaveFailed);
   Write(Path() + name + u".CMO", ViewOf(image, size));
 }
 
@@ -147,12 +149,12 @@ void KestoProfilePage::SaveSettingsText() const {
 
 void KestoProfilePage::Write(const String& path, ByteView content) const {
   if (!volumes_.OpenVolumeFile(path, uefi::File::kCreate)) {
-    ShowMessageBoxIds(strings::kKestoProfile, strings::kNtfsNotSupported);
+    ShowMessageBoxIds(session(), strings::kKestoProfile, strings::kNtfsNotSupported);
   } else if (Failed(volumes_.WriteWholeFile(path, content))) {
-    Tell(strings::kProfileSaveFailed);
+    Tell(session(), strings::kProfileSaveFailed);
   } else {
     screens::ShowMessageBoxText(
-        strings::kProfileSaved,
+        session(), strings::kProfileSaved,
         EngineSPrintN(kSavedMessageCapacity, GetOwnString(strings::kProfileSavedAs), path));
   }
 }
@@ -163,7 +165,7 @@ EFI_STATUS LaunchKestoProfile(screens::Session& session, KestoProfileCallback ca
   storage::VolumeTable volumes;
   volumes.RefreshVolumeTable();
   if (volumes.UsbVolumes().empty()) {
-    ShowMessageBoxIds(strings::kUnableToLaunchProfile, strings::kPlugInUsbDrive);
+    ShowMessageBoxIds(session, strings::kUnableToLaunchProfile, strings::kPlugInUsbDrive);
     return EFI_LOAD_ERROR;
   }
   const PreviousScreen previous(session);

@@ -90,7 +90,7 @@ String TimeStamp() {
 
 String BuildSettingsText(engine::Engine& engine) {
   String lines;
-  for (const engine::PageRef& page : engine::FormPages()) {
+  for (const engine::PageRef& page : engine::FormPages(engine)) {
     if (!IsListed(*page)) continue;
     for (const engine::ControlRef& control : page->controls) {
       if (IsListed(engine, *control)) lines.append(LineOf(engine, *control)).append(kLineEnd);

@@ -126,7 +126,7 @@ TEST_F(LegacyOrderTest, AnEditOnTheGroupsPageReachesTheNextBoot) {
   SelectBbsBootOption(post_.boot_options(), 0);
   Cache().SetVariableNumber(engine::kVarIndexLegacyDevOrder, Group::kHeaderSize, 2, 0xFFFF);
   Cache().SetVariableNumber(engine::kVarIndexLegacyDevOrder, Group::kHeaderSize, 2, 3);
-  std::ignore = engine::SaveChangesNoPrompt();
+  std::ignore = engine::SaveChangesNoPrompt(engine::Engine::Get());
   RunMain();
   EXPECT_EQ(Stored(), Groups({Disks({3, 2, 0xFF01}), Discs({4})}));
   EXPECT_EQ(bios_.boots.front(), (Ranks{kBarred, 1, 0, 2}));

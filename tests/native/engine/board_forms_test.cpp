@@ -52,7 +52,9 @@ class BoardForms : public testing::Test {
   static ConditionResult State(uint16_t question) {
     return EvaluateControlCondition(Engine::Get(), EngineRig::Control(question));
   }
-  static void LoadOptimizedDefaults() { LoadDefaultsFromSet(Values::Get().std_defaults_set); }
+  static void LoadOptimizedDefaults() {
+    LoadDefaultsFromSet(Engine::Get(), Values::Get().std_defaults_set);
+  }
 
   std::optional<BoardRig> rig;
 };
@@ -72,7 +74,7 @@ TEST_F(BoardForms, ACheckboxChangesItsDependentsAndSavingStoresOnlyItsByte) {
   EXPECT_EQ(rig->Stored(variable::kSetup), expected);
 
   rig->firmware.handles().signalled.clear();
-  EXPECT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  EXPECT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
   EXPECT_THAT(rig->firmware.handles().signalled, ElementsAre(kSaveStartedSignal, kSaveEndedSignal));
   Reboot();
   expected[field::kLegacyUsb.offset] = 0;
@@ -110,7 +112,7 @@ TEST_F(BoardForms, ANoSubmitConditionStopsTheSave) {
   rig->firmware.variables().writes.clear();
   rig->firmware.handles().signalled.clear();
 
-  EXPECT_EQ(SaveChangesNoPrompt(), kSaveRefused);
+  EXPECT_EQ(SaveChangesNoPrompt(Engine::Get()), kSaveRefused);
   EXPECT_THAT(rig->boxes.shown,
               ElementsAre(u"Submit error: Power On by Clock cannot work with Low Standby Power."));
   EXPECT_THAT(rig->firmware.variables().writes, IsEmpty());
@@ -122,16 +124,16 @@ TEST_F(BoardForms, PreviousValuesAreThoseOfTheLastSave) {
   Edit(kUsbTimeout, 5);
   Edit(kLanguage, 1);
   Values::Get().RequestReset();
-  LoadPreviousValues();
+  LoadPreviousValues(Engine::Get());
   EXPECT_EQ(Value(kUsbTimeout), 20u);
   EXPECT_EQ(AsciiFromBytes(rig->Stored(variable::kPlatformLang)), "en-US");
   EXPECT_FALSE(Values::Get().reset_needed());
   EXPECT_EQ(rig->firmware.handles().TimesSignalled(kPreviousValuesLoadedSignal), 1u);
 
   Edit(kLanguage, 2);
-  ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  ASSERT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
   Edit(kLanguage, 1);
-  LoadPreviousValues();
+  LoadPreviousValues(Engine::Get());
   EXPECT_EQ(AsciiFromBytes(rig->Stored(variable::kPlatformLang)), "chs");
 }
 
@@ -143,7 +145,7 @@ TEST_F(BoardForms, DefaultsComeFromTheFormsThenTheStoreAndSpareLanguageAndPasswo
   const Bytes password(sizeof(PasswordField), 0x5A);
   Values::Get().cache.SetVariableValue(kVarIndexEngineSetup, field::kAdministratorPassword.offset,
                                        password);
-  ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  ASSERT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
 
   for (const bool after_reboot : {false, true}) {
     if (after_reboot) Reboot();
@@ -156,10 +158,10 @@ TEST_F(BoardForms, DefaultsComeFromTheFormsThenTheStoreAndSpareLanguageAndPasswo
               rig->Stored(variable::kKLORVXSetup));
     EXPECT_TRUE(Values::Get().reset_needed());
   }
-  LoadDefaultsFromSet(Values::Get().mfg_defaults_set);
+  LoadDefaultsFromSet(Engine::Get(), Values::Get().mfg_defaults_set);
   EXPECT_EQ(Value(kIdleStates), 0u);
 
-  ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  ASSERT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
   EXPECT_EQ(rig->Stored(variable::kResetNeeded), Words({1}));
 }
 
@@ -168,7 +170,7 @@ TEST_F(BoardForms, UserDefaultsOutliveARestart) {
   Edit(kHealthDriverCount, 5);
   ASSERT_EQ(SaveUserDefaults(Engine::Get()), EFI_SUCCESS);
   Edit(kUsbTimeout, 9);
-  ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  ASSERT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
   Reboot();
   ASSERT_EQ(Value(kUsbTimeout), 9u);
   LoadUserDefaults(Engine::Get());
@@ -281,7 +283,7 @@ TEST_F(BoardForms, ALateCardKeepsItsNamedValuesAndReplacesItsForms) {
   ProcessPackageNotifications(Engine::Get());
   EXPECT_EQ(Value(card::kFrameSize), 1500u);
   EXPECT_EQ(Value(card::kVlanId), 0x123u);
-  ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  ASSERT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
 
   adapter.reset();
   Reboot();

@@ -79,7 +79,7 @@ TEST_F(Orders, SavingStoresRealNumbersAndWhichOptionsAreActive) {
   Choose(kVarIndexDriverOrder, 0, P);
   EXPECT_EQ(Choose(kVarIndexBootOrder, 4, 1), EFI_INVALID_PARAMETER);
   EXPECT_EQ(Choose(kVarIndexBootOrder, 0, 99), EFI_INVALID_PARAMETER);
-  ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  ASSERT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
   EXPECT_EQ(Stored(u"BootOrder"), Words({2, 3, 4, 1}));
   EXPECT_EQ(Stored(u"Boot0001"), Words({0, 0, 1}));
   EXPECT_EQ(Attributes(u"Boot0002"), kActive);
@@ -87,7 +87,7 @@ TEST_F(Orders, SavingStoresRealNumbersAndWhichOptionsAreActive) {
   EXPECT_EQ(Stored(u"DriverOrder"), Words({8, 7}));
   EXPECT_EQ(Attributes(u"Driver0007"), 0u);
 
-  ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  ASSERT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
   EXPECT_EQ(ChangeSignals(), 1u);
 }
 
@@ -95,11 +95,11 @@ TEST_F(Orders, OptionsThatTheListsDoNotKnowAreNotLost) {
   SetOptions(OptionList::Boot, {{5, kActive}, {1, kActive}});
   boot.lists.clear();
   EnterSetup();
-  ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  ASSERT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
   EXPECT_EQ(Stored(u"BootOrder"), Words({5, 1}));
 
   boot.lists[OptionList::Boot] = {{1, kActive}};
-  ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  ASSERT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
   EXPECT_EQ(Stored(u"BootOrder"), Words({1, 5}));
 }
 
@@ -107,7 +107,7 @@ TEST_F(Orders, AnOutdatedDefaultOrderIsFitted) {
   SetOptions(OptionList::Boot, {{1, kActive}, {2, kActive}, {3, kActive}});
   firmware.variables().Put(kDefaultBootOrder.name, kDefaultBootOrder.vendor, Words({9, 3}));
   EnterSetup();
-  LoadDefaultsFromSet(Values::Get().std_defaults_set);
+  LoadDefaultsFromSet(Engine::Get(), Values::Get().std_defaults_set);
   EXPECT_EQ(Cached(kVarIndexBootOrder), (Order{3, 1, 2}));
 }
 
@@ -115,11 +115,11 @@ TEST_F(Orders, APageIsSubmittedAndDiscardedInStoredForm) {
   SetOptions(OptionList::Boot, {{1, kActive}, {2, kActive}});
   EnterSetup();
   Choose(kVarIndexBootOrder, 0, P);
-  EXPECT_EQ(SubmitPageTree(Page(kBootFormId).page_number), EFI_SUCCESS);
+  EXPECT_EQ(SubmitPageTree(Engine::Get(), Page(kBootFormId).page_number), EFI_SUCCESS);
   EXPECT_EQ(Stored(u"BootOrder"), Words({2, 1}));
 
   Choose(kVarIndexBootOrder, 1, 1);
-  EXPECT_EQ(DiscardPageTree(Page(kBootFormId).page_number), EFI_SUCCESS);
+  EXPECT_EQ(DiscardPageTree(Engine::Get(), Page(kBootFormId).page_number), EFI_SUCCESS);
   EXPECT_EQ(Cached(kVarIndexBootOrder), (Order{2, P}));
 }
 
@@ -142,7 +142,7 @@ TEST_F(Orders, LegacyGroupsFollowTheBootOrderAndRememberDisabledDevices) {
 
   Choose(kVarIndexLegacyDevOrder, 3, P);
   Choose(kVarIndexBootOrder, 0, 3);
-  ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  ASSERT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
   EXPECT_EQ(Stored(kLegacyDevOrderName, kLegacyDevOrderGuid),
             Words({3, 0, 6, 7, 0xFF08, 2, 0, 8, 5, 6, 0xFF04}));
   EXPECT_EQ(Cached(kVarIndexLegacyDevOrder), (Order{3, 0, 6, 7, P, 2, 0, 8, 5, 6, P}));

@@ -100,7 +100,7 @@ TEST_F(PackageChangesTest, AReconnectedDriverTakesItsVariableOverWithTheEdits) {
   owner_.Withdraw();
   Publish(Forms(Numeric({1, kStore, 0})));
   ProcessPackageNotifications(Engine::Get());
-  EXPECT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  EXPECT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
   EXPECT_EQ(Value(1), 4U);
   EXPECT_EQ(firmware.variables().Data(u"Store", kStoreGuid)->front(), 4);
 }

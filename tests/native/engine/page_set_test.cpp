@@ -76,7 +76,7 @@ TEST_F(PageSetTest, QuestionsWithoutAVarstoreKeepValuesOfTheirOwnThatAreNeverSto
   EXPECT_THAT((std::array{Value(1), Value(2), Value(3)}), ElementsAre(5, 8, 9));
 
   const std::vector<fake::Variable> before = firmware.variables().all();
-  EXPECT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  EXPECT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
   EXPECT_EQ(firmware.variables().all(), before);
 }
 
@@ -102,17 +102,17 @@ TEST_F(PageSetTest, AWriteThatIsRefusedFailsTheSaveOfAnEditEvenWhenTheOwnerEchoe
   owner.writable = false;
   EnterSetup();
   ASSERT_EQ(Value(1), 1u);
-  EXPECT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS) << "nothing was edited";
-  EXPECT_EQ(SubmitPageTree(Page(1).page_number), EFI_SUCCESS);
+  EXPECT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS) << "nothing was edited";
+  EXPECT_EQ(SubmitPageTree(Engine::Get(), Page(1).page_number), EFI_SUCCESS);
 
   Edit(1, 3);
-  EXPECT_EQ(SaveChangesNoPrompt(), EFI_PROTOCOL_ERROR);
+  EXPECT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_PROTOCOL_ERROR);
   EXPECT_EQ(owner.named_values[u"Speed"], 3u);
-  EXPECT_EQ(SubmitPageTree(Page(1).page_number), EFI_PROTOCOL_ERROR);
+  EXPECT_EQ(SubmitPageTree(Engine::Get(), Page(1).page_number), EFI_PROTOCOL_ERROR);
   owner.writable = true;
-  EXPECT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  EXPECT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
   owner.writable = false;
-  EXPECT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS) << "what was stored is no edit";
+  EXPECT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS) << "what was stored is no edit";
 }
 
 TEST_F(PageSetTest, AVarstoreTakesOverTheDatabasesRecordButNotItsProtection) {

@@ -73,18 +73,18 @@ TEST_F(SetupValues, TheLanguageIsStoredAtOnceAndOnlyFromARowThatExists) {
   EXPECT_EQ(Edit(kLanguage, 2), EFI_SUCCESS);
   EXPECT_EQ(Stored(variable::kPlatformLang), ToVector(BytesOf("chs")));
   EXPECT_EQ(Edit(kLanguage, 3), EFI_INVALID_PARAMETER);
-  EXPECT_EQ(SubmitPageTree(Page(kStartFormId).page_number), EFI_SUCCESS);
+  EXPECT_EQ(SubmitPageTree(Engine::Get(), Page(kStartFormId).page_number), EFI_SUCCESS);
   EXPECT_EQ(Stored(variable::kPlatformLang), ToVector(BytesOf("chs")));
   EXPECT_EQ(Value(kLanguage), 2u);
 }
 
 TEST_F(SetupValues, ASaveFailsOnlyForAChangedValueAndStillWritesTheRest) {
   Protect(variable::kSetup);
-  EXPECT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  EXPECT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
 
   Edit(kUsbTimeout, 5);
   Edit(kCpuFanProfile, 2);
-  EXPECT_EQ(SaveChangesNoPrompt(), EFI_WRITE_PROTECTED);
+  EXPECT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_WRITE_PROTECTED);
   EXPECT_EQ(Stored(field::kCpuFanProfile), 2u);
   EXPECT_EQ(Value(kUsbTimeout), 5u);
 }
@@ -93,26 +93,26 @@ TEST_F(SetupValues, AStoreThatCanBeNeitherReadNorWrittenFailsASaveOnlyOnceEdited
   firmware.faults().FailFrom("Hii.ExtractConfig", EFI_UNSUPPORTED);
   firmware.faults().FailFrom("Hii.RouteConfig", EFI_ABORTED);
   Values::Get().cache.Load(CacheFallback::StdDefaults);
-  EXPECT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  EXPECT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
   Edit(kUsbTimeout, 5);
-  EXPECT_EQ(SaveChangesNoPrompt(), EFI_DEVICE_ERROR) << "and never kSaveRefused";
+  EXPECT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_DEVICE_ERROR) << "and never kSaveRefused";
 }
 
 TEST_F(SetupValues, APageTreeIsSubmittedAndDiscardedWithoutOtherPages) {
   Edit(kUsbTimeout, 5);  // On a form below Advanced.
   Edit(kNumLock, 0);     // In the same variable, below Boot.
-  EXPECT_EQ(SubmitPageTree(Page(kAdvancedFormId).page_number), EFI_SUCCESS);
+  EXPECT_EQ(SubmitPageTree(Engine::Get(), Page(kAdvancedFormId).page_number), EFI_SUCCESS);
   EXPECT_EQ(Stored(field::kUsbTimeout), 5u);
   EXPECT_EQ(Stored(field::kNumLock), 1u);
 
   Edit(kUsbTimeout, 6);
-  EXPECT_EQ(DiscardPageTree(Page(kAdvancedFormId).page_number), EFI_SUCCESS);
+  EXPECT_EQ(DiscardPageTree(Engine::Get(), Page(kAdvancedFormId).page_number), EFI_SUCCESS);
   EXPECT_EQ(Value(kUsbTimeout), 5u);
   EXPECT_EQ(Value(kNumLock), 0u);
 
   // The date and the time have no place in any variable.
-  SubmitPageTree(Page(kStartFormId).page_number);
-  DiscardPageTree(Page(kStartFormId).page_number);
+  SubmitPageTree(Engine::Get(), Page(kStartFormId).page_number);
+  DiscardPageTree(Engine::Get(), Page(kStartFormId).page_number);
   EXPECT_EQ(Stored(variable::kSetup).size(), variable::kSetup.size);
   EXPECT_EQ(Values::Get().cache.GetCachedVariableCopy(kVarIndexSetup).size(),
             variable::kSetup.size);
@@ -212,7 +212,7 @@ TEST_F(SetupValues, OtherDriversEditTheCacheInPlaceForAsLongAsThereIsOne) {
             EFI_NOT_FOUND);
   ASSERT_EQ(services.FindCachedVariable(u"Setup", guid, &data, &size), EFI_SUCCESS);
   static_cast<uint8_t*>(data)[field::kUsbTimeout.offset] = 3;
-  ASSERT_EQ(SaveChangesNoPrompt(), EFI_SUCCESS);
+  ASSERT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
   const uefi::PoolPtr<void> stored(services.ReadVariableByIndex(kVarIndexSetup, &size));
   EXPECT_EQ(ViewOf(stored.get(), size)[field::kUsbTimeout.offset], 3);
 

@@ -63,7 +63,7 @@ TEST_F(BootOptionsTest, ASavedOrderDisablesWhatItLacksAndIsAnnouncedOnce) {
   engine::Values::Get().cache.SetWholeVariable(engine::kVarIndexBootOrder, ElementBytes(edited),
                                                engine::ChangeNote::Noted);
   for (int save = 0; save < 2; ++save) {
-    std::ignore = engine::SaveChangesNoPrompt();
+    std::ignore = engine::SaveChangesNoPrompt(engine::Engine::Get());
     EXPECT_THAT(Words(kBootOrder), ElementsAre(2, 3, 1));
     EXPECT_EQ(Words({u"Boot0003"}).front(), 0);
     EXPECT_EQ(firmware_.handles().TimesSignalled(kBootOrderChangedSignal), 1);
@@ -74,14 +74,14 @@ TEST_F(BootOptionsTest, ADeletionIsFinalOnlyOnceItIsSaved) {
   LoadOptions({1, 2, 3});
   Delete(2);
   EXPECT_THAT(CachedBootOrder(), ElementsAre(1, 3));
-  engine::LoadPreviousValues();
+  engine::LoadPreviousValues(engine::Engine::Get());
   EXPECT_EQ(GetBootMenuEntryName(post_.boot_options(), 1), u"Boot0002");
 
   Choose(0, kDisabled);
   Delete(1);
   EXPECT_THAT(CachedBootOrder(), ElementsAre(2, 3));
   EXPECT_TRUE(Exists({u"Boot0001"}));
-  std::ignore = engine::SaveChangesNoPrompt();
+  std::ignore = engine::SaveChangesNoPrompt(engine::Engine::Get());
   Load();
   EXPECT_THAT(Words(kBootOrder), ElementsAre(2, 3));
 }

@@ -47,7 +47,7 @@ struct TestPages {
 
 class ItemModelTest : public testing::Test, protected test::SetupFixture {
  protected:
-  static TestPages& Pages() { return SessionPart<TestPages>(); }
+  static TestPages& Pages() { return Session::Get().Part<TestPages>(); }
   void Show(PageItemNode& page, const ItemRecord* focus = nullptr) {
     InLoop([&] { ShowPage(Session::Get(), page, focus); });
   }
@@ -120,7 +120,7 @@ TEST_F(ItemModelTest, AnItemBringsItsValueAndState) {
   };
   page[Id::First].Own().on_activate = [&](const gui::Value&) {
     pressed = true;
-    UpdateItemTree(page);
+    UpdateItemTree(Session::Get(), page);
   };
   Show(page);
   EXPECT_THAT(Texts(), ElementsAre(u"Enabled", u"Disabled", u"Before"));
@@ -149,7 +149,10 @@ TEST_F(ItemModelTest, AHandlerMayReplaceTheTreeThatCalledIt) {
 TEST_F(ItemModelTest, APageThatIsRefreshedUnderAnotherDoesNotTakeItsKeys) {
   EnterSetup();
   Show(*Pages().first);
-  InLoop([] { UpdateItemTree(*Session::Get().current_screen_node); });
+  InLoop([] {
+    Session& session = Session::Get();
+    UpdateItemTree(session, *session.current_screen_node);
+  });
   EXPECT_EQ(gui::GetFocusManager().FindTarget(gui::FocusTarget::Last),
             (*Pages().first)[Id::Second].GetView());
 }

@@ -20,10 +20,10 @@ class PinnyTest : public testing::Test, protected test::SetupFixture {
  protected:
   static std::vector<String> Favourites() {
     std::vector<String> prompts;
-    for (const PinnyRecord& record : SessionPart<PinnyList>().records()) {
-      const engine::ControlRef question = FindPinnyQuestion(engine::Engine::Get(), record);
+    for (const PinnyRecord& record : Session::Get().Part<PinnyList>().records()) {
+      const engine::ControlRef question = FindPinnyQuestion(Session::Get().engine(), record);
       prompts.push_back(
-          question ? EngineItem(engine::Engine::Get(), ItemKind::Prompt, question).GetPrompt()
+          question ? EngineItem(Session::Get().engine(), ItemKind::Prompt, question).GetPrompt()
                    : u"?");
     }
     return prompts;
@@ -164,7 +164,7 @@ TEST_F(PinnyTest, TheTreeUnfoldsTurnsPagesAndShowsHelp) {
   EXPECT_EQ(std::ranges::count(Texts(), u"Virtualization"), 2);
   Press(SCAN_DOWN);
   const engine::ControlRef question =
-      FindPinnyQuestion(engine::Engine::Get(), SessionPart<PinnyList>().records()[0]);
+      FindPinnyQuestion(Session::Get().engine(), Session::Get().Part<PinnyList>().records()[0]);
   SaveScreenshot("pinny_editor");
   Click(u"collapse all");
   EXPECT_EQ(std::ranges::count(Texts(), u"Virtualization"), 1);
@@ -180,7 +180,7 @@ TEST_F(PinnyTest, TheTreeUnfoldsTurnsPagesAndShowsHelp) {
 
 TEST_F(PinnyTest, FormsThatLinkToEachOtherMakeAFiniteTree) {
   EnterSetup();
-  const engine::PageRef tuning = FindPageByFormId(kTuningFormId);
+  const engine::PageRef tuning = FindPageByFormId(Session::Get().engine(), kTuningFormId);
   const auto count_nodes = [&] {
     size_t count = 0;
     const auto tree = MakeRef<PageItemNode>(ElementId(), gui::WidgetType::VerticalListContainer);
@@ -193,7 +193,7 @@ TEST_F(PinnyTest, FormsThatLinkToEachOtherMakeAFiniteTree) {
   link->type = ControlType::Ref;
   link->prompt_id = 1;
   link->destination_page = tuning->page_number;
-  FindPageByFormId(kDramTimingFormId)->controls.push_back(link);
+  FindPageByFormId(Session::Get().engine(), kDramTimingFormId)->controls.push_back(link);
   EXPECT_EQ(count_nodes(), before + 1);
 }
 
@@ -207,7 +207,7 @@ TEST_F(PinnyTest, UnknownRecordsAreKeptAndTheListHasAnEnd) {
   EXPECT_THAT(StoredList(), ElementsAre(1, 2, 0, 0, 0xEE, 0xEE));
 
   uint16_t added = 0;
-  while (SessionPart<PinnyList>().AddPinnyRecord({{added, 0}, 1})) ++added;
+  while (Session::Get().Part<PinnyList>().AddPinnyRecord({{added, 0}, 1})) ++added;
   EXPECT_EQ(added, 100);
 }
 

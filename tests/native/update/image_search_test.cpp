@@ -9,7 +9,6 @@
 #include "support/section_decoders.h"
 #include "uefi/abi/hob.h"
 #include "uefi/firmware.h"
-#include "update/image/capsule.h"
 #include "update/image/lzma.h"
 
 namespace vorq::update {

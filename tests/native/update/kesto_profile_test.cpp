@@ -9,7 +9,7 @@
 #include "uefi/pool.h"
 #include "uefi/protocol.h"
 #include "uefi/variable.h"
-#include "update/browser/folder_view.h"
+#include "update/browser/browser_page.h"
 
 namespace vorq::update {
 namespace {

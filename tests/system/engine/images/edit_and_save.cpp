@@ -57,7 +57,7 @@ EFI_STATUS EditAndSave() {
   Raise(u"CpuFanProfile", setup::kFormsetGuid, setup::question::kCpuFanProfile);
   Raise(u"VlanId", forms::adapter::kFormsetGuid, forms::adapter::question::kVlanId);
   TRY(SaveUserDefaults(running));
-  return SaveChangesNoPrompt();
+  return SaveChangesNoPrompt(running);
 }
 
 void Run() {
