@@ -64,13 +64,13 @@ Driver::Driver() : parts_(std::make_unique<Parts>()) {}
 Driver::~Driver() = default;
 
 EFI_STATUS Driver::SetupEngineEntry() {
-  TRY(engine::LocateHiiProtocols());
+  TRY(parts_->hii.LocateProtocols());
   const Bytes database = TRY(engine::FindSetupDataBlob(uefi::ImageHandle()));
-  parts_->engine.emplace(TRY(engine::IndexSetupDataBlob(database)), parts_->engine_link);
-  engine::VariableCache& cache = parts_->engine->values().cache;
-  parts_->post.AttachCache(cache);
+  parts_->engine.emplace(TRY(engine::IndexSetupDataBlob(database)), parts_->engine_link,
+                         parts_->hii);
+  parts_->post.AttachEngine(*parts_->engine);
   parts_->screens.AttachEngine(*parts_->engine);
-  TRY(cache.Load());
+  TRY(parts_->engine->values().cache.Load());
   engine::CallHook(engine::HookId::HookEngineStart);
   parts_->interfaces.Install(parts_->post, *parts_->engine);
   return parts_->console_watch.RegisterConsoleNotifications();

@@ -11,14 +11,11 @@
 
 namespace vorq::engine {
 
-void SetupEngineCleanup() {
-  // The entry also cleans up when it finds no database to make an engine of.
-  if (Engine* engine = Engine::Find()) {
-    SendFormCallbacks(*engine, CallbackKind::FormClose);
-    engine->values().cache.Free();
-    ResetPageTables(*engine);
-  }
-  FreeGlyphWidthCache();
+void SetupEngineCleanup(Engine& engine) {
+  SendFormCallbacks(engine, CallbackKind::FormClose);
+  engine.values().cache.Free();
+  ResetPageTables(engine);
+  FreeGlyphWidthCache(engine.hii());
   if (auto* console = uefi::SystemTable().ConOut) {
     console->Reset(console, /*ExtendedVerification=*/false);
     console->ClearScreen(console);

@@ -23,8 +23,6 @@ bool IsNameValueStore(const VariableRecord& record) {
   return (record.flags & kVariableNameValueStore) != 0;
 }
 
-EFI_HII_CONFIG_ROUTING_PROTOCOL& Routing() { return *HiiContext::Get().routing; }
-
 template <typename Protocol>
 Result<String> Extract(CallbackState& callbacks, Protocol& source, const String& request) {
   const ScopedValue busy(callbacks.config_access_busy, true);
@@ -35,10 +33,11 @@ Result<String> Extract(CallbackState& callbacks, Protocol& source, const String&
   return String(response.get());
 }
 
-EFI_STATUS Route(const String& configuration) {
-  const ScopedValue busy(Engine::Get().callbacks().config_access_busy, true);
+EFI_STATUS Route(Engine& engine, const String& configuration) {
+  const ScopedValue busy(engine.callbacks().config_access_busy, true);
   const char16_t* progress = nullptr;
-  return Routing().RouteConfig(&Routing(), configuration.c_str(), &progress);
+  EFI_HII_CONFIG_ROUTING_PROTOCOL* routing = engine.hii().routing;
+  return routing->RouteConfig(routing, configuration.c_str(), &progress);
 }
 
 // The routing protocol would look for the name among the buffer stores, so the owner is asked.
@@ -53,10 +52,9 @@ Result<Bytes> ExtractNamedValue(CallbackState& callbacks, const VariableRecord& 
   return DecodeConfigValueSized(*digits, width);
 }
 
-Result<Bytes> ExtractBlock(CallbackState& callbacks, const String& header, size_t offset,
-                           size_t width) {
-  const String response =
-      TRY(Extract(callbacks, Routing(), AppendOffsetWidth(header, offset, width)));
+Result<Bytes> ExtractBlock(Engine& engine, const String& header, size_t offset, size_t width) {
+  const String response = TRY(
+      Extract(engine.callbacks(), *engine.hii().routing, AppendOffsetWidth(header, offset, width)));
   TRY(ValidateConfigString(response, ConfigStyle::Block));
   return DecodeConfigValue(FindConfigValue(response, u"VALUE").value_or(u""), width);
 }
@@ -69,26 +67,28 @@ Result<String> GetConfigHeader(const VariableRecord& record) {
   return BuildConfigHeader(record.vendor_guid, NameOf(record), path.View());
 }
 
-Result<Bytes> ExtractVarStoreConfig(const VariableRecord& record, size_t offset, size_t width) {
+Result<Bytes> ExtractVarStoreConfig(Engine& engine, const VariableRecord& record, size_t offset,
+                                    size_t width) {
   if (width == 0) return EFI_NOT_FOUND;
   const String header = TRY(GetConfigHeader(record));
-  CallbackState& callbacks = Engine::Get().callbacks();
+  CallbackState& callbacks = engine.callbacks();
   const ScopedValue context(callbacks.context, {record.hii_handle, 0});
   return IsNameValueStore(record) ? ExtractNamedValue(callbacks, record, header, width)
-                                  : ExtractBlock(callbacks, header, offset, width);
+                                  : ExtractBlock(engine, header, offset, width);
 }
 
-EFI_STATUS RouteVariableConfig(const VariableRecord& record, ByteView value) {
+EFI_STATUS RouteVariableConfig(Engine& engine, const VariableRecord& record, ByteView value) {
   if (NameOf(record) == kUndiDataName && record.vendor_guid == kUndiDataGuid) return EFI_SUCCESS;
   const String header = TRY(GetConfigHeader(record));
   if (IsNameValueStore(record)) {
-    return Route(header + u"&" + String(NameOf(record)) + u"=" + ValueToHexText(value) + u"&");
+    return Route(engine,
+                 header + u"&" + String(NameOf(record)) + u"=" + ValueToHexText(value) + u"&");
   }
-  return Route(AppendOffsetWidth(header, 0, value.size()) + u"&VALUE=" +
-               BufferToHexTextReversed(value));
+  return Route(engine, AppendOffsetWidth(header, 0, value.size()) + u"&VALUE=" +
+                           BufferToHexTextReversed(value));
 }
 
-EFI_STATUS RouteActionConfig(const ControlRecord& control) {
+EFI_STATUS RouteActionConfig(Engine& engine, const ControlRecord& control) {
   const Opcode action = control.question;
   if (!action) return EFI_UNSUPPORTED;
   if (action.op() != EFI_IFR_ACTION_OP || action.length() != sizeof(EFI_IFR_ACTION)) {
@@ -96,18 +96,20 @@ EFI_STATUS RouteActionConfig(const ControlRecord& control) {
   }
   const StringId id = action.As<EFI_IFR_ACTION>().QuestionConfig;
   const String configuration = id == 0 ? u"" : GetHiiString(control.hii_handle, id).value_or(u"");
-  return configuration.empty() ? EFI_SUCCESS : Route(configuration);
+  return configuration.empty() ? EFI_SUCCESS : Route(engine, configuration);
 }
 
-Result<String> BlockToConfigForVariable(const VariableRecord& record, ByteView block) {
+Result<String> BlockToConfigForVariable(Engine& engine, const VariableRecord& record,
+                                        ByteView block) {
   if (IsNameValueStore(record)) return EFI_UNSUPPORTED;
   Bytes whole = ToVector(block);
   whole.resize(record.size);
   const String request = AppendOffsetWidth(TRY(GetConfigHeader(record)), 0, whole.size());
   const char16_t* progress = nullptr;
   uefi::PoolPtr<char16_t> response;
-  TRY(Routing().BlockToConfig(&Routing(), request.c_str(), whole.data(), whole.size(),
-                              uefi::OutPtr(response), &progress));
+  EFI_HII_CONFIG_ROUTING_PROTOCOL* routing = engine.hii().routing;
+  TRY(routing->BlockToConfig(routing, request.c_str(), whole.data(), whole.size(),
+                             uefi::OutPtr(response), &progress));
   return String(response.get());
 }
 

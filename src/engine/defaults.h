@@ -22,9 +22,9 @@ void ApplyPageDefaults(Engine& engine, const PageRecord& page, VariableIndex fir
 void KeepStoredPasswordsAsDefaults(Values& values);
 
 // Stores the cached values as the user's defaults.
-EFI_STATUS SaveUserDefaults();
+EFI_STATUS SaveUserDefaults(Engine& engine);
 // Caches the user's defaults, if there are any, and asks for a reset.
-void LoadUserDefaults();
+void LoadUserDefaults(Engine& engine);
 
 // Builds the pages, the defaults sets and the cache, with the forms' open and retrieve callbacks
 // around them, as each entry to setup does.

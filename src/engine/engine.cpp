@@ -10,8 +10,9 @@
 
 namespace vorq::engine {
 
-Engine::Engine(SetupDatabase database, PostLink& post)
+Engine::Engine(SetupDatabase database, PostLink& post, HiiContext& hii)
     : post_(post),
+      hii_(hii),
       database_(std::make_unique<const SetupDatabase>(std::move(database))),
       values_(std::make_unique<Values>(*this)),
       callbacks_(std::make_unique<CallbackState>()),

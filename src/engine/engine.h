@@ -8,6 +8,7 @@
 namespace vorq::engine {
 
 class FormBrowser;
+class HiiContext;
 class PageSet;
 class PostLink;
 class ScreensLink;
@@ -20,10 +21,12 @@ struct Values;
 // Owns the state of the setup engine from the driver's entry on.
 class Engine : public Instance<Engine> {
  public:
-  Engine(SetupDatabase database, PostLink& post);
+  // The HII services outlive the engine, which a driver may make again.
+  Engine(SetupDatabase database, PostLink& post, HiiContext& hii);
   ~Engine();
 
   PostLink& post() { return post_; }
+  HiiContext& hii() { return hii_; }
   FormBrowser& form_browser() { return *form_browser_; }
   const SetupDatabase& database() const { return *database_; }
   VariableTable& variables() { return *variables_; }
@@ -51,6 +54,7 @@ class Engine : public Instance<Engine> {
   static constexpr uint16_t kFirstShownPage = 2;
 
   PostLink& post_;
+  HiiContext& hii_;
   std::unique_ptr<const SetupDatabase> database_;
   std::unique_ptr<VariableTable> variables_;
   std::unique_ptr<Values> values_;

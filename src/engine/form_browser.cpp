@@ -40,7 +40,7 @@ EFI_STATUS RunSetupOn(Engine& engine, SendFormRequest request) {
   const ScopedValue showing(engine.values().send_form, std::move(request));
   TRY(engine.values().cache.Load());
   const uefi::ScopedTpl application_level(TPL_APPLICATION);
-  PatchBuildYearStrings();
+  PatchBuildYearStrings(engine.hii().languages);
   if (auto* input = uefi::SystemTable().ConIn) input->Reset(input, false);
   return engine.post().RunNestedSetup();
 }
@@ -60,9 +60,10 @@ Result<VariableIndex> ChooseBufferStore(VariableTable& variables, const Callback
   return chosen;
 }
 
-EFI_STATUS RetrieveCachedData(const VariableRecord& record, ByteView cached, size_t& size,
-                              char16_t* results) {
-  const Bytes answer = TerminatedBytes(ConfigBody(TRY(BlockToConfigForVariable(record, cached))));
+EFI_STATUS RetrieveCachedData(Engine& engine, const VariableRecord& record, ByteView cached,
+                              size_t& size, char16_t* results) {
+  const Bytes answer =
+      TerminatedBytes(ConfigBody(TRY(BlockToConfigForVariable(engine, record, cached))));
   if (std::exchange(size, answer.size()) < answer.size()) return EFI_BUFFER_TOO_SMALL;
   CopyBytes({reinterpret_cast<uint8_t*>(results), size}, answer);
   return EFI_SUCCESS;
@@ -122,7 +123,7 @@ EFI_STATUS FormBrowser::BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL* self, 
   Bytes cached = engine->values().cache.GetCachedVariableCopy(index);
   if (cached.empty()) return EFI_SUCCESS;
   return retrieve
-             ? RetrieveCachedData(*record, cached, *size, results)
+             ? RetrieveCachedData(*engine, *record, cached, *size, results)
              : ChangeCachedData(engine->values().cache, index, *record, std::move(cached), results);
 }
 
@@ -135,7 +136,8 @@ void RemoveOtherFormBrowsers() {
   }
 }
 
-EFI_STATUS WriteBrowserVarStore(ByteView block, const EFI_GUID& guid, const char16_t* name) {
+EFI_STATUS WriteBrowserVarStore(Engine& engine, ByteView block, const EFI_GUID& guid,
+                                const char16_t* name) {
   const auto* browser = TRY(uefi::LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>());
   const Buffer current = TRY(uefi::QuerySized([&](void* text, size_t* size) {
     return browser->BrowserCallback(browser, size, static_cast<char16_t*>(text), true, &guid, name);
@@ -143,7 +145,7 @@ EFI_STATUS WriteBrowserVarStore(ByteView block, const EFI_GUID& guid, const char
   if (current.empty()) return EFI_SUCCESS;
 
   const String request = StripConfigValues(String(kAnyHeader) + Utf16FromBytes(current));
-  const auto* routing = HiiContext::Get().routing;
+  const auto* routing = engine.hii().routing;
   const char16_t* progress = nullptr;
   uefi::PoolPtr<char16_t> response;
   TRY(routing->BlockToConfig(routing, request.c_str(), block.data(), block.size(),

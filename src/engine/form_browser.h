@@ -36,6 +36,7 @@ class FormBrowser {
 void RemoveOtherFormBrowsers();
 
 // Changes a buffer store through the installed form browser, as a form owner would.
-EFI_STATUS WriteBrowserVarStore(ByteView block, const EFI_GUID& guid, const char16_t* name);
+EFI_STATUS WriteBrowserVarStore(Engine& engine, ByteView block, const EFI_GUID& guid,
+                                const char16_t* name);
 
 }  // namespace vorq::engine

@@ -18,12 +18,11 @@ HiiContext::~HiiContext() {
   if (own_handle != nullptr) database->RemovePackageList(database, own_handle);
 }
 
-EFI_STATUS LocateHiiProtocols() {
-  HiiContext& hii = HiiContext::Get();
-  hii.font = TRY(uefi::LocateProtocol<EFI_HII_FONT_PROTOCOL>());
-  hii.database = TRY(uefi::LocateProtocol<EFI_HII_DATABASE_PROTOCOL>());
-  hii.strings = TRY(uefi::LocateProtocol<EFI_HII_STRING_PROTOCOL>());
-  hii.routing = TRY(uefi::LocateProtocol<EFI_HII_CONFIG_ROUTING_PROTOCOL>());
+EFI_STATUS HiiContext::LocateProtocols() {
+  font = TRY(uefi::LocateProtocol<EFI_HII_FONT_PROTOCOL>());
+  database = TRY(uefi::LocateProtocol<EFI_HII_DATABASE_PROTOCOL>());
+  strings = TRY(uefi::LocateProtocol<EFI_HII_STRING_PROTOCOL>());
+  routing = TRY(uefi::LocateProtocol<EFI_HII_CONFIG_ROUTING_PROTOCOL>());
   return EFI_SUCCESS;
 }
 

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <map>
-#include <string>
-#include <vector>
 
 #include "base/instance.h"
 #include "engine/languages.h"
@@ -17,23 +15,20 @@ class HiiContext : public Instance<HiiContext> {
   HiiContext();
   ~HiiContext();
 
+  // Finds the four services below; the driver does not start without them.
+  EFI_STATUS LocateProtocols();
+
   // Null when the packages could not be registered.
   EFI_HII_HANDLE own_handle = nullptr;
 
-  // Set by LocateHiiProtocols, without which the driver does not start.
+  // Set by LocateProtocols.
   EFI_HII_FONT_PROTOCOL* font = nullptr;
   EFI_HII_DATABASE_PROTOCOL* database = nullptr;
   EFI_HII_STRING_PROTOCOL* strings = nullptr;
   EFI_HII_CONFIG_ROUTING_PROTOCOL* routing = nullptr;
 
-  std::vector<LanguageEntry> languages;
-  std::string current_language;
-  std::string platform_language;
+  Languages languages;
   std::map<char16_t, uint8_t> glyph_widths;
 };
-
-EFI_STATUS LocateHiiProtocols();
-
-inline EFI_HII_HANDLE EngineHiiHandle() { return HiiContext::Get().own_handle; }
 
 }  // namespace vorq::engine

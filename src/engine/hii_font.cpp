@@ -55,7 +55,7 @@ size_t GetStringPixelWidth(StringView text) {
   return pixels / EFI_GLYPH_WIDTH * kWidthUnitsPerCell;
 }
 
-void FreeGlyphWidthCache() { HiiContext::Get().glyph_widths.clear(); }
+void FreeGlyphWidthCache(HiiContext& hii) { hii.glyph_widths.clear(); }
 
 size_t GetStringDisplayWidth(EFI_HII_HANDLE handle, StringId id) {
   return Cells(GetHiiString(handle, id).value_or(u""));
@@ -72,13 +72,14 @@ size_t GetStringDisplayWidthMultiLine(EFI_HII_HANDLE handle, StringId id) {
   return widest;
 }
 
-Result<TextImage> RenderStringToImage(StringView text, EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground,
+Result<TextImage> RenderStringToImage(HiiContext& hii, StringView text,
+                                      EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground,
                                       EFI_GRAPHICS_OUTPUT_BLT_PIXEL background) {
   const String terminated(text);
   const EFI_FONT_DISPLAY_INFO style = {
       foreground, background,
       EFI_FONT_INFO_SYS_FONT | EFI_FONT_INFO_SYS_SIZE | EFI_FONT_INFO_SYS_STYLE};
-  EFI_HII_FONT_PROTOCOL* font = HiiContext::Get().font;
+  EFI_HII_FONT_PROTOCOL* font = hii.font;
   FontImage measured;
   const EFI_HII_ROW_INFO row = TRY(Draw(font, terminated, style, measured.image));
 

@@ -8,12 +8,14 @@
 
 namespace vorq::engine {
 
+class HiiContext;
+
 // A narrow glyph takes one text cell, and a wide one two.
 inline constexpr size_t kWidthUnitsPerCell = 19;
 
 // In width units. The measuring ends at a character for which the font answers an error.
 size_t GetStringPixelWidth(StringView text);
-void FreeGlyphWidthCache();
+void FreeGlyphWidthCache(HiiContext& hii);
 
 // In cells: the whole text, and the widest of its lines.
 size_t GetStringDisplayWidth(EFI_HII_HANDLE handle, StringId id);
@@ -26,7 +28,8 @@ struct TextImage {
 };
 
 // The first line of the text.
-Result<TextImage> RenderStringToImage(StringView text, EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground,
+Result<TextImage> RenderStringToImage(HiiContext& hii, StringView text,
+                                      EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground,
                                       EFI_GRAPHICS_OUTPUT_BLT_PIXEL background);
 
 }  // namespace vorq::engine

@@ -7,26 +7,32 @@
 namespace vorq::engine {
 namespace {
 
-EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) {
-  return handle == kOwnPackage ? EngineHiiHandle() : handle;
+EFI_HII_HANDLE Resolve(const HiiContext& hii, EFI_HII_HANDLE handle) {
+  return handle == kOwnPackage ? hii.own_handle : handle;
 }
 
-Result<EFI_HII_STRING_PROTOCOL*> StringService() {
-  const HiiContext& hii = HiiContext::Get();
-  if (hii.strings == nullptr) LocateHiiProtocols();
+// Texts are read all over the driver, by callers that are handed no owner of the HII context, so
+// the functions of this file find it here, their one look-up.
+HiiContext& Context() { return HiiContext::Get(); }
+
+// The context, once it has its string service.
+Result<HiiContext*> StringService() {
+  HiiContext& hii = Context();
+  if (hii.strings == nullptr) hii.LocateProtocols();
   if (hii.strings == nullptr) return EFI_NOT_FOUND;
-  return hii.strings;
+  return &hii;
 }
 
 // The firmware scans the package at every call, so most texts are read with one.
 Result<String> ReadString(EFI_HII_HANDLE handle, StringId id, std::string_view language) {
   constexpr size_t kUsualLength = 64;
-  auto* service = TRY(StringService());
+  const HiiContext& hii = *TRY(StringService());
+  EFI_HII_STRING_PROTOCOL* service = hii.strings;
   const std::string code(language);
   String text(kUsualLength, u'\0');
   size_t size = ElementBytes(text).size();
   const auto read = [&] {
-    return service->GetString(service, code.c_str(), Resolve(handle), id, text.data(), &size,
+    return service->GetString(service, code.c_str(), Resolve(hii, handle), id, text.data(), &size,
                               nullptr);
   };
   EFI_STATUS status = read();
@@ -54,14 +60,15 @@ std::optional<std::string_view> LookUpLanguage(std::string_view supported, std::
 
 Result<StringId> WriteString(EFI_HII_HANDLE handle, StringId id, std::string_view language,
                              StringView text) {
-  auto* service = TRY(StringService());
+  const HiiContext& hii = *TRY(StringService());
+  EFI_HII_STRING_PROTOCOL* service = hii.strings;
   const std::string code(language);
   String terminated(text);
   // Typed passwords travel to their form owner as strings.
   const ScopeExit wipe([&] { Wipe(MutableElementBytes(terminated)); });
-  TRY(id == kNewString ? service->NewString(service, Resolve(handle), &id, code.c_str(), nullptr,
-                                            terminated.c_str(), nullptr)
-                       : service->SetString(service, Resolve(handle), id, code.c_str(),
+  TRY(id == kNewString ? service->NewString(service, Resolve(hii, handle), &id, code.c_str(),
+                                            nullptr, terminated.c_str(), nullptr)
+                       : service->SetString(service, Resolve(hii, handle), id, code.c_str(),
                                             terminated.c_str(), nullptr));
   return id;
 }
@@ -70,8 +77,8 @@ Result<StringId> WriteString(EFI_HII_HANDLE handle, StringId id, std::string_vie
 
 std::optional<String> GetHiiString(EFI_HII_HANDLE handle, StringId id, std::string_view language) {
   if (id == kNoString) return std::nullopt;
-  Result<String> text =
-      GetStringInLanguage(handle, id, language.empty() ? CurrentLanguageCode() : language);
+  Result<String> text = GetStringInLanguage(
+      handle, id, language.empty() ? Context().languages.CurrentLanguageCode() : language);
   const EFI_STATUS first_answer = text.Status();
   if (!text) text = ReadString(handle, id, kFallbackLanguage);
   if (text) return *std::move(text);
@@ -85,8 +92,8 @@ String GetOwnString(StringId id) { return GetHiiString(kOwnPackage, id).value_or
 Result<String> GetStringInLanguage(EFI_HII_HANDLE handle, StringId id, std::string_view language) {
   const std::string supported = GetPackageLanguages(handle).ValueOr({});
   const std::string_view first = std::string_view(supported).substr(0, supported.find(';'));
-  const std::optional<std::string_view> best =
-      SelectBestLanguage(supported, {language, GetPlatformLanguage(), kFallbackLanguage, first});
+  const std::optional<std::string_view> best = SelectBestLanguage(
+      supported, {language, Context().languages.GetPlatformLanguage(), kFallbackLanguage, first});
   if (!best) return EFI_NOT_FOUND;
   Result<String> text = ReadString(handle, id, *best);
   if (text.Status() == EFI_INVALID_LANGUAGE) return GetStringAnyLanguage(supported, handle, id);
@@ -94,7 +101,7 @@ Result<String> GetStringInLanguage(EFI_HII_HANDLE handle, StringId id, std::stri
 }
 
 Result<String> GetStringPlatformLanguage(EFI_HII_HANDLE handle, StringId id) {
-  return GetStringInLanguage(handle, id, GetPlatformLanguage(true));
+  return GetStringInLanguage(handle, id, Context().languages.GetPlatformLanguage(true));
 }
 
 Result<String> GetHiiStringWithRetry(EFI_HII_HANDLE handle, StringId id) {
@@ -111,10 +118,11 @@ Result<String> GetStringAnyLanguage(std::string_view languages, EFI_HII_HANDLE h
 }
 
 Result<std::string> GetPackageLanguages(EFI_HII_HANDLE handle) {
-  auto* service = TRY(StringService());
+  const HiiContext& hii = *TRY(StringService());
+  EFI_HII_STRING_PROTOCOL* service = hii.strings;
   const Buffer list = TRY(uefi::QuerySized([&](void* buffer, size_t* size) {
     char none = 0;  // Older firmware refuses a null buffer even of size 0.
-    return service->GetLanguages(service, Resolve(handle),
+    return service->GetLanguages(service, Resolve(hii, handle),
                                  buffer != nullptr ? static_cast<char*>(buffer) : &none, size);
   }));
   return std::string(AsciiFromBytes(list));
@@ -128,7 +136,7 @@ StringId SetHiiStringInLanguage(EFI_HII_HANDLE handle, StringId id, std::string_
 }
 
 StringId NewStringAllLanguages(EFI_HII_HANDLE handle, StringView text) {
-  const std::span<const LanguageEntry> languages = LanguageList();
+  const std::span<const LanguageEntry> languages = Context().languages.LanguageList();
   const StringId first_id = SetHiiStringInLanguage(handle, kNewString, languages[0].code, text);
   if (first_id == kNoString) return kNoString;
 
@@ -147,7 +155,7 @@ StringId NewStringAllLanguages(EFI_HII_HANDLE handle, StringView text) {
 }
 
 StringId SetStringAllLanguages(EFI_HII_HANDLE handle, StringId id, StringView text) {
-  for (const LanguageEntry& language : LanguageList()) {
+  for (const LanguageEntry& language : Context().languages.LanguageList()) {
     const StringId answer = SetHiiStringInLanguage(handle, id, language.code, text);
     if (answer != kNoString) id = answer;
   }

@@ -1,6 +1,5 @@
 #include "engine/languages.h"
 
-#include "engine/hii_context.h"
 #include "engine/hii_strings.h"
 #include "strings/common.h"
 
@@ -29,39 +28,35 @@ bool Suits(std::string_view entry, std::string_view candidate) {
 
 }  // namespace
 
-void BuildLanguageList() {
-  std::vector<LanguageEntry>& languages = HiiContext::Get().languages;
-  languages = EntriesOf(ReadAsciiVariable(kPlatformLangCodes));
-  if (languages.empty()) languages = EntriesOf(GetPlatformLanguage(true));
-  if (languages.empty()) languages = EntriesOf(kFallbackLanguage);
+void Languages::BuildLanguageList() {
+  entries_ = EntriesOf(ReadAsciiVariable(kPlatformLangCodes));
+  if (entries_.empty()) entries_ = EntriesOf(GetPlatformLanguage(true));
+  if (entries_.empty()) entries_ = EntriesOf(kFallbackLanguage);
 
-  for (LanguageEntry& language : languages) {
+  for (LanguageEntry& language : entries_) {
     language.name = GetHiiString(kOwnPackage, strings::kLanguageName, language.code).value_or(u"");
     language.name_id = NewStringAllLanguages(kOwnPackage, language.name);
   }
 }
 
-std::span<const LanguageEntry> LanguageList() {
-  const HiiContext& hii = HiiContext::Get();
-  if (hii.languages.empty()) BuildLanguageList();
-  return hii.languages;
+std::span<const LanguageEntry> Languages::LanguageList() {
+  if (entries_.empty()) BuildLanguageList();
+  return entries_;
 }
 
-std::string_view CurrentLanguageCode() {
-  const std::string& current = HiiContext::Get().current_language;
-  if (current.empty()) SetCurrentLanguageCode(ReadAsciiVariable(kPlatformLang));
-  return current.empty() ? kFallbackLanguage : current;
+std::string_view Languages::CurrentLanguageCode() {
+  if (current_.empty()) SetCurrentLanguageCode(ReadAsciiVariable(kPlatformLang));
+  return current_.empty() ? kFallbackLanguage : current_;
 }
 
-void SetCurrentLanguageCode(std::string_view code) {
-  HiiContext::Get().current_language = code.substr(0, kLongestLanguageCode);
+void Languages::SetCurrentLanguageCode(std::string_view code) {
+  current_ = code.substr(0, kLongestLanguageCode);
 }
 
-std::string_view GetPlatformLanguage(bool refresh) {
-  std::string& cached = HiiContext::Get().platform_language;
-  if (refresh || cached.empty()) cached = ReadAsciiVariable(kPlatformLang);
-  if (cached.empty()) cached = kFallbackLanguage;
-  return cached;
+std::string_view Languages::GetPlatformLanguage(bool refresh) {
+  if (refresh || platform_.empty()) platform_ = ReadAsciiVariable(kPlatformLang);
+  if (platform_.empty()) platform_ = kFallbackLanguage;
+  return platform_;
 }
 
 std::optional<std::string_view> SelectBestLanguage(

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/text.h"
 #include "uefi/variable.h"
@@ -20,17 +21,26 @@ struct LanguageEntry {
   StringId name_id;  // A string of the driver's package that holds the name in every language.
 };
 
-// From PlatformLangCodes, else PlatformLang, else English alone. Empty codes are left out.
-void BuildLanguageList();
-// Built on first use, and never empty.
-std::span<const LanguageEntry> LanguageList();
+// The languages of the platform and the one in use. Owned by the HII context.
+class Languages {
+ public:
+  // From PlatformLangCodes, else PlatformLang, else English alone. Empty codes are left out.
+  void BuildLanguageList();
+  // Built on first use, and never empty.
+  std::span<const LanguageEntry> LanguageList();
 
-// The language in which texts are shown; PlatformLang until one is set.
-std::string_view CurrentLanguageCode();
-void SetCurrentLanguageCode(std::string_view code);
+  // The language in which texts are shown; PlatformLang until one is set.
+  std::string_view CurrentLanguageCode();
+  void SetCurrentLanguageCode(std::string_view code);
 
-// PlatformLang as last read, or "en-US" when it cannot be read.
-std::string_view GetPlatformLanguage(bool refresh = false);
+  // PlatformLang as last read, or "en-US" when it cannot be read.
+  std::string_view GetPlatformLanguage(bool refresh = false);
+
+ private:
+  std::vector<LanguageEntry> entries_;
+  std::string current_;
+  std::string platform_;
+};
 
 // The first entry of the ";"-separated list that suits the first candidate that any suits: the
 // candidate is a prefix of it, or both have the same primary language.

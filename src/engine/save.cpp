@@ -105,7 +105,7 @@ EFI_STATUS SubmitControl(Engine& engine, const ControlRecord& control, size_t wi
   const auto field = Slice(MutableByteView(stored), control.var_offset, width);
   if (!field) return EFI_SUCCESS;
   TRY(cache.GetVariableValue(index, control.var_offset, *field));
-  const EFI_STATUS status = WriteToStorage(engine.variables(), index, stored);
+  const EFI_STATUS status = WriteToStorage(engine, index, stored);
   const Result<ByteView> loaded = Slice(cache.LoadedValue(index), control.var_offset, width);
   const bool lost =
       !loaded || !SameBytes(*field, *loaded) || DiffersFromStored(cache, index, stored);

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/forms/variable_table.h"
+#include "engine/hii_context.h"
 #include "engine/hooks.h"
 #include "engine/languages.h"
 #include "engine/links.h"
@@ -21,9 +22,9 @@ constexpr VariableIndexSet kChangeSilentIndices =
         .WithRange(kVarIndexSetupAction, kVarIndexHealthControllerCount)
         .WithRange(kVarIndexAddDriverOption, kVarIndexLastWorkingValue);
 
-Result<Bytes> LanguageCodeOfRow(size_t row) {
-  if (row >= LanguageList().size()) return EFI_INVALID_PARAMETER;
-  const std::string& code = LanguageList()[row].code;
+Result<Bytes> LanguageCodeOfRow(Languages& languages, size_t row) {
+  if (row >= languages.LanguageList().size()) return EFI_INVALID_PARAMETER;
+  const std::string& code = languages.LanguageList()[row].code;
   return ToVector(ViewOf(code.c_str(), code.size() + 1));
 }
 
@@ -54,7 +55,7 @@ EFI_STATUS VariableCache::ReadFromSet(ValueSet& set, VariableIndex index, size_t
 
 void VariableCache::MapLanguageToIndex(MutableByteView value) {
   const Bytes current = GetVariableByIndex(kVarIndexLanguage);
-  const std::span<const LanguageEntry> languages = LanguageList();
+  const std::span<const LanguageEntry> languages = engine_.hii().languages.LanguageList();
   const auto row = std::find_if(languages.begin(), languages.end(), [&](const LanguageEntry& e) {
     return e.code == AsciiFromBytes(current);
   });
@@ -66,7 +67,7 @@ Result<Bytes> VariableCache::ConvertSpecialValue(VariableIndex index, size_t off
                                                  ByteView edit) {
   const auto choice = static_cast<uint16_t>(LoadUnsigned(edit));
   BootOptionsSource& source = engine_.post().boot_options();
-  if (index == kVarIndexLanguage) return LanguageCodeOfRow(choice);
+  if (index == kVarIndexLanguage) return LanguageCodeOfRow(engine_.hii().languages, choice);
   if (index == kVarIndexLegacyDevOrder) {
     return GetLegacyGroupOrderForPage(source, current_[index], offset, choice);
   }
@@ -126,11 +127,11 @@ Bytes VariableCache::ReadVariableByIndex(VariableIndex index) {
   VariableRecord* record = engine_.variables().Find(index);
   if (record == nullptr) return {};
   if ((record->flags & kVariableCacheOnly) != 0) return GetCachedVariableCopy(index);
-  return ReadFromStorage(index, *record);
+  return ReadFromStorage(engine_, index, *record);
 }
 
 EFI_STATUS VariableCache::WriteVariableByIndex(VariableIndex index, ByteView value) {
-  TRY(WriteToStorage(engine_.variables(), index, value));
+  TRY(WriteToStorage(engine_, index, value));
   RefreshCachedVariable(index);
   return EFI_SUCCESS;
 }

@@ -41,8 +41,9 @@ String CompleteTitleLine(StringView format) {
 }
 
 // Ends at the first language in which the string cannot be read.
-void RewriteInEveryLanguage(StringId id, String (*complete)(StringView format)) {
-  for (const LanguageEntry& language : LanguageList()) {
+void RewriteInEveryLanguage(Languages& languages, StringId id,
+                            String (*complete)(StringView format)) {
+  for (const LanguageEntry& language : languages.LanguageList()) {
     const std::optional<String> format = GetHiiString(kOwnPackage, id, language.code);
     if (!format) return;
     const String line = complete(*format);
@@ -62,13 +63,13 @@ Result<String> FormatFirmwareVersionString(StringView format) {
                 AsNibbles(version.build), AsNibbles(version.year));
 }
 
-void UpdateVersionStringAllLanguages() {
-  RewriteInEveryLanguage(strings::kVersionLine, CompleteVersionLine);
+void UpdateVersionStringAllLanguages(Languages& languages) {
+  RewriteInEveryLanguage(languages, strings::kVersionLine, CompleteVersionLine);
 }
 
-void PatchBuildYearStrings() {
-  UpdateVersionStringAllLanguages();
-  RewriteInEveryLanguage(strings::kTitleLine, CompleteTitleLine);
+void PatchBuildYearStrings(Languages& languages) {
+  UpdateVersionStringAllLanguages(languages);
+  RewriteInEveryLanguage(languages, strings::kTitleLine, CompleteTitleLine);
 }
 
 }  // namespace vorq::engine

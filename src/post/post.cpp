@@ -1,5 +1,7 @@
 #include "post/post.h"
 
+#include "engine/engine.h"
+#include "engine/values.h"
 #include "post/boot/boot_options.h"
 #include "post/boot/option_rows.h"
 #include "post/keys/hot_keys.h"
@@ -19,7 +21,8 @@
 namespace vorq::post {
 
 struct Post::Units {
-  explicit Units(Post& post) : display(post), messages(text_screen), text_boxes(post) {}
+  explicit Units(Post& post)
+      : display(post), messages(text_screen), text_boxes(post), hdd_security(post) {}
 
   TextScreen text_screen;
   PostDisplay display;
@@ -46,10 +49,12 @@ Post::Post(SetupHost& setup_host, uefi::Hardware& hardware)
 
 Post::~Post() = default;
 
-engine::VariableCache& Post::cache() {
-  Require(cache_ != nullptr, "POST used the values before the engine started");
-  return *cache_;
+engine::Engine& Post::engine() {
+  Require(engine_ != nullptr, "POST used the engine before it started");
+  return *engine_;
 }
+
+engine::VariableCache& Post::cache() { return engine().values().cache; }
 
 TextScreen& Post::text_screen() { return units_->text_screen; }
 PostDisplay& Post::display() { return units_->display; }

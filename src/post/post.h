@@ -12,6 +12,7 @@
 #include "uefi/hardware.h"
 
 namespace vorq::engine {
+class Engine;
 class VariableCache;
 }  // namespace vorq::engine
 
@@ -42,9 +43,10 @@ class Post : public Instance<Post> {
   SetupHost& setup_host() { return setup_host_; }
   // The ports, registers and memory that POST reads and writes without the firmware.
   uefi::Hardware& hardware() { return hardware_; }
-  // The engine's values, which the boot flows read and change. The driver attaches them once the
-  // engine has started, after POST's state is made; nothing in POST reads them before that.
-  void AttachCache(engine::VariableCache& cache) { cache_ = &cache; }
+  // The engine, whose values the boot flows read and change. The driver attaches it once it has
+  // started, after POST's state is made; nothing in POST reaches it before that.
+  void AttachEngine(engine::Engine& engine) { engine_ = &engine; }
+  engine::Engine& engine();
   engine::VariableCache& cache();
 
   // Whether setup or a boot flow has been asked for; no further key is taken then.
@@ -100,7 +102,7 @@ class Post : public Instance<Post> {
 
   SetupHost& setup_host_;
   uefi::Hardware& hardware_;
-  engine::VariableCache* cache_ = nullptr;
+  engine::Engine* engine_ = nullptr;
   std::unique_ptr<Units> units_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "engine/engine.h"
 #include "engine/hii_context.h"
 #include "engine/hii_font.h"
 #include "post/post.h"
@@ -90,8 +91,8 @@ EFI_STATUS GetPostAttribute(Post& post, uint8_t* attribute) {
 EFI_STATUS DisplayTextAt(Post& post, const char16_t* text, uint64_t x, uint64_t y,
                          uint32_t placement, uint32_t foreground, uint32_t background) {
   if (!Console()) return EFI_NOT_READY;
-  if (Failed(engine::LocateHiiProtocols()) || !post.display().graphics ||
-      !post.quiet_boot_logo_shown) {
+  engine::HiiContext& hii = post.engine().hii();
+  if (Failed(hii.LocateProtocols()) || !post.display().graphics || !post.quiet_boot_logo_shown) {
     return EFI_UNSUPPORTED;
   }
   if (!text) return EFI_INVALID_PARAMETER;
@@ -99,7 +100,7 @@ EFI_STATUS DisplayTextAt(Post& post, const char16_t* text, uint64_t x, uint64_t 
 
   using BltPixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
   const engine::TextImage line = TRY(engine::RenderStringToImage(
-      text, std::bit_cast<BltPixel>(foreground), std::bit_cast<BltPixel>(background)));
+      hii, text, std::bit_cast<BltPixel>(foreground), std::bit_cast<BltPixel>(background)));
   auto image = gfx::Bitmap::Create(static_cast<int>(line.width), static_cast<int>(line.height));
   if (!image) return EFI_OUT_OF_RESOURCES;
   const std::span pixels = image->Pixels();
@@ -230,8 +231,8 @@ EFI_STATUS ShowPostMenu(Post& post, EFI_HII_HANDLE strings, uint16_t title_id, u
     return (*provider)->ShowPostMenu(strings, title_id, legend_id, items, item_count, selection);
   }
   if (!items || !selection) return EFI_INVALID_PARAMETER;
-  return ShowTextMenu(post.text_screen(), strings ? strings : engine::EngineHiiHandle(), title_id,
-                      legend_id, {items, item_count}, *selection);
+  return ShowTextMenu(post.text_screen(), strings ? strings : post.engine().hii().own_handle,
+                      title_id, legend_id, {items, item_count}, *selection);
 }
 
 EFI_STATUS ShowPostTextEntryBox(Post& post, EFI_HII_HANDLE strings, uint16_t title_id,

@@ -1,5 +1,6 @@
 #include "post/ui_provider.h"
 
+#include "engine/engine.h"
 #include "engine/hii_context.h"
 #include "post/boot/boot_options.h"
 #include "post/post.h"
@@ -11,9 +12,9 @@
 namespace vorq::post {
 namespace {
 
-void RefreshSharedLanguages(SharedLanguages& shared) {
+void RefreshSharedLanguages(engine::Languages& languages, SharedLanguages& shared) {
   shared.table.clear();
-  for (const engine::LanguageEntry& language : engine::LanguageList()) {
+  for (const engine::LanguageEntry& language : languages.LanguageList()) {
     UiLanguage row = {.code = {}, .name_id = language.name_id};
     language.code.copy(row.code, sizeof(row.code) - 1);
     shared.table.push_back(row);
@@ -30,12 +31,12 @@ Result<UiProviderProtocol*> ShareEngineStateWithUiProvider(Post& post) {
     return post.ui_provider->ShareData(id, true, first, second);
   };
   SharedLanguages& languages = post.shared_languages();
-  RefreshSharedLanguages(languages);
+  RefreshSharedLanguages(post.engine().hii().languages, languages);
   PostDisplay& display = post.display();
   BootOptions& options = post.boot_options();
   PublishedBgrt& bgrt = post.bgrt();
 
-  share(UiSharedData::StringPackage, engine::EngineHiiHandle(), nullptr);
+  share(UiSharedData::StringPackage, post.engine().hii().own_handle, nullptr);
   share(UiSharedData::Languages, languages.table.data(), &languages.count);
   share(UiSharedData::GraphicsOutput, display.graphics, nullptr);
   share(UiSharedData::Status, nullptr, &post.status);

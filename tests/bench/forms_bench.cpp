@@ -34,7 +34,8 @@ ifr::Code MakeFormset(uint16_t questions) {
 
 void EvaluateFirstPage() {
   for (const ControlRef& control : FormPages()[1]->controls) {
-    Require(EvaluateControlCondition(*control) == ConditionResult::None, "a row is hidden");
+    Require(EvaluateControlCondition(Engine::Get(), *control) == ConditionResult::None,
+            "a row is hidden");
   }
 }
 

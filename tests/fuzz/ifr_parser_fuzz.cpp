@@ -53,9 +53,9 @@ void ParseAndEvaluate(ByteView input) {
       Require(control->destination_page < FormPages().size(), "a link leads to no page");
       ControlRecord copy = *control;
       SetControlPrompt(copy, 1);
-      SetControlOptions(copy, GetControlOptions(copy).options);
-      GetEqIdValue(copy);
-      EvaluateControlCondition(*control);
+      SetControlOptions(copy, GetControlOptions(Engine::Get(), copy).options);
+      GetEqIdValue(Engine::Get(), copy);
+      EvaluateControlCondition(Engine::Get(), *control);
     }
   }
   ResetPageTables(Engine::Get());

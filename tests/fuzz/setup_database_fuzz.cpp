@@ -32,8 +32,8 @@ void IndexAndBind(ByteView blob) {
     for (const ControlRef& control : page->controls) {
       Require(control->destination_page < FormPages().size(), "a link leads to no page");
       ControlRecord copy = *control;
-      SetControlOptions(copy, GetControlOptions(copy).options);
-      EvaluateControlCondition(*control);
+      SetControlOptions(copy, GetControlOptions(Engine::Get(), copy).options);
+      EvaluateControlCondition(Engine::Get(), *control);
     }
   }
   ResetPageTables(Engine::Get());

@@ -49,10 +49,10 @@ class BootTest : public testing::Test, public SetupHost {
   // Called once the variables are in place; the helpers below do so when the test has not.
   void Start() {
     if (engine_) return;
-    ASSERT_EQ(engine::LocateHiiProtocols(), EFI_SUCCESS);
+    ASSERT_EQ(hii_.LocateProtocols(), EFI_SUCCESS);
     engine_.emplace(*engine::IndexSetupDataBlob(*engine::FindSetupDataBlob(uefi::ImageHandle())),
-                    link_);
-    post_.AttachCache(Cache());
+                    link_, hii_);
+    post_.AttachEngine(*engine_);
     ASSERT_EQ(Cache().Load(), EFI_SUCCESS);
     engine::CallHook(engine::HookId::HookEngineStart);
     firmware_.handles().Install(post_.manager);

@@ -35,11 +35,11 @@ EngineRig::EngineRig() : own_strings_(ReadBuildFile("generated/strings/packages.
   firmware.handles().Install(EFI_HII_PACKAGE_LIST_HEADER::kGuid, own_strings_.data(),
                              firmware.image_handle());
   hii_.emplace();
-  engine::LocateHiiProtocols();
+  hii_->LocateProtocols();
 }
 
 void EngineRig::Start(engine::SetupDatabase database, engine::PostLink* other_post) {
-  engine_.emplace(std::move(database), other_post != nullptr ? *other_post : post);
+  engine_.emplace(std::move(database), other_post != nullptr ? *other_post : post, *hii_);
   engine_->screens = &screens;
   engine::Values::Get().cache.Load();
 }

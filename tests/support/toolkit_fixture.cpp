@@ -38,7 +38,7 @@ ToolkitFixture::ToolkitFixture(gfx::Size screen)
   firmware.handles().Install(EFI_HII_PACKAGE_LIST_HEADER::kGuid, string_packages_.data(),
                              firmware.image_handle());
   hii_.emplace();
-  Require(Succeeded(engine::LocateHiiProtocols()), "the fake firmware has no HII");
+  Require(Succeeded(hii_->LocateProtocols()), "the fake firmware has no HII");
   StartSession();
 }
 

@@ -20,8 +20,8 @@ namespace vorq::engine {
 namespace {
 
 // The engine's own package has no owner to call.
-bool IsEngineHandle(EFI_HII_HANDLE handle) {
-  return handle == kOwnPackage || handle == EngineHiiHandle();
+bool IsEngineHandle(Engine& engine, EFI_HII_HANDLE handle) {
+  return handle == kOwnPackage || handle == engine.hii().own_handle;
 }
 
 // What a callback receives and may change. The bytes cover an EFI_IFR_TYPE_VALUE at least.
@@ -125,7 +125,8 @@ class ControlCallback : Pinned {
   }
 
   EFI_STATUS Run() {
-    if (IsEngineHandle(control_.hii_handle) || !IsQuestion(control_.question)) return EFI_SUCCESS;
+    if (IsEngineHandle(engine_, control_.hii_handle) || !IsQuestion(control_.question))
+      return EFI_SUCCESS;
     owner_ = TRY(FindOwner());
     if (kind_ == CallbackKind::FormOpen) return Send({EFI_IFR_TYPE_UNDEFINED, {}});
     if (control_.question.op() == EFI_IFR_REF_OP) return Send({EFI_IFR_TYPE_REF, {}});

@@ -15,15 +15,15 @@
 namespace vorq::engine {
 namespace {
 
-bool Holds(const ControlRecord& control, Opcode condition) {
-  ControlHost host(Engine::Get(), control);
+bool Holds(Engine& engine, const ControlRecord& control, Opcode condition) {
+  ControlHost host(engine, control);
   const Result<IfrValue> value = EvaluateIfrExpression(condition, host);
   return value && value->is_true();
 }
 
 // READ gives the question its value. WRITE and a default's expression act through their SETs.
-void RunValueExpressions(const ControlRecord& control) {
-  ControlHost host(Engine::Get(), control);
+void RunValueExpressions(Engine& engine, const ControlRecord& control) {
+  ControlHost host(engine, control);
   for (const Opcode opcode : control.question.scope()) {
     const Opcode next = opcode.Next();
     if (opcode.op() == EFI_IFR_READ_OP) {
@@ -38,8 +38,8 @@ void RunValueExpressions(const ControlRecord& control) {
   }
 }
 
-ConditionResult ResultOfAccess(ControlAccess access) {
-  if (access == ControlAccess::Edit || !Engine::Get().post().HasUserAccessOnly()) {
+ConditionResult ResultOfAccess(Engine& engine, ControlAccess access) {
+  if (access == ControlAccess::Edit || !engine.post().HasUserAccessOnly()) {
     return ConditionResult::None;
   }
   return access == ControlAccess::View ? ConditionResult::GrayOut : ConditionResult::Suppress;
@@ -53,17 +53,16 @@ bool CanMarkSpecialControl(Opcode condition) {
   return condition.op() == EFI_IFR_SUPPRESS_IF_OP || condition.op() == EFI_IFR_GRAY_OUT_IF_OP;
 }
 
-uint32_t GetTestedVariable(Opcode condition, PageNumber page) {
+uint32_t GetTestedVariable(Engine& engine, Opcode condition, PageNumber page) {
   if (!CanMarkSpecialControl(condition)) return 0;
   Opcode test = condition.Next();
   if (test.op() == EFI_IFR_NOT_OP) test = test.Next();
   const ControlRecord* question =
-      IsEqId(test) ? FindQuestion(test.Operand<uint16_t>(), page) : nullptr;
+      IsEqId(test) ? FindQuestion(engine, test.Operand<uint16_t>(), page) : nullptr;
   return question != nullptr ? question->variable_index : 0;
 }
 
-const SpecialControlRow* FindSpecialRow(uint32_t variable_index) {
-  Engine& engine = Engine::Get();
+const SpecialControlRow* FindSpecialRow(Engine& engine, uint32_t variable_index) {
   const VariableRecord* variable = engine.variables().Find(variable_index);
   if (variable == nullptr) return nullptr;
   for (const SpecialControlRow& row : engine.database().special_controls) {
@@ -77,21 +76,24 @@ Opcode SkipCondition(Opcode condition) { return condition.Next().AfterScope(); }
 
 }  // namespace
 
-ConditionResult EvaluateControlCondition(const ControlRecord& control) {
-  if (control.Has(kControlValueExpressions)) RunValueExpressions(control);
-  if (control.access() != ControlAccess::ByConditions) return ResultOfAccess(control.access());
-  if (!IsCheck(control.condition)) {
-    return EvaluateConditionAt(control, control.condition, control.question);
+ConditionResult EvaluateControlCondition(Engine& engine, const ControlRecord& control) {
+  if (control.Has(kControlValueExpressions)) RunValueExpressions(engine, control);
+  if (control.access() != ControlAccess::ByConditions) {
+    return ResultOfAccess(engine, control.access());
   }
-  if (!Holds(control, control.condition)) return ConditionResult::None;
+  if (!IsCheck(control.condition)) {
+    return EvaluateConditionAt(engine, control, control.condition, control.question);
+  }
+  if (!Holds(engine, control, control.condition)) return ConditionResult::None;
   return control.condition.op() == EFI_IFR_NO_SUBMIT_IF_OP ? ConditionResult::NoSubmit
                                                            : ConditionResult::Inconsistent;
 }
 
-ConditionResult EvaluateConditionAt(const ControlRecord& control, Opcode condition, Opcode target) {
+ConditionResult EvaluateConditionAt(Engine& engine, const ControlRecord& control, Opcode condition,
+                                    Opcode target) {
   ConditionResult result = ConditionResult::None;
   for (const Opcode scope : GetEnclosingScopes(condition, target)) {
-    if (!IsVisibilityCondition(scope) || !Holds(control, scope)) continue;
+    if (!IsVisibilityCondition(scope) || !Holds(engine, control, scope)) continue;
     if (scope.op() != EFI_IFR_GRAY_OUT_IF_OP) return ConditionResult::Suppress;
     result = ConditionResult::GrayOut;
   }
@@ -103,7 +105,7 @@ bool CheckNoSubmitIf(Engine& engine) {
     if (page->hii_handle == nullptr) continue;
     for (const ControlRef& check : page->controls) {
       if (check->type != ControlType::NoSubmitIf ||
-          EvaluateControlCondition(*check) != ConditionResult::NoSubmit) {
+          EvaluateControlCondition(engine, *check) != ConditionResult::NoSubmit) {
         continue;
       }
       const auto error_id = check->condition.Operand<StringId>();
@@ -115,17 +117,17 @@ bool CheckNoSubmitIf(Engine& engine) {
   return false;
 }
 
-uint32_t GetEqIdVariableIndex(const ControlRecord& control) {
-  return GetTestedVariable(control.condition, control.page_number);
+uint32_t GetEqIdVariableIndex(Engine& engine, const ControlRecord& control) {
+  return GetTestedVariable(engine, control.condition, control.page_number);
 }
 
-std::optional<EqIdCondition> FindEqIdCondition(const ControlRecord& control) {
+std::optional<EqIdCondition> FindEqIdCondition(Engine& engine, const ControlRecord& control) {
   for (Opcode condition = control.condition;
        IsVisibilityCondition(condition) && condition.IsBefore(control.question);
        condition = SkipCondition(condition)) {
     if (!CanMarkSpecialControl(condition)) continue;
-    const uint32_t variable_index = GetTestedVariable(condition, control.page_number);
-    const SpecialControlRow* row = FindSpecialRow(variable_index);
+    const uint32_t variable_index = GetTestedVariable(engine, condition, control.page_number);
+    const SpecialControlRow* row = FindSpecialRow(engine, variable_index);
     if (row == nullptr) continue;
     for (const Opcode test : condition.scope()) {
       if (IsEqId(test)) {
@@ -137,8 +139,8 @@ std::optional<EqIdCondition> FindEqIdCondition(const ControlRecord& control) {
   return std::nullopt;
 }
 
-std::optional<uint16_t> GetEqIdValue(const ControlRecord& control) {
-  const std::optional<EqIdCondition> condition = FindEqIdCondition(control);
+std::optional<uint16_t> GetEqIdValue(Engine& engine, const ControlRecord& control) {
+  const std::optional<EqIdCondition> condition = FindEqIdCondition(engine, control);
   return condition ? std::optional(condition->value) : std::nullopt;
 }
 

@@ -56,8 +56,8 @@ void SetControlVarOffset(ControlRecord& copy, uint16_t offset) {
   PatchQuestion(copy, offsetof(EFI_IFR_QUESTION, VarStoreInfo), offset);
 }
 
-void SetControlEqIdValue(ControlRecord& copy, uint16_t value) {
-  if (const std::optional<EqIdCondition> condition = FindEqIdCondition(copy)) {
+void SetControlEqIdValue(Engine& engine, ControlRecord& copy, uint16_t value) {
+  if (const std::optional<EqIdCondition> condition = FindEqIdCondition(engine, copy)) {
     PatchField(copy, condition->opcode, GetEqIdValueOffset(condition->opcode), value);
   }
 }

@@ -11,6 +11,8 @@
 
 namespace vorq::engine {
 
+class Engine;
+
 // Sets the id in the record and, for a question, in its opcode.
 void SetControlPrompt(ControlRecord& copy, uint16_t string_id);
 void SetControlHelp(ControlRecord& copy, uint16_t string_id);
@@ -18,7 +20,7 @@ void SetControlHelp(ControlRecord& copy, uint16_t string_id);
 void SetControlVarOffset(ControlRecord& copy, uint16_t offset);
 
 // Replaces the value that GetEqIdValue reports; nothing happens without such a condition.
-void SetControlEqIdValue(ControlRecord& copy, uint16_t value);
+void SetControlEqIdValue(Engine& engine, ControlRecord& copy, uint16_t value);
 
 // Replaces everything in the question's scope by these 16-bit options.
 void SetControlOptions(ControlRecord& copy, std::span<const ControlOption> options,

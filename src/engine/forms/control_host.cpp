@@ -30,9 +30,9 @@ Result<IfrValue> ReadNumber(VariableCache& cache, const ControlRecord* question)
       question->variable_index, question->var_offset, NumberWidth(*question))));
 }
 
-Result<IfrValue> ReadQuestion(VariableCache& cache, uint16_t question_id, PageNumber page_number) {
+Result<IfrValue> ReadQuestion(Engine& engine, uint16_t question_id, PageNumber page_number) {
   TRY(GetLivePage(page_number));
-  return ReadNumber(cache, FindQuestion(question_id, page_number));
+  return ReadNumber(engine.values().cache, FindQuestion(engine, question_id, page_number));
 }
 
 // A check judges the question that it follows. A text that is still empty is not judged.
@@ -61,14 +61,14 @@ ControlHost::ControlHost(Engine& engine, const ControlRecord& control)
 
 EFI_STATUS ControlHost::WriteQuestionValueById(uint16_t question_id, const IfrValue& value) const {
   TRY(GetLivePage(control_.page_number));
-  const ControlRecord* question = FindQuestion(question_id, control_.page_number);
+  const ControlRecord* question = FindQuestion(engine_, question_id, control_.page_number);
   if (question == nullptr) return EFI_SUCCESS;
   return cache_.SetVariableNumber(question->variable_index, question->var_offset,
                                   NumberWidth(*question), value.number);
 }
 
 Result<IfrValue> ControlHost::ReadQuestionValueById(uint16_t question_id) {
-  return ReadQuestion(cache_, question_id, control_.page_number);
+  return ReadQuestion(engine_, question_id, control_.page_number);
 }
 
 Result<IfrValue> ControlHost::ReadOwnValue() {
@@ -78,7 +78,7 @@ Result<IfrValue> ControlHost::ReadOwnValue() {
 
 Result<IfrValue> ControlHost::ReadRemoteValue(uint16_t question_id,
                                               const EFI_IFR_QUESTION_REF3& where) {
-  return ReadQuestion(cache_, question_id, TRY(FindRemotePage(where)));
+  return ReadQuestion(engine_, question_id, TRY(FindRemotePage(where)));
 }
 
 Result<PageNumber> ControlHost::FindRemotePage(const EFI_IFR_QUESTION_REF3& where) {

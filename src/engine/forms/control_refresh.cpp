@@ -16,15 +16,15 @@ bool IsKeptInClock(const ControlRecord& control) {
          (control.question.As<EFI_IFR_FLAGGED_QUESTION>().Flags & EFI_QF_DATE_TIME_STORAGE) != 0;
 }
 
-Result<Bytes> ReadStoredValue(const ControlRecord& control, const VariableRecord& record,
-                              size_t width) {
+Result<Bytes> ReadStoredValue(Engine& engine, const ControlRecord& control,
+                              const VariableRecord& record, size_t width) {
   if (IsEngineKeptVariable(control.variable_index, record)) {
     const Result<Bytes> variable = uefi::GetVariableCopy({NameOf(record), record.vendor_guid});
     if (!variable) return Bytes(width);
     return ToVector(TRY(Slice(ByteView(*variable), control.var_offset, width)));
   }
   if (control.var_offset + width > record.size) return EFI_BAD_BUFFER_SIZE;
-  return ExtractVarStoreConfig(record, control.var_offset, width);
+  return ExtractVarStoreConfig(engine, record, control.var_offset, width);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ EFI_STATUS RefreshControlValue(Engine& engine, const ControlRecord& control) {
     return EFI_SUCCESS;
   }
   if ((record->flags & kVariableCacheOnly) == 0) {
-    const Result<Bytes> stored = ReadStoredValue(control, *record, width);
+    const Result<Bytes> stored = ReadStoredValue(engine, control, *record, width);
     if (!stored) return EFI_SUCCESS;
     VariableCache& cache = engine.values().cache;
     Bytes cached(width);

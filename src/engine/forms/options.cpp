@@ -9,7 +9,7 @@ namespace vorq::engine {
 namespace {
 
 // The ONE_OF_OPTION opcodes that no SUPPRESS_IF hides.
-std::vector<Opcode> CollectOneOfOptions(const ControlRecord& control) {
+std::vector<Opcode> CollectOneOfOptions(Engine& engine, const ControlRecord& control) {
   std::vector<Opcode> options;
   Opcode suppress;
   Opcode suppress_end;
@@ -18,7 +18,8 @@ std::vector<Opcode> CollectOneOfOptions(const ControlRecord& control) {
       suppress = opcode;
       suppress_end = opcode.ScopeEnd();
     } else if (opcode.op() == EFI_IFR_ONE_OF_OPTION_OP &&
-               EvaluateConditionAt(control, suppress, opcode) != ConditionResult::Suppress) {
+               EvaluateConditionAt(engine, control, suppress, opcode) !=
+                   ConditionResult::Suppress) {
       options.push_back(opcode);
     }
     if (opcode == suppress_end) suppress = {};
@@ -28,12 +29,12 @@ std::vector<Opcode> CollectOneOfOptions(const ControlRecord& control) {
 
 }  // namespace
 
-ControlOptions GetControlOptions(const ControlRecord& control) {
+ControlOptions GetControlOptions(Engine& engine, const ControlRecord& control) {
   if (control.question.op() == EFI_IFR_CHECKBOX_OP) {
     return {kOwnPackage, {{strings::kDisabled, 0}, {strings::kEnabled, 1}}};
   }
   ControlOptions list{control.hii_handle};
-  for (const Opcode option : CollectOneOfOptions(control)) {
+  for (const Opcode option : CollectOneOfOptions(engine, control)) {
     list.options.push_back(
         {option.As<EFI_IFR_ONE_OF_OPTION>().Option,
          option.Number(sizeof(EFI_IFR_ONE_OF_OPTION), GetIfrOptionWidth(option))});
@@ -41,8 +42,8 @@ ControlOptions GetControlOptions(const ControlRecord& control) {
   return list;
 }
 
-size_t GetFirstOptionWidth(const ControlRecord& control) {
-  const std::vector<Opcode> options = CollectOneOfOptions(control);
+size_t GetFirstOptionWidth(Engine& engine, const ControlRecord& control) {
+  const std::vector<Opcode> options = CollectOneOfOptions(engine, control);
   return GetIfrOptionWidth(options.empty() ? Opcode() : options.front());
 }
 

@@ -7,6 +7,8 @@
 
 namespace vorq::engine {
 
+class Engine;
+
 struct ControlOption {
   uint16_t string_id = 0;
   uint64_t value = 0;
@@ -18,10 +20,10 @@ struct ControlOptions {
 };
 
 // "Disabled" and "Enabled" for a checkbox; otherwise the options that no SUPPRESS_IF hides now.
-ControlOptions GetControlOptions(const ControlRecord& control);
+ControlOptions GetControlOptions(Engine& engine, const ControlRecord& control);
 
 // The size of the first visible option's value; 1 without one.
-size_t GetFirstOptionWidth(const ControlRecord& control);
+size_t GetFirstOptionWidth(Engine& engine, const ControlRecord& control);
 
 // The size of the value as the screens hold it; for an ordered list, its number of entries.
 size_t GetControlValueWidth(const ControlRecord& control);

@@ -129,13 +129,13 @@ void AdoptPage(PageNumber page, PageNumber parent) {
   FormPages()[page]->parent_page = parent;
 }
 
-const ControlRecord* FindQuestion(uint16_t question_id, PageNumber page_number) {
+const ControlRecord* FindQuestion(Engine& engine, uint16_t question_id, PageNumber page_number) {
   const PageRef page = GetPageRecord(page_number);
-  return page ? Engine::Get().page_set().questions.Find(question_id, *page) : nullptr;
+  return page ? engine.page_set().questions.Find(question_id, *page) : nullptr;
 }
 
-std::optional<FormsetTitle> GetFormsetTitle(EFI_HII_HANDLE handle) {
-  const FormsetEntry* entry = Engine::Get().page_set().FindEntry(handle);
+std::optional<FormsetTitle> GetFormsetTitle(Engine& engine, EFI_HII_HANDLE handle) {
+  const FormsetEntry* entry = engine.page_set().FindEntry(handle);
   if (entry == nullptr || !entry->package) return std::nullopt;
   const auto formset = GetFormsetOpcode(*entry->package).As<EFI_IFR_FORM_SET>();
   return FormsetTitle{formset.FormSetTitle, formset.Help};

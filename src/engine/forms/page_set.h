@@ -28,13 +28,13 @@ std::optional<PageNumber> FindPageByFormset(const EFI_GUID& formset);
 void AdoptPage(PageNumber page, PageNumber parent);
 
 // The question with this id on the page, else on the first page of the same package that has one.
-const ControlRecord* FindQuestion(uint16_t question_id, PageNumber page_number);
+const ControlRecord* FindQuestion(Engine& engine, uint16_t question_id, PageNumber page_number);
 
 struct FormsetTitle {
   uint16_t title_id = 0;
   uint16_t help_id = 0;
 };
-std::optional<FormsetTitle> GetFormsetTitle(EFI_HII_HANDLE handle);
+std::optional<FormsetTitle> GetFormsetTitle(Engine& engine, EFI_HII_HANDLE handle);
 
 // Rebuilds the pages and variables from the database and from the formsets present (those of
 // SendForm while it runs), and starts to follow package changes.

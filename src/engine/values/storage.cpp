@@ -1,6 +1,7 @@
 #include "engine/values/storage.h"
 
 #include "engine/config_routing.h"
+#include "engine/engine.h"
 #include "engine/forms/variable_table.h"
 #include "uefi/variable.h"
 
@@ -54,16 +55,16 @@ bool IsScratchVariable(VariableTable& variables, VariableIndex index) {
   return record != nullptr && (record->flags & kVariableScratch) != 0;
 }
 
-Bytes ReadFromStorage(VariableIndex index, VariableRecord& record) {
+Bytes ReadFromStorage(Engine& engine, VariableIndex index, VariableRecord& record) {
   if (IsEngineKeptVariable(index, record)) return ReadUefiVariable(record);
-  return ExtractVarStoreConfig(record, 0, record.size).ValueOr({});
+  return ExtractVarStoreConfig(engine, record, 0, record.size).ValueOr({});
 }
 
-EFI_STATUS WriteToStorage(VariableTable& variables, VariableIndex index, ByteView value) {
-  const VariableRecord* record = variables.Find(index);
+EFI_STATUS WriteToStorage(Engine& engine, VariableIndex index, ByteView value) {
+  const VariableRecord* record = engine.variables().Find(index);
   if (record == nullptr || value.data() == nullptr) return EFI_INVALID_PARAMETER;
   if ((record->flags & kVariableNeverWritten) != 0) return EFI_SUCCESS;
-  if (!IsEngineKeptVariable(index, *record)) return RouteVariableConfig(*record, value);
+  if (!IsEngineKeptVariable(index, *record)) return RouteVariableConfig(engine, *record, value);
   return uefi::WriteVariable(KeyOf(*record), record->attributes, value);
 }
 

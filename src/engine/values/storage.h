@@ -10,6 +10,7 @@
 
 namespace vorq::engine {
 
+class Engine;
 class VariableTable;
 
 // For a run of writes that goes on after one has failed.
@@ -36,8 +37,8 @@ std::optional<VariableIndex> FindVarstoreF017(VariableTable& variables);
 
 // The value that the variable's storage holds, as a UEFI variable or from its routed store; empty
 // when there is none. The record learns the stored attributes.
-Bytes ReadFromStorage(VariableIndex index, VariableRecord& record);
+Bytes ReadFromStorage(Engine& engine, VariableIndex index, VariableRecord& record);
 // Writes the variable's storage and leaves the cache alone, which may hold other edits of it.
-EFI_STATUS WriteToStorage(VariableTable& variables, VariableIndex index, ByteView value);
+EFI_STATUS WriteToStorage(Engine& engine, VariableIndex index, ByteView value);
 
 }  // namespace vorq::engine

@@ -31,8 +31,7 @@ std::optional<VariableIndex> FindTarget(Engine& engine, const UserDefaultsEntry&
 
 }  // namespace
 
-EFI_STATUS SaveUserDefaults() {
-  Engine& engine = Engine::Get();
+EFI_STATUS SaveUserDefaults(Engine& engine) {
   VariableCache& cache = engine.values().cache;
   if (!cache.exists()) return EFI_NOT_READY;
   std::vector<UserDefaultsEntry> entries;
@@ -45,8 +44,7 @@ EFI_STATUS SaveUserDefaults() {
   return cache.WriteVariableByIndex(kVarIndexUserDefaults, BuildUserDefaultsBlob(entries));
 }
 
-void LoadUserDefaults() {
-  Engine& engine = Engine::Get();
+void LoadUserDefaults(Engine& engine) {
   Values& values = engine.values();
   const Bytes blob = values.cache.GetCachedVariableCopy(kVarIndexUserDefaults);
   if (blob.empty()) return;

@@ -7,6 +7,7 @@
 #include "engine/cleanup.h"
 #include "engine/defaults.h"
 #include "engine/engine.h"
+#include "engine/hii_context.h"
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "engine/languages.h"
@@ -106,8 +107,9 @@ EFI_STATUS MainFlow::Run() {
   // The caller may be a notification, and the timers must run while the keys are polled.
   const uefi::ScopedTpl application_level(TPL_APPLICATION);
   LoadBootOptions(post_);
-  engine::BuildLanguageList();
-  engine::PatchBuildYearStrings();
+  engine::Languages& languages = post_.engine().hii().languages;
+  languages.BuildLanguageList();
+  engine::PatchBuildYearStrings(languages);
   post_.status = PostStatus::PostDone;
 
   const ScopeExit end_flow([this] { ClearBootFlow(post_); });
@@ -179,8 +181,8 @@ bool MainFlow::FollowFlowAndWait() {
 MainFlow::Next MainFlow::BootPass() {
   const Bytes record = post_.cache().ReadVariableByIndex(engine::kVarIndexEngineSetup);
   if (record.size() < sizeof(EngineSetupRecord)) {
-    result_ = engine::ReinitializeVariables(engine::Engine::Get());
-    engine::SetupEngineCleanup();
+    result_ = engine::ReinitializeVariables(post_.engine());
+    engine::SetupEngineCleanup(post_.engine());
     post_.text_screen().ForgetConsoleContent();
   }
   post_.status = PostStatus::Booting;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "engine/forms/control_copy.h"
 #include "engine/hii_context.h"
 #include "engine/hii_strings.h"
@@ -98,15 +99,16 @@ void FillLegacyGroupOptions(Post& post, ControlRecord& control, size_t default_i
                         default_index);
 }
 
-void FillLanguageOptions(OptionNameStrings& names, ControlRecord& control) {
+void FillLanguageOptions(Post& post, ControlRecord& control) {
+  OptionNameStrings& names = post.option_names();
   std::vector<ControlOption> options;
-  for (const engine::LanguageEntry& language : engine::LanguageList()) {
+  for (const engine::LanguageEntry& language : post.engine().hii().languages.LanguageList()) {
     options.push_back({language.name_id, options.size()});
   }
   engine::SetControlOptions(control, options);
   engine::SetControlPrompt(control, CopyToOwnPackage(names, control, control.prompt_id));
   engine::SetControlHelp(control, CopyToOwnPackage(names, control, control.help_id));
-  control.hii_handle = engine::EngineHiiHandle();
+  control.hii_handle = post.engine().hii().own_handle;
 }
 
 }  // namespace vorq::post

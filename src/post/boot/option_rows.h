@@ -36,6 +36,6 @@ void FillDriverOrderOptions(Post& post, engine::ControlRecord& control, size_t d
 void FillLegacyGroupOptions(Post& post, engine::ControlRecord& control, size_t default_index);
 
 // Moves the question into the driver's own string package, where the languages' names are.
-void FillLanguageOptions(OptionNameStrings& names, engine::ControlRecord& control);
+void FillLanguageOptions(Post& post, engine::ControlRecord& control);
 
 }  // namespace vorq::post

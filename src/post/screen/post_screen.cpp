@@ -1,5 +1,7 @@
 #include "post/screen/post_screen.h"
 
+#include "engine/engine.h"
+#include "engine/hii_context.h"
 #include "engine/hooks.h"
 #include "engine/languages.h"
 #include "post/boot/boot_flow.h"
@@ -82,7 +84,7 @@ void StartPostScreen(Post& post) {
   PostDisplay& display = post.display();
   post.screen().started = true;
   display.console_control = uefi::FindProtocol<EFI_CONSOLE_CONTROL_PROTOCOL>();
-  engine::BuildLanguageList();
+  post.engine().hii().languages.BuildLanguageList();
   post.quiet_boot_logo_shown = ReadLogoMode(post.cache()) != LogoMode::Text;
   if (Console()) FitGridAndConsole(post.text_screen(), !post.quiet_boot_logo_shown);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "engine/hii_context.h"
 #include "engine/hii_strings.h"
 #include "engine/post_boxes.h"
@@ -55,7 +56,7 @@ Result<uint32_t> ReadAhciPort(EFI_HANDLE handle) {
 Result<Record> MakeRecord(HddSecurity& security, EFI_HANDLE handle, size_t position,
                           std::optional<uint32_t>& ahci_port) {
   Record record = {.drive = TRY(uefi::HandleProtocol<HddSecurityProtocol>(handle)),
-                   .strings = engine::EngineHiiHandle(),
+                   .strings = security.post.engine().hii().own_handle,
                    .handle = handle};
   if (!TRY(uefi::DevicePath::OfHandle(handle)).Find(HARDWARE_DEVICE_PATH, HW_PCI_DP)) {
     return EFI_UNSUPPORTED;

@@ -12,6 +12,8 @@ namespace vorq::post {
 class Post;
 
 struct HddSecurity : Instance<HddSecurity> {
+  // The records name the engine's string package, so drives are enumerated once it has started.
+  explicit HddSecurity(Post& owner) : post(owner) {}
   ~HddSecurity();
 
   // A drive that was seen before keeps its record. Answers how many there are.
@@ -31,6 +33,7 @@ struct HddSecurity : Instance<HddSecurity> {
   bool frozen = false;  // Ends all prompting.
 
   uefi::ProtocolWatch ready_controllers;
+  Post& post;
 };
 
 // With the bits of HddSecurityProtocol.

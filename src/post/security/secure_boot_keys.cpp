@@ -67,15 +67,15 @@ void ComputeSecureBootKeyStates() {
     states.push_back(*state);
   }
   uefi::WriteVariable(kSecureVarPresent, uefi::kVolatile, ElementBytes(states));
-  PublishSecureBootStates();
+  PublishSecureBootStates(engine::Engine::Get());
 }
 
-void PublishSecureBootStates() {
+void PublishSecureBootStates(engine::Engine& engine) {
   // The browser serves only callers that it is calling itself.
-  const ScopedValue admitted(engine::Engine::Get().callbacks().config_access_busy, true);
+  const ScopedValue admitted(engine.callbacks().config_access_busy, true);
   for (const uefi::VariableKey& key : kPublishedVariables) {
     if (const Result<Bytes> value = uefi::GetVariableCopy(key)) {
-      engine::WriteBrowserVarStore(*value, key.vendor, String(key.name).c_str());
+      engine::WriteBrowserVarStore(engine, *value, key.vendor, String(key.name).c_str());
     }
   }
 }

@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+namespace vorq::engine {
+class Engine;
+}  // namespace vorq::engine
+
 namespace vorq::post {
 
 enum class SecureKeyState : uint8_t {
@@ -14,10 +18,10 @@ enum class SecureKeyState : uint8_t {
 };
 
 // Writes the states of dbx, dbt, dbr, db, KEK and PK to SecureVarPresent and publishes them. A
-// malformed key variable leaves everything as it was.
+// malformed key variable leaves everything as it was. A hook member: it finds the engine itself.
 void ComputeSecureBootKeyStates();
 
 // Copies the states and the Secure Boot mode variables into the form browser's data.
-void PublishSecureBootStates();
+void PublishSecureBootStates(engine::Engine& engine);
 
 }  // namespace vorq::post

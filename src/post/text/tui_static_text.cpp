@@ -1,5 +1,6 @@
 #include "post/text/tui_static_text.h"
 
+#include "engine/engine.h"
 #include "engine/forms/conditions.h"
 #include "post/screen/text_layout.h"
 #include "post/screen/text_screen.h"
@@ -11,7 +12,8 @@ void TuiStaticText::SetText(StringView text) {
   scroll_top_ = 0;
 }
 
-void TuiStaticText::FollowControl(engine::ControlRef control) {
+void TuiStaticText::FollowControl(engine::Engine& engine, engine::ControlRef control) {
+  engine_ = &engine;
   control_ = std::move(control);
   tick_countdown_ = control_ ? control_->refresh_interval() : 0;
 }
@@ -22,7 +24,7 @@ int TuiStaticText::GetControlHeight(int width) const {
 
 void TuiStaticText::Draw() {
   using enum engine::ConditionResult;
-  const auto condition = control_ ? engine::EvaluateControlCondition(*control_) : None;
+  const auto condition = control_ ? engine::EvaluateControlCondition(*engine_, *control_) : None;
   if (condition != None && condition != GrayOut) return;
   const TextAttribute attribute = condition == GrayOut ? WithForeground(EFI_DARKGRAY) : colours();
 

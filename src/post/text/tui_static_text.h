@@ -6,6 +6,10 @@
 #include "post/text/tui_action.h"
 #include "post/text/tui_control.h"
 
+namespace vorq::engine {
+class Engine;
+}  // namespace vorq::engine
+
 namespace vorq::post {
 
 // Text wrapped to the control's width. Lines beyond its height are not shown, except that a help
@@ -18,7 +22,7 @@ class TuiStaticText : public TuiControl {
   void SetText(StringView text);
   // The text is then grey while that control is greyed out, and not drawn while any other of its
   // conditions holds.
-  void FollowControl(engine::ControlRef control);
+  void FollowControl(engine::Engine& engine, engine::ControlRef control);
   void MakeHelpFrame() { is_help_frame_ = true; }
   // The rows that the whole text needs at a width.
   int GetControlHeight(int width) const;
@@ -34,6 +38,7 @@ class TuiStaticText : public TuiControl {
 
   String text_;
   TextAlignment alignment_;
+  engine::Engine* engine_ = nullptr;  // Set with the control.
   engine::ControlRef control_;
   bool is_help_frame_ = false;
   int scroll_top_ = 0;

@@ -66,16 +66,16 @@ bool HoldsSetting(const ControlRecord& control) {
          control.type == ControlType::String;
 }
 
-bool IsShownAsItself(const ControlRecord& control) {
-  const engine::ConditionResult condition = engine::EvaluateControlCondition(control);
+bool IsShownAsItself(engine::Engine& engine, const ControlRecord& control) {
+  const engine::ConditionResult condition = engine::EvaluateControlCondition(engine, control);
   return (condition == engine::ConditionResult::None ||
           condition == engine::ConditionResult::GrayOut) &&
-         !engine::GetEqIdValue(control);
+         !engine::GetEqIdValue(engine, control);
 }
 
 // A value that no option has counts as the first.
-String OptionText(const ControlRecord& control, uint64_t value) {
-  const auto [package, options] = engine::GetControlOptions(control);
+String OptionText(engine::Engine& engine, const ControlRecord& control, uint64_t value) {
+  const auto [package, options] = engine::GetControlOptions(engine, control);
   if (options.empty()) return {};
   const auto match = std::find_if(options.begin(), options.end(),
                                   [value](const auto& option) { return option.value == value; });
@@ -89,10 +89,11 @@ String FormatNumericValue(const ControlRecord& control, uint64_t value) {
   return gui::FormatNumberText(value, GetNumberType(control), format);
 }
 
-String ValueText(const ControlRecord& control, ByteView value) {
+String ValueText(engine::Engine& engine, const ControlRecord& control, ByteView value) {
   if (control.type == ControlType::String) return Utf16FromBytes(value);
   const uint64_t number = LoadUnsigned(value);
-  return HasOptions(control) ? OptionText(control, number) : FormatNumericValue(control, number);
+  return HasOptions(control) ? OptionText(engine, control, number)
+                             : FormatNumericValue(control, number);
 }
 
 String PromptText(const ControlRecord& control) {
@@ -109,9 +110,9 @@ std::optional<String> DescribeChange(Session& session, const ControlRecord& cont
   }
   const Bytes before =
       ReadChangeLogBaseline(session, control.variable_index, control.var_offset, now.size());
-  if (before == now || !IsShownAsItself(control)) return std::nullopt;
-  const String old_text = ValueText(control, before);
-  const String new_text = ValueText(control, now);
+  if (before == now || !IsShownAsItself(session.engine(), control)) return std::nullopt;
+  const String old_text = ValueText(session.engine(), control, before);
+  const String new_text = ValueText(session.engine(), control, now);
   if (old_text == new_text) return std::nullopt;
   return EngineSPrintN(kLineCapacity, u"%s [%s]->[%s]", PromptText(control),
                        StripColorEscapes(old_text), StripColorEscapes(new_text));

@@ -2,6 +2,7 @@
 
 #include "engine/defaults.h"
 #include "engine/engine.h"
+#include "engine/hii_context.h"
 #include "engine/hooks.h"
 #include "engine/languages.h"
 #include "engine/save.h"
@@ -66,7 +67,7 @@ void LoadPreviousValues(Session& session) {
   engine::LoadPreviousValues(session.engine());
   const std::string_view language =
       AsciiFromBytes(session.engine().values().defaults_build_language);
-  if (!language.empty()) engine::SetCurrentLanguageCode(language);
+  if (!language.empty()) session.engine().hii().languages.SetCurrentLanguageCode(language);
   ShowReloadedValues(session);
 }
 
@@ -77,15 +78,15 @@ void LoadOptimizedDefaults(Session& session) {
 }
 
 void SaveUserDefaults(Session& session) {
-  if (engine::SaveUserDefaults() != EFI_SUCCESS) {
+  if (engine::SaveUserDefaults(session.engine()) != EFI_SUCCESS) {
     ShowMessageBoxIds(session, strings::kErrorTitle, strings::kSaveFailed);
     return;
   }
-  session.screens().saved_language_code = engine::CurrentLanguageCode();
+  session.screens().saved_language_code = session.engine().hii().languages.CurrentLanguageCode();
 }
 
 void RestoreUserDefaults(Session& session) {
-  engine::LoadUserDefaults();
+  engine::LoadUserDefaults(session.engine());
   ShowReloadedValues(session);
 }
 

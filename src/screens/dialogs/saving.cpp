@@ -1,6 +1,7 @@
 #include "screens/dialogs/saving.h"
 
 #include "engine/engine.h"
+#include "engine/hii_context.h"
 #include "engine/hii_strings.h"
 #include "engine/languages.h"
 #include "engine/save.h"
@@ -121,7 +122,7 @@ bool SaveSettings(Session& session) {
   SaveFrontPageLayout(session);
 
   // Even after a failure the other values have been stored.
-  session.screens().saved_language_code = engine::CurrentLanguageCode();
+  session.screens().saved_language_code = session.engine().hii().languages.CurrentLanguageCode();
   const PinnyList* favourites = session.parts().Find<PinnyList>();
   const bool favourites_stored = favourites == nullptr || favourites->Store() == EFI_SUCCESS;
   if (status == EFI_SUCCESS && favourites_stored) return true;

@@ -53,8 +53,8 @@ void FocusFirstIn(const PageItemNode& area) {
   }
 }
 
-String PromptOf(engine::VariableCache& cache, const ControlRef& question) {
-  return EngineItem(cache, ItemKind::Prompt, question).GetPrompt();
+String PromptOf(engine::Engine& engine, const ControlRef& question) {
+  return EngineItem(engine, ItemKind::Prompt, question).GetPrompt();
 }
 
 // ---- The favourites
@@ -84,9 +84,7 @@ void AppendFavourite(PinnyEditor& editor, const PinnyRecord& record) {
   if (!question) return;
   PageItemNode& item =
       AppendChildItem(editor[Id::List], Id::Favourite, gui::WidgetType::ItemButton);
-  item.Own().value = [&cache = editor.session.post().cache(), question] {
-    return PromptOf(cache, question);
-  };
+  item.Own().value = [&editor, question] { return PromptOf(editor.session.engine(), question); };
   item.Own().on_activate = [&editor, &item, record, question](const gui::Value& parameter) {
     if (NumberOf(parameter) != gui::kAlternateActivation) {
       return RemoveFavourite(editor, item, record);
@@ -122,16 +120,13 @@ void ChangeWholeList(PinnyEditor& editor, void (PinnyList::*change)()) {
 // ---- The tree
 
 void BindTreeItem(PinnyEditor& editor, OwnItem& item, const ControlRef& question) {
-  item.value = [&cache = editor.session.post().cache(), question] {
-    return PromptOf(cache, question);
-  };
+  item.value = [&editor, question] { return PromptOf(editor.session.engine(), question); };
   item.on_activate = [&editor, question](const gui::Value&) {
     AddFavourite(editor, PinnyRecordOf(*question));
   };
   item.on_row_focus = [&editor, question](bool) {
     PageItemNode& help = editor[Id::QuestionHelp];
-    SetItemText(help,
-                EngineItem(editor.session.post().cache(), ItemKind::Help, question).GetHelp());
+    SetItemText(help, EngineItem(editor.session.engine(), ItemKind::Help, question).GetHelp());
     RefreshItemTree(editor.session, help);
   };
 }
@@ -148,9 +143,10 @@ void ShowFormTree(PinnyEditor& editor, const engine::PageRecord& form) {
   PageItemNode& area = editor[Id::TreeArea];
   RemoveChildItems(area);
   PageItemNode& tree = AppendChildItem(area, Id::Tree, gui::WidgetType::VerticalListContainer);
-  AddFormTreeItems(tree, form, [&editor](OwnItem& item, const ControlRef& question) {
-    BindTreeItem(editor, item, question);
-  });
+  AddFormTreeItems(editor.session.engine(), tree, form,
+                   [&editor](OwnItem& item, const ControlRef& question) {
+                     BindTreeItem(editor, item, question);
+                   });
   ShowNewItems(editor.session, tree);
   SetTreeExpanded(editor, false);
   FillPageButtons(editor, form);

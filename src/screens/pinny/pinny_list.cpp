@@ -56,7 +56,8 @@ engine::ControlRef FindPinnyQuestion(engine::Engine& engine, const PinnyRecord& 
   const engine::PageRef page = FindPageByFormId(engine, record.form_id);
   if (!page || page->hii_handle == nullptr) return nullptr;
   for (const engine::ControlRef& control : page->controls) {
-    if (control->identity == record.identity) return IsSpecialControl(*control) ? nullptr : control;
+    if (control->identity == record.identity)
+      return IsSpecialControl(engine, *control) ? nullptr : control;
   }
   return nullptr;
 }
@@ -121,7 +122,8 @@ void PinnyList::RestoreDefaultPinnyList() {
   for (const engine::PageRef& page : engine::FormPages(session_.engine())) {
     if (!CanBeShown(session_.post(), *page)) continue;
     for (const engine::ControlRef& control : page->controls) {
-      if (IsDefaultQuestion({control->prompt_id, page->form_id}) && !IsSpecialControl(*control)) {
+      if (IsDefaultQuestion({control->prompt_id, page->form_id}) &&
+          !IsSpecialControl(session_.engine(), *control)) {
         Append({control->identity, page->form_id});
       }
     }

@@ -10,7 +10,7 @@ namespace vorq::screens {
 void BuildPinnyTabContent(Session& session, PageItemNode& body) {
   for (const PinnyRecord& record : session.Part<PinnyList>().records()) {
     if (const engine::ControlRef question = FindPinnyQuestion(session.engine(), record)) {
-      BuildControlRow(session.post().cache(), body, question);
+      BuildControlRow(session.engine(), body, question);
     }
   }
 }

@@ -28,20 +28,21 @@ constexpr uint16_t kClosedForms[] = {0,
                                      10081,
                                      10258};
 
-bool CanBeFavourite(const ControlRecord& control) {
+bool CanBeFavourite(engine::Engine& engine, const ControlRecord& control) {
   return control.prompt_id != 0 && control.type != ControlType::Subtitle &&
          control.type != ControlType::Text && control.type != ControlType::None &&
-         control.type != ControlType::Rule && !control.is_check() && !IsSpecialControl(control);
+         control.type != ControlType::Rule && !control.is_check() &&
+         !IsSpecialControl(engine, control);
 }
 
 class TreeBuilder {
  public:
-  explicit TreeBuilder(const BindQuestion& bind) : bind_(bind) {}
+  TreeBuilder(engine::Engine& engine, const BindQuestion& bind) : engine_(engine), bind_(bind) {}
 
   void AddForm(PageItemNode& parent, const PageRecord& form) {
     path_.push_back(form.page_number);
     for (const engine::ControlRef& control : form.controls) {
-      if (!CanBeFavourite(*control)) continue;
+      if (!CanBeFavourite(engine_, *control)) continue;
       PageItemNode& node =
           AppendChildItem(parent, PinnyId::QuestionNode, gui::WidgetType::TreeNodeContainer);
       bind_(node.Own(), control);
@@ -62,14 +63,16 @@ class TreeBuilder {
     return open ? form : nullptr;
   }
 
+  engine::Engine& engine_;
   const BindQuestion& bind_;
   std::vector<engine::PageNumber> path_;
 };
 
 }  // namespace
 
-void AddFormTreeItems(PageItemNode& tree, const PageRecord& form, const BindQuestion& bind) {
-  TreeBuilder(bind).AddForm(tree, form);
+void AddFormTreeItems(engine::Engine& engine, PageItemNode& tree, const PageRecord& form,
+                      const BindQuestion& bind) {
+  TreeBuilder(engine, bind).AddForm(tree, form);
 }
 
 std::vector<engine::PageRef> ListTopLevelForms(Session& session) {

@@ -6,6 +6,10 @@
 #include "engine/forms/records.h"
 #include "screens/model/node.h"
 
+namespace vorq::engine {
+class Engine;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 class Session;
@@ -13,7 +17,8 @@ class Session;
 // Gives a new node's item its text and its handlers.
 using BindQuestion = std::function<void(OwnItem& item, const engine::ControlRef& question)>;
 
-void AddFormTreeItems(PageItemNode& tree, const engine::PageRecord& form, const BindQuestion& bind);
+void AddFormTreeItems(engine::Engine& engine, PageItemNode& tree, const engine::PageRecord& form,
+                      const BindQuestion& bind);
 
 // The forms of the platform's own formset that have a tree to themselves.
 std::vector<engine::PageRef> ListTopLevelForms(Session& session);

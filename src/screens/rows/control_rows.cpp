@@ -48,9 +48,9 @@ RowRole RoleOfPrompt(const ControlRecord& control) {
   return control.type == ControlType::OneOf ? RowRole::OneOfPrompt : RowRole::Prompt;
 }
 
-NodeRef MakeNode(engine::VariableCache& cache, RowRole role, WidgetType type, ItemKind kind,
+NodeRef MakeNode(engine::Engine& engine, RowRole role, WidgetType type, ItemKind kind,
                  const ControlRef& control, const RowTexts& texts = {}) {
-  const RefPtr<EngineItem> item = MakeRef<EngineItem>(cache, kind, control);
+  const RefPtr<EngineItem> item = MakeRef<EngineItem>(engine, kind, control);
   item->texts = texts;
   return MakeRef<PageItemNode>(role, type, item);
 }
@@ -70,14 +70,14 @@ void StartCountdown(ItemRecord& item, const ControlRecord& control) {
 
 }  // namespace
 
-PageItemNode* BuildControlRow(engine::VariableCache& cache, PageItemNode& body,
-                              const ControlRef& control, const RowTexts& texts) {
+PageItemNode* BuildControlRow(engine::Engine& engine, PageItemNode& body, const ControlRef& control,
+                              const RowTexts& texts) {
   if (HasNothingToShow(*control)) return nullptr;
   PageItemNode& row =
-      AppendChildItem(body, MakeNode(cache, RoleOfRow(*control), WidgetType::FlowContainer,
+      AppendChildItem(body, MakeNode(engine, RoleOfRow(*control), WidgetType::FlowContainer,
                                      ItemKind::ControlRow, control, texts));
   const auto append_ornament = [&](RowRole role, WidgetType type) {
-    AppendChildItem(row, MakeNode(cache, role, type, ItemKind::Ornament, control));
+    AppendChildItem(row, MakeNode(engine, role, type, ItemKind::Ornament, control));
   };
   if (control->type == ControlType::Text &&
       row.Record().AsEngineItem()->GetPrompt() == kSeparatorPrompt) {
@@ -89,8 +89,8 @@ PageItemNode* BuildControlRow(engine::VariableCache& cache, PageItemNode& body,
 
   const WidgetType prompt = HasButtonPrompt(*control) ? WidgetType::PushButton : WidgetType::Label;
   AppendChildItem(
-      row, MakeNode(cache, RoleOfPrompt(*control), prompt, ItemKind::Prompt, control, texts));
-  if (NodeRef value = MakeValueNode(cache, control)) AppendChildItem(row, std::move(value));
+      row, MakeNode(engine, RoleOfPrompt(*control), prompt, ItemKind::Prompt, control, texts));
+  if (NodeRef value = MakeValueNode(engine, control)) AppendChildItem(row, std::move(value));
   StartCountdown(row.children.back()->Record(), *control);
   return &row;
 }
@@ -98,17 +98,17 @@ PageItemNode* BuildControlRow(engine::VariableCache& cache, PageItemNode& body,
 void BuildFormRows(Session& session, PageItemNode& body, const engine::PageRecord& page) {
   // A copy, because expanding a list calls the form's owner.
   for (const ControlRef& control : std::vector(page.controls)) {
-    if (IsSpecialControl(*control)) {
+    if (IsSpecialControl(session.engine(), *control)) {
       ExpandSpecialControlRows(session, body, control);
-    } else if (PageItemNode* row = BuildControlRow(session.post().cache(), body, control)) {
+    } else if (PageItemNode* row = BuildControlRow(session.engine(), body, control)) {
       InsertLiveColumns(session, *row, control, page.form_id);
     }
   }
 }
 
-NodeRef MakeValueNode(engine::VariableCache& cache, const ControlRef& control) {
-  const auto make = [&cache, &control](RowRole role, WidgetType type) {
-    return MakeNode(cache, role, type, ItemKind::Value, control);
+NodeRef MakeValueNode(engine::Engine& engine, const ControlRef& control) {
+  const auto make = [&engine, &control](RowRole role, WidgetType type) {
+    return MakeNode(engine, role, type, ItemKind::Value, control);
   };
   if (IsSubtitle(*control)) return nullptr;
   switch (control->type) {

@@ -38,16 +38,15 @@ enum class RowRole {
   EditValue,
 };
 
-// Appends the row of one control: a link's arrow, the prompt and, where there is one, the value,
-// which is read from `cache`. Null for a control with nothing to show. The caller applies the
-// layout.
-PageItemNode* BuildControlRow(engine::VariableCache& cache, PageItemNode& body,
+// Appends the row of one control: a link's arrow, the prompt and, where there is one, the value.
+// Null for a control with nothing to show. The caller applies the layout.
+PageItemNode* BuildControlRow(engine::Engine& engine, PageItemNode& body,
                               const engine::ControlRef& control, const RowTexts& texts = {});
 // Appends the rows of all the page's controls, with the special ones expanded.
 void BuildFormRows(Session& session, PageItemNode& body, const engine::PageRecord& page);
 
 // A node that shows and edits the control's value; null when it has none.
-NodeRef MakeValueNode(engine::VariableCache& cache, const engine::ControlRef& control);
+NodeRef MakeValueNode(engine::Engine& engine, const engine::ControlRef& control);
 
 // The first body in the subtree that is visible or has no widget yet.
 PageItemNode* FindFormBody(PageItemNode& node);

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/options.h"
+#include "engine/hii_context.h"
 #include "engine/languages.h"
 #include "engine/values.h"
 #include "engine/variable_cache.h"
@@ -49,8 +50,9 @@ void ChangeValue(Session& session, const ControlRecord& control, ByteView value)
 void FollowLanguageVariable(Session& session) {
   const Bytes chosen =
       session.engine().values().cache.GetCachedVariableCopy(engine::kVarIndexLanguage);
-  if (AsciiFromBytes(chosen) == engine::CurrentLanguageCode()) return;
-  engine::SetCurrentLanguageCode(AsciiFromBytes(chosen));
+  engine::Languages& languages = session.engine().hii().languages;
+  if (AsciiFromBytes(chosen) == languages.CurrentLanguageCode()) return;
+  languages.SetCurrentLanguageCode(AsciiFromBytes(chosen));
   session.page_refresh_pending = true;
 }
 
@@ -64,7 +66,8 @@ void DeleteOption(Session& session, const ControlRecord& control, uint16_t numbe
 }
 
 void ChooseOption(Session& session, const ControlRecord& control, uint64_t index) {
-  const std::vector<engine::ControlOption> options = engine::GetControlOptions(control).options;
+  const std::vector<engine::ControlOption> options =
+      engine::GetControlOptions(session.engine(), control).options;
   if (index >= options.size()) return;
   ChangeValue(session, control, BytesOf(options[index].value));
   if (control.variable_index == engine::kVarIndexLanguage) FollowLanguageVariable(session);
@@ -106,7 +109,7 @@ void FollowLink(Session& session, ControlRecord& control) {
 }
 
 void RunAction(Session& session, const ControlRecord& control) {
-  engine::RouteActionConfig(control);
+  engine::RouteActionConfig(session.engine(), control);
   engine::SavePreviousValue(session.engine(), nullptr);
   TellOwner(session, control);
 }

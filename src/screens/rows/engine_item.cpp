@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "engine/forms/conditions.h"
 #include "engine/forms/options.h"
 #include "engine/hii_strings.h"
 #include "engine/ifr/readers.h"
+#include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "gui/widgets/value_text.h"
 #include "uefi/firmware.h"
@@ -61,13 +63,14 @@ size_t RepairOneOf(engine::VariableCache& cache, const ControlRecord& control,
   return static_cast<size_t>(option - options.begin());
 }
 
-gui::Value GetOptionIndex(engine::VariableCache& cache, const ControlRecord& control) {
-  const ConditionResult condition = engine::EvaluateControlCondition(control);
+gui::Value GetOptionIndex(engine::Engine& engine, const ControlRecord& control) {
+  const ConditionResult condition = engine::EvaluateControlCondition(engine, control);
   if (condition != ConditionResult::None && condition != ConditionResult::GrayOut) return {};
-  const std::vector<ControlOption> options = engine::GetControlOptions(control).options;
+  const std::vector<ControlOption> options = engine::GetControlOptions(engine, control).options;
   if (options.empty()) return {};
   if (IsDeleteOptionList(control)) return uint64_t{0};
 
+  engine::VariableCache& cache = engine.values().cache;
   const uint64_t value = ReadNumber(cache, control, engine::ValueSource::Cache).ValueOr(0);
   const auto found = std::ranges::find(options, value, &ControlOption::value);
   if (found != options.end()) return static_cast<uint64_t>(found - options.begin());
@@ -83,14 +86,15 @@ gui::Value ReadStoredValue(engine::VariableCache& cache, const ControlRecord& co
   return gui::ValueFromBytes(bytes, type);
 }
 
-gui::Value GetControlValue(engine::VariableCache& cache, const ControlRecord& control) {
+gui::Value GetControlValue(engine::Engine& engine, const ControlRecord& control) {
+  engine::VariableCache& cache = engine.values().cache;
   switch (control.type) {
     case ControlType::Text: return ReadText(control, control.question.As<EFI_IFR_TEXT>().TextTwo);
     case ControlType::Date:
     case ControlType::Time:
       if (const Result<EFI_TIME> now = uefi::GetTime()) return *now;
       return {};
-    case ControlType::OneOf: return GetOptionIndex(cache, control);
+    case ControlType::OneOf: return GetOptionIndex(engine, control);
     case ControlType::Checkbox:
     case ControlType::Switch: return ReadStoredValue(cache, control, ValueType::Boolean);
     case ControlType::Numeric: return ReadStoredValue(cache, control, GetNumberType(control));
@@ -100,9 +104,9 @@ gui::Value GetControlValue(engine::VariableCache& cache, const ControlRecord& co
   }
 }
 
-gui::OptionListDescriptor BuildOneOfOptions(const ControlRecord& control) {
+gui::OptionListDescriptor BuildOneOfOptions(engine::Engine& engine, const ControlRecord& control) {
   gui::OptionListDescriptor list;
-  for (const ControlOption& option : engine::GetControlOptions(control).options) {
+  for (const ControlOption& option : engine::GetControlOptions(engine, control).options) {
     list.options.push_back(ReadText(control, option.string_id));
   }
   return list;
@@ -114,7 +118,7 @@ gui::Value EngineItem::GetItemValueText() {
   switch (kind) {
     case ItemKind::Prompt: return GetPrompt();
     case ItemKind::Help: return GetHelp();
-    case ItemKind::Value: return GetControlValue(cache, *control);
+    case ItemKind::Value: return GetControlValue(engine, *control);
     default: return {};
   }
 }
@@ -124,7 +128,7 @@ gui::Descriptor EngineItem::BuildControlDescriptor() {
   const uint64_t minimum = engine::GetIfrMinimum(control->question);
   const uint64_t maximum = engine::GetIfrMaximum(control->question);
   switch (control->type) {
-    case ControlType::OneOf: return BuildOneOfOptions(*control);
+    case ControlType::OneOf: return BuildOneOfOptions(engine, *control);
     case ControlType::Numeric:
       return gui::NumberDescriptor{minimum, maximum, engine::GetIfrStep(control->question),
                                    GetNumberFormat(*control)};
@@ -135,7 +139,7 @@ gui::Descriptor EngineItem::BuildControlDescriptor() {
   }
 }
 
-gui::WidgetState EngineItem::GetItemCondition() { return GetControlState(*control); }
+gui::WidgetState EngineItem::GetItemCondition() { return GetControlState(engine, *control); }
 
 bool EngineItem::IsFocusable(gui::WidgetType /*widget*/) const {
   if (control->read_only()) return false;
@@ -152,8 +156,8 @@ String EngineItem::GetHelp() const {
   return texts.help ? texts.help() : ReadText(*control, control->help_id);
 }
 
-gui::WidgetState GetControlState(const ControlRecord& control) {
-  switch (engine::EvaluateControlCondition(control)) {
+gui::WidgetState GetControlState(engine::Engine& engine, const ControlRecord& control) {
+  switch (engine::EvaluateControlCondition(engine, control)) {
     case ConditionResult::Suppress: return gui::WidgetState::Hidden;
     case ConditionResult::GrayOut: return gui::WidgetState::Disabled;
     case ConditionResult::None:

@@ -5,7 +5,7 @@
 #include "screens/model/item.h"
 
 namespace vorq::engine {
-class VariableCache;
+class Engine;
 }  // namespace vorq::engine
 
 namespace vorq::screens {
@@ -25,11 +25,11 @@ struct RowTexts {
 };
 
 // The control never moves and outlives its package, so the item survives any re-parse. The value
-// is read from `cache`, which outlives the item.
+// is read from the engine's cache; the engine outlives the item.
 class EngineItem final : public ItemRecord {
  public:
-  EngineItem(engine::VariableCache& values, ItemKind item_kind, engine::ControlRef shown)
-      : cache(values), kind(item_kind), control(shown), source(std::move(shown)) {}
+  EngineItem(engine::Engine& owner, ItemKind item_kind, engine::ControlRef shown)
+      : engine(owner), kind(item_kind), control(shown), source(std::move(shown)) {}
 
   bool HasValue() const override {
     return kind != ItemKind::ControlRow && kind != ItemKind::Ornament;
@@ -46,7 +46,7 @@ class EngineItem final : public ItemRecord {
   String GetPrompt() const;
   String GetHelp() const;
 
-  engine::VariableCache& cache;
+  engine::Engine& engine;
   const ItemKind kind;
   const engine::ControlRef control;
   // The page's control that the item comes from: `control`, or the list that it is one entry of.
@@ -55,7 +55,7 @@ class EngineItem final : public ItemRecord {
 };
 
 // Hidden when suppressed; disabled when greyed out or read-only.
-gui::WidgetState GetControlState(const engine::ControlRecord& control);
+gui::WidgetState GetControlState(engine::Engine& engine, const engine::ControlRecord& control);
 // A checkbox, whether or not it asks to be shown as a switch.
 bool IsCheckbox(const engine::ControlRecord& control);
 // A link, a password or an action: its prompt is what is activated.

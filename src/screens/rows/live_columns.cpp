@@ -27,7 +27,7 @@ void InsertLiveColumns(Session& session, PageItemNode& row, const engine::Contro
       if (session.current_form_id != form_id) return {};
       return session.Part<LiveDram>().FormatLiveItemValue(key, column);
     };
-    item.state = [control] { return GetControlState(*control); };
+    item.state = [&session, control] { return GetControlState(session.engine(), *control); };
     item.refresh_countdown = item.refresh_reload = kRefreshTicks;
     std::iter_swap(row.children.end() - 2, row.children.end() - 1);
   }

@@ -78,7 +78,7 @@ void UpdateValue(PageItemNode& node, const EngineItem& item, bool reread_prompt)
 void UpdateControlRowValues(PageItemNode& row, bool reread_prompt) {
   const EngineItem* row_item = row.Record().AsEngineItem();
   if (row_item == nullptr || row_item->kind != ItemKind::ControlRow) return;
-  const gui::WidgetState state = GetControlState(*row_item->control);
+  const gui::WidgetState state = GetControlState(row_item->engine, *row_item->control);
   if (state != row.shown_state) row.Mark(RefreshLevel::State);
   for (const NodeRef& child : row.children) {
     if (state != child->shown_state) child->Mark(RefreshLevel::State);

@@ -110,7 +110,8 @@ bool ActByKind(Session& session, engine::ControlRecord& control, ListKind kind, 
 
 bool ActivateSpecialControl(Session& session, engine::ControlRecord& control) {
   post::Post& post = session.post();
-  const std::optional<engine::EqIdCondition> condition = engine::FindEqIdCondition(control);
+  const std::optional<engine::EqIdCondition> condition =
+      engine::FindEqIdCondition(session.engine(), control);
   if (!condition) return false;
   const SpecialControlRow& row = *condition->row;
   if ((row.flags & kSpecialActByKind) != 0 &&

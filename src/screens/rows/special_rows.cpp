@@ -99,7 +99,7 @@ RowTexts LinkToAddInPage(engine::Engine& engine, ControlRecord& copy, size_t ent
     if (entry-- != 0) continue;
     copy.destination_page = page->page_number;
     engine::AdoptPage(page->page_number, copy.page_number);
-    const auto formset = engine::GetFormsetTitle(page->hii_handle);
+    const auto formset = engine::GetFormsetTitle(engine, page->hii_handle);
     return {[page] { return GetPageTitle(*page); },
             TextOf(page->hii_handle, formset ? formset->help_id : kNoString)};
   }
@@ -144,7 +144,7 @@ RowTexts BuildSpecialOneOf(post::Post& post, ControlRecord& copy, ListKind kind,
   } else if (kind == ListKind::LegacyGroups) {
     post::FillLegacyGroupOptions(post, copy, position);
   } else if (kind == ListKind::Languages) {
-    post::FillLanguageOptions(post.option_names(), copy);
+    post::FillLanguageOptions(post, copy);
   }
   return texts;
 }
@@ -178,18 +178,19 @@ const ControlRecord* SourceOf(const PageItemNode& row) {
 
 }  // namespace
 
-bool IsSpecialControl(const ControlRecord& control) {
-  return engine::GetEqIdValue(control) == engine::kSpecialControlValue;
+bool IsSpecialControl(engine::Engine& engine, const ControlRecord& control) {
+  return engine::GetEqIdValue(engine, control) == engine::kSpecialControlValue;
 }
 
 void ExpandSpecialControlRows(Session& session, PageItemNode& body, const ControlRef& control) {
-  const std::optional<engine::EqIdCondition> condition = engine::FindEqIdCondition(*control);
+  engine::Engine& engine = session.engine();
+  const std::optional<engine::EqIdCondition> condition =
+      engine::FindEqIdCondition(engine, *control);
   if (!condition) return;
   const auto kind = static_cast<ListKind>(condition->row->list_kind);
   const engine::VariableIndex counter = condition->variable_index;
   const bool is_one_of = control->type == ControlType::OneOf;
   post::Post& post = session.post();
-  engine::Engine& engine = session.engine();
   if ((condition->row->flags & kSpecialNotifyOwner) != 0) {
     engine::NotifyQuestionChanged(engine, control->hii_handle, control->question_id, kListIsShown);
   }
@@ -205,10 +206,10 @@ void ExpandSpecialControlRows(Session& session, PageItemNode& body, const Contro
     ++shown;
 
     const auto copy = std::make_shared<ControlRecord>(*control);
-    engine::SetControlEqIdValue(*copy, static_cast<uint16_t>(position));
+    engine::SetControlEqIdValue(engine, *copy, static_cast<uint16_t>(position));
     const RowTexts texts = is_one_of ? BuildSpecialOneOf(post, *copy, kind, position, shown)
                                      : BuildSpecialControlRow(post, engine, *copy, kind, entry);
-    if (PageItemNode* row = BuildControlRow(post.cache(), body, copy, texts)) {
+    if (PageItemNode* row = BuildControlRow(engine, body, copy, texts)) {
       row->Record().AsEngineItem()->source = control;
     }
   }
@@ -228,7 +229,7 @@ bool RefreshSpecialControlRows(Session& session, PageItemNode& form_page,
     const auto is_own_row = [&] {
       return cursor < rows.size() && SourceOf(*rows[cursor]) == control.get();
     };
-    if (!IsSpecialControl(*control)) {
+    if (!IsSpecialControl(session.engine(), *control)) {
       if (is_own_row()) ++cursor;
       continue;
     }

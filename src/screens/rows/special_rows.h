@@ -4,6 +4,10 @@
 #include "engine/forms/records.h"
 #include "screens/model/node.h"
 
+namespace vorq::engine {
+class Engine;
+}  // namespace vorq::engine
+
 namespace vorq::screens {
 
 class Session;
@@ -22,7 +26,7 @@ enum class ListKind : uint32_t {
   DriverOptions = 18,
 };
 
-bool IsSpecialControl(const engine::ControlRecord& control);
+bool IsSpecialControl(engine::Engine& engine, const engine::ControlRecord& control);
 
 // Appends one row for each entry of the control's list. The boot manager's lists come from the
 // session's POST state.

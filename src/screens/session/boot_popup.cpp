@@ -1,5 +1,6 @@
 #include "screens/session/boot_popup.h"
 
+#include "engine/engine.h"
 #include "engine/hii_context.h"
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
@@ -28,9 +29,9 @@ void RunGuiBootOverrideMenu(Session& session, const std::vector<String>& names) 
 
   ShowBackdropPage(session);
   uint16_t choice = 0;
-  const EFI_STATUS status =
-      GuiShowPostMenu(engine::EngineHiiHandle(), strings::kSelectBootDevice, strings::kBootMenuKeys,
-                      items.data(), static_cast<uint16_t>(items.size()), &choice);
+  const EFI_STATUS status = GuiShowPostMenu(
+      session.engine().hii().own_handle, strings::kSelectBootDevice, strings::kBootMenuKeys,
+      items.data(), static_cast<uint16_t>(items.size()), &choice);
   if (status == EFI_ABORTED) engine::CallHook(engine::HookId::HookBeforeBoot);
   if (Failed(status)) return;
   if (choice == names.size()) {

@@ -6,6 +6,7 @@
 #include "contracts/image_source.h"
 #include "engine/cleanup.h"
 #include "engine/engine.h"
+#include "engine/hii_context.h"
 #include "engine/hooks.h"
 #include "engine/values.h"
 #include "engine/version_strings.h"
@@ -106,7 +107,7 @@ EFI_STATUS RunGuiSession(post::Post& post, Screens& screens) {
     engine_was_used = session.setup_engine_prepared || Failed(status);
     gui::GetDisplay().Clear();
   }
-  if (engine_was_used) engine::SetupEngineCleanup();
+  if (engine_was_used) engine::SetupEngineCleanup(engine);
   if (engine.values().reset_needed()) ResetMachine(screens.hardware());
   return status;
 }
@@ -115,7 +116,7 @@ EFI_STATUS RunGuiSession(post::Post& post, Screens& screens) {
 
 EFI_STATUS Screens::EnterGraphicalSetup(post::Post& post) {
   post::StopPostTimer(post);
-  engine::UpdateVersionStringAllLanguages();
+  engine::UpdateVersionStringAllLanguages(post.engine().hii().languages);
   return RunGuiSession(post, *this);
 }
 

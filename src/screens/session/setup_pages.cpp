@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/page_set.h"
+#include "engine/hii_context.h"
 #include "engine/hooks.h"
 #include "engine/languages.h"
 #include "engine/values.h"
@@ -51,7 +52,7 @@ EFI_STATUS PrepareEngine(Session& session) {
   TRY(engine::LoadPagesAndValues(engine));
 
   std::string& saved_language = session.screens().saved_language_code;
-  if (saved_language.empty()) saved_language = engine::CurrentLanguageCode();
+  if (saved_language.empty()) saved_language = engine.hii().languages.CurrentLanguageCode();
   engine::CallHook(HookId::HookSetupPagesInit);
   engine::CallHook(HookId::HookSetupEntryDone);
   if (const auto reset_request = engine::FindVarstoreF017(engine.variables())) {
@@ -99,8 +100,9 @@ void LeaveCurrentForm(Session& session) {
 void DiscardSessionBuffers(Session& session) {
   if (gui::IsKeyboardShown()) gui::ToggleKeyboardPanel();
   const std::string& saved_language = session.screens().saved_language_code;
-  if (engine::CurrentLanguageCode() == saved_language) return;
-  engine::SetCurrentLanguageCode(saved_language);
+  engine::Languages& languages = session.engine().hii().languages;
+  if (languages.CurrentLanguageCode() == saved_language) return;
+  languages.SetCurrentLanguageCode(saved_language);
   RefreshBootScreens(session);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/hii_context.h"
 #include "engine/languages.h"
 #include "engine/values.h"
 #include "engine/variable_cache.h"
@@ -42,21 +43,23 @@ constexpr LayoutRow kLayout[] = {
 struct LanguagePopup {
   explicit LanguagePopup(Session& owner) : session(owner) {}
 
+  engine::Languages& languages() const { return session.engine().hii().languages; }
+
   Session& session;
   NodeRef page;
 };
 
-gui::Descriptor LanguageNames() {
+gui::Descriptor LanguageNames(engine::Languages& languages) {
   gui::OptionListDescriptor names;
-  for (const engine::LanguageEntry& entry : engine::LanguageList()) {
+  for (const engine::LanguageEntry& entry : languages.LanguageList()) {
     names.options.push_back(entry.name);
   }
   return names;
 }
 
-gui::Value CurrentLanguageRow(engine::VariableCache& cache) {
+gui::Value CurrentLanguageRow(engine::VariableCache& cache, engine::Languages& known) {
   const Bytes code = cache.GetCachedVariableCopy(engine::kVarIndexLanguage);
-  const std::span<const engine::LanguageEntry> languages = engine::LanguageList();
+  const std::span<const engine::LanguageEntry> languages = known.LanguageList();
   const auto row = std::ranges::find(languages, AsciiFromBytes(code), &engine::LanguageEntry::code);
   return static_cast<uint64_t>(row != languages.end() ? row - languages.begin() : 0);
 }
@@ -74,7 +77,8 @@ void OnLanguageSelect(LanguagePopup& popup, const gui::Value& choice) {
   if (Failed(cache.SetVariableValueQuiet(engine::kVarIndexLanguage, 0, BytesOf(row)))) {
     return CloseLanguagePopup(popup);
   }
-  engine::SetCurrentLanguageCode(engine::LanguageList()[row].code);
+  engine::Languages& languages = popup.languages();
+  languages.SetCurrentLanguageCode(languages.LanguageList()[row].code);
   Session& session = popup.session;
   RefreshBootScreens(session);
   CloseLanguagePopup(popup);
@@ -83,12 +87,13 @@ void OnLanguageSelect(LanguagePopup& popup, const gui::Value& choice) {
 
 NodeRef BuildLanguagePopup(LanguagePopup& popup) {
   NodeRef page = BuildItemTree(kPopup, kLayout);
-  const int rows = std::min(static_cast<int>(engine::LanguageList().size()), kMaxRowsInSight);
+  const int rows =
+      std::min(static_cast<int>(popup.languages().LanguageList().size()), kMaxRowsInSight);
   AddStyles((*page)[Id::List], {{Height, rows * kRowHeight + kFrameHeight}});
   OwnItem& list = (*page)[Id::List].Own();
-  list.descriptor = LanguageNames;
-  list.value = [&cache = popup.session.engine().values().cache] {
-    return CurrentLanguageRow(cache);
+  list.descriptor = [&popup] { return LanguageNames(popup.languages()); };
+  list.value = [&popup] {
+    return CurrentLanguageRow(popup.session.engine().values().cache, popup.languages());
   };
   list.on_activate = [&popup](const gui::Value& choice) { OnLanguageSelect(popup, choice); };
   list.on_cancel = [&popup] { CloseLanguagePopup(popup); };

@@ -47,39 +47,39 @@ bool IsListed(const engine::PageRecord& page) {
          std::ranges::find(kUnlistedForms, page.form_id) == std::end(kUnlistedForms);
 }
 
-bool IsListed(const ControlRecord& control) {
+bool IsListed(engine::Engine& engine, const ControlRecord& control) {
   using enum ControlType;
   const ControlType type = control.type;
   if (type != OneOf && type != Checkbox && type != Numeric && type != String) return false;
-  const ConditionResult condition = engine::EvaluateControlCondition(control);
+  const ConditionResult condition = engine::EvaluateControlCondition(engine, control);
   return (condition == ConditionResult::None || condition == ConditionResult::GrayOut) &&
-         !engine::GetEqIdValue(control);
+         !engine::GetEqIdValue(engine, control);
 }
 
-String OptionText(const ControlRecord& control, uint64_t value) {
-  const auto [strings, options] = engine::GetControlOptions(control);
+String OptionText(engine::Engine& engine, const ControlRecord& control, uint64_t value) {
+  const auto [strings, options] = engine::GetControlOptions(engine, control);
   if (options.empty()) return {};
   const auto found = std::ranges::find(options, value, &ControlOption::value);
   const ControlOption& option = found != options.end() ? *found : options.front();
   return engine::GetHiiString(strings, option.string_id).value_or(u"");
 }
 
-String ValueText(engine::VariableCache& cache, const ControlRecord& control) {
+String ValueText(engine::Engine& engine, const ControlRecord& control) {
   Bytes value(engine::GetControlStorageWidth(control));
-  cache.GetVariableValue(control.variable_index, control.var_offset, value);
+  engine.values().cache.GetVariableValue(control.variable_index, control.var_offset, value);
   switch (control.type) {
     case ControlType::String: return Utf16FromBytes(value);
     case ControlType::Numeric:
       return gui::FormatNumberText(LoadUnsigned(value), screens::GetNumberType(control),
                                    screens::GetNumberFormat(control));
-    default: return OptionText(control, LoadUnsigned(value));
+    default: return OptionText(engine, control, LoadUnsigned(value));
   }
 }
 
-String LineOf(engine::VariableCache& cache, const ControlRecord& control) {
+String LineOf(engine::Engine& engine, const ControlRecord& control) {
   const String prompt = engine::GetHiiString(control.hii_handle, control.prompt_id).value_or(u"");
   return EngineSPrintN(kLineCapacity, u"%s [%s]", prompt,
-                       StripColorEscapes(ValueText(cache, control)));
+                       StripColorEscapes(ValueText(engine, control)));
 }
 
 String TimeStamp() {
@@ -91,12 +91,11 @@ String TimeStamp() {
 }  // namespace
 
 String BuildSettingsText(engine::Engine& engine) {
-  engine::VariableCache& cache = engine.values().cache;
   String lines;
   for (const engine::PageRef& page : engine::FormPages(engine)) {
     if (!IsListed(*page)) continue;
     for (const engine::ControlRef& control : page->controls) {
-      if (IsListed(*control)) lines.append(LineOf(cache, *control)).append(kLineEnd);
+      if (IsListed(engine, *control)) lines.append(LineOf(engine, *control)).append(kLineEnd);
     }
   }
   if (lines.empty()) return {};

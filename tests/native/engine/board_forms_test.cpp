@@ -50,7 +50,7 @@ class BoardForms : public testing::Test {
   }
   static uint64_t Value(uint16_t question) { return EngineRig::Value(question); }
   static ConditionResult State(uint16_t question) {
-    return EvaluateControlCondition(EngineRig::Control(question));
+    return EvaluateControlCondition(Engine::Get(), EngineRig::Control(question));
   }
   static void LoadOptimizedDefaults() {
     LoadDefaultsFromSet(Engine::Get(), Values::Get().std_defaults_set);
@@ -61,7 +61,7 @@ class BoardForms : public testing::Test {
 
 TEST_F(BoardForms, ACheckboxChangesItsDependentsAndSavingStoresOnlyItsByte) {
   const auto option_count = [] {
-    return GetControlOptions(EngineRig::Control(kUsbInitialization)).options.size();
+    return GetControlOptions(Engine::Get(), EngineRig::Control(kUsbInitialization)).options.size();
   };
   Bytes expected = rig->Stored(variable::kSetup);
   EXPECT_EQ(State(kUsbMassStorage), ConditionResult::None);
@@ -168,12 +168,12 @@ TEST_F(BoardForms, DefaultsComeFromTheFormsThenTheStoreAndSpareLanguageAndPasswo
 TEST_F(BoardForms, UserDefaultsOutliveARestart) {
   Edit(kUsbTimeout, 7);
   Edit(kHealthDriverCount, 5);
-  ASSERT_EQ(SaveUserDefaults(), EFI_SUCCESS);
+  ASSERT_EQ(SaveUserDefaults(Engine::Get()), EFI_SUCCESS);
   Edit(kUsbTimeout, 9);
   ASSERT_EQ(SaveChangesNoPrompt(Engine::Get()), EFI_SUCCESS);
   Reboot();
   ASSERT_EQ(Value(kUsbTimeout), 9u);
-  LoadUserDefaults();
+  LoadUserDefaults(Engine::Get());
   EXPECT_EQ(Value(kUsbTimeout), 7u);
   EXPECT_EQ(Value(kHealthDriverCount), 0u) << "the state of another boot is not restored";
   EXPECT_TRUE(Values::Get().reset_needed());
@@ -204,7 +204,7 @@ TEST_F(BoardForms, UserDefaultsFindAMovedVariableAndStopAtADamagedEntry) {
   WriteAt(blob, 0, UINT32_MAX);
   Values::Get().cache.WriteVariableByIndex(kVarIndexUserDefaults, blob);
 
-  LoadUserDefaults();
+  LoadUserDefaults(Engine::Get());
   EXPECT_THAT(Values::Get().cache.GetCachedVariableCopy(variable::kZuvo.index), testing::Each(1));
   EXPECT_EQ(Values::Get().cache.GetCachedVariableCopy(variable::kZuvoConfig.index),
             rig->Stored(variable::kZuvoConfig));
@@ -245,7 +245,7 @@ TEST_F(BoardForms, EveryKindOfSpecialRowIsThereAndTheTabsAreTranslated) {
   uint32_t flags = 0;
   for (const PageRef& page : FormPages()) {
     for (const ControlRef& control : page->controls) {
-      const std::optional<EqIdCondition> condition = FindEqIdCondition(*control);
+      const std::optional<EqIdCondition> condition = FindEqIdCondition(Engine::Get(), *control);
       if (!condition) continue;
       kinds.insert(condition->row->list_kind);
       flags |= condition->row->flags;

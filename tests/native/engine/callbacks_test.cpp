@@ -118,8 +118,8 @@ TEST_F(CallbacksTest, FormOpenWritesNothingBackAndCleanupClosesOnce) {
   SendFormCallbacks(Engine::Get(), CallbackKind::FormOpen);
   EXPECT_EQ(Value(1), 1U);
   EXPECT_FALSE(Values::Get().cache.changed());
-  SetupEngineCleanup();
-  SetupEngineCleanup();
+  SetupEngineCleanup(Engine::Get());
+  SetupEngineCleanup(Engine::Get());
   EXPECT_THAT(owner.calls,
               ElementsAre(Call{EFI_BROWSER_ACTION_FORM_OPEN, 1, EFI_IFR_TYPE_UNDEFINED, 0},
                           Call{EFI_BROWSER_ACTION_FORM_CLOSE, 1, 0, 1}));

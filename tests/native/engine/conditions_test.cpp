@@ -15,11 +15,13 @@ using enum ConditionResult;
 
 class ConditionsTest : public FormsTest {
  protected:
-  static ConditionResult ResultOf(uint16_t id) { return EvaluateControlCondition(Control(id)); }
+  static ConditionResult ResultOf(uint16_t id) {
+    return EvaluateControlCondition(Engine::Get(), Control(id));
+  }
 
   static std::vector<uint64_t> OptionValues(const ControlRecord& control) {
     std::vector<uint64_t> values;
-    for (const ControlOption& option : GetControlOptions(control).options) {
+    for (const ControlOption& option : GetControlOptions(Engine::Get(), control).options) {
       values.push_back(option.value);
     }
     return values;
@@ -121,23 +123,23 @@ TEST_F(ConditionsTest, ACopyOfASpecialControlIsEditedWithoutTheOriginal) {
   EnterForm(Numeric({1, kStore, 0}) + Checkbox({2}) +
             GrayOutIf(EqIdVal(2, 1), SuppressIf(EqIdVal(1, kSpecialControlValue), list)));
   const ControlRecord& original = Control(3);
-  EXPECT_EQ(GetEqIdValue(Control(1)), std::nullopt);
-  const EqIdCondition condition = FindEqIdCondition(original).value();
+  EXPECT_EQ(GetEqIdValue(Engine::Get(), Control(1)), std::nullopt);
+  const EqIdCondition condition = FindEqIdCondition(Engine::Get(), original).value();
   EXPECT_EQ(condition.row->list_kind, 7U);
   EXPECT_EQ(condition.variable_index, Control(1).variable_index);
 
   ControlRecord copy = original;
-  SetControlEqIdValue(copy, 3);
+  SetControlEqIdValue(Engine::Get(), copy, 3);
   SetControlPrompt(copy, 50);
   SetControlOptions(copy, {{{4, 0x100}, {5, 0xFFFF}}});
   SetControlVarOffset(copy, 10);
-  EXPECT_EQ(GetEqIdValue(copy), 3);
-  EXPECT_EQ(EvaluateControlCondition(copy), Suppress);
+  EXPECT_EQ(GetEqIdValue(Engine::Get(), copy), 3);
+  EXPECT_EQ(EvaluateControlCondition(Engine::Get(), copy), Suppress);
   EXPECT_EQ(GetIfrPromptId(copy.question), 50);
   EXPECT_EQ(GetIfrVarOffset(copy.question), 10);
   EXPECT_THAT(OptionValues(copy), ElementsAre(0x100, 0xFFFF));
 
-  EXPECT_EQ(GetEqIdValue(original), kSpecialControlValue);
+  EXPECT_EQ(GetEqIdValue(Engine::Get(), original), kSpecialControlValue);
   EXPECT_EQ(GetIfrPromptId(original.question), 1);
   EXPECT_THAT(OptionValues(original), ElementsAre(0));
 }

@@ -219,7 +219,7 @@ TEST_F(DatabasePagesTest, AreBoundToTheirFormsetAndLeftWithoutAHandleWhenItIsAbs
   EXPECT_EQ(Control(7).hii_handle, handle);
   EXPECT_EQ(Control(7).variable_index, kVarIndexSetup);
   EXPECT_EQ(Control(7).var_offset, 33);
-  EXPECT_EQ(EvaluateControlCondition(Control(7)), ConditionResult::GrayOut);
+  EXPECT_EQ(EvaluateControlCondition(Engine::Get(), Control(7)), ConditionResult::GrayOut);
   EXPECT_EQ(+Variables()[kVarIndexSetup].hii_handle, handle);
   EXPECT_EQ(FormPages()[kRootPage]->controls.back()->destination_page, 4);
   EXPECT_EQ(DynamicPageCount()[0], 0);
@@ -247,13 +247,13 @@ TEST_F(DatabasePagesTest, KeepTheirAccessWhenTheFormsetIsParsedInstead) {
   post.user_access = true;
   test::FormOwner& owner = Publish(setup_);
   StartWithDatabase(0);
-  ASSERT_EQ(EvaluateControlCondition(Control(7)), ConditionResult::Suppress);
+  ASSERT_EQ(EvaluateControlCondition(Engine::Get(), Control(7)), ConditionResult::Suppress);
 
   owner.Replace(Formset(kSetupFormsetGuid,
                         Form(kMenuFormId) + Form(kStartFormId, Text() + Checkbox({7, 0, 33}))));
   ProcessPackageNotifications(Engine::Get());
   EXPECT_EQ(Control(7).access(), ControlAccess::Hidden);
-  EXPECT_EQ(EvaluateControlCondition(Control(7)), ConditionResult::Suppress);
+  EXPECT_EQ(EvaluateControlCondition(Engine::Get(), Control(7)), ConditionResult::Suppress);
 }
 
 }  // namespace

@@ -141,25 +141,27 @@ TEST_F(SetupValues, TheBrowserChangesBlocksAtTheirOffsetsAndOnlyDuringACall) {
   EXPECT_EQ(Values::Get().cache.GetCachedVariableCopy(kVarIndexSetup), expected);
 
   const forms::FormVariable& states = variable::kSecureVarPresent;
-  EXPECT_EQ(WriteBrowserVarStore(Bytes{1, 2, 3, 4, 5, 6}, states.guid, states.name), EFI_SUCCESS);
+  EXPECT_EQ(WriteBrowserVarStore(Engine::Get(), Bytes{1, 2, 3, 4, 5, 6}, states.guid, states.name),
+            EFI_SUCCESS);
   EXPECT_THAT(Values::Get().cache.GetCachedVariableCopy(states.index),
               ElementsAre(1, 2, 3, 4, 5, 6));
 }
 
 TEST_F(SetupValues, ABlockIsExtractedAndTheNetworkDriversStoreIsNeverRouted) {
   VariableRecord record = Engine::Get().variables()[kVarIndexSetup];
-  EXPECT_EQ(*ExtractVarStoreConfig(record, field::kSerialAddress.offset, 2), Words({0x3F8}));
+  EXPECT_EQ(*ExtractVarStoreConfig(Engine::Get(), record, field::kSerialAddress.offset, 2),
+            Words({0x3F8}));
 
   record.vendor_guid = "A31ABB16-C627-475B-988E-7EE0776740F3"_guid;
-  EXPECT_EQ(RouteVariableConfig(record, Bytes{1}), EFI_NOT_FOUND);
+  EXPECT_EQ(RouteVariableConfig(Engine::Get(), record, Bytes{1}), EFI_NOT_FOUND);
   SetName(record, u"UndiNVData");
-  EXPECT_EQ(RouteVariableConfig(record, Bytes{1}), EFI_SUCCESS);
+  EXPECT_EQ(RouteVariableConfig(Engine::Get(), record, Bytes{1}), EFI_SUCCESS);
 }
 
 TEST_F(SetupValues, AnActionRoutesItsConfigurationString) {
   ControlRecord control = Control(kKestoProfile);
   firmware.variables().writes.clear();
-  EXPECT_EQ(RouteActionConfig(control), EFI_SUCCESS);
+  EXPECT_EQ(RouteActionConfig(Engine::Get(), control), EFI_SUCCESS);
   EXPECT_THAT(firmware.variables().writes, testing::IsEmpty());
 
   const String header = *GetConfigHeader(Engine::Get().variables()[kVarIndexSetup]);
@@ -167,7 +169,7 @@ TEST_F(SetupValues, AnActionRoutesItsConfigurationString) {
   action.QuestionConfig = NewStringAllLanguages(
       control.hii_handle, AppendOffsetWidth(header, field::kUsbTimeout.offset, 1) + u"&VALUE=b");
   control.question = Opcode(BytesOf(action));
-  EXPECT_EQ(RouteActionConfig(control), EFI_SUCCESS);
+  EXPECT_EQ(RouteActionConfig(Engine::Get(), control), EFI_SUCCESS);
   EXPECT_EQ(Stored(field::kUsbTimeout), 11u);
 }
 
@@ -191,7 +193,7 @@ TEST_F(SetupValues, SendFormRunsSetupAtApplicationLevelOnItsHandles) {
   boot.run_setup = [] { return Value(kUsbTimeout) == 7 ? EFI_SUCCESS : EFI_ABORTED; };
   EXPECT_EQ(SendForm(owner.hii_handle()), EFI_SUCCESS);
 
-  EXPECT_EQ(SendForm(EngineHiiHandle()), EFI_NOT_FOUND);
+  EXPECT_EQ(SendForm(Engine::Get().hii().own_handle), EFI_NOT_FOUND);
   boot.session_active = true;
   EXPECT_EQ(SendForm(owner.hii_handle()), EFI_UNSUPPORTED);
   EXPECT_THAT(boxes.shown, testing::SizeIs(1));

@@ -21,17 +21,17 @@ class HiiStringsTest : public testing::Test {
     firmware_.handles().Install(EFI_HII_PACKAGE_LIST_HEADER::kGuid, own_.data(),
                                 firmware_.image_handle());
     context_.emplace();
-    EXPECT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
+    EXPECT_EQ(context_->LocateProtocols(), EFI_SUCCESS);
   }
 
   void Put(const uefi::VariableKey& key, std::string_view text) {
     firmware_.variables().Put(key.name, key.vendor, ToVector(ElementBytes(text)));
   }
 
-  static std::string Languages() {
-    BuildLanguageList();
+  std::string Languages() {
+    context_->languages.BuildLanguageList();
     std::string text;
-    for (const LanguageEntry& entry : LanguageList()) {
+    for (const LanguageEntry& entry : context_->languages.LanguageList()) {
       text += entry.code + "=" + Narrow(GetOwnString(entry.name_id)) + " ";
     }
     return text;
@@ -68,7 +68,7 @@ TEST_F(HiiStringsTest, NewStringHasOneIdInEveryLanguageThatThePackageCarries) {
   Put(kPlatformLangCodes, "en-US;fr-FR;de-DE");
   const String text(200, u'x');
   const StringId id = SetStringAllLanguages(kOwnPackage, kNewString, text);
-  EXPECT_EQ(firmware_.hii().Text(EngineHiiHandle(), id, "de-DE"), text);
+  EXPECT_EQ(firmware_.hii().Text(context_->own_handle, id, "de-DE"), text);
   EXPECT_EQ(GetOwnString(id), text);
   EXPECT_EQ(SetHiiStringInLanguage(kOwnPackage, id, "fr-FR", u"y"), kNoString);
 
@@ -77,7 +77,7 @@ TEST_F(HiiStringsTest, NewStringHasOneIdInEveryLanguageThatThePackageCarries) {
 }
 
 TEST_F(HiiStringsTest, VersionLineIsTheProvidersOrElseTheBuiltInOne) {
-  PatchBuildYearStrings();
+  PatchBuildYearStrings(context_->languages);
   EXPECT_EQ(Narrow(GetOwnString(strings::kTitleLine)), "(C) 2026");
   EXPECT_EQ(Narrow(GetOwnString(strings::kVersionLine)), "1.00.0001 2026");
 
@@ -93,7 +93,7 @@ TEST_F(HiiStringsTest, VersionLineIsTheProvidersOrElseTheBuiltInOne) {
 TEST_F(HiiStringsTest, WidthCountsWideGlyphsTwiceAndTakesTheWidestLine) {
   EXPECT_EQ(GetStringPixelWidth(u"ab"), 38U);
   EXPECT_EQ(GetStringDisplayWidthMultiLine(kOwnPackage, 5), 5U);
-  EXPECT_EQ(RenderStringToImage(u"abc", {}, {})->width, 24U);
+  EXPECT_EQ(RenderStringToImage(*context_, u"abc", {}, {})->width, 24U);
 }
 
 }  // namespace

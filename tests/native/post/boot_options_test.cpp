@@ -149,7 +149,8 @@ class OptionRowsTest : public BootOptionsTest {
   }
   static std::vector<Row> RowsOf(const engine::ControlRecord& control) {
     std::vector<Row> rows;
-    for (const engine::ControlOption& option : engine::GetControlOptions(control).options) {
+    for (const engine::ControlOption& option :
+         engine::GetControlOptions(engine::Engine::Get(), control).options) {
       rows.emplace_back(engine::GetHiiString(control.hii_handle, option.string_id).value_or(u"?"),
                         option.value);
     }
@@ -177,8 +178,8 @@ TEST_F(OptionRowsTest, WithoutASelectedLegacyOptionTheGroupIsEmpty) {
 TEST_F(OptionRowsTest, TheLanguageQuestionKeepsItsPromptInTheDriversPackage) {
   engine::ControlRecord control = QuestionOf(engine::kVarIndexLanguage);
   const auto prompt = engine::GetHiiString(control.hii_handle, control.prompt_id);
-  FillLanguageOptions(post_.option_names(), control);
-  EXPECT_EQ(control.hii_handle, engine::EngineHiiHandle());
+  FillLanguageOptions(post_, control);
+  EXPECT_EQ(control.hii_handle, engine::Engine::Get().hii().own_handle);
   EXPECT_EQ(engine::GetHiiString(control.hii_handle, control.prompt_id), prompt);
   EXPECT_THAT(RowsOf(control), ElementsAre(Row{u"English", 0}, Row{u"Deutsch", 1}));
 }

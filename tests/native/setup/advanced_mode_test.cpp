@@ -4,6 +4,8 @@
 #include "base/byte_writer.h"
 #include "contracts/board_sensors.h"
 #include "contracts/setup_variable.h"
+#include "engine/engine.h"
+#include "engine/hii_context.h"
 #include "engine/languages.h"
 #include "fake/handles.h"
 #include "fake/pointer.h"
@@ -54,10 +56,11 @@ TEST_F(AdvancedModeTest, OpensOnTheStartFormWithATabForEachTopLevelForm) {
 TEST_F(AdvancedModeTest, EveryTabIsInSightInEveryLanguage) {
   EnterSetup();
   const PageItemNode& bar = Part(AdvancedId::TabBar);
-  for (size_t language = 0; language < engine::LanguageList().size(); ++language) {
+  for (size_t language = 0; language < engine::Engine::Get().hii().languages.LanguageList().size();
+       ++language) {
     Type(u"+");
     EXPECT_TRUE(bar.GetView()->GetBounds().Contains(bar.children.back()->GetView()->GetBounds()))
-        << engine::CurrentLanguageCode();
+        << engine::Engine::Get().hii().languages.CurrentLanguageCode();
   }
 }
 

@@ -1,6 +1,8 @@
 // The questions that stand for lists.
 #include <gmock/gmock.h>
 
+#include "engine/engine.h"
+#include "engine/hii_context.h"
 #include "engine/hii_strings.h"
 #include "engine/languages.h"
 #include "fake/pointer.h"
@@ -111,7 +113,7 @@ TEST_F(SpecialRowsTest, TheLanguageRowChangesEveryTextOnThePage) {
   Enter();
   Press(SCAN_DOWN);
   Enter();
-  EXPECT_EQ(engine::CurrentLanguageCode(), "fr-FR");
+  EXPECT_EQ(engine::Engine::Get().hii().languages.CurrentLanguageCode(), "fr-FR");
   EXPECT_TRUE(Shows(u"Général"));
 }
 

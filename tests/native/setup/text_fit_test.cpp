@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/engine.h"
+#include "engine/hii_context.h"
 #include "engine/languages.h"
 #include "fake/display.h"
 #include "fake/runner.h"
@@ -139,8 +141,9 @@ TEST_P(TextFitTest, EveryTextShowsWholeOnEveryTabAndInKivModeInEveryLanguage) {
   const auto main_tab = std::ranges::find(
       tabs, String(u"Main"), [](const NodeRef& tab) { return std::get<String>(tab->shown_value); });
   ASSERT_NE(main_tab, tabs.end());
-  for (size_t language = 0; language < engine::LanguageList().size(); ++language) {
-    const std::string code(engine::CurrentLanguageCode());
+  for (size_t language = 0; language < engine::Engine::Get().hii().languages.LanguageList().size();
+       ++language) {
+    const std::string code(engine::Engine::Get().hii().languages.CurrentLanguageCode());
     for (const NodeRef& tab : tabs) {
       Click(MiddleOf(*tab));
       EXPECT_EQ(Faults(), "") << code << ", tab " << Narrow(std::get<String>(tab->shown_value));
@@ -150,7 +153,7 @@ TEST_P(TextFitTest, EveryTextShowsWholeOnEveryTabAndInKivModeInEveryLanguage) {
     Press(SCAN_F7);
     Click(MiddleOf(**main_tab));  // Which gives the focus back to the language.
     Type(u"+");
-    ASSERT_NE(engine::CurrentLanguageCode(), code);
+    ASSERT_NE(engine::Engine::Get().hii().languages.CurrentLanguageCode(), code);
   }
 }
 

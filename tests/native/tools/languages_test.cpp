@@ -1,6 +1,8 @@
 // Every page is legible in every language: no character lacks a glyph, and no text is cut off.
 #include <gtest/gtest.h>
 
+#include "engine/engine.h"
+#include "engine/hii_context.h"
 #include "engine/languages.h"
 #include "fake/runner.h"
 #include "gui/core/text_element.h"
@@ -59,7 +61,8 @@ void ExpectLegible(const gui::CView& view, gfx::Rect sight) {
 class LanguagesTest : public testing::Test, protected test::SetupFixture {
  protected:
   void Inspect(const std::string& page) {
-    const std::string name = page + "_" + std::string(engine::CurrentLanguageCode());
+    const std::string name =
+        page + "_" + std::string(engine::Engine::Get().hii().languages.CurrentLanguageCode());
     SCOPED_TRACE(name);
     Advance(500);
     ExpectLegible(*Session::Get().current_page_node->GetView(),
@@ -79,15 +82,17 @@ class LanguagesTest : public testing::Test, protected test::SetupFixture {
 TEST_F(LanguagesTest, NoGlyphIsMissingAndNoLabelIsClipped) {
   firmware.runner().LimitWaitForAnimations(20);  // Kiv Mode never stands still.
   EnterSetup();
-  ASSERT_EQ(engine::LanguageList().size(), 9U);
-  for (size_t language = 0; language < engine::LanguageList().size(); ++language) {
+  ASSERT_EQ(engine::Engine::Get().hii().languages.LanguageList().size(), 9U);
+  for (size_t language = 0; language < engine::Engine::Get().hii().languages.LanguageList().size();
+       ++language) {
     Inspect("advanced");
     Visit("save", SCAN_F10);
     Visit("help", SCAN_F1);
     Visit("pinny", SCAN_F3);
     Visit("zuvo", SCAN_F6);
     Visit("kiv", SCAN_F7, SCAN_F7);
-    ASSERT_EQ(engine::CurrentLanguageCode(), engine::LanguageList()[language].code);
+    ASSERT_EQ(engine::Engine::Get().hii().languages.CurrentLanguageCode(),
+              engine::Engine::Get().hii().languages.LanguageList()[language].code);
     Type(u"+");
   }
 }

@@ -24,7 +24,7 @@ class PinnyTest : public testing::Test, protected test::SetupFixture {
     for (const PinnyRecord& record : Session::Get().Part<PinnyList>().records()) {
       const engine::ControlRef question = FindPinnyQuestion(Session::Get().engine(), record);
       prompts.push_back(
-          question ? EngineItem(engine::Values::Get().cache, ItemKind::Prompt, question).GetPrompt()
+          question ? EngineItem(Session::Get().engine(), ItemKind::Prompt, question).GetPrompt()
                    : u"?");
     }
     return prompts;
@@ -171,7 +171,7 @@ TEST_F(PinnyTest, TheTreeUnfoldsTurnsPagesAndShowsHelp) {
   EXPECT_EQ(std::ranges::count(Texts(), u"Virtualization"), 1);
 
   Click(u"Tuning");
-  EXPECT_TRUE(Shows(EngineItem(engine::Values::Get().cache, ItemKind::Help, question).GetHelp()));
+  EXPECT_TRUE(Shows(EngineItem(engine::Engine::Get(), ItemKind::Help, question).GetHelp()));
   Click(u"Advanced");
   Click(u"expand all");
   const String first = Focused();
@@ -185,7 +185,8 @@ TEST_F(PinnyTest, FormsThatLinkToEachOtherMakeAFiniteTree) {
   const auto count_nodes = [&] {
     size_t count = 0;
     const auto tree = MakeRef<PageItemNode>(ElementId(), gui::WidgetType::VerticalListContainer);
-    AddFormTreeItems(*tree, *tuning, [&](OwnItem&, const engine::ControlRef&) { ++count; });
+    AddFormTreeItems(engine::Engine::Get(), *tree, *tuning,
+                     [&](OwnItem&, const engine::ControlRef&) { ++count; });
     return count;
   };
   const size_t before = count_nodes();

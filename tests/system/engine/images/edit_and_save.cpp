@@ -26,7 +26,8 @@ using board::Log;
 
 // Adds 1 to the question's value, as the screens would.
 void Raise(StringView name, const EFI_GUID& formset, uint16_t question_id) {
-  const ControlRecord& control = *FindQuestion(question_id, FindPageByFormset(formset).value_or(0));
+  const ControlRecord& control =
+      *FindQuestion(Engine::Get(), question_id, FindPageByFormset(formset).value_or(0));
   const size_t width = GetControlStorageWidth(control);
   const uint64_t found =
       *Values::Get().cache.GetVariableNumber(control.variable_index, control.var_offset, width);
@@ -42,11 +43,11 @@ EFI_STATUS EditAndSave() {
   namespace setup = forms::setup;
   const HookTable no_hooks;
   const Hooks hooks(no_hooks);
-  const HiiContext hii;
-  TRY(LocateHiiProtocols());
+  HiiContext hii;
+  TRY(hii.LocateProtocols());
   test::PlainPost post;
   Engine running(TRY(IndexSetupDataBlob(ByteView(setup::kDatabase).subspan(sizeof(EFI_GUID)))),
-                 post);
+                 post, hii);
   RemoveOtherFormBrowsers();
   const auto installed = TRY(uefi::InstalledProtocol::Install(running.form_browser().protocol()));
   TRY(ReinitializeVariables(Engine::Get()));
@@ -55,7 +56,7 @@ EFI_STATUS EditAndSave() {
   Raise(u"PerformanceBias", setup::kFormsetGuid, setup::question::kPerformanceBias);
   Raise(u"CpuFanProfile", setup::kFormsetGuid, setup::question::kCpuFanProfile);
   Raise(u"VlanId", forms::adapter::kFormsetGuid, forms::adapter::question::kVlanId);
-  TRY(SaveUserDefaults());
+  TRY(SaveUserDefaults(running));
   return SaveChangesNoPrompt(running);
 }
 

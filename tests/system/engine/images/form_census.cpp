@@ -58,7 +58,8 @@ bool IsUnknownToOwner(const VariableRecord& record) {
 }
 
 String DescribeRead(const ControlRecord& control, const VariableRecord& record, size_t width) {
-  const Result<Bytes> routed = ExtractVarStoreConfig(record, control.var_offset, width);
+  const Result<Bytes> routed =
+      ExtractVarStoreConfig(Engine::Get(), record, control.var_offset, width);
   if (!routed) return IsUnknownToOwner(record) ? u"disowned" : Format(u"%r", routed.Status());
   Bytes cached(width);
   Values::Get().cache.GetVariableValue(control.variable_index, control.var_offset, cached);
@@ -77,7 +78,7 @@ void LogPages(size_t number, EFI_HII_HANDLE handle) {
     if (page->hii_handle != handle) continue;
     Log(u"census: page %d form=%d", number, page->form_id);
     for (const ControlRef& control : page->controls) {
-      EvaluateControlCondition(*control);
+      EvaluateControlCondition(Engine::Get(), *control);
       LogStoredValue(number, *control);
     }
   }
@@ -86,10 +87,10 @@ void LogPages(size_t number, EFI_HII_HANDLE handle) {
 void TakeCensus() {
   const HookTable no_hooks;
   const Hooks hooks(no_hooks);
-  const HiiContext hii;
-  LocateHiiProtocols();
+  HiiContext hii;
+  hii.LocateProtocols();
   test::PlainPost post;
-  const Engine engine(test::MakeBareDatabase(), post);
+  const Engine engine(test::MakeBareDatabase(), post, hii);
   Log(u"census: built %r", BuildDynamicPages(Engine::Get()));
   Values::Get().cache.Load();
 
