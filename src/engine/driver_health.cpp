@@ -131,7 +131,7 @@ void OpenConfigurationForm(Engine& engine, ControlRecord& row, const HealthRepor
     if (page->hii_handle != report.form) continue;
     row.destination_page = page->page_number;
     page->flags &= ~kPageHidden;
-    AdoptPage(page->page_number, row.page_number);
+    AdoptPage(engine.page_set(), page->page_number, row.page_number);
     return;
   }
 }

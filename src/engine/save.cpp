@@ -128,11 +128,12 @@ using ControlAction = EFI_STATUS (*)(Engine& engine, const ControlRecord&, size_
 
 // Acts on each question with a value, on the page and once on every page that it leads to.
 EFI_STATUS WalkPageTree(Engine& engine, PageNumber first, ControlAction act) {
-  if (!GetPageRecord(first)) return EFI_INVALID_PARAMETER;
+  const PageSet& set = engine.page_set();
+  if (!GetPageRecord(set, first)) return EFI_INVALID_PARAMETER;
   FirstFailure result;
   std::vector<PageNumber> visited = {first};
   for (size_t next = 0; next < visited.size(); ++next) {
-    const PageRef page = GetPageRecord(visited[next]);
+    const PageRef page = GetPageRecord(set, visited[next]);
     if (!page || page->hii_handle == nullptr) continue;
     for (const ControlRef& control : page->controls) {
       if (!control->question) continue;

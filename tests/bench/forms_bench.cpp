@@ -33,7 +33,7 @@ ifr::Code MakeFormset(uint16_t questions) {
 }
 
 void EvaluateFirstPage() {
-  for (const ControlRef& control : FormPages()[1]->controls) {
+  for (const ControlRef& control : FormPages(Engine::Get())[1]->controls) {
     Require(EvaluateControlCondition(Engine::Get(), *control) == ConditionResult::None,
             "a row is hidden");
   }

@@ -46,11 +46,13 @@ void ParseAndEvaluate(ByteView input) {
   static test::EngineRig rig;
   const test::FormOwner owner(ifr::Formset(ifr::kGuid, body));
   rig.EnterSetup();
-  for (const PageRef& page : FormPages()) {
-    Require(page->parent_page < FormPages().size(), "a page has no parent page");
-    Require(page == GetPageRecord(page->page_number), "a page does not know its number");
+  const std::span<const PageRef> pages = FormPages(Engine::Get());
+  for (const PageRef& page : pages) {
+    Require(page->parent_page < pages.size(), "a page has no parent page");
+    Require(page == GetPageRecord(Engine::Get().page_set(), page->page_number),
+            "a page does not know its number");
     for (const ControlRef& control : page->controls) {
-      Require(control->destination_page < FormPages().size(), "a link leads to no page");
+      Require(control->destination_page < pages.size(), "a link leads to no page");
       ControlRecord copy = *control;
       SetControlPrompt(copy, 1);
       SetControlOptions(copy, GetControlOptions(Engine::Get(), copy).options);

@@ -27,10 +27,11 @@ void IndexAndBind(ByteView blob) {
   if (!database) return;
   rig.Start(std::move(*database));
   if (Failed(BuildDynamicPages(Engine::Get()))) return;
-  for (const PageRef& page : FormPages()) {
-    Require(page->parent_page < FormPages().size(), "a page has no parent page");
+  const std::span<const PageRef> pages = FormPages(Engine::Get());
+  for (const PageRef& page : pages) {
+    Require(page->parent_page < pages.size(), "a page has no parent page");
     for (const ControlRef& control : page->controls) {
-      Require(control->destination_page < FormPages().size(), "a link leads to no page");
+      Require(control->destination_page < pages.size(), "a link leads to no page");
       ControlRecord copy = *control;
       SetControlOptions(copy, GetControlOptions(Engine::Get(), copy).options);
       EvaluateControlCondition(Engine::Get(), *control);

@@ -53,14 +53,14 @@ void EngineRig::EnterSetup() {
 }
 
 engine::PageRecord& EngineRig::Page(uint16_t form_id) {
-  for (const engine::PageRef& page : engine::FormPages()) {
+  for (const engine::PageRef& page : engine::FormPages(engine::Engine::Get())) {
     if (page->hii_handle != nullptr && page->form_id == form_id) return *page;
   }
   Fatal("no page has this form");
 }
 
 engine::ControlRecord& EngineRig::Control(uint16_t question_id) {
-  for (const engine::PageRef& page : engine::FormPages()) {
+  for (const engine::PageRef& page : engine::FormPages(engine::Engine::Get())) {
     if (page->hii_handle == nullptr) continue;
     for (const engine::ControlRef& control : page->controls) {
       if (engine::IsQuestion(control->question) && control->question_id == question_id)

@@ -330,7 +330,7 @@ void HandleBrowserActionRequest(Engine& engine, EFI_BROWSER_ACTION_REQUEST reque
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
     case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY:
       // After a failure the form stays open, with its edits.
-      if (GetPageRecord(page) && Failed(SubmitPageTree(engine, page))) {
+      if (GetPageRecord(engine.page_set(), page) && Failed(SubmitPageTree(engine, page))) {
         return CallScreens(engine, &ScreensLink::ReportSaveFailure);
       }
       break;

@@ -13,8 +13,8 @@
 namespace vorq::engine {
 namespace {
 
-Result<PageRef> GetLivePage(PageNumber page_number) {
-  PageRef page = GetPageRecord(page_number);
+Result<PageRef> GetLivePage(const PageSet& set, PageNumber page_number) {
+  PageRef page = GetPageRecord(set, page_number);
   if (!page || page->hii_handle == nullptr) return EFI_NOT_FOUND;
   return page;
 }
@@ -31,13 +31,14 @@ Result<IfrValue> ReadNumber(VariableCache& cache, const ControlRecord* question)
 }
 
 Result<IfrValue> ReadQuestion(Engine& engine, uint16_t question_id, PageNumber page_number) {
-  TRY(GetLivePage(page_number));
+  TRY(GetLivePage(engine.page_set(), page_number));
   return ReadNumber(engine.values().cache, FindQuestion(engine, question_id, page_number));
 }
 
 // A check judges the question that it follows. A text that is still empty is not judged.
-Result<IfrValue> ReadCheckedValue(VariableCache& cache, const ControlRecord& check) {
-  const PageRef page = TRY(GetLivePage(check.page_number));
+Result<IfrValue> ReadCheckedValue(Engine& engine, const ControlRecord& check) {
+  VariableCache& cache = engine.values().cache;
+  const PageRef page = TRY(GetLivePage(engine.page_set(), check.page_number));
   const ControlRecord* subject = nullptr;
   for (const ControlRef& control : page->controls) {
     if (!control->is_check()) {
@@ -60,7 +61,7 @@ ControlHost::ControlHost(Engine& engine, const ControlRecord& control)
     : engine_(engine), cache_(engine.values().cache), control_(control) {}
 
 EFI_STATUS ControlHost::WriteQuestionValueById(uint16_t question_id, const IfrValue& value) const {
-  TRY(GetLivePage(control_.page_number));
+  TRY(GetLivePage(engine_.page_set(), control_.page_number));
   const ControlRecord* question = FindQuestion(engine_, question_id, control_.page_number);
   if (question == nullptr) return EFI_SUCCESS;
   return cache_.SetVariableNumber(question->variable_index, question->var_offset,
@@ -72,7 +73,7 @@ Result<IfrValue> ControlHost::ReadQuestionValueById(uint16_t question_id) {
 }
 
 Result<IfrValue> ControlHost::ReadOwnValue() {
-  return control_.is_check() ? ReadCheckedValue(cache_, control_)
+  return control_.is_check() ? ReadCheckedValue(engine_, control_)
                              : ReadQuestionValueById(control_.question_id);
 }
 
@@ -83,13 +84,13 @@ Result<IfrValue> ControlHost::ReadRemoteValue(uint16_t question_id,
 
 Result<PageNumber> ControlHost::FindRemotePage(const EFI_IFR_QUESTION_REF3& where) {
   if (where.Guid != EFI_GUID{}) {
-    if (const std::optional<PageNumber> page = FindPageByFormset(where.Guid)) return *page;
+    if (const auto page = FindPageByFormset(engine_.page_set(), where.Guid)) return *page;
   }
   if (where.DevicePath == 0) return control_.page_number;
   const std::optional<String> path = GetText(where.DevicePath);
   if (!path) return EFI_NOT_FOUND;
   std::optional<PageNumber> match;
-  for (const PageRef& page : FormPages()) {
+  for (const PageRef& page : FormPages(engine_)) {
     if (page->hii_handle == nullptr || page->parent_page != kRootPage) continue;
     if (GetDevicePathText(page->hii_handle) != path) continue;
     if (match) return EFI_NO_MAPPING;
@@ -116,7 +117,7 @@ EFI_STATUS ControlHost::WriteStore(const EFI_IFR_GET& where, uint64_t value) {
 }
 
 Opcode ControlHost::FindRule(uint8_t rule_id) {
-  const Result<PageRef> page = GetLivePage(control_.page_number);
+  const Result<PageRef> page = GetLivePage(engine_.page_set(), control_.page_number);
   if (!page) return {};
   for (const ControlRef& rule : (*page)->controls) {
     if (rule->type == ControlType::Rule && rule->question_id == rule_id) return rule->condition;

@@ -68,7 +68,7 @@ void PageSet::Commit() {
   cache_.ResizeValueSets();
   questions = QuestionIndex(pages);
   for (const PageRef& page : pages) {
-    for (const ControlRef& control : page->controls) ResolveRefTarget(*page, *control);
+    for (const ControlRef& control : page->controls) ResolveRefTarget(*this, *page, *control);
   }
 }
 
@@ -94,14 +94,14 @@ void PageSet::CreateRefreshEvent(const ControlRef& control) {
 }
 
 std::span<const PageRef> FormPages(Engine& engine) { return engine.page_set().pages; }
-std::span<const PageRef> FormPages() { return FormPages(Engine::Get()); }
 
-PageRef GetPageRecord(size_t page_number) {
-  return page_number < FormPages().size() ? FormPages()[page_number] : nullptr;
+PageRef GetPageRecord(const PageSet& set, size_t page_number) {
+  return page_number < set.pages.size() ? set.pages[page_number] : nullptr;
 }
 
-std::optional<PageNumber> FindPageByFormsetAndForm(const EFI_GUID& formset, uint16_t form_id) {
-  for (const PageRef& page : FormPages()) {
+std::optional<PageNumber> FindPageByFormsetAndForm(const PageSet& set, const EFI_GUID& formset,
+                                                   uint16_t form_id) {
+  for (const PageRef& page : set.pages) {
     if ((page->hii_handle != nullptr || page->awaits_return) && page->form_id == form_id &&
         page->formset.formset_guid == formset) {
       return page->page_number;
@@ -110,8 +110,8 @@ std::optional<PageNumber> FindPageByFormsetAndForm(const EFI_GUID& formset, uint
   return std::nullopt;
 }
 
-std::optional<PageNumber> FindPageByFormset(const EFI_GUID& formset) {
-  for (const PageRef& page : FormPages()) {
+std::optional<PageNumber> FindPageByFormset(const PageSet& set, const EFI_GUID& formset) {
+  for (const PageRef& page : set.pages) {
     if (page->hii_handle != nullptr && page->formset.formset_guid == formset) {
       return page->page_number;
     }
@@ -119,19 +119,20 @@ std::optional<PageNumber> FindPageByFormset(const EFI_GUID& formset) {
   return std::nullopt;
 }
 
-void AdoptPage(PageNumber page, PageNumber parent) {
+void AdoptPage(PageSet& set, PageNumber page, PageNumber parent) {
   PageNumber ancestor = parent;
-  for (size_t steps = 0; ancestor != kRootPage && steps < FormPages().size(); ++steps) {
+  for (size_t steps = 0; ancestor != kRootPage && steps < set.pages.size(); ++steps) {
     if (ancestor == page) return;
-    const PageRef record = GetPageRecord(ancestor);
+    const PageRef record = GetPageRecord(set, ancestor);
     ancestor = record ? record->parent_page : kRootPage;
   }
-  FormPages()[page]->parent_page = parent;
+  set.pages[page]->parent_page = parent;
 }
 
 const ControlRecord* FindQuestion(Engine& engine, uint16_t question_id, PageNumber page_number) {
-  const PageRef page = GetPageRecord(page_number);
-  return page ? engine.page_set().questions.Find(question_id, *page) : nullptr;
+  const PageSet& set = engine.page_set();
+  const PageRef page = GetPageRecord(set, page_number);
+  return page ? set.questions.Find(question_id, *page) : nullptr;
 }
 
 std::optional<FormsetTitle> GetFormsetTitle(Engine& engine, EFI_HII_HANDLE handle) {

@@ -150,8 +150,9 @@ class PageSetBuilder {
     FormsetEntry* entry = FindFormsetEntry(stored.record);
     if (entry != nullptr && IsOutdated(*entry)) {
       if (!entry->parsed) ParseFormset(engine_, *entry);
-      new_numbers_.push_back(FindPageByFormsetAndForm(entry->id.formset_guid, stored.record.form_id)
-                                 .value_or(kRootPage));
+      new_numbers_.push_back(
+          FindPageByFormsetAndForm(set_, entry->id.formset_guid, stored.record.form_id)
+              .value_or(kRootPage));
       return;
     }
     PageRecord page = stored.record;
@@ -233,7 +234,7 @@ void ResetPageTables(Engine& engine) {
 }
 
 void ApplyHiddenForms() {
-  for (const PageRef& page : FormPages()) {
+  for (const PageRef& page : Engine::Get().page_set().pages) {
     if (IsListed(kPromotedForms, *page)) page->parent_page = kRootPage;
     if (IsListed(kHiddenForms, *page)) {
       page->flags = (page->flags & ~kPageUnderDefaultParent) | kPageHidden;

@@ -91,7 +91,7 @@ class PageSet {
 // that setup does not list.
 EFI_STATUS ParseFormset(Engine& engine, FormsetEntry& entry);
 
-// Points a link at its target when that lies in another formset or driver.
-void ResolveRefTarget(const PageRecord& page, ControlRecord& control);
+// Points a link at its target when that lies in another formset or driver of the set.
+void ResolveRefTarget(PageSet& set, const PageRecord& page, ControlRecord& control);
 
 }  // namespace vorq::engine

@@ -17,8 +17,8 @@ String GetDevicePathString(const ControlRecord& control, StringId id) {
   return id == 0 ? String() : GetHiiString(control.hii_handle, id).value_or(u"");
 }
 
-std::optional<PageNumber> FindPageByDevicePath(const String& path) {
-  for (const PageRef& page : FormPages()) {
+std::optional<PageNumber> FindPageByDevicePath(const PageSet& set, const String& path) {
+  for (const PageRef& page : set.pages) {
     if (page->hii_handle != nullptr && GetDevicePathText(page->hii_handle) == path) {
       return page->page_number;
     }
@@ -26,54 +26,56 @@ std::optional<PageNumber> FindPageByDevicePath(const String& path) {
   return std::nullopt;
 }
 
-bool HoldsQuestion(PageNumber page, uint16_t question_id) {
-  for (const ControlRef& control : FormPages()[page]->controls) {
+bool HoldsQuestion(const PageSet& set, PageNumber page, uint16_t question_id) {
+  for (const ControlRef& control : set.pages[page]->controls) {
     if (control->question_id == question_id) return true;
   }
   return false;
 }
 
 // A REF5 takes its target from its default value. Without one it leads to its own page.
-void ResolveValueRef(const PageRecord& page, ControlRecord& control) {
+void ResolveValueRef(const PageSet& set, const PageRecord& page, ControlRecord& control) {
   if (control.ValueWidth() != sizeof(EFI_HII_REF)) return;
   const EFI_HII_REF ref = *ReadAt<EFI_HII_REF>(control.standard_default);
   std::optional<PageNumber> target;
   if (ref.DevicePath == 0) {
     if (ref.FormSetGuid != EFI_GUID{})
-      target = FindPageByFormsetAndForm(ref.FormSetGuid, ref.FormId);
-    if (target && !HoldsQuestion(*target, ref.QuestionId)) target.reset();
+      target = FindPageByFormsetAndForm(set, ref.FormSetGuid, ref.FormId);
+    if (target && !HoldsQuestion(set, *target, ref.QuestionId)) target.reset();
   } else if (const String path = GetDevicePathString(control, ref.DevicePath); !path.empty()) {
-    target = FindPageByDevicePath(path);
+    target = FindPageByDevicePath(set, path);
   }
   control.destination_page = target.value_or(page.page_number);
-  control.ref_question_id = target && HoldsQuestion(*target, ref.QuestionId) ? ref.QuestionId : 0;
+  control.ref_question_id =
+      target && HoldsQuestion(set, *target, ref.QuestionId) ? ref.QuestionId : 0;
 }
 
-void ResolveFormsetRef(const PageRecord& page, ControlRecord& control) {
+void ResolveFormsetRef(PageSet& set, const PageRecord& page, ControlRecord& control) {
   const auto ref = control.question.As<EFI_IFR_REF4>();
   const bool names_formset = ref.FormSetId != EFI_GUID{};
-  auto target = names_formset ? FindPageByFormsetAndForm(ref.FormSetId, ref.FormId) : std::nullopt;
-  if (target) AdoptPage(*target, page.page_number);
+  auto target =
+      names_formset ? FindPageByFormsetAndForm(set, ref.FormSetId, ref.FormId) : std::nullopt;
+  if (target) AdoptPage(set, *target, page.page_number);
 
   if (control.question.length() < kRef4Length) {
-    if (!target) target = FindPageByFormsetAndForm(page.formset.formset_guid, ref.FormId);
+    if (!target) target = FindPageByFormsetAndForm(set, page.formset.formset_guid, ref.FormId);
     if (target) control.destination_page = target;
     return;
   }
   const String path = GetDevicePathString(control, ref.DevicePath);
-  if (!path.empty()) target = FindPageByDevicePath(path);
+  if (!path.empty()) target = FindPageByDevicePath(set, path);
   control.destination_page = target.value_or(page.page_number);
 }
 
 }  // namespace
 
-void ResolveRefTarget(const PageRecord& page, ControlRecord& control) {
+void ResolveRefTarget(PageSet& set, const PageRecord& page, ControlRecord& control) {
   if (control.hii_handle == nullptr || control.question.op() != EFI_IFR_REF_OP) return;
   const size_t length = control.question.length();
-  if (length == kRef5Length) ResolveValueRef(page, control);
+  if (length == kRef5Length) ResolveValueRef(set, page, control);
   if (length >= kRef2Length)
     control.ref_question_id = control.question.As<EFI_IFR_REF4>().QuestionId;
-  if (length >= kRef3Length) ResolveFormsetRef(page, control);
+  if (length >= kRef3Length) ResolveFormsetRef(set, page, control);
 }
 
 }  // namespace vorq::engine

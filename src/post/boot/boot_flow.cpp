@@ -122,7 +122,7 @@ const BootFlowRow* FindRequestedRow() {
 }
 
 void SelectBootFlowPage(Post& post, const FlowPage& wanted) {
-  for (const engine::PageRef& page : engine::FormPages()) {
+  for (const engine::PageRef& page : engine::FormPages(post.engine())) {
     if (page->formset.formset_class == wanted.formset_class &&
         page->formset.formset_subclass == wanted.formset_subclass &&
         page->form_id == wanted.form_id) {

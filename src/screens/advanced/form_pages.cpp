@@ -187,7 +187,7 @@ void HangInFormArea(Session& session, const NodeRef& node, const PageRecord& pag
 void BuildFormPages(Session& session, size_t first, size_t end) {
   FormPageSet& forms = session.Part<FormPageSet>();
   for (size_t number = first; number < end; ++number) {
-    const engine::PageRef page = engine::GetPageRecord(number);
+    const engine::PageRef page = engine::GetPageRecord(session.engine().page_set(), number);
     if (page && CanBeShown(session.post(), *page) &&
         FindFormOfPage(forms, page->page_number) == nullptr) {
       BuildFormPage(forms, page);
@@ -262,7 +262,8 @@ void ShowQuestion(Session& session, const engine::ControlRef& question) {
 void LeaveFormPage(Session& session) {
   std::optional<size_t>& depth = Favourites(session);
   if (depth == 1U) return SelectMenuTab(session, kPinnyFormId);
-  const engine::PageRef page = engine::GetPageRecord(session.engine().current_page_number);
+  engine::Engine& engine = session.engine();
+  const engine::PageRef page = engine::GetPageRecord(engine.page_set(), engine.current_page_number);
   if (!page || !HasParentForm(*page)) return ConfirmExitWithoutSaving(session);
   if (depth > 0U) --*depth;
   PresentFormPage(session, page->parent_page, FormChange::AtOnce);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "contracts/setup_variable.h"
+#include "engine/engine.h"
 #include "engine/forms/page_set.h"
 #include "engine/values.h"
 #include "engine/variable_cache.h"
@@ -49,9 +50,10 @@ TabRecord* FindTabOfForm(MenuTabs& menu, uint16_t form_id) {
 
 TabRecord* FindTabAbove(MenuTabs& menu, PageNumber number) {
   if (Favourites(menu.session)) return FindTabOfForm(menu, kPinnyFormId);
-  for (engine::PageRef page = engine::GetPageRecord(number);
+  const engine::PageSet& set = menu.session.engine().page_set();
+  for (engine::PageRef page = engine::GetPageRecord(set, number);
        page && page->page_number != engine::kRootPage;
-       page = engine::GetPageRecord(page->parent_page)) {
+       page = engine::GetPageRecord(set, page->parent_page)) {
     TabRecord* tab =
         FindTab(menu, [&](const TabRecord& each) { return each.own_page == page->page_number; });
     if (tab != nullptr) return tab;
@@ -67,7 +69,7 @@ bool IsAnimationWanted(engine::VariableCache& cache) {
 
 void OpenTab(Session& session, TabRecord& tab, FormChange change) {
   // The form that was shown last may have gone with its package.
-  const engine::PageRef last = engine::GetPageRecord(tab.page_to_show);
+  const engine::PageRef last = engine::GetPageRecord(session.engine().page_set(), tab.page_to_show);
   if (!last || last->hii_handle == nullptr) tab.page_to_show = tab.own_page;
   std::optional<size_t>& favourites = Favourites(session);
   favourites.reset();

@@ -122,7 +122,7 @@ void ChangeWholeList(PinnyEditor& editor, void (PinnyList::*change)()) {
 void BindTreeItem(PinnyEditor& editor, OwnItem& item, const ControlRef& question) {
   item.value = [&editor, question] { return PromptOf(editor.session.engine(), question); };
   item.on_activate = [&editor, question](const gui::Value&) {
-    AddFavourite(editor, PinnyRecordOf(*question));
+    AddFavourite(editor, PinnyRecordOf(editor.session.engine(), *question));
   };
   item.on_row_focus = [&editor, question](bool) {
     PageItemNode& help = editor[Id::QuestionHelp];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "contracts/setup_variable.h"
+#include "engine/engine.h"
 #include "engine/forms/page_set.h"
 #include "screens/rows/form_path.h"
 #include "screens/rows/special_rows.h"
@@ -47,8 +48,8 @@ bool IsDefaultQuestion(const DefaultQuestion& question) {
 
 }  // namespace
 
-PinnyRecord PinnyRecordOf(const engine::ControlRecord& question) {
-  const engine::PageRef page = engine::GetPageRecord(question.page_number);
+PinnyRecord PinnyRecordOf(engine::Engine& engine, const engine::ControlRecord& question) {
+  const engine::PageRef page = engine::GetPageRecord(engine.page_set(), question.page_number);
   return {question.identity, page ? page->form_id : uint16_t{0}};
 }
 

@@ -25,7 +25,7 @@ struct PinnyRecord {
 };
 static_assert(sizeof(PinnyRecord) == 6);
 
-PinnyRecord PinnyRecordOf(const engine::ControlRecord& question);
+PinnyRecord PinnyRecordOf(engine::Engine& engine, const engine::ControlRecord& question);
 // Null when the form or the question is gone, or the question stands for a whole list.
 engine::ControlRef FindPinnyQuestion(engine::Engine& engine, const PinnyRecord& record);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "contracts/setup_variable.h"
+#include "engine/engine.h"
 #include "engine/forms/page_set.h"
 #include "screens/pinny/pinny_layout.h"
 #include "screens/rows/form_path.h"
@@ -57,7 +58,8 @@ class TreeBuilder {
   engine::PageRef SubFormOf(const ControlRecord& control) const {
     if (control.type != ControlType::Ref || !control.destination_page) return nullptr;
     if (std::ranges::count(path_, *control.destination_page) != 0) return nullptr;
-    const engine::PageRef form = engine::GetPageRecord(*control.destination_page);
+    const engine::PageRef form =
+        engine::GetPageRecord(engine_.page_set(), *control.destination_page);
     const bool open =
         form && form->hii_handle != nullptr && std::ranges::count(kClosedForms, form->form_id) == 0;
     return open ? form : nullptr;

@@ -1,6 +1,7 @@
 // Builds the rows. row_refresh.cpp keeps them current.
 #include "screens/rows/control_rows.h"
 
+#include "engine/engine.h"
 #include "engine/forms/page_set.h"
 #include "gui/core/view.h"
 #include "post/post.h"
@@ -55,15 +56,15 @@ NodeRef MakeNode(engine::Engine& engine, RowRole role, WidgetType type, ItemKind
   return MakeRef<PageItemNode>(role, type, item);
 }
 
-bool IsOnMonitorForm(const ControlRecord& control) {
-  const engine::PageRef page = engine::GetPageRecord(control.page_number);
+bool IsOnMonitorForm(engine::Engine& engine, const ControlRecord& control) {
+  const engine::PageRef page = engine::GetPageRecord(engine.page_set(), control.page_number);
   return page && page->form_id == kMonitorFormId;
 }
 
-void StartCountdown(ItemRecord& item, const ControlRecord& control) {
+void StartCountdown(engine::Engine& engine, ItemRecord& item, const ControlRecord& control) {
   item.refresh_countdown = GetRefreshTicks(control);
   if (control.refresh_interval() == 0 && control.type == ControlType::OneOf &&
-      control.interactive() && IsOnMonitorForm(control)) {
+      control.interactive() && IsOnMonitorForm(engine, control)) {
     item.refresh_countdown = item.refresh_reload = kMonitorRefreshTicks;
   }
 }
@@ -91,7 +92,7 @@ PageItemNode* BuildControlRow(engine::Engine& engine, PageItemNode& body, const 
   AppendChildItem(
       row, MakeNode(engine, RoleOfPrompt(*control), prompt, ItemKind::Prompt, control, texts));
   if (NodeRef value = MakeValueNode(engine, control)) AppendChildItem(row, std::move(value));
-  StartCountdown(row.children.back()->Record(), *control);
+  StartCountdown(engine, row.children.back()->Record(), *control);
   return &row;
 }
 

@@ -1,6 +1,7 @@
 #include "screens/rows/form_path.h"
 
 #include "contracts/setup_variable.h"
+#include "engine/engine.h"
 #include "engine/forms/page_set.h"
 #include "engine/hii_strings.h"
 #include "post/post.h"
@@ -46,12 +47,13 @@ String GetPageTitle(const engine::PageRecord& page) {
 
 String FormPathText(engine::Engine& engine, engine::PageNumber page,
                     std::optional<size_t> favourites_depth) {
-  engine::PageRef form = engine::GetPageRecord(page);
+  const engine::PageSet& set = engine.page_set();
+  engine::PageRef form = engine::GetPageRecord(set, page);
   if (page == engine::kRootPage || !form) return {};
   String below;
   const size_t most_levels = favourites_depth.value_or(engine::FormPages(engine).size());
   for (size_t levels = 0; levels < most_levels && HasParentForm(*form); ++levels) {
-    engine::PageRef parent = engine::GetPageRecord(form->parent_page);
+    engine::PageRef parent = engine::GetPageRecord(set, form->parent_page);
     if (!parent) break;
     below.insert(0, u"\\" + GetPageTitle(*form));
     form = std::move(parent);

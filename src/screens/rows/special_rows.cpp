@@ -98,7 +98,7 @@ RowTexts LinkToAddInPage(engine::Engine& engine, ControlRecord& copy, size_t ent
     if (page->hii_handle == nullptr || !page->Has(kPageUnderDefaultParent)) continue;
     if (entry-- != 0) continue;
     copy.destination_page = page->page_number;
-    engine::AdoptPage(page->page_number, copy.page_number);
+    engine::AdoptPage(engine.page_set(), page->page_number, copy.page_number);
     const auto formset = engine::GetFormsetTitle(engine, page->hii_handle);
     return {[page] { return GetPageTitle(*page); },
             TextOf(page->hii_handle, formset ? formset->help_id : kNoString)};

@@ -88,7 +88,8 @@ bool IsBackdropPageShown(Session& session) {
 }
 
 void LeaveCurrentForm(Session& session) {
-  const engine::PageRef page = engine::GetPageRecord(session.engine().current_page_number);
+  engine::Engine& engine = session.engine();
+  const engine::PageRef page = engine::GetPageRecord(engine.page_set(), engine.current_page_number);
   if (!page || !session.current_form_page_node) return;
   if (HasParentForm(*page)) {
     LeaveFormPage(session);

@@ -216,7 +216,7 @@ TEST_F(BoardForms, UserDefaultsFindAMovedVariableAndStopAtADamagedEntry) {
 TEST_F(BoardForms, ThePrecompiledPagesAreWhatTheParserMakes) {
   const auto describe = [] {
     std::vector<std::string> lines;
-    for (const PageRef& page : FormPages()) {
+    for (const PageRef& page : FormPages(Engine::Get())) {
       if (page->hii_handle == nullptr) continue;
       for (const ControlRef& c : page->controls) {
         const bool stored = GetControlStorageWidth(*c) > 0 && c->type != ControlType::Date &&
@@ -243,7 +243,7 @@ TEST_F(BoardForms, ThePrecompiledPagesAreWhatTheParserMakes) {
 TEST_F(BoardForms, EveryKindOfSpecialRowIsThereAndTheTabsAreTranslated) {
   std::set<uint32_t> kinds;
   uint32_t flags = 0;
-  for (const PageRef& page : FormPages()) {
+  for (const PageRef& page : FormPages(Engine::Get())) {
     for (const ControlRef& control : page->controls) {
       const std::optional<EqIdCondition> condition = FindEqIdCondition(Engine::Get(), *control);
       if (!condition) continue;

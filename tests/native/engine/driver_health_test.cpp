@@ -50,8 +50,8 @@ TEST_F(DriverHealthTest, ActivatingAControllerRepairsIt) {
 TEST_F(DriverHealthTest, AControllerThatNeedsConfigurationLeadsToItsForm) {
   OpenArray(EfiDriverHealthStatusConfigurationRequired);
   const ControlRecord& action = Control(forms::drive_array::question::kUseFirstDrive);
-  const PageRecord& form = *GetPageRecord(action.page_number);
-  ControlRecord row{.page_number = static_cast<PageNumber>(FormPages().size() - 1)};
+  const PageRecord& form = *GetPageRecord(Engine::Get().page_set(), action.page_number);
+  ControlRecord row{.page_number = static_cast<PageNumber>(FormPages(Engine::Get()).size() - 1)};
   ProcessDriverHealthAction(Engine::Get(), row, 0);
   EXPECT_EQ(row.destination_page, form.page_number);
   EXPECT_EQ(form.parent_page, row.page_number);

@@ -52,7 +52,7 @@ TEST_F(PackageChangesTest, ReplacedFormsKeepTheirNumbersAndTheirEdits) {
 TEST_F(PackageChangesTest, GrownAndNewFormsAreAppendedAndLinksFollow) {
   owner_.Replace(Forms(Ref(3), Form(3)));
   ProcessPackageNotifications(Engine::Get());
-  EXPECT_EQ(FormPages()[2]->hii_handle, nullptr);
+  EXPECT_EQ(FormPages(Engine::Get())[2]->hii_handle, nullptr);
   EXPECT_EQ(Page(2).page_number, 4);
   EXPECT_EQ(Page(1).controls[0]->destination_page, 4);
   EXPECT_EQ(Page(2).parent_page, 1);
@@ -77,7 +77,7 @@ TEST_F(PackageChangesTest, ARemovedPackageIsSkippedButItsRowsStayReadable) {
 TEST_F(PackageChangesTest, ADriverThatComesAndGoesAtOnceChangesNothing) {
   Publish(Formset(kStoreGuid, Form(7))).Withdraw();
   ProcessPackageNotifications(Engine::Get());
-  EXPECT_EQ(FormPages().size(), 4U);
+  EXPECT_EQ(FormPages(Engine::Get()).size(), 4U);
   EXPECT_THAT(screens.requests, IsEmpty());
 }
 

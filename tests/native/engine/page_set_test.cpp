@@ -21,6 +21,7 @@ using testing::ElementsAre;
 class PageSetTest : public FormsTest {
  protected:
   static VariableTable& Variables() { return Engine::Get().variables(); }
+  static std::span<const PageRef> Pages() { return FormPages(Engine::Get()); }
   static VariableRecord& VariableOf(uint16_t id) { return Variables()[Control(id).variable_index]; }
 
   Bytes DynamicPageCount() {
@@ -37,7 +38,7 @@ TEST_F(PageSetTest, ListsSetupFormsetsUnderTheDefaultParentAndHidesHealthForms) 
   Engine::Get().default_parent_page = 9;
   EnterSetup();
 
-  ASSERT_EQ(FormPages().size(), 4U);
+  ASSERT_EQ(Pages().size(), 4U);
   EXPECT_EQ(Page(1).flags, kPageHidden | kPageUnderDefaultParent);
   EXPECT_EQ(Page(1).parent_page, 9);
   EXPECT_EQ(Page(1).title_id, kFormsetTitle);
@@ -48,7 +49,7 @@ TEST_F(PageSetTest, ListsSetupFormsetsUnderTheDefaultParentAndHidesHealthForms) 
   EXPECT_THAT(DynamicPageCount(), ElementsAre(1, 0, 0, 0, 0, 0, 0, 0));
 
   ResetPageTables(Engine::Get());
-  EXPECT_EQ(FormPages().size(), 1U);
+  EXPECT_EQ(Pages().size(), 1U);
   EXPECT_EQ(Variables().size(), test::kBuiltInVariableCount);
   EXPECT_EQ(firmware.hii().notifications(), 0U);
 }
@@ -60,7 +61,7 @@ TEST_F(PageSetTest, UnderSendFormOnlyTheFormsetAskedForIsATopLevelPage) {
   Start();
   Values::Get().send_form = {{first, second}, kOtherFormset};
   EnterSetup();
-  ASSERT_EQ(FormPages().size(), 3U);
+  ASSERT_EQ(Pages().size(), 3U);
   EXPECT_EQ(Page(1).flags, kPageHidden);
   EXPECT_EQ(Page(2).flags, 0U);
 }
@@ -174,7 +175,7 @@ TEST_F(PageSetTest, LinksFindFormsOfOtherFormsetsAndDrivers) {
 
   std::vector<std::pair<int, int>> targets;
   for (const ControlRef& link : Page(1).controls) {
-    targets.emplace_back(FormPages()[*link->destination_page]->form_id, link->ref_question_id);
+    targets.emplace_back(Pages()[*link->destination_page]->form_id, link->ref_question_id);
   }
   using Target = std::pair<int, int>;
   EXPECT_THAT(targets, ElementsAre(Target(6, 20), Target(6, 20), Target(5, 20), Target(1, 20),
@@ -214,14 +215,14 @@ class DatabasePagesTest : public PageSetTest {
 TEST_F(DatabasePagesTest, AreBoundToTheirFormsetAndLeftWithoutAHandleWhenItIsAbsent) {
   EFI_HII_HANDLE handle = Publish(setup_).handle();
   StartWithDatabase(0);
-  ASSERT_EQ(FormPages().size(), 5U);
-  EXPECT_EQ(FormPages()[1]->hii_handle, nullptr);
+  ASSERT_EQ(Pages().size(), 5U);
+  EXPECT_EQ(Pages()[1]->hii_handle, nullptr);
   EXPECT_EQ(Control(7).hii_handle, handle);
   EXPECT_EQ(Control(7).variable_index, kVarIndexSetup);
   EXPECT_EQ(Control(7).var_offset, 33);
   EXPECT_EQ(EvaluateControlCondition(Engine::Get(), Control(7)), ConditionResult::GrayOut);
   EXPECT_EQ(+Variables()[kVarIndexSetup].hii_handle, handle);
-  EXPECT_EQ(FormPages()[kRootPage]->controls.back()->destination_page, 4);
+  EXPECT_EQ(Pages()[kRootPage]->controls.back()->destination_page, 4);
   EXPECT_EQ(DynamicPageCount()[0], 0);
 
   ApplyHiddenForms();
@@ -233,8 +234,8 @@ TEST_F(DatabasePagesTest, OfAChangedFormsetAreParsedInsteadAndTheLaterOnesRenumb
   Publish(setup_);
   Publish(Formset(kOtherFormset, Form(1) + Form(3) + Form(2, Checkbox({8}))));
   StartWithDatabase(/*other_length=*/1);
-  ASSERT_EQ(FormPages().size(), 6U);
-  for (size_t i = 0; i < FormPages().size(); ++i) EXPECT_EQ(FormPages()[i]->page_number, i);
+  ASSERT_EQ(Pages().size(), 6U);
+  for (size_t i = 0; i < Pages().size(); ++i) EXPECT_EQ(Pages()[i]->page_number, i);
   EXPECT_EQ(Page(1).flags, 0U);
   EXPECT_EQ(Page(kStartFormId).parent_page, Page(kMenuFormId).page_number);
   EXPECT_EQ(Page(kMenuFormId).controls[0]->destination_page, Control(7).page_number);

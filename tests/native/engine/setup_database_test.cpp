@@ -34,7 +34,7 @@ TEST_F(SetupDatabaseTest, TheBoardsPagesAreWhatTheParserMakesOfItsForms) {
     Start(database);
     BuildDynamicPages(Engine::Get());
     std::vector<std::vector<size_t>> rows;
-    for (const PageRef& page : FormPages()) {
+    for (const PageRef& page : FormPages(Engine::Get())) {
       if (page->hii_handle == nullptr) continue;
       for (const ControlRef& c : page->controls) {
         const auto offset = [&](Opcode opcode) { return Opcode(opcode).BytesUpTo({}).size(); };
@@ -71,8 +71,8 @@ TEST_F(SetupDatabaseTest, LeavesNoLinkOrParentThatLeadsToNoPage) {
     root.record.parent_page = past_the_table;
     Start(database);
     ASSERT_EQ(BuildDynamicPages(Engine::Get()), EFI_SUCCESS);
-    ASSERT_EQ(FormPages().size(), past_the_table);
-    for (const PageRef& page : FormPages()) {
+    ASSERT_EQ(FormPages(Engine::Get()).size(), past_the_table);
+    for (const PageRef& page : FormPages(Engine::Get())) {
       EXPECT_LT(page->parent_page, past_the_table) << outdated << " " << page->page_number;
       for (const ControlRef& control : page->controls) {
         EXPECT_LT(control->destination_page.value_or(kRootPage), past_the_table)

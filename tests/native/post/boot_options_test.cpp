@@ -138,7 +138,7 @@ class OptionRowsTest : public BootOptionsTest {
   }
 
   static engine::ControlRecord QuestionOf(engine::VariableIndex variable) {
-    for (const engine::PageRef& page : engine::FormPages()) {
+    for (const engine::PageRef& page : engine::FormPages(engine::Engine::Get())) {
       for (const engine::ControlRef& control : page->controls) {
         if (control->variable_index == variable && control->type == ControlType::OneOf) {
           return *control;

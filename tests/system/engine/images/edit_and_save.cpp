@@ -26,8 +26,8 @@ using board::Log;
 
 // Adds 1 to the question's value, as the screens would.
 void Raise(StringView name, const EFI_GUID& formset, uint16_t question_id) {
-  const ControlRecord& control =
-      *FindQuestion(Engine::Get(), question_id, FindPageByFormset(formset).value_or(0));
+  const ControlRecord& control = *FindQuestion(
+      Engine::Get(), question_id, FindPageByFormset(Engine::Get().page_set(), formset).value_or(0));
   const size_t width = GetControlStorageWidth(control);
   const uint64_t found =
       *Values::Get().cache.GetVariableNumber(control.variable_index, control.var_offset, width);

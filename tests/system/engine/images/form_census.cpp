@@ -74,7 +74,7 @@ void LogStoredValue(size_t number, const ControlRecord& control) {
 }
 
 void LogPages(size_t number, EFI_HII_HANDLE handle) {
-  for (const PageRef& page : FormPages()) {
+  for (const PageRef& page : FormPages(Engine::Get())) {
     if (page->hii_handle != handle) continue;
     Log(u"census: page %d form=%d", number, page->form_id);
     for (const ControlRef& control : page->controls) {
