@@ -12,7 +12,6 @@ namespace vorq::engine {
 class Engine;
 class VariableCache;
 struct SetupDatabase;
-class VariableCache;
 
 // A package list that has, or had, a formset.
 struct FormsetEntry {
