@@ -46,13 +46,15 @@ class Interfaces {
 
 // In the order of the entry's steps, and so destroyed in the reverse.
 struct Driver::Parts {
+  explicit Parts(const settings::UpdateServers& servers) : updater{screens, servers} {}
+
   engine::Hooks hooks{kHookTable};
   engine::HiiContext hii;
   gui::CImageCache images;
   // The runtime made it before the image entry; everything below is handed it.
   uefi::Hardware& hardware = uefi::Hardware::Get();
   screens::Screens screens{hardware};
-  update::Updater updater{screens};
+  update::Updater updater;
   post::Post post{screens, hardware};
   post::EngineLink engine_link{post};
   std::optional<engine::Engine> engine;
@@ -60,7 +62,7 @@ struct Driver::Parts {
   ConsoleWatch console_watch{post};
 };
 
-Driver::Driver() : parts_(std::make_unique<Parts>()) {}
+Driver::Driver(const settings::UpdateServers& servers) : parts_(std::make_unique<Parts>(servers)) {}
 Driver::~Driver() = default;
 
 EFI_STATUS Driver::SetupEngineEntry() {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "base/build_settings.h"
 #include "base/instance.h"
 #include "base/status.h"
 
@@ -12,7 +13,8 @@ namespace vorq {
 // unloads the image straight afterwards.
 class Driver : public Instance<Driver> {
  public:
-  Driver();
+  // `servers` are where the updater looks for new firmware.
+  explicit Driver(const settings::UpdateServers& servers = settings::kUpdateServers);
   ~Driver();
 
   // Loads the setup database and the variables, installs the driver's interfaces and starts to

@@ -150,11 +150,11 @@ bool IsSecurityDeviceInUse() {
 
 }  // namespace
 
-EFI_STATUS RunKivFlash(screens::Session& session) {
+EFI_STATUS RunKivFlash(screens::Session& session, net::Network& network) {
   // First, because a staged update ends in a reset.
   const EFI_STATUS cleared = uefi::WriteVariable({kEnterKivUpdateName, kEnterKivUpdateGuid},
                                                  uefi::kStored, BytesOf(uint8_t{0}));
-  KivFlashPage& page = KivFlashPage::BuildKivFlashPage(session);
+  KivFlashPage& page = KivFlashPage::BuildKivFlashPage(session, network);
   page.Show();
   const uint32_t boot_mode = uefi::GetBootMode().ValueOr(0);
   if (boot_mode == BOOT_ON_FLASH_UPDATE) {
@@ -165,18 +165,19 @@ EFI_STATUS RunKivFlash(screens::Session& session) {
   return cleared;
 }
 
-KivFlashPage& KivFlashPage::BuildKivFlashPage(screens::Session& session) {
+KivFlashPage& KivFlashPage::BuildKivFlashPage(screens::Session& session, net::Network& network) {
   KivFlashScreen& screen = session.Part<KivFlashScreen>();
   screen.volumes.RefreshVolumeTable();
   const bool offered = ReadBoardItemControl().ValueOr({}).offer_network_update != 0;
-  return screen.page.emplace(session, screen.volumes, offered);
+  return screen.page.emplace(session, screen.volumes, network, offered);
 }
 
 KivFlashPage::KivFlashPage(screens::Session& session, const storage::VolumeTable& volumes,
-                           bool network_update_offered)
+                           net::Network& network, bool network_update_offered)
     : BrowserPage(session, kDesign, volumes, AllDrives(volumes),
                   OmittedRows(network_update_offered)),
       volumes_(volumes),
+      network_(network),
       previous_(session),
       network_update_offered_(network_update_offered) {
   using enum gui::WidgetState;

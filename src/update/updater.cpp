@@ -5,7 +5,7 @@
 
 namespace vorq::update {
 
-void Updater::RunKivFlash(screens::Session& session) { update::RunKivFlash(session); }
+void Updater::RunKivFlash(screens::Session& session) { update::RunKivFlash(session, network_); }
 
 EFI_STATUS Updater::LaunchKestoProfile(screens::Session& session, KestoProfileCallback callback) {
   return callback != nullptr ? update::LaunchKestoProfile(session, callback)

@@ -8,13 +8,14 @@ namespace vorq::update {
 
 class Updater final : public screens::UpdateLink, Pinned {
  public:
-  explicit Updater(screens::Screens& screens) : offered_(screens.update, this) {}
+  Updater(screens::Screens& screens, const settings::UpdateServers& servers)
+      : network_(servers), offered_(screens.update, this) {}
 
   void RunKivFlash(screens::Session& session) override;
   EFI_STATUS LaunchKestoProfile(screens::Session& session, KestoProfileCallback callback) override;
 
  private:
-  net::Network network_{settings::kUpdateServers};
+  net::Network network_;
   ScopedValue<screens::UpdateLink*> offered_;
 };
 

@@ -95,7 +95,8 @@ Bytes PathOfOption(uint16_t number) {
 }  // namespace
 
 struct SetupFixture::Board {
-  explicit Board(fake::Firmware& firmware) : artwork(firmware) {}
+  Board(fake::Firmware& firmware, const settings::UpdateServers& servers)
+      : artwork(firmware), driver(servers) {}
 
   BoardArtwork artwork;
   board::SetupForms forms;
@@ -142,7 +143,7 @@ void SetupFixture::PowerOn() {
       while (true) firmware.runner().NoteEmptyPoll();
     });
   }
-  board_ = std::make_unique<Board>(firmware);
+  board_ = std::make_unique<Board>(firmware, update_servers);
   Require(board_->forms.Start() == EFI_SUCCESS, "the board's form owner did not start");
   Require(board_->driver.SetupEngineEntry() == EFI_SUCCESS, "the driver did not start");
 }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "base/build_settings.h"
 #include "base/text.h"
 #include "contracts/compiled_forms.h"
 #include "contracts/load_option.h"
@@ -117,6 +118,8 @@ class SetupFixture {
   static uint64_t Cached(const forms::FormField& field);
 
   fake::Firmware firmware;
+  // Where the driver's updater looks for new firmware; changes count at the next PowerOn.
+  settings::UpdateServers update_servers = settings::kUpdateServers;
   // The names of the boot options that were started.
   std::vector<String> booted;
 

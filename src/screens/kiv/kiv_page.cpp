@@ -73,7 +73,7 @@ void Show(KivMode& kiv) {
   ShowPage(kiv.session, *kiv.page);
   kiv.tuning.Load();
   // Without fan settings the preview has no curve.
-  static_cast<void>(BuildFanCurveTables(kiv.session.post().cache()));
+  static_cast<void>(BuildFanCurveTables(kiv.session.screens(), kiv.session.post().cache()));
   UpdateKivFanPreview(kiv.session);
   kiv.live_values.Start();
 }
@@ -109,7 +109,7 @@ void BindButtons(KivMode& kiv) {
 
 void PrepareKivModePage(Session& session) {
   engine::VariableCache& cache = session.post().cache();
-  static_cast<void>(BuildFanCurveTables(cache));
+  static_cast<void>(BuildFanCurveTables(session.screens(), cache));
   KivMode& kiv = session.Part<KivMode>();
   FillKivInformation(cache, *kiv.page, session.screens().hardware());
   BindButtons(kiv);
@@ -145,13 +145,13 @@ void OnKivDefaultsLoaded(const Session& session) {
   if (IsTheCurrentScreen(*kiv)) Show(*kiv);
 }
 
-void UpdateKivFanPreview(const Session& session) {
+void UpdateKivFanPreview(Session& session) {
   PageItemNode* page = KivModePage(session);
   auto* chart = page != nullptr ? WidgetAs<gui::CLineChart>((*page)[Id::FanPreview]) : nullptr;
   if (chart == nullptr) return;
   const gfx::Size plot = {gui::ScaledX(kFanPreviewPlot.width),
                           gui::ScaledY(kFanPreviewPlot.height)};
-  chart->SetFanCurve(CurveValuesToAllPoints(LiveFanTable(FanId::Cpu), plot));
+  chart->SetFanCurve(CurveValuesToAllPoints(LiveFanTable(session.screens(), FanId::Cpu), plot));
 }
 
 }  // namespace vorq::screens

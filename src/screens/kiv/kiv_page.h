@@ -31,6 +31,6 @@ void StoreKivEdits(const Session& session);
 void OnKivDefaultsLoaded(const Session& session);
 
 // After the CPU fan's curve has changed.
-void UpdateKivFanPreview(const Session& session);
+void UpdateKivFanPreview(Session& session);
 
 }  // namespace vorq::screens

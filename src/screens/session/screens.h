@@ -46,20 +46,13 @@ class Screens final : public Instance<Screens>, public post::SetupHost {
   UpdateLink* update = nullptr;
   // The language at the first entry or the last save; discarding changes returns to it.
   std::string saved_language_code;
+  // Like `Session::parts`, for state that outlives a session. It must hold no node and no view.
   PartSet parts;
 
  private:
   uefi::Hardware& hardware_;
   engine::Engine* engine_ = nullptr;
 };
-
-// Like `Session::Part`, for state that outlives a session. It must hold no node and no view.
-// `T(Screens&)` is preferred to `T()`.
-template <typename T>
-T& BootPart() {
-  Screens& screens = Screens::Get();
-  return screens.parts.Get<T>(screens);
-}
 
 // Starts the firmware update, if the driver has one.
 void RunKivFlash(Session& session);

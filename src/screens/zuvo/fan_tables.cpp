@@ -51,7 +51,7 @@ struct FanTables {
   std::vector<uefi::InstalledProtocol> installed;
 };
 
-FanTables& Tables() { return BootPart<FanTables>(); }
+FanTables& Tables(Screens& screens) { return screens.parts.Get<FanTables>(screens); }
 
 // Null when the variable is missing or too short.
 template <typename Record>
@@ -66,9 +66,9 @@ Result<Record> ReadStored(const EFI_GUID& vendor = SetupVariable::kGuid) {
   return uefi::ReadVariableAs<Record>({Record::kName, vendor});
 }
 
-EFI_STATUS Publish(const EFI_GUID& guid, void* interface) {
+EFI_STATUS Publish(FanTables& tables, const EFI_GUID& guid, void* interface) {
   uefi::InstalledProtocol installed = TRY(uefi::InstalledProtocol::Install(guid, interface));
-  Tables().installed.push_back(std::move(installed));
+  tables.installed.push_back(std::move(installed));
   return EFI_SUCCESS;
 }
 
@@ -124,8 +124,8 @@ void FillManualCurve(FanTable& table, const ZuvoSettings::ManualCurve& manual, u
   ClampFanCurvePoints(table.manual, first);
 }
 
-void BuildTablesOfFan(FanId fan, ZuvoSettings zuvo, const ZuvoCurveConfig& config) {
-  FanTables& tables = Tables();
+void BuildTablesOfFan(FanTables& tables, FanId fan, ZuvoSettings zuvo,
+                      const ZuvoCurveConfig& config) {
   const ZuvoSettings::Fan& settings = zuvo.Of(fan);
   const FanControlType chosen = ChooseDrive(fan, settings.control);
   tables.Of(fan, chosen).lowest_duty = LowestDuty(fan, chosen);
@@ -157,24 +157,26 @@ void StoreManualCurve(ZuvoSettings::ManualCurve& stored, const FanTable& live, u
 
 }  // namespace
 
-EFI_STATUS BuildFanCurveTables(engine::VariableCache& cache) {
+EFI_STATUS BuildFanCurveTables(Screens& screens, engine::VariableCache& cache) {
   const auto* zuvo = FindCached<ZuvoSettings>(cache);
   const auto* config = FindCached<ZuvoCurveConfig>(cache);
   if (zuvo == nullptr || config == nullptr) return EFI_NOT_FOUND;
-  for (const FanId fan : kFans) BuildTablesOfFan(fan, *zuvo, *config);
-  return Publish(LiveFanTablesProtocol::kGuid, &Tables().live);
+  FanTables& tables = Tables(screens);
+  for (const FanId fan : kFans) BuildTablesOfFan(tables, fan, *zuvo, *config);
+  return Publish(tables, LiveFanTablesProtocol::kGuid, &tables.live);
 }
 
-const FanTable& LiveFanTable(FanId fan) { return Tables().Live(fan); }
+const FanTable& LiveFanTable(Screens& screens, FanId fan) { return Tables(screens).Live(fan); }
 
-void ApplyFanProfile(engine::VariableCache& cache, FanId fan, FanProfile profile,
+void ApplyFanProfile(Screens& screens, engine::VariableCache& cache, FanId fan, FanProfile profile,
                      const DutyCurve& manual, FanControlType type, bool fan_off) {
   auto* zuvo = FindCached<ZuvoSettings>(cache);
   if (zuvo == nullptr || FindCached<ZuvoCurveConfig>(cache) == nullptr) return;
-  if (type == Fixed && fan == FanId::Cpu) Tables().Of(fan, Dc).programming_form = SlotOf(Dc);
+  FanTables& tables = Tables(screens);
+  if (type == Fixed && fan == FanId::Cpu) tables.Of(fan, Dc).programming_form = SlotOf(Dc);
   if (type == Fixed) type = fan == FanId::Cpu ? Dc : Pwm;
-  FanTable& table = Tables().Of(fan, type);
-  FanTable& live = Tables().Live(fan);
+  FanTable& table = tables.Of(fan, type);
+  FanTable& live = tables.Live(fan);
   ZuvoSettings::Fan& settings = zuvo->Of(fan);
   const bool offers_fan_off = table.offers_fan_off != 0;
 
@@ -193,9 +195,9 @@ void ApplyFanProfile(engine::VariableCache& cache, FanId fan, FanProfile profile
   ProgramFanCurve(table, profile, offers_fan_off && fan_off);
 }
 
-void SetFanControlType(FanId fan, FanControlType type) {
+void SetFanControlType(Screens& screens, FanId fan, FanControlType type) {
   if (type == Fixed) return;
-  FanTables& tables = Tables();
+  FanTables& tables = Tables(screens);
   if (fan == FanId::Chassis) SwitchChassisDriveLines(tables.hardware, type == Pwm);
   tables.Live(fan) = tables.Of(fan, type);
 }
@@ -213,6 +215,8 @@ void ClampFanCurvePoints(DutyCurve& points, int32_t first_temperature) {
   temperature[kLower] = std::min(temperature[kLower], temperature[kMiddle] - kPointSpacing);
 }
 
-void RequestFanCalibration() { static_cast<void>(Publish(kFanCalibrationRequestGuid, nullptr)); }
+void RequestFanCalibration(Screens& screens) {
+  static_cast<void>(Publish(Tables(screens), kFanCalibrationRequestGuid, nullptr));
+}
 
 }  // namespace vorq::screens

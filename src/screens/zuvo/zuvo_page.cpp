@@ -111,8 +111,8 @@ void OfferUndoApply(ZuvoScreen& zuvo, bool offered) {
 }
 
 // The live table, with a manual curve that the fan can follow.
-FanTable ReachableTable(FanId fan) {
-  FanTable table = LiveFanTable(fan);
+FanTable ReachableTable(Screens& screens, FanId fan) {
+  FanTable table = LiveFanTable(screens, fan);
   for (int32_t& temperature : table.manual.temperature) {
     temperature = std::max(temperature, static_cast<int32_t>(table.first_manual_temperature));
   }
@@ -141,8 +141,9 @@ void ShowTable(ZuvoScreen& zuvo, const FanTable& table) {
 
 void ApplyCurrentFan(ZuvoScreen& zuvo) {
   const gui::CFanCurveContainer& editor = SelectedFanCurve(zuvo);
-  ApplyFanProfile(zuvo.session.post().cache(), zuvo.selected, editor.GetCurveMode(),
-                  ValuesOf(editor.GetPointPositions()), ControlType(zuvo), editor.GetFloorFlag());
+  ApplyFanProfile(zuvo.session.screens(), zuvo.session.post().cache(), zuvo.selected,
+                  editor.GetCurveMode(), ValuesOf(editor.GetPointPositions()), ControlType(zuvo),
+                  editor.GetFloorFlag());
   UpdateKivFanPreview(zuvo.session);
 }
 
@@ -159,9 +160,10 @@ void OnFanButtonFocus(ZuvoScreen& zuvo, bool gained) {
 void OnZuvoProfileButton(ZuvoScreen& zuvo, FanProfile profile) {
   gui::CFanCurveContainer& editor = SelectedFanCurve(zuvo);
   if (profile == FanProfile::Manual) {
-    SetFanControlType(zuvo.selected, ControlType(zuvo));
+    Screens& screens = zuvo.session.screens();
+    SetFanControlType(screens, zuvo.selected, ControlType(zuvo));
     editor.SetPointPositions(
-        CurveValuesToPoints(LiveFanTable(zuvo.selected).manual, gui::FanPlane()));
+        CurveValuesToPoints(LiveFanTable(screens, zuvo.selected).manual, gui::FanPlane()));
   }
   editor.SetCurveMode(profile);
   OfferUndoApply(zuvo, IsManual(zuvo) && editor.IsChanged() && IsCurveEdited(zuvo));
@@ -188,8 +190,9 @@ void OnZuvoControlTypeSwitch(ZuvoScreen& zuvo, const gui::Value& position) {
   const bool is_dc = NumberOf(position) != 0;
   gui::CFanCurveContainer& editor = SelectedFanCurve(zuvo);
   if (is_dc) editor.SetFloorFlag(false);
-  SetFanControlType(zuvo.selected, is_dc ? FanControlType::Dc : FanControlType::Pwm);
-  ShowCurves(editor, ReachableTable(zuvo.selected));
+  Screens& screens = zuvo.session.screens();
+  SetFanControlType(screens, zuvo.selected, is_dc ? FanControlType::Dc : FanControlType::Pwm);
+  ShowCurves(editor, ReachableTable(screens, zuvo.selected));
   OnZuvoApply(zuvo);
 }
 
@@ -207,9 +210,10 @@ void OnFanCurveEdited(ZuvoScreen& zuvo) {
 }
 
 void OnZuvoOptimizeAll(ZuvoScreen& zuvo) {
-  RequestFanCalibration();
-  static_cast<void>(BuildFanCurveTables(zuvo.session.post().cache()));
-  for (const FanId fan : kFans) ShowTable(zuvo, ReachableTable(fan));
+  Screens& screens = zuvo.session.screens();
+  RequestFanCalibration(screens);
+  static_cast<void>(BuildFanCurveTables(screens, zuvo.session.post().cache()));
+  for (const FanId fan : kFans) ShowTable(zuvo, ReachableTable(screens, fan));
   UpdateKivFanPreview(zuvo.session);
   FocusProfileButton(zuvo);
 }
@@ -287,7 +291,7 @@ void BindZuvoPage(ZuvoScreen& zuvo) {
 
 void OpenZuvoPage(Session& session) {
   // Tables that could not be published serve the page all the same.
-  if (BuildFanCurveTables(session.post().cache()) == EFI_NOT_FOUND) return;
+  if (BuildFanCurveTables(session.screens(), session.post().cache()) == EFI_NOT_FOUND) return;
   ZuvoScreen& zuvo = session.Part<ZuvoScreen>();
   zuvo.page = BuildZuvoPageTree();
   zuvo.selected = FanId::Cpu;
@@ -295,7 +299,7 @@ void OpenZuvoPage(Session& session) {
   zuvo.offers_undo_apply = true;
   BindZuvoPage(zuvo);
   CreateItemWidgets(session, *zuvo.page);
-  for (const FanId fan : kFans) ShowTable(zuvo, LiveFanTable(fan));
+  for (const FanId fan : kFans) ShowTable(zuvo, LiveFanTable(session.screens(), fan));
   ShowPage(session, *zuvo.page);
   FocusProfileButton(zuvo);
 }

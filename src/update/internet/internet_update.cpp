@@ -138,7 +138,7 @@ void ShowUpdateMethodPage(KivFlashPage& page) {
 
 void StartInternetUpdate(KivFlashPage& page) {
   if (!EnsureNetworkStackEnabled(page.session())) return;
-  Network& network = Network::Get();
+  Network& network = page.network();
   if (network.IsConnected()) return CheckForUpdate(page, network);
   screens::Session& session = page.session();
   const Connection connection = {page, network, session.Part<PppoeLogin>(),

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "base/build_settings.h"
-#include "base/instance.h"
+#include "base/scope.h"
 #include "update/net/dns_context.h"
 #include "update/net/http_context.h"
 #include "update/net/ppp/pppoe_service.h"
@@ -32,7 +32,7 @@ class CableLease;
 class NetworkInterfaces;
 
 // A connection lasts until it fails or the boot ends, however often setup is left and entered.
-class Network : public Instance<Network> {
+class Network : Pinned {
  public:
   explicit Network(const settings::UpdateServers& servers);
   ~Network();

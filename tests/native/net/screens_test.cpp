@@ -24,7 +24,8 @@ constexpr int kRingX = 256;
 
 class InternetPages : public testing::Test, protected test::SetupFixture {
  protected:
-  InternetPages() {
+  explicit InternetPages(const settings::UpdateServers& servers = settings::kUpdateServers) {
+    update_servers = servers;
     PowerOn();
     uefi::WriteVariable(kEnterUpdater, uefi::kStored, Bytes{1});
     Change(kStack, 0, 1);
@@ -40,16 +41,20 @@ class InternetPages : public testing::Test, protected test::SetupFixture {
     Click(choice);
     Click(u"Next");
   }
-  // As a build with server names would have it.
   test::UpdateServer& AddServer() {
     card_ = &Add<fake::NetworkCard>();
-    Add<net::Network>(test::kTestServers);
     auto& server = Add<test::UpdateServer>(*card_);
     server.files[test::kIndexPath] = ToVector(ElementBytes(std::string(test::kNewerIndex)));
     return server;
   }
 
   fake::NetworkCard* card_ = nullptr;
+};
+
+// As a build with server names would have it.
+class InternetPagesWithServers : public InternetPages {
+ protected:
+  InternetPagesWithServers() : InternetPages(test::kTestServers) {}
 };
 
 TEST_F(InternetPages, AChoiceActsOnTheSecondPressAndNoServerIsBuiltIn) {
@@ -94,7 +99,7 @@ TEST_F(InternetPages, TheStackIsSwitchedOnWithAResetOnlyOnceThatIsStored) {
   EXPECT_EQ(*uefi::GetVariableCopy(kEnterUpdater), Bytes{1});
 }
 
-TEST_F(InternetPages, AnOctetOutOfRangeIsRefusedAndOneStillBeingTypedCounts) {
+TEST_F(InternetPagesWithServers, AnOctetOutOfRangeIsRefusedAndOneStillBeingTypedCounts) {
   AddServer();
   Pick(u"via Internet");
   Pick(u"Fixed IP");
@@ -111,7 +116,7 @@ TEST_F(InternetPages, AnOctetOutOfRangeIsRefusedAndOneStillBeingTypedCounts) {
   SaveScreenshot("net_latest");
 }
 
-TEST_F(InternetPages, ALoginThatWasNotConfirmedCountsAndIsForgottenAfterwards) {
+TEST_F(InternetPagesWithServers, ALoginThatWasNotConfirmedCountsAndIsForgottenAfterwards) {
   AddServer();
   Pick(u"via Internet");
   Pick(u"PPPoE");
@@ -129,7 +134,7 @@ TEST_F(InternetPages, ALoginThatWasNotConfirmedCountsAndIsForgottenAfterwards) {
   EXPECT_EQ(Focused(), u"DHCP");
 }
 
-TEST_F(InternetPages, ALoginOutsideLatin1IsRefusedBeforeAnythingIsSent) {
+TEST_F(InternetPagesWithServers, ALoginOutsideLatin1IsRefusedBeforeAnythingIsSent) {
   AddServer();
   size_t frames = 0;
   card_->on_frame = [&frames](ByteView) { ++frames; };
@@ -144,7 +149,7 @@ TEST_F(InternetPages, ALoginOutsideLatin1IsRefusedBeforeAnythingIsSent) {
   EXPECT_THAT(firmware.log().trace, Not(HasSubstr("Login_Name")));
 }
 
-TEST_F(InternetPages, TheConnectionStandsUntilAFileFails) {
+TEST_F(InternetPagesWithServers, TheConnectionStandsUntilAFileFails) {
   test::UpdateServer& server = AddServer();
   server.files["/pub/X.zip"] = test::ZipOf("X.CAP", test::SampleImage(kKiB));
   Pick(u"via Internet");

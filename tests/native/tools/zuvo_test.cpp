@@ -171,7 +171,7 @@ TEST_F(ZuvoTest, TablesFollowSettingsDetectionAndCalibration) {
   EnterSetup();
   Zuvo()[kCpuProfile] = 200;
   Zuvo()[kChassisControl] = static_cast<uint8_t>(FanControl::FullSpeed);
-  ASSERT_EQ(BuildFanCurveTables(engine::Values::Get().cache), EFI_SUCCESS);
+  ASSERT_EQ(BuildFanCurveTables(Screens::Get(), engine::Values::Get().cache), EFI_SUCCESS);
 
   const auto& [cpu, chassis] = uefi::FindProtocol<LiveFanTablesProtocol>()->fans;
   EXPECT_EQ(cpu.profile, Standard);
@@ -192,7 +192,8 @@ TEST_F(ZuvoTest, AShortVariableKeepsThePageClosed) {
   engine::Values::Get().cache.SetWholeVariable(*index, Bytes(55), engine::ChangeNote::Quiet);
   Press(SCAN_F6);
   EXPECT_TRUE(Shows(u"Advanced Mode"));
-  ApplyFanProfile(engine::Values::Get().cache, Cpu, FullSpeed, {}, FanControlType::Fixed, false);
+  ApplyFanProfile(Screens::Get(), engine::Values::Get().cache, Cpu, FullSpeed, {},
+                  FanControlType::Fixed, false);
   EXPECT_EQ(Zuvo()[kCpuControl], static_cast<uint8_t>(FanControl::Detect));
 }
 
@@ -266,8 +267,8 @@ TEST_F(ZuvoTest, PwmOffersFanOffOnTheManualCurve) {
 TEST_F(ZuvoTest, OptimizeAllTakesUpTheCalibration) {
   OpenPage();
   Click(u"Optimize All");
-  EXPECT_EQ(LiveFanTable(Cpu).lowest_duty, 41U);
-  EXPECT_EQ(LiveFanTable(Chassis).lowest_duty, 71U);
+  EXPECT_EQ(LiveFanTable(Screens::Get(), Cpu).lowest_duty, 41U);
+  EXPECT_EQ(LiveFanTable(Screens::Get(), Chassis).lowest_duty, 71U);
   EXPECT_EQ(Focused(), u"Standard");
 }
 

@@ -18,7 +18,6 @@
 #include "support/form_owner.h"
 #include "support/update_server.h"
 #include "uefi/variable.h"
-#include "update/net/network.h"
 
 namespace vorq::test {
 namespace {
@@ -185,13 +184,13 @@ TEST_F(SecretsTest, ThePppoePassword) {
   constexpr uefi::VariableKey kStack{u"NetworkStackVar",
                                      "D1405D16-7AFC-4695-BB12-4145459D3695"_guid};
   Restart();
+  update_servers = kTestServers;
   uefi::WriteVariable({kEnterKivUpdateName, kEnterKivUpdateGuid}, uefi::kStored, Bytes{1});
   uefi::Variable stack = *uefi::ReadVariable(kStack);
   stack.data[0] = 1;
   uefi::WriteVariable(kStack, stack.attributes, stack.data);
   EnterSetup();
   auto& card = Add<fake::NetworkCard>();
-  Add<net::Network>(kTestServers);
   Add<UpdateServer>(card);
   for (const StringView text : {u"via Internet", u"Next", u"PPPoE", u"Next"}) Click(text);
   Type(u"name\t");
