@@ -74,7 +74,14 @@ def test_a_native_resolution_logo_is_scaled_and_published(boot):
         edit_volume=plain_logo(800, 600),
         sata=[{"EFI/BOOT/BOOTX64.EFI": image("bgrt_report_app")}],
     )
-    drawn = machine.wait_for_screen(lambda screen: area_of(LOGO_COLOUR, screen), "the logo")
+
+    # The screen is read while the firmware goes on drawing, so a look can catch the logo half
+    # drawn: its place is judged once all of it is there.
+    def whole_logo(screen):
+        area = area_of(LOGO_COLOUR, screen)
+        return area if area and (area[2] - area[0], area[3] - area[1]) == (576, 432) else None
+
+    drawn = machine.wait_for_screen(whole_logo, "the whole logo, 576 by 432")
     assert drawn == (672, 196, 672 + 576, 196 + 432)
 
     table, bitmap = map(bytes.fromhex, machine.wait_for_log(r"^BGRT (\w+) (\w+)$").groups())
