@@ -75,9 +75,15 @@ def test_memory(boot):
     tour = ["right"] * 8 + ["f1", "esc", "f10", "esc"]
     machine.press(*tour * 2)
     machine.settle()
-    free_after_tour, lowest = machine.memory()
-    machine.press(*tour * 50)
-    machine.settle()
-    free_at_end, lowest_later = machine.memory()
-    report("peak_pool_mib", (free_in_post - min(lowest, lowest_later)) / MIB, 64)
-    report("pool_growth_kib", (free_after_tour - free_at_end) / KIB, 16)
+    readings = [machine.memory()]
+    for _ in range(3):
+        machine.press(*tour * 50)
+        machine.settle()
+        readings.append(machine.memory())
+    report("peak_pool_mib", (free_in_post - min(fewest for _, fewest in readings)) / MIB, 64)
+    # The heap takes memory in chunks of 64 KiB. What the setup keeps once it has shown it (each
+    # glyph drawn, each text as long as the longest value it has held) can so cost a whole chunk in
+    # one run of 50 tours, and a block alive at one reading moves memory between two runs; a leak
+    # costs memory in each run, so the median run shows it.
+    losses = [(before - after) / KIB for (before, _), (after, _) in pairwise(readings)]
+    report("pool_growth_kib", losses, 16)
