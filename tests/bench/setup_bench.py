@@ -11,6 +11,9 @@ MIB = 1 << 20
 FRAME_PIXELS = 100_000
 ADVANCED_TAB = ["right", "right"]
 USB_FORM = [*ADVANCED_TAB, "down", "down", "enter"]
+# Memory is read after each run of tours.
+RUNS = 3
+TOURS_PER_RUN = 50
 
 
 def enter_setup(boot, *keys):
@@ -76,14 +79,14 @@ def test_memory(boot):
     machine.press(*tour * 2)
     machine.settle()
     readings = [machine.memory()]
-    for _ in range(3):
-        machine.press(*tour * 50)
+    for _ in range(RUNS):
+        machine.press(*tour * TOURS_PER_RUN)
         machine.settle()
         readings.append(machine.memory())
     report("peak_pool_mib", (free_in_post - min(fewest for _, fewest in readings)) / MIB, 64)
     # The heap takes memory in chunks of 64 KiB. What the setup keeps once it has shown it (each
     # glyph drawn, each text as long as the longest value it has held) can so cost a whole chunk in
-    # one run of 50 tours, and a block alive at one reading moves memory between two runs; a leak
-    # costs memory in each run, so the median run shows it.
+    # one run, and a block alive at one reading moves memory between two runs; a leak costs memory
+    # in each run, so the median run shows it.
     losses = [(before - after) / KIB for (before, _), (after, _) in pairwise(readings)]
     report("pool_growth_kib", losses, 16)
