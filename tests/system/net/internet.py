@@ -82,6 +82,7 @@ class Internet:
         with open(log, "wb") as output:
             process = subprocess.Popen(
                 [*self.launcher, *map(str, command)],
+                stdin=subprocess.PIPE,  # Open and silent: some peers read commands there.
                 stdout=output,
                 stderr=output,
                 env={**os.environ, "PATH": SEARCH_PATH},

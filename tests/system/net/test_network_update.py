@@ -10,6 +10,7 @@ import pytest
 from harness import Variable
 from harness.capsules import NEW_VERSION, capsule, payload, tampered
 from net import internet as net
+from net.concentrator import ACCOUNT, Concentrator
 
 ENTER_UPDATER = Variable("EnterKivUpdate", b"\1", "96569704-FCF8-4D11-9972-95C0E1FF65B7", 3)
 STACK_ON = Variable("NetworkStackVar", b"\1" + bytes(7), "D1405D16-7AFC-4695-BB12-4145459D3695")
@@ -282,3 +283,46 @@ def test_from_a_server_that_compresses_chunks_and_closes_idle_connections(open_u
     )
     assert answers == [["chunked", ""]] * 2
     assert re.search("^trace HTTP connection closed, connecting again", machine.log, re.MULTILINE)
+
+
+SECRET = "qzvkxwjmht"
+
+
+@pytest.fixture
+def concentrator(internet):
+    """A provider's, booting while the board does: concentrator("pap" or "chap", delay_ms=0)."""
+    return lambda method, delay_ms=0: Concentrator(internet, method, SECRET, delay_ms)
+
+
+def dial(machine, guest, password):
+    guest.wait_until_ready()
+    choose(machine, PPPOE)
+    machine.type(ACCOUNT)
+    machine.press("tab")
+    machine.type(password)
+    machine.press("enter", "enter")
+
+
+@pytest.mark.parametrize("method", ["pap", "chap"])
+def test_by_pppoe_through_a_providers_concentrator(open_updater, internet, concentrator, method):
+    guest = concentrator(method)
+    machine = open_updater(STACK_ON)
+    dial(machine, guest, SECRET[::-1])
+    machine.wait_for_log(f"^trace {method.upper()}_FAIL")
+    expect_message(machine, "Connection Failed.")
+
+    internet.serve_index(NEW_VERSION)
+    press_internet_button(machine)
+    dial(machine, guest, SECRET)
+    machine.wait_for_label("X.zip", PANEL)
+    # One copy, with which the panel can connect again.
+    assert machine.traces_in_ram(SECRET) == {"UTF-16": 1}
+    finish_the_update(machine, internet)
+
+
+def test_by_pppoe_over_a_slow_line(open_updater, internet, concentrator):
+    guest = concentrator("chap", delay_ms=350)
+    internet.serve_index(NEW_VERSION)
+    machine = open_updater(STACK_ON)
+    dial(machine, guest, SECRET)
+    machine.wait_for_label("X.zip", PANEL)
