@@ -1,4 +1,5 @@
-"""The update over the network, against real servers. Each scene ends with the new version running."""
+"""The update over the network, against real servers. Each scene ends with the new version running,
+but the one over a slow line, which ends once it has connected."""
 
 import contextlib
 import re
@@ -190,9 +191,9 @@ def test_by_fixed_address_past_a_silent_resolver_and_a_hostile_server(open_updat
     finish_the_update(machine, internet)
 
 
-def log_in(machine):
+def log_in(machine, password="pass"):
     choose(machine, PPPOE)
-    machine.press(*"user", "tab", *"pass", "enter", "enter")
+    machine.press(*ACCOUNT, "tab", *password, "enter", "enter")
 
 
 def test_by_pppoe_past_a_dead_line_and_a_refused_password(open_updater, internet):
@@ -296,11 +297,7 @@ def concentrator(internet):
 
 def dial(machine, guest, password):
     guest.wait_until_ready()
-    choose(machine, PPPOE)
-    machine.type(ACCOUNT)
-    machine.press("tab")
-    machine.type(password)
-    machine.press("enter", "enter")
+    log_in(machine, password)
 
 
 @pytest.mark.parametrize("method", ["pap", "chap"])
@@ -315,9 +312,12 @@ def test_by_pppoe_through_a_providers_concentrator(open_updater, internet, conce
     press_internet_button(machine)
     dial(machine, guest, SECRET)
     machine.wait_for_label("X.zip", PANEL)
-    # One copy, with which the panel can connect again.
-    assert machine.traces_in_ram(SECRET) == {"UTF-16": 1}
+    # The panel's, to connect again; and CHAP's secret, for the challenges that may come while
+    # the link is up. PAP's password has done its work.
+    kept = {"UTF-16": 1, "ASCII": 1} if method == "chap" else {"UTF-16": 1}
+    assert (machine.traces_in_ram(SECRET), machine.traces_in_ram(SECRET[::-1])) == (kept, {})
     finish_the_update(machine, internet)
+    assert internet.sent("(ip || arp) && !pppoes", "frame.number") == []
 
 
 def test_by_pppoe_over_a_slow_line(open_updater, internet, concentrator):
