@@ -31,7 +31,7 @@ Bytes DnsResponse(ByteView query, uint8_t count = 1,
 Bytes DiscoveryFrame(uint8_t code, std::string_view tags, uint8_t session = 0);
 Bytes SessionFrame(std::string_view packet);
 inline constexpr char kOfferTags[] = "0102 0002 4143 0101 0004 42494F53 0103 0004 01000000";
-inline constexpr char kConfirmTags[] = "0101 0004 42494F53 0103 0004 02000000";
+inline constexpr char kConfirmTags[] = "0101 0004 42494F53 0103 0004 01000000";
 
 // Resolves every name and serves `files` over HTTP.
 struct UpdateServer {

@@ -24,17 +24,19 @@ constexpr Ipv4Address kServer = {192, 0, 2, 80};
 constexpr FixedIpLink kFixed = {{10, 0, 0, 9}, {255, 0, 0, 0}, {10, 0, 0, 2}, {10, 0, 0, 53}};
 constexpr PppoeLink kLogin = {u"user", u"pass"};
 
-// Answers each frame that begins, from its code or its PPP protocol on, like a key.
+// Answers each frame that begins, from its code or its PPP protocol on, like a key. An answer whose
+// identifier is 00 takes that of the packet it answers.
 using Script = std::map<std::string, std::vector<Bytes>>;
+constexpr size_t kIdentifierOffset = 23;
 
 Script PapPeer() {
   using test::SessionFrame;
   return {{"09", {test::DiscoveryFrame(0x07, test::kOfferTags)}},
           {"19", {test::DiscoveryFrame(0x65, test::kConfirmTags, 7)}},
-          {"C02101", {SessionFrame("C021 0101 0008 0304 C023"), SessionFrame("C021 0201 0004")}},
+          {"C02101", {SessionFrame("C021 0101 0008 0304 C023"), SessionFrame("C021 0200 0004")}},
           {"C02301", {SessionFrame("C023 0202 0005 00"), SessionFrame("8021 0101 0004")}},
-          {"80210103", {SessionFrame("8021 0303 0010 0306 0A000002 8106 0A000035")}},
-          {"80210104", {SessionFrame("8021 0204 0004")}}};
+          {"80210103", {SessionFrame("8021 0300 0010 0306 0A000002 8106 0A000035")}},
+          {"80210104", {SessionFrame("8021 0200 0004")}}};
 }
 
 class NetworkTest : public testing::Test {
@@ -47,7 +49,12 @@ class NetworkTest : public testing::Test {
       last_frame_ = start;
       for (const auto& [key, answers] : peer_) {
         if (!start.starts_with(key)) continue;
-        card_.incoming_frames.insert(card_.incoming_frames.end(), answers.begin(), answers.end());
+        for (Bytes answer : answers) {
+          if (frame[15] == 0 && answer[15] == 0 && answer[kIdentifierOffset] == 0) {
+            answer[kIdentifierOffset] = frame[kIdentifierOffset];
+          }
+          card_.incoming_frames.push_back(std::move(answer));
+        }
       }
     };
   }
@@ -136,15 +143,18 @@ TEST_F(NetworkTest, PppoePublishesItsSessionUntilItEnds) {
   EXPECT_THAT(card_.gateways, testing::IsEmpty());
 }
 
+// A silent peer ends a phase when our tenth request has gone unanswered for three seconds.
 TEST_F(NetworkTest, NoPppPeerCanKeepItWaiting) {
+  using test::SessionFrame;
   const std::tuple<const char*, std::vector<Bytes>, int> cases[] = {
       {"09", {}, 3},
       {"19", {}, 3},
-      {"C02101", {}, 15},
-      {"C02101", {test::SessionFrame("C021 0301 0004")}, 15},  // An endless negotiation.
-      {"C02301", {test::SessionFrame("C023 0302 0005 00")}, 0},
-      {"C02301", {test::SessionFrame("C021 0701 0004"), test::SessionFrame("C021 0601 0004")}, 1},
-      {"80210104", {}, 15},
+      {"C02101", {}, 30},
+      {"C02101", {SessionFrame("C021 0300 0004")}, 45},  // An endless negotiation.
+      {"C02101", {SessionFrame("C021 0101 0009 0305 C22305"), SessionFrame("C021 0201 0004")}, 30},
+      {"C02301", {SessionFrame("C023 0302 0005 00")}, 0},
+      {"C02301", {SessionFrame("C021 0701 0004"), SessionFrame("C021 0601 0004")}, 1},
+      {"80210104", {}, 30},
   };
   for (const auto& [key, answers, seconds] : cases) {
     peer_ = PapPeer();
@@ -154,6 +164,31 @@ TEST_F(NetworkTest, NoPppPeerCanKeepItWaiting) {
     EXPECT_EQ(last_frame_.starts_with("A7"), std::string_view(key).size() > 2) << key;
   }
   EXPECT_EQ(SecondsToFail(PppoeLink{u"user", String(256, u'p')}), 0);
+}
+
+// Its daemon starts after the session has, and misses our first request.
+TEST_F(NetworkTest, APppDaemonThatStartsLateHearsUsAllTheSame) {
+  const std::function<void(ByteView)> answer = card_.on_frame;
+  bool daemon_up = false;
+  card_.on_frame = [&](ByteView frame) {
+    if (frame[15] != 0 || std::exchange(daemon_up, true)) answer(frame);
+  };
+  for (const bool refuses : {false, true}) {
+    daemon_up = false;
+    peer_ = PapPeer();
+    // Our requests are numbered one further on.
+    peer_["80210105"] = peer_["80210104"];
+    peer_["80210104"] = peer_["80210103"];
+    if (refuses) peer_["C02301"] = {test::SessionFrame("C023 0302 0005 00")};
+    const fake::Microseconds start = firmware_.clock().now();
+    EXPECT_EQ(network_.ConnectNetwork(kLogin), refuses ? EFI_INVALID_PARAMETER : EFI_SUCCESS);
+    // The second request goes out a restart period after the first.
+    const fake::Microseconds taken = firmware_.clock().now() - start;
+    EXPECT_THAT(taken, testing::AllOf(testing::Ge(fake::kSecond * 5 / 2),
+                                      testing::Le(fake::kSecond * 7 / 2)));
+  }
+  EXPECT_THAT(firmware_.log().trace, HasSubstr("PAP_FAIL\n"));
+  EXPECT_THAT(firmware_.log().trace, testing::Not(HasSubstr("LCP_FAIL")));
 }
 
 TEST_F(NetworkTest, ALoginThatPapCannotCarryIsRefusedBeforeAnythingIsSent) {
@@ -291,12 +326,12 @@ TEST_F(NetworkTest, AnotherDriverCanGoTheWholeWayThroughTheInterfaces) {
   ASSERT_EQ(pppoe->PPPOEInit(pppoe, *card, &service, &login), EFI_SUCCESS);
   EXPECT_EQ(pppoe->Session(pppoe, service, &local, &primary_dns), EFI_NOT_READY);
   // A discovery that failed, here after the card failed a receive, leaves the next one to
-  // receive again. That asks for no particular service; six PADIs went out before.
+  // receive again, with a Host-Uniq of its own.
   peer_.erase("09");
   card_.frame_receive_error = EFI_DEVICE_ERROR;
   EXPECT_EQ(pppoe->Discovery(pppoe, service), EFI_UNSUPPORTED);
-  peer_["09"] = {test::DiscoveryFrame(0x07, "0102 0002 4143 0101 0000 0103 0004 07000000")};
-  peer_["19"] = {test::DiscoveryFrame(0x65, "0101 0000 0103 0004 08000000", 7)};
+  peer_["09"] = {test::DiscoveryFrame(0x07, "0102 0002 4143 0101 0000 0103 0004 02000000")};
+  peer_["19"] = {test::DiscoveryFrame(0x65, "0101 0000 0103 0004 02000000", 7)};
   EXPECT_EQ(pppoe->Discovery(pppoe, service), EFI_SUCCESS);
   EXPECT_EQ(pppoe->Session(pppoe, service, &local, &primary_dns), EFI_SUCCESS);
   EXPECT_EQ(local, (Ipv4Address{10, 0, 0, 2}));

@@ -29,13 +29,15 @@ class Line : FramePort {
       : client(*this, fake::NetworkCard::kMacAddress, config, [this] { return ++magic; }) {}
 
   // What was sent since the last call, from the frames' byte `from` on, with "|" in between.
-  std::string Sent(size_t from = 20) {
+  std::string Sent(size_t from = 20, size_t count = std::dynamic_extent) {
     std::string sent;
     for (const Bytes& frame : std::exchange(sent_, {})) {
-      sent += (sent.empty() ? "" : "|") + ToHex(ByteView(frame).subspan(from));
+      sent += (sent.empty() ? "" : "|") + ToHex(ByteView(frame).subspan(from, count));
     }
     return sent;
   }
+  // The protocol, code and identifier of each packet sent since.
+  std::string Heads() { return Sent(20, 4); }
   std::string Answer(std::string_view packet) {
     client.OnFrame(SessionFrame(packet));
     return Sent();
@@ -118,12 +120,12 @@ TEST(Md5, GivesTheKnownDigestsAroundTheBlockSize) {
 
 TEST_F(Ppp, DiscoveryEchoesTheCookieAndEndsWithAPadt) {
   line_.client.StartDiscovery();
-  EXPECT_EQ(line_.Sent(0), Hex("FFFFFFFFFFFF 020000000001 8863 1109 0000 0010"
-                               "0101 0004 42494F53 0103 0004 01000000"));
+  EXPECT_EQ(line_.Sent(0), Hex("FFFFFFFFFFFF 020000000001 8863 1109 0000 000C"
+                               "0101 0000 0103 0004 01000000"));
   line_.client.OnFrame(
       DiscoveryFrame(kPado, std::string(test::kOfferTags) + "0101 0001 58 0104 0002 C00C"));
-  EXPECT_EQ(line_.Sent(0), Hex("0200000000AC 020000000001 8863 1119 0000 0016"
-                               "0101 0004 42494F53 0103 0004 02000000 0104 0002 C00C"));
+  EXPECT_EQ(line_.Sent(0), Hex("0200000000AC 020000000001 8863 1119 0000 0012"
+                               "0101 0000 0103 0004 01000000 0104 0002 C00C"));
   line_.client.OnFrame(DiscoveryFrame(kPads, test::kConfirmTags, 7));
   EXPECT_EQ(line_.filter, EtherType::Session);
   line_.client.Terminate();
@@ -135,7 +137,7 @@ TEST_F(Ppp, AnUnfitOfferIsDroppedAndDoesNotProlongDiscovery) {
   const std::string good = test::kOfferTags;
   const std::string offers[] = {
       "0101 0004 42494F53 0103 0004 01000000",            // No AC-Name.
-      "0102 0000 0101 0003 42494F 0103 0004 01000000",    // Another service.
+      "0102 0000 0103 0004 01000000",                     // No service.
       "0102 0000 0101 0004 42494F53 0103 0004 00000001",  // Another Host-Uniq.
       good + "0203 0000",
       good + "0104 0002 00",
@@ -149,19 +151,41 @@ TEST_F(Ppp, AnUnfitOfferIsDroppedAndDoesNotProlongDiscovery) {
   for (int tick = 0; tick < 6; ++tick) {
     EXPECT_FALSE(line_.client.FailCode());
     line_.client.OnTimer();
-    line_.client.OnFrame(DiscoveryFrame(kPado, good));  // It answers the first PADI, too late.
+    line_.client.OnFrame(DiscoveryFrame(kPado, offers[2]));
   }
   EXPECT_EQ(line_.client.FailCode(), PppoeFailCode::Discovery);
-  EXPECT_EQ(line_.Sent(32), "01000000|02000000|03000000|04000000|05000000|06000000");
+  EXPECT_EQ(line_.Sent(28), "01000000|01000000|01000000|01000000|01000000|01000000");
 }
 
-TEST_F(Ppp, ASessionForAnotherServiceIsEndedAtOnce) {
+// On a slow line each answer comes after its request has gone out again.
+TEST_F(Ppp, AnAnswerToARequestThatWentOutAgainCounts) {
+  line_.client.StartDiscovery();
+  line_.client.OnTimer();
+  line_.client.OnFrame(DiscoveryFrame(kPado, test::kOfferTags));
+  line_.client.OnTimer();
+  line_.client.OnFrame(DiscoveryFrame(kPads, test::kConfirmTags, 7));
+  EXPECT_EQ(line_.client.state(), PppoeDiscoveryState::Session);
+  EXPECT_EQ(line_.Sent(28), "01000000|01000000|01000000|01000000");
+
+  // An answer to the discovery before is not.
+  line_.client.Terminate();
   line_.client.StartDiscovery();
   line_.client.OnFrame(DiscoveryFrame(kPado, test::kOfferTags));
-  line_.Sent();
-  line_.client.OnFrame(DiscoveryFrame(kPads, "0101 0001 58 0103 0004 02000000", 7));
-  EXPECT_EQ(line_.Sent(15), Hex("A7 0000 0000"));
-  EXPECT_EQ(line_.client.FailCode(), PppoeFailCode::Discovery);
+  EXPECT_EQ(line_.client.state(), PppoeDiscoveryState::PadiSent);
+}
+
+// We ask for any service, whatever the concentrator calls its own.
+TEST_F(Ppp, AConcentratorIsTakenWhateverServiceItOffers) {
+  for (const std::string name : {"BIOS", "internet", ""}) {
+    Line line;
+    const std::string service =
+        "0101" + ToHex(ByteWriter().BigEndianU16(name.size()).View()) + ToHex(ElementBytes(name));
+    line.client.StartDiscovery();
+    line.client.OnFrame(DiscoveryFrame(kPado, "0102 0002 4143" + service + "0103 0004 01000000"));
+    EXPECT_EQ(line.Sent(20), Hex("0101 0000 0103 0004 01000000|0101 0000 0103 0004 01000000"));
+    line.client.OnFrame(DiscoveryFrame(kPads, service + "0103 0004 01000000", 7));
+    EXPECT_EQ(line.client.state(), PppoeDiscoveryState::Session) << name;
+  }
 }
 
 TEST_F(Ppp, PapLeadsToTheAddressThatThePeerAssigns) {
@@ -225,7 +249,7 @@ TEST_F(Ppp, EachRefusalHasItsFailCode) {
     line.OpenLcp(options);
     line.Answer(packet);
     line.Answer(packet);
-    line.client.OnTimer();
+    for (int tick = 0; tick < kRestartTicks; ++tick) line.client.OnTimer();
     EXPECT_EQ(line.client.FailCode(), code) << packet;
   }
 }
@@ -267,6 +291,103 @@ TEST_F(Ppp, LcpAnswersWhileItWaitsForItsFirstReply) {
   }
 }
 
+TEST_F(Ppp, NaksThatDoNotBringThePeerRoundGiveWayToAReject) {
+  line_.Discover();
+  line_.Sent();
+  const std::string unfit = "C021 0105 000C 0404 C025 0304 C227";
+  std::vector<std::string> answers;
+  for (int request = 0; request < 6; ++request) answers.push_back(line_.Answer(unfit));
+  answers.push_back(line_.Answer("C021 0106 0004"));  // An Ack starts the count again.
+  answers.push_back(line_.Answer(unfit));
+  const std::string nak = Hex("C021 0305 0008 0304 C023");
+  EXPECT_THAT(answers, testing::ElementsAre(nak, nak, nak, nak, nak,
+                                            Hex("C021 0405 000C 0404 C025 0304 C227"),
+                                            Hex("C021 0206 0004"), nak));
+}
+
+// Each step: ticks of the timer, then a packet from the peer, and what we sent meanwhile.
+struct Step {
+  int ticks;
+  const char* packet;
+  const char* sent;
+};
+
+TEST_F(Ppp, EachPhaseOpensWhicheverSideSpeaksFirstAndHoweverLate) {
+  constexpr char kAsksPap[] = "C021 0101 0008 0304 C023";
+  constexpr char kAsksChap[] = "C021 0101 0009 0305 C22305";
+  constexpr char kAssigns[] = "8021 0303 0010 0306 0A000002 8106 0A000035";
+  const std::tuple<std::vector<Step>, PppPhase, std::optional<PppoeFailCode>> cases[] = {
+      // The peer's daemon starts late and misses our first request, then asks first.
+      {{{0, nullptr, "C0210101"},
+        {3, kAsksPap, "C0210201"},
+        {3, nullptr, "C0210102"},
+        {0, "C021 0201 0004", ""},  // Answers only count for our last request.
+        {0, "C021 0202 0004", "C0230103"}},
+       PppPhase::Pap,
+       std::nullopt},
+      // It ignores our first Authenticate-Request.
+      {{{0, kAsksPap, "C0210101|C0210201"},
+        {0, "C021 0201 0004", "C0230102"},
+        {6, nullptr, "C0230103"},
+        {0, "C023 0203 0005 00", ""}},
+       PppPhase::AwaitingPeersIpcp,
+       std::nullopt},
+      // It makes no IPCP request until we have.
+      {{{0, kAsksPap, "C0210101|C0210201"},
+        {0, "C021 0201 0004", "C0230102"},
+        {0, "C023 0202 0005 00", ""},
+        {5, nullptr, ""},
+        {1, nullptr, "80210103"},
+        {0, kAssigns, "80210104"},
+        {0, "8021 0204 0004", ""},
+        {0, "8021 0101 000A 0306 0A000001", "80210201"}},
+       PppPhase::Open,
+       std::nullopt},
+      // It ignores our first IPCP request.
+      {{{0, kAsksPap, "C0210101|C0210201"},
+        {0, "C021 0201 0004", "C0230102"},
+        {0, "C023 0202 0005 00", ""},
+        {0, "8021 0101 000A 0306 0A000001", "80210201|80210103"},
+        {6, nullptr, "80210104"},
+        {0, "8021 0204 0004", ""}},
+       PppPhase::Open,
+       std::nullopt},
+      // Its Challenge comes after ten seconds.
+      {{{0, kAsksChap, "C0210101|C0210201"},
+        {0, "C021 0201 0004", ""},
+        {20, "C223 0107 0009 04 01020304", "C2230207"},
+        {0, "C223 0307 0004", ""}},
+       PppPhase::AwaitingPeersIpcp,
+       std::nullopt},
+      // It hears nothing: ten requests, three seconds apart.
+      {{{0, nullptr, "C0210101"},
+        {59, nullptr,
+         "C0210102|C0210103|C0210104|C0210105|C0210106|C0210107|C0210108|C0210109|C021010A"},
+        {1, nullptr, ""}},
+       PppPhase::Failed,
+       PppoeFailCode::Lcp},
+      // It rejects a code and does not answer our Terminate-Request.
+      {{{0, kAsksPap, "C0210101|C0210201"},
+        {0, "C021 0201 0004", "C0230102"},
+        {0, "C021 0701 0008 0C01 0004", "C0210503"},
+        {6, nullptr, "C0210504"},
+        {6, nullptr, ""}},
+       PppPhase::Failed,
+       PppoeFailCode::Lcp},
+  };
+  for (const auto& [steps, phase, fail_code] : cases) {
+    Line line;
+    line.Discover();
+    for (const Step& step : steps) {
+      for (int tick = 0; tick < step.ticks; ++tick) line.client.OnTimer();
+      if (step.packet != nullptr) line.client.OnFrame(SessionFrame(step.packet));
+      EXPECT_EQ(line.Heads(), step.sent) << (step.packet != nullptr ? step.packet : "a tick");
+    }
+    EXPECT_EQ(line.client.ppp().phase(), phase) << steps.back().sent;
+    EXPECT_EQ(line.client.FailCode(), fail_code) << steps.back().sent;
+  }
+}
+
 TEST_F(Ppp, FramesOfOtherSessionsAreNotAnswered) {
   line_.OpenLcp();
   // Destination, source, version, code, session, length.
@@ -285,24 +406,35 @@ TEST_F(Ppp, TheAutomatonMovesByStateAndCode) {
   const std::tuple<bool, PppState, const char*> rows[] = {
       {true, PppState::Stopped, ":3 :3 :3 :3 :3 :3 :3 :3"},
       {true, PppState::Closing, ":4 :4 :4 :4 :4 6:4 :2 :2"},
-      {true, PppState::Stopping, ":5 :5 :5 :5 :5 6:1 :3 :3"},
+      {true, PppState::Stopping, ":5 :5 :5 :5 :5 6:5 :3 :3"},
       {true, PppState::ReqSent, "2:8 4:6 :7 1:6 1:6 6:6 :6 :3"},
       {true, PppState::AckRcvd, "2:9 4:7 1:6 1:6 1:6 6:6 :6 :3"},
       {true, PppState::AckSent, "2:8 4:6 :9 1:8 1:8 6:6 :8 :3"},
       {true, PppState::Opened, "12:8 14:6 1:6 1:6 1:6 6:5 1:6 5:5"},
-      {false, PppState::Stopping, ":5 :5 :5 :5 :3 6:1 :3 7:5"},
+      {false, PppState::Stopping, ":5 :5 :5 :5 :3 6:5 :3 7:5"},
       {false, PppState::AckRcvd, "2:9 4:7 1:6 1:6 1:6 6:6 :6 7:7"},
       {false, PppState::Opened, "12:8 14:6 1:6 1:6 :9 6:5 1:6 7:9"},
   };
   for (const auto& [is_lcp, state, expected] : rows) {
     std::string row;
-    PppLink link([&](ByteView packet) { row += std::to_string(packet[2]); }, [] { return 1; });
+    uint8_t request = 0;
+    PppLink link(
+        [&](ByteView packet) {
+          row += std::to_string(packet[2]);
+          if (packet[2] == 1) request = packet[3];
+        },
+        [] { return 1; });
     LcpService lcp(link);
     IpcpService ipcp(link, lcp, {}, {});
     Negotiation& automaton = is_lcp ? static_cast<Negotiation&>(lcp) : ipcp;
+    automaton.SetState(PppState::ReqSent);
+    automaton.Open();
+    row.clear();
     for (const char* packet : packets) {
+      Bytes bytes = FromHex(packet);
+      bytes[1] = request;  // Answers count only for the last request.
       automaton.SetState(state);
-      automaton.Interpret(*ControlPacket::Parse(FromHex(packet)));
+      automaton.Interpret(*ControlPacket::Parse(bytes));
       row += ":" + std::to_string(std::to_underlying(automaton.state())) + " ";
     }
     EXPECT_EQ(row, std::string(expected) + " ");

@@ -137,17 +137,18 @@ class Internet:
         self.start(sys.executable, PEERS / "hostile_server.py", HOSTILE_SERVER, *answers)
 
     def start_access_concentrator(self):
-        """It does discovery. In place of the PPP daemon it starts a program that only waits."""
+        """It does discovery, for a service of a provider's name. In place of the PPP daemon it
+        starts a program that only waits."""
         idler = self.folder / "idle"
         idler.write_text("#!/bin/sh\nexec setpriv --pdeathsig KILL sleep inf\n")
         idler.chmod(0o755)
         self.start(
-            *("pppoe-server", "-F", "-I", TAP, "-S", "BIOS", "-C", "test", "-q", idler),
+            *("pppoe-server", "-F", "-I", TAP, "-S", "internet", "-C", "test", "-q", idler),
             ready=self._has_socket("packet", " 8863 "),
         )
 
-    def start_ppp_peer(self, method, password):
-        return self.start(sys.executable, PEERS / "ppp_peer.py", TAP, method, password)
+    def start_ppp_peer(self, method, password, delay=0):
+        return self.start(sys.executable, PEERS / "ppp_peer.py", TAP, method, password, delay)
 
     # What the web server has.
 

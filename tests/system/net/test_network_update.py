@@ -22,6 +22,7 @@ ARCHIVE = "/pub/X.zip"
 PANEL = (192, 160, 832, 584)
 NAME_FIELD = (232, 288, 792, 392)
 INTERNET_BUTTON = (24, 200, 264, 235)
+PPP_DAEMON_DELAY = 1.2  # Seconds.
 DHCP, PPPOE, FIXED_IP = range(3)
 
 
@@ -204,17 +205,21 @@ def test_by_pppoe_past_a_dead_line_and_a_refused_password(open_updater, internet
     assert [fields[1:] for fields in padis] == [["ff:ff:ff:ff:ff:ff", "0x09"]] * 6
     assert sum(gaps(padis)) > 2
 
+    # Its daemons start a while after each session, as a concentrator's do, and miss our first
+    # request.
     internet.start_access_concentrator()
-    peer = internet.start_ppp_peer("pap", "another")
+    peer = internet.start_ppp_peer("pap", "another", PPP_DAEMON_DELAY)
     press_internet_button(machine)
     log_in(machine)
     machine.wait_for_log("^trace PAP_FAIL")
     expect_message(machine, "Connection Failed.")
+    requests = internet.sent("lcp && ppp.code == 1", "frame.time_relative")
+    assert len(requests) >= 2 and gaps(requests)[0] > 2
     assert internet.sent("pap", "pap.peer_id", "pap.password") == [["user", "pass"]]
     assert internet.sent("pppoed", "pppoe.code")[-1] == ["0xa7"]
 
     internet.stop(peer)
-    internet.start_ppp_peer("chap", "pass")
+    internet.start_ppp_peer("chap", "pass", PPP_DAEMON_DELAY)
     internet.serve_index(NEW_VERSION)
     press_internet_button(machine)
     log_in(machine)

@@ -63,7 +63,7 @@ Negotiation::Objections IpcpService::CheckRequest(const PppOptions& options) {
     } else if (value != kNoAddress) {
       own->value = value;
     } else {
-      Append(objections.rejected, option.whole);
+      objections.Reject(option);
     }
   }
   return objections;
@@ -116,10 +116,9 @@ void IpcpService::OnConfigureReject(const ControlPacket& packet, const PppOption
   if (IsTerminating()) {
     if (!address_refused) Finish(PppState::Stopped);
   } else if (state() != PppState::Opened) {
-    address_refused ? Finish(PppState::Stopped) : RequestAgain();
+    address_refused ? Finish(PppState::Stopped) : RequestAfterRefusal();
   } else if (address_refused) {
-    SendTerminateRequest();
-    SetState(PppState::Stopping);
+    Terminate();
   }
 }
 

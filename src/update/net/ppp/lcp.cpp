@@ -24,6 +24,13 @@ void AppendNumberOption(Bytes& options, uint8_t type, Number value) {
   AppendOption(options, type, BytesOf(std::byteswap(value)));
 }
 
+template <typename Number>
+Bytes NumberOption(uint8_t type, Number value) {
+  Bytes option;
+  AppendNumberOption(option, type, value);
+  return option;
+}
+
 }  // namespace
 
 LcpService::LcpService(PppLink& link)
@@ -53,21 +60,23 @@ Negotiation::Objections LcpService::CheckRequest(const PppOptions& options) {
   Objections objections;
   for (const PppOption& option : options) {
     switch (option.type) {
-      case kAuthenticationOption: CheckAuthentication(option, objections.naked); break;
-      case kMagicNumberOption: CheckForLoopBack(option, objections.naked); break;
+      case kAuthenticationOption: CheckAuthentication(option, objections); break;
+      case kMagicNumberOption:
+        if (IsLoopBack(option)) objections.Nak(option, FreshMagicNumber());
+        break;
       case kMruOption:
       case kAccmOption:
       case kProtocolCompressionOption:
       case kAddressCompressionOption:
       case kFcsAlternativesOption: break;
-      default: Append(objections.rejected, option.whole);
+      default: objections.Reject(option);
     }
   }
   return objections;
 }
 
 // CHAP is accepted whatever its algorithm, and answered with MD5.
-void LcpService::CheckAuthentication(const PppOption& option, Bytes& naked) {
+void LcpService::CheckAuthentication(const PppOption& option, Objections& objections) {
   const auto protocol = static_cast<PppProtocol>(*ByteReader(option.value).BigEndianU16());
   if (protocol == PppProtocol::Chap) {
     NetDebugPrint("PPP_CHAP_PROTOCOL\n");
@@ -76,21 +85,24 @@ void LcpService::CheckAuthentication(const PppOption& option, Bytes& naked) {
     NetDebugPrint("PPP_PAP_PROTOCOL\n");
     negotiated_auth_ = NegotiatedAuth::Pap;
   } else {
-    AppendNumberOption(naked, kAuthenticationOption, std::to_underlying(PppProtocol::Pap));
+    objections.Nak(option,
+                   NumberOption(kAuthenticationOption, std::to_underlying(PppProtocol::Pap)));
   }
 }
 
-void LcpService::CheckForLoopBack(const PppOption& option, Bytes& naked) const {
-  if (*ByteReader(option.value).BigEndianU32() == magic_number_) {
-    AppendNumberOption(naked, kMagicNumberOption, link().Random());
-  }
+bool LcpService::IsLoopBack(const PppOption& option) const {
+  return *ByteReader(option.value).BigEndianU32() == magic_number_;
+}
+
+Bytes LcpService::FreshMagicNumber() const {
+  return NumberOption(kMagicNumberOption, link().Random());
 }
 
 // The peer's suggestions are not taken. One that insists will end by rejecting the option.
 bool LcpService::CheckNak(const ControlPacket& packet, const PppOptions& options) {
   Bytes naked;
   for (const PppOption& option : options) {
-    if (option.type == kMagicNumberOption) CheckForLoopBack(option, naked);
+    if (option.type == kMagicNumberOption && IsLoopBack(option)) Append(naked, FreshMagicNumber());
   }
   if (!naked.empty()) Reply(packet, ControlCode::ConfigureNak, naked);
   return naked.empty() || state() == PppState::ReqSent;
@@ -105,7 +117,7 @@ void LcpService::OnConfigureReject(const ControlPacket& /*packet*/, const PppOpt
       if (option.type == kMagicNumberOption) magic_number_wanted_ = false;
     }
   }
-  RequestAgain();
+  RequestAfterRefusal();
 }
 
 bool LcpService::OnOtherCode(const ControlPacket& packet) {
@@ -121,9 +133,8 @@ bool LcpService::OnOtherCode(const ControlPacket& packet) {
 }
 
 void LcpService::OnCodeReject() {
-  if (state() != PppState::Opened) return FinishTermination();
-  SendTerminateRequest();
-  SetState(PppState::Stopping);
+  if (state() == PppState::Opened) return Terminate();
+  FinishTermination();
 }
 
 void LcpService::SendEchoReply(const ControlPacket& request) const {

@@ -27,8 +27,10 @@ class LcpService final : public Negotiation {
   void OnConfigureReject(const ControlPacket& packet, const PppOptions& options) override;
   bool OnOtherCode(const ControlPacket& packet) override;
 
-  void CheckAuthentication(const PppOption& option, Bytes& naked);
-  void CheckForLoopBack(const PppOption& option, Bytes& naked) const;
+  void CheckAuthentication(const PppOption& option, Objections& objections);
+  // Our own magic number, which the peer sends back when the line loops.
+  bool IsLoopBack(const PppOption& option) const;
+  Bytes FreshMagicNumber() const;
   void OnCodeReject();
   void SendEchoReply(const ControlPacket& request) const;
 

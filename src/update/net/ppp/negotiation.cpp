@@ -9,16 +9,46 @@ namespace vorq::net {
 using enum ControlCode;
 using enum PppState;
 
+void Negotiation::Objections::Nak(const PppOption& option, ByteView suggestion) {
+  Append(naked, suggestion);
+  Append(refused, option.whole);
+}
+
+void Negotiation::Objections::Reject(const PppOption& option) {
+  Append(rejected, option.whole);
+  Append(refused, option.whole);
+}
+
+void Negotiation::Open() {
+  restart_.Initialize(kMaxConfigure);
+  naks_left_ = kMaxFailure;
+  SendConfigureRequest();
+}
+
 void Negotiation::SendConfigureRequest() {
   const Bytes options = NextRequest();
   request_options_size_ = options.size();
-  link_.Send(protocol_, ConfigureRequest, link_.NextIdentifier(), options);
+  request_identifier_ = link_.NextIdentifier();
+  link_.Send(protocol_, ConfigureRequest, *request_identifier_, options);
+  restart_.Start();
 }
 
 // Its frame is as long as that of a Configure-Request.
 void Negotiation::SendTerminateRequest() {
   NetDebugPrint("PPP LCP Send Terminate Req\n");
   link_.Send(protocol_, TerminateRequest, link_.NextIdentifier(), {}, request_options_size_);
+  restart_.Start();
+}
+
+void Negotiation::Tick() {
+  if (state_ < Closing || state_ == Opened) return;
+  switch (restart_.Tick()) {
+    case RestartTimer::Due::Nothing: return;
+    case RestartTimer::Due::Resend:
+      if (IsTerminating()) return SendTerminateRequest();
+      return RequestAgain();
+    case RestartTimer::Due::GiveUp: return FinishTermination();
+  }
 }
 
 void Negotiation::Reply(const ControlPacket& to, ControlCode code, ByteView data) const {
@@ -28,6 +58,17 @@ void Negotiation::Reply(const ControlPacket& to, ControlCode code, ByteView data
 void Negotiation::RequestAgain() {
   SendConfigureRequest();
   if (state_ != AckSent) state_ = ReqSent;
+}
+
+void Negotiation::RequestAfterRefusal() {
+  restart_.Initialize(kMaxConfigure);
+  RequestAgain();
+}
+
+void Negotiation::Terminate() {
+  restart_.Initialize(kMaxTerminate);
+  SendTerminateRequest();
+  state_ = Stopping;
 }
 
 void Negotiation::FinishTermination() { Finish(state_ == Closing ? Closed : Stopped); }
@@ -52,6 +93,8 @@ void Negotiation::Interpret(const ControlPacket& packet) {
 }
 
 void Negotiation::OnConfigurePacket(const ControlPacket& packet) {
+  // An answer to a request that has been sent again since.
+  if (packet.code() != ConfigureRequest && packet.identifier() != request_identifier_) return;
   const Result<PppOptions> options = ParseOptions(packet.data());
   const auto valid = [this](const PppOption& option) { return HasValidLength(option); };
   if (!options || !std::ranges::all_of(*options, valid)) return;
@@ -62,9 +105,10 @@ void Negotiation::OnConfigurePacket(const ControlPacket& packet) {
   if (packet.code() == ConfigureAck) return OnConfigureAck();
   const bool request_is_due = CheckNak(packet, *options);
   TraceStep("NCP_Configure_Nak_Check", request_is_due);
-  if (request_is_due) RequestAgain();
+  if (request_is_due) RequestAfterRefusal();
 }
 
+// Naks that do not bring the peer round give way to a Reject of what they named.
 void Negotiation::OnConfigureRequest(const ControlPacket& packet, const PppOptions& options) {
   if (state_ == Opened) RequestAgain();
   const Objections objections = CheckRequest(options);
@@ -73,36 +117,35 @@ void Negotiation::OnConfigureRequest(const ControlPacket& packet, const PppOptio
   if (acceptable) {
     NetDebugPrint("LCP Send ACK Message\n");
     Reply(packet, ConfigureAck, packet.data());
+    naks_left_ = kMaxFailure;
     state_ = state_ == AckRcvd ? Opened : AckSent;
     return;
   }
-  if (objections.naked.empty()) {
-    Reply(packet, ConfigureReject, objections.rejected);
-  } else {
+  if (!objections.naked.empty() && naks_left_ > 0) {
     NetDebugPrint("LCP Send NACK Message\n");
     Reply(packet, ConfigureNak, objections.naked);
+    --naks_left_;
+  } else {
+    Reply(packet, ConfigureReject,
+          objections.naked.empty() ? objections.rejected : objections.refused);
   }
   if (state_ == AckSent) state_ = ReqSent;
 }
 
 void Negotiation::OnConfigureAck() {
-  if (state_ == ReqSent) {
-    state_ = AckRcvd;
-  } else if (state_ == AckSent) {
-    state_ = Opened;
-  } else {
-    RequestAgain();
-  }
+  if (state_ != ReqSent && state_ != AckSent) return RequestAgain();
+  restart_.Initialize(kMaxConfigure);
+  state_ = state_ == ReqSent ? AckRcvd : Opened;
 }
 
+// The peer gets a restart period to see our Ack before the link counts as down.
 void Negotiation::OnTerminateRequest(const ControlPacket& packet) {
   Reply(packet, TerminateAck, packet.data());
   TraceStep("LCP_Send_Terminate_Ack", true);
-  if (state_ == Stopping) {
-    Finish(Starting);
-  } else if (state_ == Opened) {
+  if (state_ == Opened) {
     state_ = Stopping;
-  } else if (state_ != Closing) {
+    restart_.Zero();
+  } else if (!IsTerminating()) {
     state_ = ReqSent;
   }
 }

@@ -1,8 +1,11 @@
 // The option negotiation that LCP and IPCP have in common.
 #pragma once
 
+#include <optional>
+
 #include "base/scope.h"
 #include "update/net/ppp/ppp_packet.h"
+#include "update/net/ppp/restart_timer.h"
 
 namespace vorq::net {
 
@@ -19,8 +22,9 @@ enum class PppState {
   Opened,
 };
 
-// The automaton of RFC 1661 without its restart timer: a request goes out when its owner says so,
-// or in answer to the peer. Replies are taken whatever their identifier.
+// The automaton of RFC 1661. A request that goes unanswered goes out again, so the negotiation
+// opens whichever side speaks first, and one that stays unanswered ends in Stopped. An Ack, Nak or
+// Reject counts only when it carries the identifier of our last request.
 class Negotiation : Pinned {
  public:
   virtual ~Negotiation() = default;
@@ -30,17 +34,23 @@ class Negotiation : Pinned {
   // Whether it has come to rest without being open.
   bool IsDown() const { return state_ >= PppState::Starting && state_ <= PppState::Stopped; }
 
-  void SendConfigureRequest();
-  void SendTerminateRequest();
-
+  // Sends our first request, in the state that has been set.
+  void Open();
+  // Twice a second.
+  void Tick();
   // Ignores the packet while down or not yet started, and when an option is malformed.
   void Interpret(const ControlPacket& packet);
 
  protected:
   // The options of a request that cannot be acknowledged.
   struct Objections {
-    Bytes naked;
+    void Nak(const PppOption& option, ByteView suggestion);
+    void Reject(const PppOption& option);
+
+    Bytes naked;  // Our suggestions.
     Bytes rejected;
+    // Every option that is naked or rejected, as the peer sent them.
+    Bytes refused;
   };
 
   Negotiation(PppLink& link, PppProtocol protocol) : link_(link), protocol_(protocol) {}
@@ -62,11 +72,17 @@ class Negotiation : Pinned {
   void Reply(const ControlPacket& to, ControlCode code, ByteView data) const;
   // Sends a new request, which takes back an acknowledgement of the last one.
   void RequestAgain();
+  // The same, when the peer has answered the last one with a Nak or a Reject.
+  void RequestAfterRefusal();
+  // Asks the peer to end the link, and stops once it has or the requests run out.
+  void Terminate();
   void FinishTermination();
   // Only IPCP traces how a step went, and only after it has sent an acknowledgement.
   void TraceStep(std::string_view step, bool succeeded) const;
 
  private:
+  void SendConfigureRequest();
+  void SendTerminateRequest();
   void OnConfigurePacket(const ControlPacket& packet);
   void OnConfigureRequest(const ControlPacket& packet, const PppOptions& options);
   void OnConfigureAck();
@@ -76,6 +92,9 @@ class Negotiation : Pinned {
   PppLink& link_;
   PppProtocol protocol_;
   PppState state_ = PppState::Initial;
+  RestartTimer restart_;
+  int naks_left_ = kMaxFailure;
+  std::optional<uint8_t> request_identifier_;
   size_t request_options_size_ = 0;
 };
 

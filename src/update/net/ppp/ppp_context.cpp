@@ -73,7 +73,7 @@ void PppContext::Start() {
   NetDebugPrint("!!PPP LCP Configure Request!!\n");
   phase_ = PppPhase::Lcp;
   NetDebugPrint(kOutputTrace);
-  lcp_.SendConfigureRequest();
+  lcp_.Open();
   Advance();
 }
 
@@ -129,13 +129,20 @@ void PppContext::StartAuthentication() {
     case NegotiatedAuth::Chap:
       NetDebugPrint("!!PPP CHAP Configure Request!!\n");
       phase_ = PppPhase::Chap;
-      return;
+      phase_timer_.Initialize(kMaxConfigure);
+      return phase_timer_.Start();
     case NegotiatedAuth::Pap:
       NetDebugPrint("!!PPP PAP Configure Request!!\n");
       phase_ = PppPhase::Pap;
+      phase_timer_.Initialize(kMaxConfigure);
       NetDebugPrint(kOutputTrace);
-      return authentication_.SendPapRequest();
+      return SendPapRequest();
   }
+}
+
+void PppContext::SendPapRequest() {
+  authentication_.SendPapRequest();
+  phase_timer_.Start();
 }
 
 void PppContext::TakeVerdict(PppPhase phase, Verdict verdict) {
@@ -145,14 +152,32 @@ void PppContext::TakeVerdict(PppPhase phase, Verdict verdict) {
   ipcp_.SetState(phase == PppPhase::Pap ? PppState::ReqSent : PppState::AckRcvd);
   if (phase == PppPhase::Pap) NetDebugPrint("IPCP CurrentState set to REQ_SENT\n");
   phase_ = PppPhase::AwaitingPeersIpcp;
+  phase_timer_.Start();
 }
 
 void PppContext::StartIpcp(PppState state) {
   NetDebugPrint("!!PPP IPCP Configure Request!!\n");
   phase_ = PppPhase::Ipcp;
+  phase_timer_.Stop();
   ipcp_.SetState(state);
   NetDebugPrint(kOutputTrace);
-  ipcp_.SendConfigureRequest();
+  ipcp_.Open();
+}
+
+// The peer that authenticates us resends its Challenge itself. A peer that makes no IPCP request of
+// its own gets ours first.
+void PppContext::Tick() {
+  if (phase_ == PppPhase::Failed) return;
+  lcp_.Tick();
+  // The other protocols wait for the link.
+  if (lcp_.state() != PppState::Opened) return;
+  ipcp_.Tick();
+  const RestartTimer::Due due = phase_timer_.Tick();
+  if (due == RestartTimer::Due::Nothing) return;
+  if (phase_ == PppPhase::AwaitingPeersIpcp) return StartIpcp(PppState::ReqSent);
+  if (due == RestartTimer::Due::GiveUp) return GiveUp();
+  if (phase_ == PppPhase::Pap) return SendPapRequest();
+  phase_timer_.Start();
 }
 
 void PppContext::CheckLink() {
@@ -169,6 +194,7 @@ void PppContext::GiveUp() {
 void PppContext::Fail(PppoeFailCode code) {
   if (phase_ == PppPhase::Failed) return;
   phase_ = PppPhase::Failed;
+  phase_timer_.Stop();
   fail_code_ = code;
 }
 

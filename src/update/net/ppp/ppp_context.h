@@ -22,7 +22,9 @@ enum class PppPhase {
   Failed,
 };
 
-// It has no clock: its owner calls CheckLink now and then, and GiveUp when a phase takes too long.
+// It has no clock: its owner calls Tick and CheckLink twice a second, and GiveUp when the session
+// takes too long. Each phase opens whichever side speaks first: what goes unanswered goes out again
+// every three seconds, ten times in all, and then the phase fails.
 class PppContext : Pinned {
  public:
   PppContext(PppLink link, const PppoeConfig& config);
@@ -34,6 +36,7 @@ class PppContext : Pinned {
   // Takes a protocol field and its packet.
   void Interpret(ByteView payload);
 
+  void Tick();
   // Fails the session when LCP or IPCP is down.
   void CheckLink();
   void GiveUp();
@@ -47,6 +50,7 @@ class PppContext : Pinned {
   void Dispatch(PppProtocol protocol, const ControlPacket& packet);
   void Advance();
   void StartAuthentication();
+  void SendPapRequest();
   void TakeVerdict(PppPhase phase, Verdict verdict);
   void StartIpcp(PppState state);
   void Fail(PppoeFailCode code);
@@ -55,6 +59,8 @@ class PppContext : Pinned {
   LcpService lcp_;
   Authentication authentication_;
   IpcpService ipcp_;
+  // Of the authentication, and of the wait for the peer's first IPCP request.
+  RestartTimer phase_timer_;
   PppPhase phase_ = PppPhase::NotStarted;
   std::optional<PppoeFailCode> fail_code_;
 };

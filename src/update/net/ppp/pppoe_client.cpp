@@ -7,7 +7,6 @@ namespace {
 
 using enum PppoeDiscoveryState;
 
-constexpr std::string_view kServiceName = "BIOS";
 constexpr int kMostRetries = 5;
 
 // Keeps the first value that is not empty. False when a later one differs from it.
@@ -22,7 +21,6 @@ PppoeClient::PppoeClient(FramePort& port, const MacAddress& own_address, const P
                          std::function<uint32_t()> random)
     : port_(port),
       address_{.own = own_address},
-      service_name_(ToVector(ElementBytes(kServiceName))),
       ppp_(PppLink(
                [this](ByteView packet) {
                  Send(address_.server, PppoeCode::SessionData, address_.session_id, packet);
@@ -42,13 +40,14 @@ void PppoeClient::Send(const MacAddress& destination, PppoeCode code, uint16_t s
   port_.Send(frame.Serialize());
 }
 
-// A PADI or a PADR, by the state.
+// A PADI or a PADR, by the state. Both ask for any service, which is what an empty Service-Name
+// means: the user dials the provider's concentrator, whatever it calls its service.
 void PppoeClient::SendRequest() {
   const bool is_padi = state_ == PadiSent;
   NetDebugPrint(is_padi ? "PPPOE PADI\n" : "PPPOE PADR\n");
   Bytes tags;
-  if (is_padi || !service_name_.empty()) AppendTag(tags, TagType::ServiceName, service_name_);
-  AppendTag(tags, TagType::HostUniq, BytesOf(++host_uniq_));
+  AppendTag(tags, TagType::ServiceName, {});
+  AppendTag(tags, TagType::HostUniq, BytesOf(host_uniq_));
   if (is_padi) return Send(kBroadcastAddress, PppoeCode::Padi, 0, tags);
   if (!ac_cookie_.empty()) AppendTag(tags, TagType::AcCookie, ac_cookie_);
   Send(address_.server, PppoeCode::Padr, 0, tags);
@@ -59,7 +58,10 @@ void PppoeClient::SendPadt() {
   Send(address_.server, PppoeCode::Padt, address_.session_id, {});
 }
 
+// Every request of one discovery carries the same Host-Uniq, so an answer to one that has been sent
+// again since still counts.
 void PppoeClient::StartDiscovery() {
+  ++host_uniq_;
   state_ = PadiSent;
   discovery_failed_ = false;
   retry_count_ = 0;
@@ -69,7 +71,10 @@ void PppoeClient::StartDiscovery() {
 void PppoeClient::OnTimer() {
   if (state_ == PadiSent) return Retry("PADI");
   if (state_ == PadrSent) return Retry("PADR");
-  if (state_ == Session) return ppp_.CheckLink();
+  if (state_ == Session) {
+    ppp_.Tick();
+    return ppp_.CheckLink();
+  }
   NetDebugPrint("PPPOE Debug Message:strange state %d\n", state_);
 }
 
@@ -95,7 +100,7 @@ void PppoeClient::Terminate() {
   if (state_ == Session) SendPadt();
   state_ = Idle;
   NetDebugPrint("PPPOEState set to IDLE\n");
-  service_name_ = ac_name_ = ac_cookie_ = {};
+  ac_name_ = ac_cookie_ = {};
 }
 
 void PppoeClient::OnFrame(ByteView bytes) {
@@ -133,7 +138,7 @@ std::string PppoeClient::ReceivePado(const PppoeFrame& frame, const DiscoveryTag
     return TraceLine("HostUniq = %x PPPOEService->PPPOEHostUniq = %x\n", *tags.host_uniq,
                      host_uniq_);
   }
-  if (!tags.Offers(service_name_)) return "CheckPassFlag = 0\n";
+  if (tags.service_names.empty()) return "CheckPassFlag = 0\n";
   if (!KeepOrMatch(ac_name_, *tags.ac_name)) {
     NetDebugPrint("ConfigData->ACName is %a\n", AsciiFromBytes(ac_name_));
     NetDebugPrint("Received ACName is %a\n", AsciiFromBytes(*tags.ac_name));
@@ -153,18 +158,12 @@ std::string PppoeClient::ReceivePads(const PppoeFrame& frame, const DiscoveryTag
   if (state_ != PadrSent) return StateError();
   NetDebugPrint("PPPOE Receive PADS\n");
   if (!tags.host_uniq || tags.service_names.empty()) return {};
-  const ByteView service_name = tags.service_names.back();
   for (const ByteView name : tags.service_names) {
     NetDebugPrint("ServiceName = %a\n", AsciiFromBytes(name));
   }
   if (tags.service_names.size() > 1) NetDebugPrint("more than one service name received\n");
   if (tags.host_uniq != host_uniq_) return TraceLine("wrong Host-Uniq: 0x%x\n", *tags.host_uniq);
   if (!tags.error_name.empty()) return TraceLine("ErrorType: %a\n", tags.error_name);
-  if (!service_name_.empty() && !SameBytes(service_name, service_name_)) {
-    SendPadt();
-    FailDiscovery();
-    return {};
-  }
 
   address_.session_id = frame.session_id;
   state_ = Session;

@@ -33,7 +33,7 @@ class PppoeClient : Pinned {
   // Twice a second. A request is sent six times in all before discovery fails.
   void OnTimer();
   void OnFrame(ByteView bytes);
-  // Tells the peer when there is a session. Any later discovery asks for no particular service.
+  // Tells the peer when there is a session.
   void Terminate();
 
   PppoeDiscoveryState state() const { return state_; }
@@ -62,7 +62,6 @@ class PppoeClient : Pinned {
   bool discovery_failed_ = false;
   int retry_count_ = 0;
   uint32_t host_uniq_ = 0;
-  Bytes service_name_;
   Bytes ac_name_;
   Bytes ac_cookie_;
   PppContext ppp_;

@@ -101,11 +101,6 @@ Result<DiscoveryTags> DiscoveryTags::Parse(ByteView payload) {
   return tags;
 }
 
-bool DiscoveryTags::Offers(ByteView service_name) const {
-  return std::ranges::any_of(service_names,
-                             [&](ByteView offered) { return SameBytes(offered, service_name); });
-}
-
 void AppendTag(Bytes& tags, TagType type, ByteView value) {
   if (tags.size() + kTagHeaderSize + value.size() > kLongestTags) return;
   ByteWriter tag;

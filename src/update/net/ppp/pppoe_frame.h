@@ -55,7 +55,6 @@ enum class TagType : uint16_t {
 struct DiscoveryTags {
   // Fails for a tag that is cut off, and for a Host-Uniq that cannot be ours.
   static Result<DiscoveryTags> Parse(ByteView payload);
-  bool Offers(ByteView service_name) const;
 
   std::vector<ByteView> service_names;
   std::optional<ByteView> ac_name;

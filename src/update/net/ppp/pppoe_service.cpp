@@ -8,9 +8,11 @@
 namespace vorq::net {
 namespace {
 
-constexpr uint64_t kTimerPeriod = uefi::Milliseconds(500);
-// For discovery and for each phase of PPP, however much the peer sends meanwhile.
-constexpr uint64_t kStepLimit = uefi::Seconds(15);
+constexpr uint64_t kTimerPeriod = uefi::Seconds(1) / kTicksPerSecond;
+// However much the peer sends meanwhile. Discovery gives up after three seconds of silence, and a
+// phase of PPP after thirty.
+constexpr uint64_t kDiscoveryLimit = uefi::Seconds(15);
+constexpr uint64_t kSessionLimit = uefi::Seconds(45);
 
 constexpr ChildTraces kIpChildTraces = {
     .locate = {.failure = "Locate Ip Service Binding Protocol Fail= %r\n"},
@@ -96,13 +98,13 @@ EFI_STATUS PppoeService::InitEnvironment(EFI_HANDLE card, const PppoeConfig& con
   return EFI_SUCCESS;
 }
 
-EFI_STATUS PppoeService::Await(const std::function<bool()>& done) {
+EFI_STATUS PppoeService::Await(const std::function<bool()>& done, uint64_t limit) {
   return WaitUntil(
       [&] {
         port_.Poll();
         return Guarded([&] { return client_->FailCode() || done(); });
       },
-      kStepLimit);
+      limit);
 }
 
 EFI_STATUS PppoeService::Discovery() {
@@ -115,7 +117,7 @@ EFI_STATUS PppoeService::Discovery() {
     port_.StartReceiving([this](ByteView frame) { client_->OnFrame(frame); });
   });
   const auto in_session = [this] { return client_->state() == PppoeDiscoveryState::Session; };
-  Await(in_session);
+  Await(in_session, kDiscoveryLimit);
   return Guarded(in_session) ? EFI_SUCCESS : ReportFailure(PppoeFailCode::Discovery);
 }
 
@@ -124,10 +126,11 @@ Result<SessionAddresses> PppoeService::Session(PublishedSession& published) {
   if (client_->state() != PppoeDiscoveryState::Session) return EFI_NOT_READY;
   PppContext& ppp = client_->ppp();
   Guarded([&] { ppp.Start(); });
-  for (PppPhase phase = ppp.phase(); phase != PppPhase::Open; phase = ppp.phase()) {
-    if (const auto code = client_->FailCode()) return ReportFailure(*code);
-    if (Failed(Await([&] { return ppp.phase() != phase; }))) Guarded([&] { ppp.GiveUp(); });
+  if (Failed(Await([&] { return ppp.phase() == PppPhase::Open; }, kSessionLimit))) {
+    Guarded([&] { ppp.GiveUp(); });
   }
+  if (const auto code = Guarded([this] { return client_->FailCode(); }))
+    return ReportFailure(*code);
   NetDebugPrint("!!PPP Connect IpConfig!!\n");
   TRY(Traced(Guarded([&] { return published.Publish(client_->address()); }),
              "Init_MnpConfig = %r\n"));

@@ -39,7 +39,7 @@ class PppoeService : Pinned {
 
  private:
   EFI_STATUS InitEnvironment(EFI_HANDLE card, const PppoeConfig& config);
-  EFI_STATUS Await(const std::function<bool()>& done);
+  EFI_STATUS Await(const std::function<bool()>& done, uint64_t limit);
 
   MnpPort port_;
   // Nothing is sent through it. The platform's IP driver must be there before a session is of use.

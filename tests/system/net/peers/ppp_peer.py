@@ -1,6 +1,8 @@
-"""The PPP end of an access concentrator, in user space: ppp_peer.py INTERFACE pap|chap PASSWORD
+"""The PPP end of an access concentrator, in user space: ppp_peer.py INTERFACE pap|chap PASSWORD DELAY
 
-It serves whichever PPPoE session it hears, and passes IP to and from a tun device.
+It serves whichever PPPoE session it hears, and passes IP to and from a tun device. Like a daemon
+that the concentrator starts for the session, it hears nothing for DELAY seconds after the first
+frame, and then makes its own LCP request.
 """
 
 import fcntl
@@ -11,6 +13,7 @@ import socket
 import struct
 import subprocess
 import sys
+import time
 
 SESSION_ETHER_TYPE = 0x8864
 SESSION_HEADER = struct.Struct("!6s6sHBBHHH")
@@ -43,13 +46,19 @@ def open_tun():
 
 
 class Peer:
-    def __init__(self, interface, method, password):
+    def __init__(self, interface, method, password, delay):
         self.uses_chap, self.password = method == "chap", password.encode()
+        self.delay = float(delay)
         self.challenge = os.urandom(16)
         self.tun = open_tun()
         self.line = socket.socket(socket.AF_PACKET, socket.SOCK_RAW)
         self.line.bind((interface, SESSION_ETHER_TYPE))
         self.session = None
+
+    def begin(self, session):
+        self.session = session
+        self.starts_at = time.monotonic() + self.delay
+        self.requested = self.acked_theirs = self.ours_acked = False
 
     def send(self, protocol, packet):
         if self.session and len(packet) <= MRU:
@@ -62,7 +71,10 @@ class Peer:
 
     def on_frame(self, frame):
         own, client, _, _, _, number, length, protocol = SESSION_HEADER.unpack_from(frame)
-        self.session = client, own, number
+        if self.session != (client, own, number):
+            self.begin((client, own, number))
+        if not self.has_started():
+            return
         packet = frame[SESSION_HEADER.size :][: length - 2]
         if protocol == IP:
             os.write(self.tun, packet)
@@ -70,12 +82,23 @@ class Peer:
             handlers = {LCP: self.on_lcp, PAP: self.on_pap, CHAP: self.on_chap, IPCP: self.on_ipcp}
             handlers[protocol](packet[0], packet[1], packet[4:])
 
+    def has_started(self):
+        return self.session and time.monotonic() >= self.starts_at
+
+    def request(self):
+        if not self.requested:
+            self.requested = True
+            method = b"\xc2\x23\x05" if self.uses_chap else b"\xc0\x23"
+            self.control(LCP, REQUEST, 1, option(3, method) + option(5, MAGIC_NUMBER))
+
     def on_lcp(self, code, identifier, data):
         if code == REQUEST:
             self.control(LCP, ACK, identifier, data)
-            method = b"\xc2\x23\x05" if self.uses_chap else b"\xc0\x23"
-            self.control(LCP, REQUEST, 1, option(3, method) + option(5, MAGIC_NUMBER))
-        elif code == ACK and self.uses_chap:
+            self.request()
+        was_open = self.acked_theirs and self.ours_acked
+        self.acked_theirs |= code == REQUEST
+        self.ours_acked |= code == ACK
+        if self.acked_theirs and self.ours_acked and not was_open and self.uses_chap:
             self.control(CHAP, REQUEST, 42, counted(self.challenge) + b"concentrator")
 
     def on_pap(self, _, identifier, data):
@@ -104,7 +127,11 @@ class Peer:
     def run(self):
         print("ready", flush=True)
         while True:
-            readable, _, _ = select.select([self.line, self.tun], [], [])
+            waiting = self.session and not self.requested
+            timeout = max(0, self.starts_at - time.monotonic()) if waiting else None
+            readable, _, _ = select.select([self.line, self.tun], [], [], timeout)
+            if waiting and self.has_started():
+                self.request()
             if self.line in readable:
                 self.on_frame(self.line.recv(2048))
             if self.tun in readable:
