@@ -248,22 +248,10 @@ class Concentrator:
         }
         settings = " ".join(f"{name}={value}" for name, value in settings.items())
         command = ["qemu-system-x86_64", "-nodefaults", "-machine", "pc", "-m", "160"]
-        command += [
-            "-display",
-            "none",
-            "-no-reboot",
-            "-kernel",
-            vmlinuz,
-            "-initrd",
-            initramfs,
-        ]
+        command += ["-display", "none", "-no-reboot", "-kernel", vmlinuz, "-initrd", initramfs]
         command += ["-append", f"console=ttyS0 quiet panic=-1 {settings}"]
-        command += [
-            "-chardev",
-            f"file,id=console,path={self.console}",
-            "-serial",
-            "chardev:console",
-        ]
+        command += ["-chardev", f"file,id=console,path={self.console}"]
+        command += ["-serial", "chardev:console"]
         command += ["-device", f"{NIC_MODULE},netdev=line,mac={GUEST_MAC}"]
         command += ["-netdev", self._line(delay_ms)]
         self.process = internet.start(*command, ready=lambda: True)
@@ -278,18 +266,8 @@ class Concentrator:
         hub = internet.folder / "hub"
         internet.start("vde_switch", "--hub", "--sock", hub, ready=lambda: (hub / "ctl").exists())
         control = internet.folder / "wirefilter.ctl"
-        internet.start(
-            *(
-                "wirefilter",
-                "-v",
-                f"{hub}:tap://{DELAYED_TAP}",
-                "-d",
-                delay_ms,
-                "-M",
-                control,
-            ),
-            ready=control.exists,
-        )
+        delay = ["-v", f"{hub}:tap://{DELAYED_TAP}", "-d", delay_ms, "-M", control]
+        internet.start("wirefilter", *delay, ready=control.exists)
         return f"vde,id=line,sock={hub}"
 
     def wait_until_ready(self):
