@@ -327,9 +327,18 @@ def test_by_pppoe_through_a_providers_concentrator(open_updater, internet, conce
     assert internet.sent("(ip || arp) && !pppoes", "frame.number") == []
 
 
+def first_padr_and_pads(internet):
+    with contextlib.suppress(subprocess.CalledProcessError):
+        frames = internet.frames("pppoed", "frame.time_relative", "pppoe.code")
+        first = {code: float(time) for time, code in reversed(frames)}
+        return first["0x19"], first["0x65"]
+
+
 def test_by_pppoe_over_a_slow_line(open_updater, internet, concentrator):
     guest = concentrator("chap", delay_ms=350)
     internet.serve_index(NEW_VERSION)
     machine = open_updater(STACK_ON)
     dial(machine, guest, SECRET)
     machine.wait_for_label("X.zip", PANEL)
+    request, confirmation = machine.wait_until(lambda: first_padr_and_pads(internet), "a capture")
+    assert confirmation - request > 0.7
