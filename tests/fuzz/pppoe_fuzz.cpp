@@ -33,6 +33,8 @@ static EFI_STATUS Play(ByteReader run) {
   for (;;) {
     const Bytes frame = ToVector(TRY(run.Bytes(TRY(run.U16()))));
     frame.empty() ? client.OnTimer() : client.OnFrame(frame);
+    // As the session would, once discovery has led to one.
+    if (client.state() == net::PppoeDiscoveryState::Session) client.ppp().Start();
   }
 }
 

@@ -316,75 +316,74 @@ TEST_F(Ppp, EachPhaseOpensWhicheverSideSpeaksFirstAndHoweverLate) {
   constexpr char kAsksPap[] = "C021 0101 0008 0304 C023";
   constexpr char kAsksChap[] = "C021 0101 0009 0305 C22305";
   constexpr char kAssigns[] = "8021 0303 0010 0306 0A000002 8106 0A000035";
-  const std::tuple<std::vector<Step>, PppPhase, std::optional<PppoeFailCode>> cases[] = {
+  // Each case may begin with some of these: the peer asks for PAP at once, and accepts us.
+  const Step opening[] = {{0, kAsksPap, "C0210101|C0210201"},
+                          {0, "C021 0201 0004", "C0230102"},
+                          {0, "C023 0202 0005 00", ""}};
+  struct Case {
+    size_t opening_steps;
+    std::vector<Step> steps;
+    PppPhase phase;
+    std::optional<PppoeFailCode> fail_code;
+  };
+  const Case cases[] = {
       // The peer's daemon starts late and misses our first request, then asks first.
-      {{{0, nullptr, "C0210101"},
+      {0,
+       {{0, nullptr, "C0210101"},
         {3, kAsksPap, "C0210201"},
         {3, nullptr, "C0210102"},
         {0, "C021 0201 0004", ""},  // Answers only count for our last request.
         {0, "C021 0202 0004", "C0230103"}},
-       PppPhase::Pap,
-       std::nullopt},
+       PppPhase::Pap},
       // It ignores our first Authenticate-Request.
-      {{{0, kAsksPap, "C0210101|C0210201"},
-        {0, "C021 0201 0004", "C0230102"},
-        {6, nullptr, "C0230103"},
-        {0, "C023 0203 0005 00", ""}},
-       PppPhase::AwaitingPeersIpcp,
-       std::nullopt},
+      {2, {{6, nullptr, "C0230103"}, {0, "C023 0203 0005 00", ""}}, PppPhase::AwaitingPeersIpcp},
       // It makes no IPCP request until we have.
-      {{{0, kAsksPap, "C0210101|C0210201"},
-        {0, "C021 0201 0004", "C0230102"},
-        {0, "C023 0202 0005 00", ""},
-        {5, nullptr, ""},
+      {3,
+       {{5, nullptr, ""},
         {1, nullptr, "80210103"},
         {0, kAssigns, "80210104"},
         {0, "8021 0204 0004", ""},
         {0, "8021 0101 000A 0306 0A000001", "80210201"}},
-       PppPhase::Open,
-       std::nullopt},
+       PppPhase::Open},
       // It ignores our first IPCP request.
-      {{{0, kAsksPap, "C0210101|C0210201"},
-        {0, "C021 0201 0004", "C0230102"},
-        {0, "C023 0202 0005 00", ""},
-        {0, "8021 0101 000A 0306 0A000001", "80210201|80210103"},
+      {3,
+       {{0, "8021 0101 000A 0306 0A000001", "80210201|80210103"},
         {6, nullptr, "80210104"},
         {0, "8021 0204 0004", ""}},
-       PppPhase::Open,
-       std::nullopt},
+       PppPhase::Open},
       // Its Challenge comes after ten seconds.
-      {{{0, kAsksChap, "C0210101|C0210201"},
+      {0,
+       {{0, kAsksChap, "C0210101|C0210201"},
         {0, "C021 0201 0004", ""},
         {20, "C223 0107 0009 04 01020304", "C2230207"},
         {0, "C223 0307 0004", ""}},
-       PppPhase::AwaitingPeersIpcp,
-       std::nullopt},
+       PppPhase::AwaitingPeersIpcp},
       // It hears nothing: ten requests, three seconds apart.
-      {{{0, nullptr, "C0210101"},
+      {0,
+       {{0, nullptr, "C0210101"},
         {59, nullptr,
          "C0210102|C0210103|C0210104|C0210105|C0210106|C0210107|C0210108|C0210109|C021010A"},
         {1, nullptr, ""}},
        PppPhase::Failed,
        PppoeFailCode::Lcp},
-      // It rejects a code and does not answer our Terminate-Request.
-      {{{0, kAsksPap, "C0210101|C0210201"},
-        {0, "C021 0201 0004", "C0230102"},
-        {0, "C021 0701 0008 0C01 0004", "C0210503"},
-        {6, nullptr, "C0210504"},
-        {6, nullptr, ""}},
+      // It rejects a code and does not answer our two Terminate-Requests.
+      {2,
+       {{0, "C021 0701 0008 0C01 0004", "C0210503"}, {6, nullptr, "C0210504"}, {6, nullptr, ""}},
        PppPhase::Failed,
        PppoeFailCode::Lcp},
   };
-  for (const auto& [steps, phase, fail_code] : cases) {
+  for (const Case& test : cases) {
     Line line;
     line.Discover();
+    std::vector<Step> steps(opening, opening + test.opening_steps);
+    steps.insert(steps.end(), test.steps.begin(), test.steps.end());
     for (const Step& step : steps) {
       for (int tick = 0; tick < step.ticks; ++tick) line.client.OnTimer();
       if (step.packet != nullptr) line.client.OnFrame(SessionFrame(step.packet));
       EXPECT_EQ(line.Heads(), step.sent) << (step.packet != nullptr ? step.packet : "a tick");
     }
-    EXPECT_EQ(line.client.ppp().phase(), phase) << steps.back().sent;
-    EXPECT_EQ(line.client.FailCode(), fail_code) << steps.back().sent;
+    EXPECT_EQ(line.client.ppp().phase(), test.phase) << steps.back().sent;
+    EXPECT_EQ(line.client.FailCode(), test.fail_code) << steps.back().sent;
   }
 }
 

@@ -36,7 +36,8 @@ class Negotiation : Pinned {
 
   // Sends our first request, in the state that has been set.
   void Open();
-  // Twice a second.
+  // Twice a second. Sends the last request again when it has gone unanswered for a restart
+  // period, and stops when it has gone out as often as it may.
   void Tick();
   // Ignores the packet while down or not yet started, and when an option is malformed.
   void Interpret(const ControlPacket& packet);

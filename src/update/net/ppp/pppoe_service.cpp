@@ -9,8 +9,8 @@ namespace vorq::net {
 namespace {
 
 constexpr uint64_t kTimerPeriod = uefi::Seconds(1) / kTicksPerSecond;
-// However much the peer sends meanwhile. Discovery gives up after three seconds of silence, and a
-// phase of PPP after thirty.
+// However much the peer sends meanwhile. Discovery gives up sooner when nobody answers, after three
+// seconds, and so does a phase of PPP, after thirty.
 constexpr uint64_t kDiscoveryLimit = uefi::Seconds(15);
 constexpr uint64_t kSessionLimit = uefi::Seconds(45);
 
@@ -129,8 +129,8 @@ Result<SessionAddresses> PppoeService::Session(PublishedSession& published) {
   if (Failed(Await([&] { return ppp.phase() == PppPhase::Open; }, kSessionLimit))) {
     Guarded([&] { ppp.GiveUp(); });
   }
-  if (const auto code = Guarded([this] { return client_->FailCode(); }))
-    return ReportFailure(*code);
+  const std::optional<PppoeFailCode> failure = Guarded([this] { return client_->FailCode(); });
+  if (failure) return ReportFailure(*failure);
   NetDebugPrint("!!PPP Connect IpConfig!!\n");
   TRY(Traced(Guarded([&] { return published.Publish(client_->address()); }),
              "Init_MnpConfig = %r\n"));
