@@ -1,6 +1,7 @@
 #include "uefi/runtime/heap.h"
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "base/bytes.h"
@@ -54,6 +55,7 @@ void* Heap::Allocate(size_t size) {
 void Heap::Free(void* memory) {
   if (memory == nullptr) return;
   Block* block = static_cast<Block*>(memory) - 1;
+  std::memset(memory, 0, block->capacity);
   if (block->capacity > kLargestSmallBlock) {
     BootServices().FreePool(block->pool_allocation);
     return;
