@@ -140,7 +140,8 @@ EFI_STATUS HddSecurity::SetHddPassword(size_t index, StringView text, HddPasswor
   if ((TRY(ReadHddStatus(*record)) & HddSecurityProtocol::kLocked) != 0) return EFI_ACCESS_DENIED;
   HddSecurityProtocol* drive = record->drive;
   if (text.empty()) {
-    const EFI_STATUS cleared = drive->ClearPassword(drive, kind, SentPassword(current).bytes.data());
+    const EFI_STATUS cleared =
+        drive->ClearPassword(drive, kind, SentPassword(current).bytes.data());
     return Failed(cleared) ? EFI_SECURITY_VIOLATION : EFI_SUCCESS;
   }
   return drive->SetPassword(drive, kind, SentPassword(text).bytes.data(), 0);

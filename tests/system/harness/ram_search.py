@@ -8,11 +8,14 @@ STRIDES = range(4, 33)
 
 # The stock keyboard driver keeps the keys that it has read in a ring of 12-byte key records,
 # which only it can wipe: a 16-bit scan code (0 for a character), the 16-bit character, a 32-bit
-# shift state with its valid bit, an 8-bit toggle state with its valid bit, and three spare bytes.
+# shift state (its valid bit and modifier bits), an 8-bit toggle state (its valid bit, "exposed" and
+# the three lock bits), and three spare bytes that it leaves as they were.
 KEY_RECORD_SIZE = 12
 KEY_CHARACTER_OFFSET = 2
 SHIFT_STATE_VALID = 0x80000000
+SHIFT_STATE_MODIFIERS = 0x3FF
 TOGGLE_STATE_VALID = 0x80
+TOGGLE_STATE_BITS = 0xC7
 
 
 @dataclass(frozen=True)
@@ -52,9 +55,9 @@ def is_key_record(memory, offset):
     return (
         scan_code == 0
         and 0x20 <= character <= 0x7E
-        and shift_state & SHIFT_STATE_VALID != 0
+        and shift_state & ~SHIFT_STATE_MODIFIERS == SHIFT_STATE_VALID
         and toggle_state & TOGGLE_STATE_VALID != 0
-        and record[9:12] == bytes(3)
+        and toggle_state & ~TOGGLE_STATE_BITS == 0
     )
 
 
