@@ -6,6 +6,7 @@
 
 #include "base/bytes.h"
 #include "base/scope.h"
+#include "base/secret_in_hand.h"
 #include "uefi/firmware.h"
 
 namespace vorq::uefi {
@@ -55,7 +56,7 @@ void* Heap::Allocate(size_t size) {
 void Heap::Free(void* memory) {
   if (memory == nullptr) return;
   Block* block = static_cast<Block*>(memory) - 1;
-  std::memset(memory, 0, block->capacity);
+  if (IsSecretInHand()) std::memset(memory, 0, block->capacity);
   if (block->capacity > kLargestSmallBlock) {
     BootServices().FreePool(block->pool_allocation);
     return;
