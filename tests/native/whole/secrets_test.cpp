@@ -208,13 +208,17 @@ TEST_F(SecretsTest, TheDrivePassword) {
   EXPECT_TRUE(drive_.RecordsNoPassword());
   ExpectNoTrace();
 
-  // Cleared with the current password, which the drive checks once.
+  // Cleared with the current password, which the drive checks once: a wrong one is refused.
   drive_.checks.clear();
   GoTo(u"Set User Password");
   Enter();
+  Type(u"1357\r\r\r\r");
+  ASSERT_TRUE(Shows(u"Invalid Current Password. Retry?"));
+  EXPECT_EQ(drive_.checks, "c");
+  Enter();
   Type(u"2468\r\r\r\r");
   EXPECT_EQ(drive_.password, HddPassword{});
-  EXPECT_EQ(drive_.checks, "c");
+  EXPECT_EQ(drive_.checks, "cc");
   EXPECT_TRUE(drive_.RecordsNoPassword());
 }
 
