@@ -6,12 +6,12 @@
 #include "uefi/file.h"
 #include "uefi/protocol.h"
 #include "update/net/trace.h"
+#include "update/net/zip.h"
 
 namespace vorq::net {
 namespace {
 
 constexpr StringView kFixedName = u"\\Download.CAP";
-constexpr std::string_view kCapsuleExtension = ".CAP";
 
 bool IsPlainCharacter(char c) {
   return c >= ' ' && c <= '~' && !std::string_view("\\/:*?\"<>|").contains(c);
@@ -34,11 +34,9 @@ EFI_STATUS WriteCopy(EFI_HANDLE volume, StringView name, ByteView content) {
 }  // namespace
 
 String BackupNameOf(std::string_view entry_name, size_t longest) {
-  const bool usable =
-      entry_name.size() > kCapsuleExtension.size() && entry_name.size() <= longest &&
-      std::ranges::all_of(entry_name, IsPlainCharacter) &&
-      std::ranges::equal(entry_name.substr(entry_name.size() - kCapsuleExtension.size()),
-                         kCapsuleExtension, {}, ToUpper<char>);
+  const bool usable = entry_name.size() <= longest &&
+                      std::ranges::all_of(entry_name, IsPlainCharacter) &&
+                      HasCapsuleExtension(entry_name);
   return usable ? Widen(entry_name) : String(kFixedName);
 }
 
