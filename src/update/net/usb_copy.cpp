@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "storage/pending_file.h"
 #include "uefi/device_path.h"
 #include "uefi/file.h"
 #include "uefi/protocol.h"
@@ -27,8 +28,8 @@ bool IsBehindRootUsbController(EFI_HANDLE volume) {
 }
 
 EFI_STATUS WriteCopy(EFI_HANDLE volume, StringView name, ByteView content) {
-  const uefi::File root = TRY(uefi::File::OpenVolume(volume));
-  return TRY(root.Open(name, uefi::File::kCreate)).ReplaceContent(content);
+  return TRY(storage::PendingFile::Create(TRY(uefi::File::OpenVolume(volume)), name))
+      .Commit(content);
 }
 
 }  // namespace
