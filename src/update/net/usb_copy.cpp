@@ -27,9 +27,13 @@ bool IsBehindRootUsbController(EFI_HANDLE volume) {
          nodes[2].Is(MESSAGING_DEVICE_PATH, MSG_USB_DP);
 }
 
-EFI_STATUS WriteCopy(EFI_HANDLE volume, StringView name, ByteView content) {
-  return TRY(storage::PendingFile::Create(TRY(uefi::File::OpenVolume(volume)), name))
-      .Commit(content);
+EFI_STATUS WriteCopy(EFI_HANDLE volume, StringView name, ByteView content, ExistingFile existing) {
+  uefi::File root = TRY(uefi::File::OpenVolume(volume));
+  if (existing == ExistingFile::Kept && root.Open(name)) {
+    NetDebugPrint("CopyFileToUSB: the drive keeps its own %s\n", name);
+    return EFI_SUCCESS;
+  }
+  return TRY(storage::PendingFile::Create(std::move(root), name)).Commit(content);
 }
 
 }  // namespace
@@ -41,14 +45,14 @@ String BackupNameOf(std::string_view entry_name, size_t longest) {
   return usable ? Widen(entry_name) : String(kFixedName);
 }
 
-EFI_STATUS CopyFileToUSB(StringView name, ByteView content) {
+EFI_STATUS CopyFileToUSB(StringView name, ByteView content, ExistingFile existing) {
   NetDebugPrint("CopyFileToUSB\n");
   NetDebugPrint("gStg2BackupFileNames1[0].FileName = %s\n", name);
   EFI_STATUS status = EFI_NOT_FOUND;
   bool written = false;
   for (EFI_HANDLE volume : uefi::LocateHandles(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid)) {
     if (!IsBehindRootUsbController(volume)) continue;
-    status = Traced(WriteCopy(volume, name, content), "CopyFileToUSB Fail: %r\n");
+    status = Traced(WriteCopy(volume, name, content, existing), "CopyFileToUSB Fail: %r\n");
     written = written || status == EFI_SUCCESS;
   }
   return written ? EFI_SUCCESS : status;

@@ -191,8 +191,12 @@ TEST(UsbCopy, ReplacesTheFileOnEveryUsbDriveThatCanBeWritten) {
   locked.media.ReadOnly = true;
   second.Put(u"X.CAP", Bytes(100, 9));
 
+  // What nothing has checked yet takes no file's place.
+  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1, 2}, ExistingFile::Kept), EFI_SUCCESS);
+  EXPECT_EQ(first.Content(u"X.CAP"), (Bytes{1, 2}));
+  EXPECT_EQ(second.Content(u"X.CAP"), Bytes(100, 9));
   // The read-only stick is tried last, and its failure does not hide the copies.
-  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1, 2}), EFI_SUCCESS);
+  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1, 2}, ExistingFile::Replaced), EFI_SUCCESS);
   EXPECT_EQ(first.Content(u"X.CAP"), (Bytes{1, 2}));
   EXPECT_EQ(second.Content(u"X.CAP"), (Bytes{1, 2}));
   EXPECT_FALSE(locked.Content(u"X.CAP"));
@@ -201,9 +205,9 @@ TEST(UsbCopy, ReplacesTheFileOnEveryUsbDriveThatCanBeWritten) {
 
 TEST(UsbCopy, FailsWhenNoDriveTakesTheCopy) {
   fake::Firmware firmware;
-  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1}), EFI_NOT_FOUND);
+  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1}, ExistingFile::Replaced), EFI_NOT_FOUND);
   firmware.AddDisk(fake::Bus::Usb).media.ReadOnly = true;
-  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1}), EFI_WRITE_PROTECTED);
+  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1}, ExistingFile::Replaced), EFI_WRITE_PROTECTED);
 }
 
 }  // namespace

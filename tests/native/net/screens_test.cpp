@@ -3,6 +3,7 @@
 
 #include "contracts/boot_platform.h"
 #include "contracts/setup_variable.h"
+#include "fake/disk.h"
 #include "fake/faults.h"
 #include "support/setup_fixture.h"
 #include "support/update_server.h"
@@ -150,14 +151,27 @@ TEST_F(InternetPagesWithServers, ALoginOutsideLatin1IsRefusedBeforeAnythingIsSen
 }
 
 TEST_F(InternetPagesWithServers, TheConnectionStandsUntilAFileFails) {
+  fake::Disk& stick = firmware.AddDisk(fake::Bus::Usb);
+  const Bytes own = Bytes(10, 5);
+  stick.Put(u"X.CAP", own);
   test::UpdateServer& server = AddServer();
   server.files["/pub/X.zip"] = test::ZipOf("X.CAP", test::SampleImage(kKiB));
   Pick(u"via Internet");
   Pick(u"DHCP");
   Enter();
-  // No flash driver runs here, so nothing can vouch for the file.
+  // No flash driver runs here, so nothing can vouch for the file, which takes no file's place.
   EXPECT_TRUE(Shows(u"Selected file is not a proper BIOS!"));
+  EXPECT_EQ(stick.Content(u"X.CAP"), own);
   Enter();
+
+  // An archive that came whole but cannot be unpacked is the file's fault, not the link's.
+  server.files["/pub/X.zip"][8] = 14;
+  Click(u"Internet (Online)");
+  Enter();
+  EXPECT_TRUE(Shows(u"Selected file is not a proper BIOS!"));
+  EXPECT_THAT(firmware.log().trace, HasSubstr("Unsupported compression method 14\n"));
+  Enter();
+  EXPECT_TRUE(Shows(u"Internet (Online)"));
 
   server.files.erase("/pub/X.zip");
   Click(u"Internet (Online)");
