@@ -1,6 +1,7 @@
 #include "update/net/zip.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/byte_reader.h"
 #include "uefi/firmware.h"
@@ -61,6 +62,8 @@ struct EntryRecord {
 struct PackedEntry {
   EntryRecord record;
   ByteView packed;
+  // The local header's own CRC, where it has one.
+  std::optional<uint32_t> local_crc;
 };
 
 struct CentralDirectory {
@@ -191,11 +194,12 @@ Result<PackedEntry> ReadImageEntry(ByteView archive) {
   const EntryRecord local = TRY(ReadLocalHeader(reader));
   const bool sizes_in_header = (local.flags & kSizesFollowData) == 0;
   if (listed.name.empty() || !SameBytes(local.name, listed.name) || local.method != listed.method ||
-      (sizes_in_header && (local.crc != listed.crc || local.packed_size != listed.packed_size ||
-                           local.size != listed.size))) {
+      (sizes_in_header && (local.packed_size != listed.packed_size || local.size != listed.size))) {
+    NetDebugPrint("Zip local header disagrees with the central directory\n");
     return EFI_UNSUPPORTED;
   }
-  return PackedEntry{listed, TRY(reader.Bytes(listed.packed_size))};
+  return PackedEntry{listed, TRY(reader.Bytes(listed.packed_size)),
+                     sizes_in_header ? std::optional(local.crc) : std::nullopt};
 }
 
 Result<Buffer> Unpack(const PackedEntry& entry) {
@@ -232,13 +236,16 @@ Result<ZipEntry> UnzipRom(ByteView archive) {
   if (!entry) return EFI_CRC_ERROR;
   Result<Buffer> content = Unpack(*entry);
   if (!content) return content.Status() == EFI_OUT_OF_RESOURCES ? content.Status() : EFI_CRC_ERROR;
-  const uint32_t expected = entry->record.crc;
   uint32_t crc = 0;
-  if (content->empty() ||
-      Failed(uefi::BootServices().CalculateCrc32(content->data(), content->size(), &crc)) ||
-      crc != expected) {
-    NetDebugPrint("Check CRC32 error: %x != %x\n", expected, crc);
-    return EFI_CRC_ERROR;
+  const bool computed = !content->empty() && Succeeded(uefi::BootServices().CalculateCrc32(
+                                                 content->data(), content->size(), &crc));
+  // The central directory's CRC, and the local header's where it has one, must both hold.
+  for (const uint32_t expected :
+       {entry->record.crc, entry->local_crc.value_or(entry->record.crc)}) {
+    if (!computed || crc != expected) {
+      NetDebugPrint("Check CRC32 error: %x != %x\n", expected, crc);
+      return EFI_CRC_ERROR;
+    }
   }
   const ByteView name = entry->record.name;
   return ZipEntry{std::string(name.begin(), name.end()), std::move(*content)};
