@@ -34,12 +34,14 @@ PendingFile::~PendingFile() {
 }
 
 EFI_STATUS PendingFile::Commit(ByteView content) && {
-  TRY(file_->ReplaceContent(content));
-  if (Result<uefi::File> older = folder_.Open(path_, uefi::File::kWrite)) {
+  // Whatever fails, the passing file is gone when this returns.
+  PendingFile pending = std::move(*this);
+  TRY(pending.file_->ReplaceContent(content));
+  if (Result<uefi::File> older = pending.folder_.Open(pending.path_, uefi::File::kWrite)) {
     TRY(std::move(*older).Delete());
   }
-  TRY(file_->Rename(NameOf(path_)));
-  file_.reset();
+  TRY(pending.file_->Rename(NameOf(pending.path_)));
+  pending.file_.reset();
   return EFI_SUCCESS;
 }
 
