@@ -19,8 +19,8 @@ class PendingFile {
   PendingFile& operator=(PendingFile&&) = delete;
   ~PendingFile();
 
-  // Writes the content and gives it the name, in place of a file that had it. Afterwards there is no
-  // passing file, whatever the outcome.
+  // Writes the content and gives it the name, in place of a file that had it. Afterwards there is
+  // no passing file, whatever the outcome.
   EFI_STATUS Commit(ByteView content) &&;
 
  private:

@@ -91,7 +91,8 @@ TEST_F(KestoProfileTest, ReplacesAProfileOnlyWithACompleteOne) {
   ExpectBox(kSaveFailed);
   EXPECT_EQ(stick.Content(u"MyOC.CMO"), (Bytes{1, 2, 3}));
   EXPECT_THAT(stick.List(), testing::ElementsAre(u"MyOC.CMO"));
-  EXPECT_TRUE(std::ranges::none_of(Texts(), [](StringView text) { return text.contains(u"Full"); }));
+  EXPECT_TRUE(
+      std::ranges::none_of(Texts(), [](StringView text) { return text.contains(u"Full"); }));
   stick.media.ReadOnly = true;
   Save(u"Locked");
   ExpectBox(u"USB flash drive with NTFS format is not supported.");
