@@ -71,8 +71,17 @@ struct CentralDirectory {
   uint64_t count;
 };
 
-// The fields that central records and local headers share, from the flags to the sizes.
-Result<EntryRecord> ReadSharedFields(ByteReader& reader) {
+// What central records and local headers share: the fields from the flags to the extra field's
+// size, and at their end the name and the extra field.
+struct SharedFields {
+  EntryRecord record;
+  uint16_t name_size;
+  uint16_t extra_size;
+};
+
+Result<SharedFields> ReadSharedFields(ByteReader& reader, uint32_t signature, size_t before_flags) {
+  if (TRY(reader.U32()) != signature) return EFI_NOT_FOUND;
+  TRY(reader.Skip(before_flags));
   EntryRecord record;
   record.flags = TRY(reader.U16());
   record.method = TRY(reader.Read<Method>());
@@ -80,7 +89,8 @@ Result<EntryRecord> ReadSharedFields(ByteReader& reader) {
   record.crc = TRY(reader.U32());
   record.packed_size = TRY(reader.U32());
   record.size = TRY(reader.U32());
-  return record;
+  const uint16_t name_size = TRY(reader.U16());
+  return SharedFields{record, name_size, TRY(reader.U16())};
 }
 
 // The Zip64 field holds, in this order, each of these whose 32-bit field could not.
@@ -97,31 +107,27 @@ EFI_STATUS ReadZip64Values(ByteView extra, EntryRecord& record) {
   return EFI_SUCCESS;
 }
 
+Result<EntryRecord> ReadNameAndExtra(ByteReader& reader, SharedFields shared) {
+  shared.record.name = TRY(reader.Bytes(shared.name_size));
+  TRY(ReadZip64Values(TRY(reader.Bytes(shared.extra_size)), shared.record));
+  return shared.record;
+}
+
 Result<EntryRecord> ReadCentralRecord(ByteReader& reader) {
-  if (TRY(reader.U32()) != kCentralHeaderSignature) return EFI_NOT_FOUND;
-  TRY(reader.Skip(kCentralFieldsBeforeFlags));
-  EntryRecord record = TRY(ReadSharedFields(reader));
-  const uint16_t name_size = TRY(reader.U16());
-  const uint16_t extra_size = TRY(reader.U16());
+  SharedFields shared =
+      TRY(ReadSharedFields(reader, kCentralHeaderSignature, kCentralFieldsBeforeFlags));
   const uint16_t comment_size = TRY(reader.U16());
   TRY(reader.Skip(kCentralFieldsBeforeOffset));
-  record.local_offset = TRY(reader.U32());
-  record.name = TRY(reader.Bytes(name_size));
-  TRY(ReadZip64Values(TRY(reader.Bytes(extra_size)), record));
+  shared.record.local_offset = TRY(reader.U32());
+  const EntryRecord record = TRY(ReadNameAndExtra(reader, shared));
   TRY(reader.Skip(comment_size));
   return record;
 }
 
 // Leaves the reader at the entry's data.
 Result<EntryRecord> ReadLocalHeader(ByteReader& reader) {
-  if (TRY(reader.U32()) != kLocalHeaderSignature) return EFI_UNSUPPORTED;
-  TRY(reader.Skip(kLocalFieldsBeforeFlags));
-  EntryRecord record = TRY(ReadSharedFields(reader));
-  const uint16_t name_size = TRY(reader.U16());
-  const uint16_t extra_size = TRY(reader.U16());
-  record.name = TRY(reader.Bytes(name_size));
-  TRY(ReadZip64Values(TRY(reader.Bytes(extra_size)), record));
-  return record;
+  return ReadNameAndExtra(
+      reader, TRY(ReadSharedFields(reader, kLocalHeaderSignature, kLocalFieldsBeforeFlags)));
 }
 
 // The end record is the last thing in the archive but for its comment, and the zeros with which a
