@@ -46,8 +46,17 @@ void Clock::Advance(Microseconds duration) {
 }
 
 EFI_STATUS Clock::Stall(size_t microseconds) {
-  Firmware::Get().runner().Wait(microseconds);
+  Microseconds overrun = 0;
+  if (!stall_overruns_.empty()) {
+    overrun = stall_overruns_.front();
+    stall_overruns_.pop_front();
+  }
+  Firmware::Get().runner().Wait(microseconds + overrun);
   return EFI_SUCCESS;
+}
+
+void Clock::LengthenStalls(const std::vector<Microseconds>& extra) {
+  stall_overruns_.insert(stall_overruns_.end(), extra.begin(), extra.end());
 }
 
 EFI_STATUS Clock::GetTime(EFI_TIME* time, void* /*capabilities*/) const {

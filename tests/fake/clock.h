@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <vector>
 
 #include "uefi/abi/system_table.h"
 
@@ -20,6 +22,9 @@ class Clock {
   void Advance(Microseconds duration);
 
   EFI_STATUS Stall(size_t microseconds);
+  // The next stalls, one each, last this much longer than asked: an interrupt or a busy host
+  // holds the processor.
+  void LengthenStalls(const std::vector<Microseconds>& extra);
   EFI_STATUS GetTime(EFI_TIME* time, void* capabilities) const;
   EFI_STATUS SetTime(const EFI_TIME* time);
 
@@ -27,6 +32,7 @@ class Clock {
   Microseconds now_ = 0;
   EFI_TIME set_time_{};
   Microseconds set_at_ = 0;
+  std::deque<Microseconds> stall_overruns_;
 };
 
 }  // namespace vorq::fake

@@ -4,6 +4,7 @@
 
 #include "gui/core/time_base.h"
 #include "gui/core/toolkit.h"
+#include "gui/core/view.h"
 
 namespace vorq::gui {
 
@@ -85,6 +86,14 @@ void CAnimationManager::Tick() {
 bool CAnimationManager::IsRunning() const {
   return std::any_of(animations_.begin(), animations_.end(),
                      [](const auto& animation) { return animation && animation->IsRunning(); });
+}
+
+bool CAnimationManager::IsMoving(const CView& view) const {
+  return std::any_of(animations_.begin(), animations_.end(), [&view](const auto& animation) {
+    const CView* moved = animation ? animation->moved_view_.Get() : nullptr;
+    return moved != nullptr && animation->IsRunning() &&
+           (moved == &view || moved->IsAncestorOf(view));
+  });
 }
 
 }  // namespace vorq::gui

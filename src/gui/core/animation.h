@@ -8,6 +8,8 @@
 
 namespace vorq::gui {
 
+class CView;
+
 // Maps linear progress, 0 to 1, to the fraction of the way that has been covered.
 using Easing = double (*)(double progress);
 constexpr double EaseLinear(double progress) { return progress; }
@@ -48,6 +50,9 @@ class CAnimation : public WeakTarget, Pinned {
   void SetReverse(bool reverse) { reverse_ = reverse; }
   // Reported once, at the first step that is at least this far into a run.
   void AddCue(uint32_t time_ms) { cues_.push_back(time_ms); }
+  // For a transition that brings a view onto the screen or takes it away: while it runs, nothing
+  // inside the view takes input (CAnimationManager::IsMoving).
+  void SetMovedView(CView& view) { moved_view_ = &view; }
 
   void Start();
   // At once, without a last step and without AnimationEnded.
@@ -78,6 +83,7 @@ class CAnimation : public WeakTarget, Pinned {
   bool repeat_ = false;
   bool auto_reverse_ = false;
   bool reverse_ = false;
+  WeakPtr<CView> moved_view_;
 
   State state_ = State::Idle;
   bool registered_ = false;
@@ -92,6 +98,9 @@ class CAnimationManager {
   // Steps every running animation.
   void Tick();
   bool IsRunning() const;
+  // Whether a running animation moves the view or one of its ancestors: the screen does not show
+  // it where it will be, or shows it where it no longer is.
+  bool IsMoving(const CView& view) const;
 
  private:
   friend class CAnimation;

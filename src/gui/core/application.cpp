@@ -86,13 +86,35 @@ void CApplication::RunModalSinglePass() {
 void CApplication::RunPasses() {
   const bool has_rendered = GetPaintManager().RunRenderPass();
   const bool has_composited = GetPaintManager().RunCompositePass();
+  const bool takes_keys = TakesKeys();
   GetAnimationManager().Tick();
-  const bool took_key = PollKeys();
-  const bool took_report = PollPointer();
+  const bool took_key = takes_keys && PollKeys();
+  const bool took_report = PollPointer(!took_key);
   GetTimerRegistry().RunPeriodicTimers(GetTimeBase().NowMilliseconds());
   if (!has_rendered && !has_composited && !took_key && !took_report) {
     uefi::BootServices().Stall(kIdleMicroseconds);
   }
+}
+
+// While a transition moves the view that keys go to, they wait in the keyboard. Keys that wait
+// when the screen first shows that view at rest, or first shows the answer to an input that sent
+// keys elsewhere, were given while the screen did not show where they would go: they are dropped.
+bool CApplication::TakesKeys() {
+  if (IsInTransition(focus_.KeyTarget())) {
+    keys_wait_for_transition_ = true;
+    return false;
+  }
+  const bool answered = std::exchange(answering_input_, false);
+  const bool sent_elsewhere = answered && focus_.KeyTarget() != key_target_before_input_;
+  if (std::exchange(keys_wait_for_transition_, false) || sent_elsewhere) {
+    while (keys_.Read()) {
+    }
+  }
+  return true;
+}
+
+void CApplication::NoteInput() {
+  if (!std::exchange(answering_input_, true)) key_target_before_input_ = focus_.KeyTarget();
 }
 
 bool CApplication::PollKeys() {
@@ -103,22 +125,49 @@ bool CApplication::PollKeys() {
 }
 
 void CApplication::DispatchKey(const KeyCodeRecord& key) {
+  if (IsInTransition(focus_.KeyTarget())) return;
+  NoteInput();
   focus_.OnKey(KeyEvent(translate_(key), key));
 }
 
-bool CApplication::PollPointer() {
+bool CApplication::IsInTransition(const CView* view) const {
+  return view != nullptr && GetAnimationManager().IsMoving(*view);
+}
+
+bool CApplication::PollPointer(bool may_dispatch) {
   const std::optional<PointerState> state = pointer_ ? pointer_->GetState() : std::nullopt;
-  if (!state) return false;
-  const PointerButtonCode button = state->button;
+  if (state) HoldPointerReport(*state);
+  if (!may_dispatch || held_reports_.empty()) return state.has_value();
+  const PointerState report = held_reports_.front();
+  held_reports_.pop_front();
+  DispatchPointerReport(report);
+  return true;
+}
+
+// A move after a move makes one report; a press, a release and a wheel's notches stay apart.
+void CApplication::HoldPointerReport(const PointerState& state) {
+  using enum PointerButtonCode;
+  const bool is_wheel = state.button == WheelUp || state.button == WheelDown;
+  const size_t count = held_reports_.size();
+  const PointerButtonCode before_last = count >= 2 ? held_reports_[count - 2].button : held_button_;
+  if (!is_wheel && count != 0 && held_reports_.back().button == state.button &&
+      before_last == state.button) {
+    held_reports_.back() = state;
+  } else {
+    held_reports_.push_back(state);
+  }
+  if (!is_wheel) GetScreenRoot().GetCursorView().SetPosition(state.position.x, state.position.y);
+}
+
+void CApplication::DispatchPointerReport(const PointerState& state) {
+  const PointerButtonCode button = state.button;
   if (button == PointerButtonCode::WheelUp || button == PointerButtonCode::WheelDown) {
     // An arrow with no modifier: the shift state of an earlier key is not the wheel's.
     DispatchKey({.scan_code = button == PointerButtonCode::WheelUp ? SCAN_UP : SCAN_DOWN});
   } else {
-    pointer_position_ = state->position;
-    GetScreenRoot().GetCursorView().SetPosition(pointer_position_.x, pointer_position_.y);
+    pointer_position_ = state.position;
     DispatchButtonEdges(button);
   }
-  return true;
 }
 
 // A press of one button comes before the release of another, and a release before the move.
@@ -128,8 +177,11 @@ void CApplication::DispatchButtonEdges(PointerButtonCode button) {
   // Noted first, because a handler may run a nested loop that reads further reports.
   const PointerButtonCode previous = std::exchange(held_button_, button);
   const bool is_new = button != previous;
-  const bool is_press = button == Middle || (is_new && (button == Left || button == Right));
+  // A press on a view in a transition counts as a move; its release finds nothing captured.
+  const bool is_press = (button == Middle || (is_new && (button == Left || button == Right))) &&
+                        !IsInTransition(dispatcher.HitTest(pointer_position_));
 
+  if (is_press || is_new) NoteInput();
   if (is_press && button == Left) dispatcher.OnLeftPress(pointer_position_);
   if (is_press && button == Right) dispatcher.OnRightPress(pointer_position_);
   if (is_press && button == Middle) dispatcher.OnMiddlePress(pointer_position_);

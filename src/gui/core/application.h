@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -52,8 +53,18 @@ class ModalLoop {
   bool exit_requested_ = false;
 };
 
-// The polling loop. One turn paints what has changed, steps the animations, takes one key and one
+// The polling loop. One turn paints what has changed, steps the animations, takes one key or one
 // pointer report, runs the timers and calls the view listeners. A turn never waits for input.
+//
+// What the screen shows and where input goes agree. Input acts only on what was on the screen when
+// it was given:
+// - a turn takes one input at most, after the frame that answers all earlier input was sent (a
+//   pointer report waits here for the next turn);
+// - keys wait while a transition brings the view they go to onto the screen, or takes it away;
+// - keys that waited while the screen did not yet show where they would go are dropped when it
+//   first does: at the end of such a transition, or with the frame that answers an input that
+//   sent keys elsewhere;
+// - a press on a view in a transition, or a wheel notch for one, is dropped.
 class CApplication {
  public:
   // Keys go to `focus`, which outlives the application.
@@ -100,9 +111,14 @@ class CApplication {
 
  private:
   void RunPasses();
+  bool TakesKeys();
+  void NoteInput();
   bool PollKeys();
   void DispatchKey(const KeyCodeRecord& key);
-  bool PollPointer();
+  bool PollPointer(bool may_dispatch);
+  bool IsInTransition(const CView* view) const;
+  void HoldPointerReport(const PointerState& state);
+  void DispatchPointerReport(const PointerState& state);
   void DispatchButtonEdges(PointerButtonCode button);
   void DispatchPointerMove();
 
@@ -112,6 +128,10 @@ class CApplication {
   std::optional<CPointerDevice> pointer_;
   gfx::Point pointer_position_;
   PointerButtonCode held_button_ = PointerButtonCode::None;
+  bool answering_input_ = false;
+  bool keys_wait_for_transition_ = false;
+  WeakPtr<CView> key_target_before_input_;
+  std::deque<PointerState> held_reports_;
   std::vector<WeakPtr<CPointerListener>> pointer_listeners_;
   ModalLoop* modal_loop_ = nullptr;
   bool exit_requested_ = false;

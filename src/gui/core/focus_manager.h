@@ -46,6 +46,8 @@ class CFocusManager {
   void OnKey(const KeyEvent& event);
   // Gets the keys while nothing has the focus.
   void SetDefaultKeyView(CView* view) { default_key_view_ = view; }
+  // The view that the next key is offered to first.
+  CView* KeyTarget() const { return current_ ? current_.Get() : default_key_view_.Get(); }
 
   // The widget that gained the focus last. While the news climbs the tree, each container puts its
   // own view here, so that the next one finds its focus proxy.

@@ -37,10 +37,11 @@ class CPointerDispatcher {
   void RetestHover(gfx::Point position);
   // Releases the captured view, without a click.
   void CancelCapture();
+  // The view that a press there would reach; null while the pointer is ignored.
+  CView* HitTest(gfx::Point position) const;
 
  private:
   bool IsActive() const;
-  CView* HitTest(gfx::Point position) const;
   void Release(CView& pressed, gfx::Point position);
 
   CFocusManager& focus_;

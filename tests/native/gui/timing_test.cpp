@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "fake/clock.h"
+#include "fake/hardware.h"
 #include "fake/pointer.h"
 #include "gui/core/application.h"
 #include "gui/core/time_base.h"
@@ -98,6 +99,20 @@ TEST_F(TimingTest, AnAnimationWaitsPausesAndEnds) {
   EXPECT_THAT(tween.steps, ElementsAre(0.125, 0.125, 1));
   EXPECT_THAT(tween.cues, ElementsAre(60));
   EXPECT_EQ(tween.ends, 1);
+}
+
+// Stalls that an interrupt or a busy host held up ten times too long, as seen in the emulator: the
+// clock still keeps time, so that a slide of 400 ms takes 400 ms.
+TEST_F(TimingTest, TheClockKeepsTimeThoughSomeStallsEndLate) {
+  using Overruns = std::vector<fake::Microseconds>;
+  constexpr fake::Microseconds kMs = fake::kMillisecond;
+  for (const Overruns& overruns : {Overruns{9 * kMs}, Overruns{12 * kMs, 0, 30 * kMs}}) {
+    firmware.clock().LengthenStalls(overruns);
+    const TimeBase clock(firmware.hardware());
+    const uint64_t start = clock.NowMilliseconds();
+    firmware.clock().Advance(400 * fake::kMillisecond);
+    EXPECT_EQ(clock.NowMilliseconds() - start, 400);
+  }
 }
 
 TEST_F(TimingTest, AnimationsRepeatOrTurnRound) {

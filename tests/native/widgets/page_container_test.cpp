@@ -1,6 +1,9 @@
 #include "gui/widgets/containers/page_container.h"
 
 #include "container_fixture.h"
+#include "fake/keyboard.h"
+#include "fake/pointer.h"
+#include "gui/core/timers.h"
 #include "gui/widgets/containers/drawer_container.h"
 #include "gui/widgets/containers/flow_container.h"
 #include "gui/widgets/containers/horizontal_list_container.h"
@@ -156,6 +159,44 @@ TEST_F(ContainerTest, TransitionsEndInAKnownStateHoweverTheyAreInterrupted) {
   page.StartTransition();
   Page().RemoveChild(view);
   EXPECT_TRUE(IsTransitionIdle());
+}
+
+// Nothing reaches a page on its way in, neither then nor once it is in, while a press elsewhere,
+// on a tab say, is taken at once. Keys given after it is in are taken.
+TEST_F(ContainerTest, InputNeverReachesAPageThatIsSlidingIn) {
+  auto& page = Add<CPageContainer>({{Width, 300}, {Height, 100}});
+  CView& row =
+      Add<CPushButton>({{Width, 100}, {Height, 30}, {Focusable, true}}, page.GetView()).GetView();
+  CView& tab = Add<CPushButton>({{X, 400}, {Width, 80}, {Height, 30}, {Focusable, true}}).GetView();
+  const auto activations = [this] {
+    const std::vector<ItemAction> actions = TakeActions();
+    return std::count(actions.begin(), actions.end(), ItemAction::Activate);
+  };
+  // A hand that clicks the view and then gives Enter, a tick of the loop's timers apart, while
+  // the page slides in.
+  Timer hand;
+  const auto click_during_transition = [&](CView& view) {
+    int step = 0;
+    page.StartTransition();
+    hand.Start(1, [&, &view = view] {
+      fake::Pointer& pointer = firmware.pointer();
+      if (step == 0) pointer.MoveTo(CentreOf(view).x, CentreOf(view).y);
+      if (step == 1) pointer.Press(PointerButtonCode::Left);
+      if (step == 2) pointer.Lift();
+      if (step == 2) firmware.keyboard().Press(u'\r');
+      if (++step == 3) hand.Stop();
+    });
+    Settle();
+  };
+  Settle();
+  GetFocusManager().SetFocus(&row);
+  click_during_transition(row);
+  EXPECT_EQ(activations(), 0);
+  Type(u"\r");
+  EXPECT_EQ(activations(), 1);
+
+  click_during_transition(tab);
+  EXPECT_EQ(activations(), 1);
 }
 
 TEST_F(ContainerTest, ADrawerOpensAtItsCornerAgainAndAgain) {

@@ -299,6 +299,18 @@ class Machine:
         self.set_button(True)
         self.set_button(False)
 
+    def click_then_key(self, x, y, key):
+        """Clicks at once, and gives a key as soon as the board has taken the click. Returns what
+        the screen showed just after the key was given, caught with the board stopped."""
+        self.send_click(x, y)
+        self.wait_until(lambda: not self._page.pointer_reports_pending, "the click to be taken")
+        self.send_keys(key)
+        self.qmp("stop")
+        try:
+            return self.screenshot(settle=False)
+        finally:
+            self.qmp("cont")
+
     def drag(self, start, *stops):
         self.move_pointer(*start)
         self.set_button(True)
@@ -376,9 +388,9 @@ class Machine:
         """The lines of English that can be read on the graphical screen, or in a box of it."""
         return reading.lines_of(self._words(self.screenshot(), box))
 
-    def find_label(self, text, box=None):
-        """The middle of `text` on the graphical screen, or None."""
-        return reading.find(self._words(self.screenshot(), box), text)
+    def find_label(self, text, box=None, picture=None):
+        """The middle of `text` on the graphical screen, or on a picture of it, or None."""
+        return reading.find(self._words(picture or self.screenshot(), box), text)
 
     def wait_for_label(self, text, box=None, timeout=TIMEOUT):
         return self.wait_until(lambda: self.find_label(text, box), f'the label "{text}"', timeout)

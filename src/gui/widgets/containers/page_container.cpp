@@ -44,6 +44,8 @@ CPageContainer::CPageContainer(CView& parent)
     : CWidget(parent),
       transition_(*this, kTransitionMilliseconds, EaseInCubic, kTransitionAnimationId) {
   SetTypeTag(kTypeTag);
+  // A page on its way in or out is not yet, or no longer, what input acts on.
+  transition_.SetMovedView(GetView());
 }
 
 CPageContainer::~CPageContainer() {
