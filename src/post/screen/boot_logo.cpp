@@ -1,5 +1,6 @@
 #include "post/screen/boot_logo.h"
 
+#include "base/format.h"
 #include "contracts/board_item_control.h"
 #include "gfx/codec/bmp_header.h"
 #include "gfx/codec/logo_decoder.h"
@@ -11,6 +12,7 @@
 #include "uefi/firmware.h"
 #include "uefi/firmware_volume.h"
 #include "uefi/protocol.h"
+#include "uefi/status_code.h"
 
 namespace vorq::post {
 namespace {
@@ -63,6 +65,10 @@ class LogoPicture {
     const auto drawn =
         DrawPostImage(display_, file, position, native_ ? ImageFit::LogoBox : unscaled);
     if (drawn) area_ = area_.Union(drawn->area);
+    if (!drawn) {
+      uefi::ReportTraceLine(Narrow(Format(u"POST logo: a picture of %d bytes was not drawn: %r",
+                                          file.size(), drawn.Status())));
+    }
     complete_ = complete_ && drawn;
   }
 
@@ -95,11 +101,28 @@ class LogoPicture {
   gfx::Rect area_;
 };
 
-void DrawSetupHint(Post& post) {
+// Its margin above the bottom, unless the line would cover the logo there: then the middle of the
+// free band below the logo, or else of the one above it, where the line fits. Without such a band
+// it keeps its place; the line brings its own background.
+ImagePosition PlaceSetupHint(gfx::Size line, gfx::Size screen, const gfx::Rect& logo) {
+  const ImagePosition usual = {Placement::CentreBottom, {0, kSetupHintMargin}};
+  const gfx::Point corner = PlaceImage(usual, line, screen);
+  if (!logo.Intersects(gfx::Rect::FromSize(corner.x, corner.y, line.width, line.height))) {
+    return usual;
+  }
+  const int below = screen.height - logo.bottom;
+  if (below >= line.height) return {Placement::CentreBottom, {0, (below - line.height) / 2}};
+  if (logo.top >= line.height) return {Placement::CentreTop, {0, (logo.top - line.height) / 2}};
+  return usual;
+}
+
+void DrawSetupHint(Post& post, const gfx::Rect& logo) {
   const auto board = ReadBoardItemControl();
   if (IsLargeScreen(post.display()) || !board || board->show_post_hint == 0) return;
-  DisplayTextAt(post, kSetupHint, 0, kSetupHintMargin,
-                static_cast<uint32_t>(Placement::CentreBottom), kSetupHintColour, 0);
+  const Result<gfx::Bitmap> line = RenderTextLine(post, kSetupHint, kSetupHintColour, 0);
+  const auto screen = post.display().GetGraphicsResolution();
+  if (!line || !screen) return;
+  post.display().BlitImageAt(*line, PlaceSetupHint(line->GetSize(), *screen, logo));
 }
 
 void DrawLargeScreenImage(PostDisplay& display, ByteView file) {
@@ -141,10 +164,9 @@ void DrawBootLogo(Post& post) {
     if (auto* badging = uefi::FindProtocol<OemBadgingProtocol>(handle)) picture.AddBadges(*badging);
   }
 
-  if (picture.IsComplete()) {
-    if (native) post.bgrt().PublishBgrtTable(display, picture.area());
-    DrawSetupHint(post);
-  }
+  if (picture.IsComplete() && native) post.bgrt().PublishBgrtTable(display, picture.area());
+  // However the pictures fared, the user is told how to reach setup.
+  DrawSetupHint(post, picture.area());
   display.logo_screen_size = display.GetGraphicsResolution();
 }
 
