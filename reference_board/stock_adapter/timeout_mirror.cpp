@@ -38,7 +38,8 @@ EFI_STATUS MirroredSetVariable(const char16_t* name, const EFI_GUID* vendor, uin
 // The operating system moves the runtime to virtual addresses; the firmware moves this image and
 // the table's entries, and this unit moves the one pointer that it keeps.
 void OnAddressChange(EFI_EVENT /*event*/, void* /*context*/) {
-  const auto convert = reinterpret_cast<ConvertPointerFunction>(uefi::RuntimeServices().ConvertPointer);
+  const auto convert =
+      reinterpret_cast<ConvertPointerFunction>(uefi::RuntimeServices().ConvertPointer);
   convert(0, reinterpret_cast<void**>(&stock_set_variable));
 }
 

@@ -102,9 +102,9 @@ Result<gfx::Bitmap> RenderTextLine(Post& post, const char16_t* text, uint32_t fo
                                    uint32_t background) {
   TRY(CheckTextLine(post, text));
   using BltPixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
-  const engine::TextImage line =
-      TRY(engine::RenderStringToImage(post.engine().hii(), text, std::bit_cast<BltPixel>(foreground),
-                                      std::bit_cast<BltPixel>(background)));
+  const engine::TextImage line = TRY(
+      engine::RenderStringToImage(post.engine().hii(), text, std::bit_cast<BltPixel>(foreground),
+                                  std::bit_cast<BltPixel>(background)));
   auto image = gfx::Bitmap::Create(static_cast<int>(line.width), static_cast<int>(line.height));
   if (!image) return EFI_OUT_OF_RESOURCES;
   const std::span pixels = image->Pixels();

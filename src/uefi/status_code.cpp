@@ -16,7 +16,6 @@ EFI_STATUS ReportStatus(uint32_t type, uint32_t value, const EFI_STATUS_CODE_DAT
   return service->ReportStatusCode(type, value, 0, nullptr, data);
 }
 
-
 EFI_STATUS ReportTraceLine(std::string line) {
   if (line.empty()) return EFI_SUCCESS;
   if (line.size() > kLongestLine) line.replace(kOverflowNoticeOffset, line.size(), kOverflowNotice);

@@ -113,7 +113,8 @@ class LogoPicture {
 // Its margin above the bottom, unless the line would cover a picture there: then the middle of the
 // free band below the pictures in its columns, or else of the one above them, where the line fits.
 // Without such a band it keeps its place; the line brings its own background.
-ImagePosition PlaceSetupHint(gfx::Size line, gfx::Size screen, std::span<const gfx::Rect> pictures) {
+ImagePosition PlaceSetupHint(gfx::Size line, gfx::Size screen,
+                             std::span<const gfx::Rect> pictures) {
   const ImagePosition usual = {Placement::CentreBottom, {0, kSetupHintMargin}};
   const gfx::Point corner = PlaceImage(usual, line, screen);
   const gfx::Rect place = gfx::Rect::FromSize(corner.x, corner.y, line.width, line.height);

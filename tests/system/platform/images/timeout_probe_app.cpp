@@ -53,9 +53,9 @@ EFI_STATUS Probe(EFI_HANDLE image) {
   const bool found =
       Succeeded(runtime.GetVariable(u"Timeout", &EFI_GLOBAL_VARIABLE, nullptr, &size, &seconds));
   LogSeconds("read ", found ? std::optional(seconds) : std::nullopt);
-  if (to_write && Succeeded(runtime.SetVariable(u"Timeout", &EFI_GLOBAL_VARIABLE,
-                                                kTimeoutAttributes, sizeof(*to_write),
-                                                &*to_write))) {
+  if (to_write &&
+      Succeeded(runtime.SetVariable(u"Timeout", &EFI_GLOBAL_VARIABLE, kTimeoutAttributes,
+                                    sizeof(*to_write), &*to_write))) {
     LogSeconds("wrote ", to_write);
     runtime.ResetSystem(EfiResetWarm, EFI_SUCCESS, 0, nullptr);
   }
