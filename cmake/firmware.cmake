@@ -27,13 +27,15 @@ target_link_libraries(vorq_runtime PRIVATE vorq_options)
 # The compiler must not turn the body of memcpy or calloc into a call of the same function.
 target_compile_options(vorq_runtime PRIVATE -fno-builtin -fno-tree-vectorize)
 
-# uefi_image(<name> [APPLICATION] SOURCES <file>... [LIBRARIES <target>...] [HII <package list>])
+# uefi_image(<name> [APPLICATION | RUNTIME] SOURCES <file>... [LIBRARIES <target>...]
+#            [HII <package list>])
 #
-# Links <name>.efi, a boot-service driver unless APPLICATION is given, into the top of the build
+# Links <name>.efi, a boot-service driver unless APPLICATION or RUNTIME (a runtime driver, which
+# the firmware keeps and moves for the operating system) is given, into the top of the build
 # folder. Its sources define ImageMain (uefi/image_main.h). Firmware offers the HII package list to
 # the image when it loads it. <name>.symbols is the same image, not stripped.
 function(uefi_image name)
-  cmake_parse_arguments(PARSE_ARGV 1 image APPLICATION HII "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 image "APPLICATION;RUNTIME" HII "SOURCES;LIBRARIES")
   if(image_HII)
     set(resource ${CMAKE_CURRENT_BINARY_DIR}/${name}_hii)
     file(CONFIGURE OUTPUT ${resource}.rc CONTENT "1 HII \"${image_HII}\"\n")
@@ -47,6 +49,8 @@ function(uefi_image name)
   set(subsystem 11)
   if(image_APPLICATION)
     set(subsystem 10)
+  elseif(image_RUNTIME)
+    set(subsystem 12)
   endif()
   add_executable(${name} ${image_SOURCES})
   set_target_properties(${name} PROPERTIES

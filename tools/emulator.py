@@ -40,7 +40,9 @@ class Emulator:
     network: str | None = None  # A QEMU -netdev description without its id.
     resolution: tuple = (1024, 768)
     secure_boot: bool = False
-    memory_mib: int = 256
+    # GRUB 2.06 runs out of memory with 256 MiB while it loads a Debian kernel and its initrd; with
+    # 512 MiB it boots them. `make run` and the scenes both take this size.
+    memory_mib: int = 512
 
     def __post_init__(self):
         self.folder.mkdir(parents=True, exist_ok=True)

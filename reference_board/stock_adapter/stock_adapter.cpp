@@ -1,5 +1,7 @@
 #include "reference_board/stock_adapter/stock_adapter.h"
 
+#include "reference_board/stock_adapter/timeout_mirror.h"
+
 #include <algorithm>
 #include <array>
 
@@ -13,15 +15,14 @@
 namespace vorq::board {
 namespace {
 
-constexpr EFI_GUID kStandInVendor = "4E8D62B1-F07C-4395-A6D4-1B3C9E75A08F"_guid;
 constexpr uefi::VariableKey kLanguageCodes = {u"PlatformLangCodes"};
 constexpr uefi::VariableKey kLanguage = {u"PlatformLang"};
 // The three-letter list that the stock firmware maps Lang through, row for row with ours.
 constexpr uefi::VariableKey kOldLanguageCodes = {u"LangCodes"};
 constexpr uefi::VariableKey kBootOrder = {u"BootOrder"};
-constexpr std::array<StringView, 6> kStandIns = {kLanguageCodes.name,    kLanguage.name,
-                                                 kOldLanguageCodes.name, u"Timeout",
-                                                 u"BootOptionSupport",   u"OsIndicationsSupported"};
+constexpr std::array<StringView, 5> kStandIns = {kLanguageCodes.name, kLanguage.name,
+                                                 kOldLanguageCodes.name, u"BootOptionSupport",
+                                                 u"OsIndicationsSupported"};
 
 constexpr char kLanguages[] = "en-US;fr-FR;zh-cht;chs;ja-JP;de-DE;es-ES;ru-RU;ko-KR";
 constexpr char kOldLanguages[] = "engfrazhozhojpndeusparuskor";
@@ -96,6 +97,8 @@ EFI_STATUS RemoveLoaderVolume() {
 EFI_STATUS StockAdapter::Start() {
   exit_boot_services_ = TRY(uefi::Event::Create(
       EVT_SIGNAL_EXIT_BOOT_SERVICES, [this] { RestoreServices(); }, TPL_NOTIFY));
+  // Under the stand-ins' redirection, so that the operating system keeps it.
+  TRY(InstallTimeoutMirror());
   RedirectServices();
   TRY(uefi::WriteVariable(kLanguageCodes, uefi::kVolatileRuntime, ElementBytes(kLanguages)));
   TRY(uefi::WriteVariable(kOldLanguageCodes, uefi::kVolatileRuntime, ElementBytes(kOldLanguages)));

@@ -20,9 +20,14 @@ Result<KeyCodeInputProtocol*> OpenKeyCodeInput() {
 }
 
 Result<KeyCodeRecord> ReadFirstKeyOfBurst(KeyCodeInputProtocol& input) {
-  Result<KeyCodeRecord> first = EFI_NOT_READY;
-  for (KeyCodeRecord key; Succeeded(input.ReadKey(&input, &key)); key = {}) {
-    if (!first && !key.IsStateChange()) first = key;
+  KeyCodeRecord first;
+  do {
+    first = {};
+    TRY(input.ReadKey(&input, &first));
+  } while (first.IsStateChange());
+  // A state-only record parts one burst from the next: the key after it is kept for the next read.
+  for (KeyCodeRecord key; Succeeded(input.ReadKey(&input, &key)) && !key.IsStateChange();) {
+    key = {};
   }
   return first;
 }

@@ -41,8 +41,8 @@ struct KeyCodeInputProtocol {
 
 Result<KeyCodeInputProtocol*> OpenKeyCodeInput();
 
-// The first key that is waiting, or EFI_NOT_READY. The rest of a burst is read and dropped, so
-// that a held key does not run on after it is released.
+// The first key that is waiting, or EFI_NOT_READY. The rest of its burst, up to a state-only
+// record, is read and dropped, so that a held key does not run on after it is released.
 Result<KeyCodeRecord> ReadFirstKeyOfBurst(KeyCodeInputProtocol& input);
 
 // The next key. It polls, so it also serves inside a notification; it fails without a keyboard.

@@ -2,6 +2,7 @@
 
 #include "driver/console_watch.h"
 #include "driver/hook_table.h"
+#include "engine/cleanup.h"
 #include "engine/engine.h"
 #include "engine/form_browser.h"
 #include "engine/forms/setup_database.h"
@@ -42,6 +43,11 @@ class Interfaces {
   InstalledProtocol logo_status_;
 };
 
+Result<engine::SetupDatabase> ReadSetupDatabase() {
+  const Bytes blob = TRY(engine::FindSetupDataBlob(uefi::ImageHandle()));
+  return engine::IndexSetupDataBlob(blob);
+}
+
 }  // namespace
 
 // In the order of the entry's steps, and so destroyed in the reverse.
@@ -67,9 +73,13 @@ Driver::~Driver() = default;
 
 EFI_STATUS Driver::SetupEngineEntry() {
   TRY(parts_->hii.LocateProtocols());
-  const Bytes database = TRY(engine::FindSetupDataBlob(uefi::ImageHandle()));
-  parts_->engine.emplace(TRY(engine::IndexSetupDataBlob(database)), parts_->engine_link,
-                         parts_->hii);
+  Result<engine::SetupDatabase> database = ReadSetupDatabase();
+  if (!database) {
+    // Without its database the driver unloads, and leaves the console as it found it.
+    engine::ResetConsole();
+    return database.Status();
+  }
+  parts_->engine.emplace(std::move(*database), parts_->engine_link, parts_->hii);
   parts_->post.AttachEngine(*parts_->engine);
   parts_->screens.AttachEngine(*parts_->engine);
   TRY(parts_->engine->values().cache.Load());

@@ -16,6 +16,10 @@ void SetupEngineCleanup(Engine& engine) {
   engine.values().cache.Free();
   ResetPageTables(engine);
   FreeGlyphWidthCache(engine.hii());
+  ResetConsole();
+}
+
+void ResetConsole() {
   if (auto* console = uefi::SystemTable().ConOut) {
     console->Reset(console, /*ExtendedVerification=*/false);
     console->ClearScreen(console);

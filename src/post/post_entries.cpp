@@ -51,6 +51,16 @@ EFI_STATUS CheckButtons(PostBoxType type, const uint16_t* label_ids, uint16_t la
   return label_count > kMaxButtonLabels ? EFI_UNSUPPORTED : EFI_SUCCESS;
 }
 
+// EFI_SUCCESS also for an empty text, which draws nothing.
+EFI_STATUS CheckTextLine(Post& post, const char16_t* text) {
+  if (!Console()) return EFI_NOT_READY;
+  if (Failed(post.engine().hii().LocateProtocols()) || !post.display().graphics ||
+      !post.quiet_boot_logo_shown) {
+    return EFI_UNSUPPORTED;
+  }
+  return text ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
+}
+
 }  // namespace
 
 EFI_STATUS DisplayPostMessage(Post& post, const char16_t* message) {
@@ -88,24 +98,26 @@ EFI_STATUS GetPostAttribute(Post& post, uint8_t* attribute) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS DisplayTextAt(Post& post, const char16_t* text, uint64_t x, uint64_t y,
-                         uint32_t placement, uint32_t foreground, uint32_t background) {
-  if (!Console()) return EFI_NOT_READY;
-  engine::HiiContext& hii = post.engine().hii();
-  if (Failed(hii.LocateProtocols()) || !post.display().graphics || !post.quiet_boot_logo_shown) {
-    return EFI_UNSUPPORTED;
-  }
-  if (!text) return EFI_INVALID_PARAMETER;
-  if (*text == u'\0') return EFI_SUCCESS;
-
+Result<gfx::Bitmap> RenderTextLine(Post& post, const char16_t* text, uint32_t foreground,
+                                   uint32_t background) {
+  TRY(CheckTextLine(post, text));
   using BltPixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
-  const engine::TextImage line = TRY(engine::RenderStringToImage(
-      hii, text, std::bit_cast<BltPixel>(foreground), std::bit_cast<BltPixel>(background)));
+  const engine::TextImage line = TRY(
+      engine::RenderStringToImage(post.engine().hii(), text, std::bit_cast<BltPixel>(foreground),
+                                  std::bit_cast<BltPixel>(background)));
   auto image = gfx::Bitmap::Create(static_cast<int>(line.width), static_cast<int>(line.height));
   if (!image) return EFI_OUT_OF_RESOURCES;
   const std::span pixels = image->Pixels();
   CopyBytes(MutableElementBytes(pixels), ElementBytes(line.pixels));
-  post.display().BlitImageAt(*image, {static_cast<Placement>(placement), LimitCoordinates(x, y)});
+  return std::move(*image);
+}
+
+EFI_STATUS DisplayTextAt(Post& post, const char16_t* text, uint64_t x, uint64_t y,
+                         uint32_t placement, uint32_t foreground, uint32_t background) {
+  TRY(CheckTextLine(post, text));
+  if (*text == u'\0') return EFI_SUCCESS;
+  const gfx::Bitmap line = TRY(RenderTextLine(post, text, foreground, background));
+  post.display().BlitImageAt(line, {static_cast<Placement>(placement), LimitCoordinates(x, y)});
   return EFI_SUCCESS;
 }
 

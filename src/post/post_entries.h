@@ -2,7 +2,9 @@
 // The box and progress-bar entries go to the outside UI provider when there is one.
 #pragma once
 
+#include "base/result.h"
 #include "contracts/post_manager.h"
+#include "gfx/bitmap.h"
 
 namespace vorq::post {
 
@@ -16,7 +18,10 @@ EFI_STATUS GetPostCursor(Post& post, uint64_t* column, uint64_t* row);
 EFI_STATUS SetPostAttribute(Post& post, uint8_t attribute);
 EFI_STATUS GetPostAttribute(Post& post, uint8_t* attribute);
 
-// These two need the logo on the screen.
+// These three need the logo on the screen. The text is one line, as a picture that has its
+// background; colours are 0xRRGGBB.
+Result<gfx::Bitmap> RenderTextLine(Post& post, const char16_t* text, uint32_t foreground,
+                                   uint32_t background);
 EFI_STATUS DisplayTextAt(Post& post, const char16_t* text, uint64_t x, uint64_t y,
                          uint32_t placement, uint32_t foreground, uint32_t background);
 EFI_STATUS SwitchToPostScreen(Post& post);

@@ -128,6 +128,7 @@ Result<Bytes> FindSetupDataBlob(EFI_HANDLE image) {
 Result<SetupDatabase> IndexSetupDataBlob(ByteView blob) {
   Result<SetupDatabase> database = ReadDatabase(blob);
   if (!database || database->variables.empty()) return EFI_VOLUME_CORRUPTED;
+  database->title_lines = kEngineTitleLines;
   return database;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "base/result.h"
+#include "base/text.h"
 #include "engine/forms/records.h"
 
 namespace vorq::engine {
@@ -28,6 +30,8 @@ struct DatabaseFormset {
 // The pages, variables and special-control rows that the firmware's build precompiled.
 struct SetupDatabase {
   EFI_GUID root_formset_guid{};
+  // String ids of the engine's own package for the first, second and third title line.
+  std::array<StringId, 3> title_lines{};
   std::vector<DatabaseFormset> formsets;
   std::vector<DatabasePage> pages;
   std::vector<VariableRecord> variables;
@@ -37,7 +41,11 @@ struct SetupDatabase {
 // The SetupDataBlob in the image's own firmware file, without its leading GUID.
 Result<Bytes> FindSetupDataBlob(EFI_HANDLE image);
 
-// EFI_VOLUME_CORRUPTED when a table leaves the blob or there is no variable record.
+// The title lines that the engine gives every database, whatever its build wrote there.
+inline constexpr std::array<StringId, 3> kEngineTitleLines = {3, 4, 22};
+
+// EFI_VOLUME_CORRUPTED when a table leaves the blob or there is no variable record. The title
+// lines are the engine's own.
 Result<SetupDatabase> IndexSetupDataBlob(ByteView blob);
 
 }  // namespace vorq::engine

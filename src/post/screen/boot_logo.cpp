@@ -1,5 +1,9 @@
 #include "post/screen/boot_logo.h"
 
+#include <span>
+#include <vector>
+
+#include "base/format.h"
 #include "contracts/board_item_control.h"
 #include "gfx/codec/bmp_header.h"
 #include "gfx/codec/logo_decoder.h"
@@ -11,6 +15,7 @@
 #include "uefi/firmware.h"
 #include "uefi/firmware_volume.h"
 #include "uefi/protocol.h"
+#include "uefi/status_code.h"
 
 namespace vorq::post {
 namespace {
@@ -62,7 +67,14 @@ class LogoPicture {
     first_ = false;
     const auto drawn =
         DrawPostImage(display_, file, position, native_ ? ImageFit::LogoBox : unscaled);
-    if (drawn) area_ = area_.Union(drawn->area);
+    if (drawn) {
+      area_ = area_.Union(drawn->area);
+      if (!drawn->area.IsEmpty()) pictures_.push_back(drawn->area);
+    }
+    if (!drawn) {
+      uefi::ReportTraceLine(Narrow(Format(u"POST logo: a picture of %d bytes was not drawn: %r",
+                                          file.size(), drawn.Status())));
+    }
     complete_ = complete_ && drawn;
   }
 
@@ -86,6 +98,8 @@ class LogoPicture {
 
   bool IsComplete() const { return complete_; }
   const gfx::Rect& area() const { return area_; }
+  // Each picture's own place on the screen.
+  std::span<const gfx::Rect> pictures() const { return pictures_; }
 
  private:
   PostDisplay& display_;
@@ -93,13 +107,38 @@ class LogoPicture {
   bool first_ = true;
   bool complete_ = true;
   gfx::Rect area_;
+  std::vector<gfx::Rect> pictures_;
 };
 
-void DrawSetupHint(Post& post) {
+// Its margin above the bottom, unless the line would cover a picture there: then the middle of the
+// free band below the pictures in its columns, or else of the one above them, where the line fits.
+// Without such a band it keeps its place; the line brings its own background.
+ImagePosition PlaceSetupHint(gfx::Size line, gfx::Size screen,
+                             std::span<const gfx::Rect> pictures) {
+  const ImagePosition usual = {Placement::CentreBottom, {0, kSetupHintMargin}};
+  const gfx::Point corner = PlaceImage(usual, line, screen);
+  const gfx::Rect place = gfx::Rect::FromSize(corner.x, corner.y, line.width, line.height);
+  const gfx::Rect columns = {place.left, 0, place.right, screen.height};
+  gfx::Rect in_the_way;
+  for (const gfx::Rect& picture : pictures) {
+    if (picture.Intersects(columns)) in_the_way = in_the_way.Union(picture.Intersection(columns));
+  }
+  if (!in_the_way.Intersects(place)) return usual;
+  const int below = screen.height - in_the_way.bottom;
+  if (below >= line.height) return {Placement::CentreBottom, {0, (below - line.height) / 2}};
+  if (in_the_way.top >= line.height) {
+    return {Placement::CentreTop, {0, (in_the_way.top - line.height) / 2}};
+  }
+  return usual;
+}
+
+void DrawSetupHint(Post& post, std::span<const gfx::Rect> pictures) {
   const auto board = ReadBoardItemControl();
   if (IsLargeScreen(post.display()) || !board || board->show_post_hint == 0) return;
-  DisplayTextAt(post, kSetupHint, 0, kSetupHintMargin,
-                static_cast<uint32_t>(Placement::CentreBottom), kSetupHintColour, 0);
+  const Result<gfx::Bitmap> line = RenderTextLine(post, kSetupHint, kSetupHintColour, 0);
+  const auto screen = post.display().GetGraphicsResolution();
+  if (!line || !screen) return;
+  post.display().BlitImageAt(*line, PlaceSetupHint(line->GetSize(), *screen, pictures));
 }
 
 void DrawLargeScreenImage(PostDisplay& display, ByteView file) {
@@ -141,10 +180,9 @@ void DrawBootLogo(Post& post) {
     if (auto* badging = uefi::FindProtocol<OemBadgingProtocol>(handle)) picture.AddBadges(*badging);
   }
 
-  if (picture.IsComplete()) {
-    if (native) post.bgrt().PublishBgrtTable(display, picture.area());
-    DrawSetupHint(post);
-  }
+  if (picture.IsComplete() && native) post.bgrt().PublishBgrtTable(display, picture.area());
+  // However the pictures fared, the user is told how to reach setup.
+  DrawSetupHint(post, picture.pictures());
   display.logo_screen_size = display.GetGraphicsResolution();
 }
 

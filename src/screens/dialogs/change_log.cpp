@@ -13,6 +13,7 @@
 #include "engine/variable_cache.h"
 #include "gui/widgets/value_text.h"
 #include "screens/rows/engine_item.h"
+#include "screens/rows/special_rows.h"
 #include "screens/session/baseline.h"
 #include "screens/session/session.h"
 #include "uefi/firmware.h"
@@ -66,11 +67,15 @@ bool HoldsSetting(const ControlRecord& control) {
          control.type == ControlType::String;
 }
 
-bool IsShownAsItself(engine::Engine& engine, const ControlRecord& control) {
+bool IsShown(engine::Engine& engine, const ControlRecord& control) {
   const engine::ConditionResult condition = engine::EvaluateControlCondition(engine, control);
-  return (condition == engine::ConditionResult::None ||
-          condition == engine::ConditionResult::GrayOut) &&
-         !engine::GetEqIdValue(engine, control);
+  return condition == engine::ConditionResult::None ||
+         condition == engine::ConditionResult::GrayOut;
+}
+
+// A question that stands for a list is shown as its entries' rows.
+bool IsShownAsItself(engine::Engine& engine, const ControlRecord& control) {
+  return IsShown(engine, control) && !engine::GetEqIdValue(engine, control);
 }
 
 // A value that no option has counts as the first.
@@ -102,7 +107,9 @@ String PromptText(const ControlRecord& control) {
   return String(text.substr(std::min(text.find_first_not_of(u' '), text.size())));
 }
 
-std::optional<String> DescribeChange(Session& session, const ControlRecord& control) {
+// `shown` tells whether the control's row is on its form; `prompt` is the row's.
+std::optional<String> DescribeChange(Session& session, const ControlRecord& control,
+                                     const std::function<bool()>& shown, StringView prompt) {
   Bytes now(engine::GetControlStorageWidth(control));
   engine::VariableCache& cache = session.engine().values().cache;
   if (cache.GetVariableValue(control.variable_index, control.var_offset, now) != EFI_SUCCESS) {
@@ -110,12 +117,34 @@ std::optional<String> DescribeChange(Session& session, const ControlRecord& cont
   }
   const Bytes before =
       ReadChangeLogBaseline(session, control.variable_index, control.var_offset, now.size());
-  if (before == now || !IsShownAsItself(session.engine(), control)) return std::nullopt;
+  if (before == now || !shown()) return std::nullopt;
   const String old_text = ValueText(session.engine(), control, before);
   const String new_text = ValueText(session.engine(), control, now);
   if (old_text == new_text) return std::nullopt;
-  return EngineSPrintN(kLineCapacity, u"%s [%s]->[%s]", PromptText(control),
-                       StripColorEscapes(old_text), StripColorEscapes(new_text));
+  return EngineSPrintN(kLineCapacity, u"%s [%s]->[%s]", prompt, StripColorEscapes(old_text),
+                       StripColorEscapes(new_text));
+}
+
+// The lines of a control; a question that chooses the options of an order gives one for each
+// position that changed, in the words of that position's row.
+std::vector<String> DescribeChanges(Session& session, const engine::ControlRef& control) {
+  engine::Engine& engine = session.engine();
+  std::vector<String> lines;
+  const auto add = [&lines](std::optional<String> line) {
+    if (line) lines.push_back(std::move(*line));
+  };
+  if (!IsSpecialControl(engine, *control)) {
+    add(DescribeChange(
+        session, *control, [&] { return IsShownAsItself(engine, *control); },
+        PromptText(*control)));
+    return lines;
+  }
+  if (!IsShown(engine, *control)) return lines;
+  for (const OrderPositionRow& row : ListOrderPositionRows(session, control)) {
+    add(DescribeChange(
+        session, *row.copy, [] { return true; }, TrimTrailingBlanks(row.prompt)));
+  }
+  return lines;
 }
 
 }  // namespace
@@ -131,8 +160,9 @@ ChangeLog BuildChangeLog(Session& session) {
     for (const engine::ControlRef& control : page->controls) {
       // Another driver may change what it only shows, and that is no change of the user's.
       if (!HoldsSetting(*control) || (unlogged && control->read_only())) continue;
-      std::optional<String> line = DescribeChange(session, *control);
-      if (line && !Contains(lines, *line)) lines.push_back(std::move(*line));
+      for (String& line : DescribeChanges(session, control)) {
+        if (!Contains(lines, line)) lines.push_back(std::move(line));
+      }
     }
   }
   return log;

@@ -176,26 +176,16 @@ const ControlRecord* SourceOf(const PageItemNode& row) {
   return item != nullptr ? item->source.get() : nullptr;
 }
 
-}  // namespace
-
-bool IsSpecialControl(engine::Engine& engine, const ControlRecord& control) {
-  return engine::GetEqIdValue(engine, control) == engine::kSpecialControlValue;
-}
-
-void ExpandSpecialControlRows(Session& session, PageItemNode& body, const ControlRef& control) {
+// Makes a copy of the control for each entry of its list that is shown, and hands it on with its
+// row's texts.
+void ForEachListEntry(Session& session, const ControlRef& control,
+                      const engine::EqIdCondition& condition,
+                      const std::function<void(ControlRef, const RowTexts&)>& take) {
   engine::Engine& engine = session.engine();
-  const std::optional<engine::EqIdCondition> condition =
-      engine::FindEqIdCondition(engine, *control);
-  if (!condition) return;
-  const auto kind = static_cast<ListKind>(condition->row->list_kind);
-  const engine::VariableIndex counter = condition->variable_index;
+  const auto kind = static_cast<ListKind>(condition.row->list_kind);
+  const engine::VariableIndex counter = condition.variable_index;
   const bool is_one_of = control->type == ControlType::OneOf;
   post::Post& post = session.post();
-  if ((condition->row->flags & kSpecialNotifyOwner) != 0) {
-    engine::NotifyQuestionChanged(engine, control->hii_handle, control->question_id, kListIsShown);
-  }
-  if (kind == ListKind::AddInPages) engine.ListOtherFormsUnder(control->page_number);
-
   const size_t count = CountEntries(engine, counter);
   for (size_t entry = 0, shown = 0; entry < count; ++entry) {
     if (IsHiddenOption(post.boot_options(), *control, counter, entry)) continue;
@@ -209,12 +199,47 @@ void ExpandSpecialControlRows(Session& session, PageItemNode& body, const Contro
     engine::SetControlEqIdValue(engine, *copy, static_cast<uint16_t>(position));
     const RowTexts texts = is_one_of ? BuildSpecialOneOf(post, *copy, kind, position, shown)
                                      : BuildSpecialControlRow(post, engine, *copy, kind, entry);
+    take(copy, texts);
+  }
+}
+
+}  // namespace
+
+bool IsSpecialControl(engine::Engine& engine, const ControlRecord& control) {
+  return engine::GetEqIdValue(engine, control) == engine::kSpecialControlValue;
+}
+
+void ExpandSpecialControlRows(Session& session, PageItemNode& body, const ControlRef& control) {
+  engine::Engine& engine = session.engine();
+  const std::optional<engine::EqIdCondition> condition =
+      engine::FindEqIdCondition(engine, *control);
+  if (!condition) return;
+  const auto kind = static_cast<ListKind>(condition->row->list_kind);
+  if ((condition->row->flags & kSpecialNotifyOwner) != 0) {
+    engine::NotifyQuestionChanged(engine, control->hii_handle, control->question_id, kListIsShown);
+  }
+  if (kind == ListKind::AddInPages) engine.ListOtherFormsUnder(control->page_number);
+  ForEachListEntry(session, control, *condition, [&](ControlRef copy, const RowTexts& texts) {
     if (PageItemNode* row = BuildControlRow(engine, body, copy, texts)) {
       row->Record().AsEngineItem()->source = control;
     }
-  }
+  });
   // The options' names are current again.
   engine.values().cache.AcknowledgeChanges();
+}
+
+std::vector<OrderPositionRow> ListOrderPositionRows(Session& session, const ControlRef& control) {
+  const std::optional<engine::EqIdCondition> condition =
+      engine::FindEqIdCondition(session.engine(), *control);
+  if (!condition || control->type != ControlType::OneOf ||
+      !kOrderCounts.Contains(condition->variable_index)) {
+    return {};
+  }
+  std::vector<OrderPositionRow> rows;
+  ForEachListEntry(session, control, *condition, [&rows](ControlRef copy, const RowTexts& texts) {
+    rows.push_back({std::move(copy), texts.prompt ? texts.prompt() : String()});
+  });
+  return rows;
 }
 
 bool RefreshSpecialControlRows(Session& session, PageItemNode& form_page,

@@ -1,6 +1,9 @@
 // Some questions stand for a whole list: a row for each boot option, add-in page, drive and so on.
 #pragma once
 
+#include <vector>
+
+#include "base/text.h"
 #include "engine/forms/records.h"
 #include "screens/model/node.h"
 
@@ -32,6 +35,17 @@ bool IsSpecialControl(engine::Engine& engine, const engine::ControlRecord& contr
 // session's POST state.
 void ExpandSpecialControlRows(Session& session, PageItemNode& body,
                               const engine::ControlRef& control);
+
+// One position of an order: the copy of the question that chooses its option, and its row's prompt.
+struct OrderPositionRow {
+  engine::ControlRef copy;
+  String prompt;
+};
+
+// The rows that a question choosing the options of the boot or driver order expands to, as its
+// form shows them; none for any other question.
+std::vector<OrderPositionRow> ListOrderPositionRows(Session& session,
+                                                    const engine::ControlRef& control);
 
 // Before a form is shown: builds its lists again, in place. True when it has any; the form page is
 // then marked for a rebuild.

@@ -48,6 +48,7 @@ inline constexpr uint32_t EVT_TIMER = 0x80000000;
 inline constexpr uint32_t EVT_NOTIFY_WAIT = 0x100;
 inline constexpr uint32_t EVT_NOTIFY_SIGNAL = 0x200;
 inline constexpr uint32_t EVT_SIGNAL_EXIT_BOOT_SERVICES = 0x201;
+inline constexpr uint32_t EVT_SIGNAL_VIRTUAL_ADDRESS_CHANGE = 0x60000202;
 
 inline constexpr EFI_GUID EFI_EVENT_GROUP_READY_TO_BOOT =
     "7CE88FB3-4BD7-4679-87A8-A8D8DEE50D2B"_guid;

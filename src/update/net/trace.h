@@ -2,11 +2,11 @@
 #pragma once
 
 #include "base/format.h"
+#include "uefi/status_code.h"
 
 namespace vorq::net {
 
-// A line of more than 2006 characters is cut, and says so. An empty one is not reported.
-EFI_STATUS ReportTraceLine(std::string line);
+using uefi::ReportTraceLine;
 
 template <typename... Arguments>
 std::string TraceLine(std::string_view format, const Arguments&... arguments) {

@@ -2,6 +2,8 @@
 
 #include "contracts/post_manager.h"
 #include "driver/driver.h"
+#include "engine/engine.h"
+#include "engine/forms/setup_database.h"
 #include "fake/console.h"
 #include "fake/display.h"
 #include "fake/events.h"
@@ -37,6 +39,27 @@ TEST_F(DriverEntryTest, ReplacesTheFormBrowser) {
   ASSERT_EQ(driver.SetupEngineEntry(), EFI_SUCCESS);
   EXPECT_EQ(firmware_.handles().With(EFI_FORM_BROWSER2_PROTOCOL::kGuid),
             firmware_.handles().With(PostManagerProtocol::kGuid));
+}
+
+TEST_F(DriverEntryTest, GivesTheDatabaseTheEnginesTitleLines) {
+  Driver driver;
+  ASSERT_EQ(driver.SetupEngineEntry(), EFI_SUCCESS);
+  EXPECT_EQ(engine::Engine::Get().database().title_lines, engine::kEngineTitleLines);
+  EXPECT_EQ(engine::kEngineTitleLines, (std::array<StringId, 3>{3, 4, 22}));
+}
+
+TEST(DriverEntryWithoutDatabaseTest, ResetsAndClearsTheConsoleAndInstallsNothing) {
+  fake::Firmware firmware;
+  fake::TextScreen& screen = firmware.text_screen();
+  screen.OutputString(u"left over");
+  screen.EnableCursor(true);
+  const size_t interfaces = firmware.handles().interfaces();
+
+  EXPECT_EQ(Driver().SetupEngineEntry(), EFI_NOT_FOUND);
+  EXPECT_EQ(screen.Text(), "");
+  EXPECT_FALSE(screen.mode().CursorVisible);
+  EXPECT_EQ(firmware.handles().interfaces(), interfaces);
+  EXPECT_TRUE(firmware.handles().With(PostManagerProtocol::kGuid).empty());
 }
 
 TEST_F(DriverEntryTest, LeavesNothingBehindWhicheverCallFails) {

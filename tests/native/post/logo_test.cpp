@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <numeric>
 
 #include "contracts/board_item_control.h"
@@ -216,14 +218,16 @@ INSTANTIATE_TEST_SUITE_P(Monitors, MonitorTest,
                                          MonitorCase{{0, 0}, 128, {1024, 768}},
                                          MonitorCase{{1920, 1080}, 60, {1024, 768}}));
 
-TEST_F(LogoTest, ALargeLogoSwitchesTheModeAndADamagedBadgeCostsTheHint) {
+// The user must still learn how to reach setup; the refusal is traced.
+TEST_F(LogoTest, ALargeLogoSwitchesTheModeAndADamagedBadgeIsTracedButKeepsTheHint) {
   AddPicture(kBootLogoFile, Picture(1200, 700));
   badge_.picture.resize(60);
   Install<OemBadgingProtocol>(badge_);
   WantHint(true);
   StartDriver(LogoMode::Logo);
   EXPECT_EQ(AreaOf(kLogoColour), Rect::FromSize(40, 10, 1200, 700));
-  EXPECT_TRUE(AreaOf(0x989898).IsEmpty());
+  EXPECT_FALSE(AreaOf(0x989898).IsEmpty());
+  EXPECT_THAT(firmware_.log().trace, testing::HasSubstr("a picture of 60 bytes was not drawn"));
 }
 
 TEST_F(LogoTest, OnALargeScreenTheBoardImageIsTheHint) {

@@ -482,6 +482,19 @@ TEST_F(BoxTest, TicksComeFirstAndABurstGivesItsFirstRealKey) {
   EXPECT_EQ(key->character, u'a');
   EXPECT_EQ(keyboard().waiting(), 0U);
   EXPECT_EQ(KeyOf(source.GetAction()), nullptr);
+
+  // A state-only record ends a burst: the key after it is the next one delivered.
+  keyboard().Press(u'c');
+  keyboard().Press(state_only);
+  keyboard().Press(u'd');
+  keyboard().Press(u'e');
+  for (const char16_t expected : StringView(u"cd")) {
+    std::optional<TuiAction> next = source.GetAction();
+    while (next && std::holds_alternative<TuiTicks>(*next)) next = source.GetAction();
+    ASSERT_NE(KeyOf(next), nullptr);
+    EXPECT_EQ(KeyOf(next)->character, expected);
+  }
+  EXPECT_EQ(keyboard().waiting(), 0U);
 }
 
 }  // namespace

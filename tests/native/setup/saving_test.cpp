@@ -88,6 +88,24 @@ TEST_F(SavingTest, TheListNamesEachKindOfVisibleChange) {
                            u"Transfer Time-out (s) [20]->[5]", u"Asset Tag [Not Set]->[A7]"));
 }
 
+TEST_F(SavingTest, AnOrderChangeIsListedByPositionLoggedAndSaved) {
+  AddBootOption(u"One");
+  AddBootOption(u"Two");
+  AddBootOption(u"Three");
+  EnterSetup();
+  Open(u"Boot");
+  Choose(u"Boot Option #1", u"Three");
+  Press(SCAN_F10);
+  EXPECT_FALSE(Shows(kNoChanges));
+  const std::vector<String> lines = {u"Boot Option #1 [One]->[Three]",
+                                     u"Boot Option #3 [Three]->[One]"};
+  for (const String& line : lines) EXPECT_TRUE(Shows(line)) << Narrow(line);
+  Enter();
+  EXPECT_TRUE(WasReset());
+  EXPECT_EQ(Stored(u"BootOrder"), (Bytes{2, 0, 1, 0, 0, 0}));
+  EXPECT_THAT(ReadChangeLog(), ElementsAre(testing::SizeIs(21), lines[0], lines[1]));
+}
+
 TEST_F(SavingTest, AnEntryThatIsBeingTypedIsListedAndSaved) {
   EnterSetup();
   Open(u"Advanced", {u"USB Configuration"});

@@ -15,8 +15,8 @@ from harness.boot_variables import (
     timeout,
     words,
 )
-from harness import BUILD, Variable
-from harness.places import DIALOG
+from harness import BUILD, Variable, image
+from harness.places import DIALOG, FORM, TABS
 
 F5 = 0x0F
 WHITE_ON_RED = 0x4F  # A text attribute: the foreground in bits 0-3, the background in 4-7.
@@ -156,3 +156,39 @@ def test_the_boot_menu_shows_a_name_in_any_script_and_ok_boots_the_highlighted_o
     machine.press("down")
     machine.click_label("Ok")
     assert next_report(machine)[0] == 2
+
+
+def test_the_operating_system_and_setup_share_the_standard_timeout(boot):
+    """The stock firmware overwrites Timeout at each start; the board keeps the last one written."""
+    machine = boot(sata=[{"probe.efi": image("timeout_probe_app")}], hold=True)
+    probe = boot_option(1, machine.sata[0], file="probe.efi", options="4")
+    for variable in (probe, Variable("BootOrder", words(1)), timeout(1)):
+        machine.set_variable(variable)
+    machine.resume()
+    assert machine.wait_for_log(r"timeout: read (\w+)")[1] == "1"
+    machine.wait_for_log("timeout: wrote 4")
+
+    machine.wait_for_start()
+    machine.wait_for_signal(WAIT_STARTS)
+    started = time.monotonic()
+    machine.wait_for_signal(WAIT_ENDED)
+    assert time.monotonic() - started > 3
+    assert machine.wait_for_log(r"timeout: read (\w+)")[1] == "4"
+
+    machine.wait_for_log("timeout: wrote 4")
+    machine.wait_for_start()
+    machine.wait_for_signal(WAIT_STARTS)
+    machine.press("del")
+    machine.settle()
+    machine.click_label("Boot", TABS)
+    machine.click_label("Boot Configuration", FORM)
+    machine.wait_for_label("POST Delay Time (s)", FORM)
+    rows = machine.read_screen(FORM)
+    assert rows[rows.index("POST Delay Time (s)") + 1] == "4"
+    machine.click_label("POST Delay Time (s)", FORM)
+    machine.press("backspace")
+    machine.type("6")
+    machine.press("enter", "f10")
+    machine.wait_for_label("POST Delay Time (s) [4]->[6]", DIALOG)
+    machine.press("enter")
+    assert machine.wait_for_log(r"timeout: read (\w+)")[1] == "6"

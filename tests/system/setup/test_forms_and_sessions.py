@@ -15,7 +15,7 @@ from harness.boot_variables import (
     timeout,
     words,
 )
-from harness.places import DIALOG, FORM
+from harness.places import DIALOG, FORM, TABS
 
 PATH = (40, 132, 840, 168)
 HELP = (0, 598, 840, 688)
@@ -257,3 +257,20 @@ def test_a_new_boot_order_is_stored_and_announced_once(boot):
     assert machine.variable("BootOrder") == words(2, 1, 3)
     assert machine.variable("Boot0003")[0] & 1 == 0
     assert machine.log.count(ORDER_CHANGED) == 1
+
+
+def test_an_order_chosen_with_the_pointer_is_listed_before_it_is_saved(boot):
+    machine = start_with_options(boot, three_options, settings={"disk_options": 0})
+    enter_setup(machine)
+    machine.click_label("Boot", TABS)
+    _, row = machine.wait_for_label("Boot Option #1", FORM)
+    machine.click(VALUE_COLUMN, row)
+    machine.click_label("Option 3 (QEMU HARDDISK)", (VALUE_COLUMN - 240, row + 16, 840, row + 160))
+    machine.press("f10")
+    machine.wait_for_label("Save configuration and reset?", DIALOG)
+    lines = " ".join(machine.read_screen(DIALOG))
+    assert "not made any changes" not in lines
+    for position, old, new in ((1, 1, 3), (3, 3, 1)):
+        assert re.search(rf"Boot Option #{position} \[Option {old} [^>]*->\[Option {new} ", lines)
+    save_and_reset(machine)
+    assert machine.variable("BootOrder") == words(3, 2, 1)
