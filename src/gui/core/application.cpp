@@ -102,8 +102,8 @@ bool CApplication::PollKeys() {
   return true;
 }
 
-void CApplication::DispatchKey(const KeyCodeRecord& key) {
-  focus_.OnKey(KeyEvent(translate_(key), key));
+void CApplication::DispatchKey(const KeyCodeRecord& key, bool from_wheel) {
+  focus_.OnKey(KeyEvent(translate_(key), key, from_wheel));
 }
 
 bool CApplication::PollPointer() {
@@ -112,7 +112,7 @@ bool CApplication::PollPointer() {
   const PointerButtonCode button = state->button;
   if (button == PointerButtonCode::WheelUp || button == PointerButtonCode::WheelDown) {
     // An arrow with no modifier: the shift state of an earlier key is not the wheel's.
-    DispatchKey({.scan_code = button == PointerButtonCode::WheelUp ? SCAN_UP : SCAN_DOWN});
+    DispatchKey({.scan_code = button == PointerButtonCode::WheelUp ? SCAN_UP : SCAN_DOWN}, true);
   } else {
     pointer_position_ = state->position;
     GetScreenRoot().GetCursorView().SetPosition(pointer_position_.x, pointer_position_.y);

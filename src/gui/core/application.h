@@ -101,7 +101,7 @@ class CApplication {
  private:
   void RunPasses();
   bool PollKeys();
-  void DispatchKey(const KeyCodeRecord& key);
+  void DispatchKey(const KeyCodeRecord& key, bool from_wheel = false);
   bool PollPointer();
   void DispatchButtonEdges(PointerButtonCode button);
   void DispatchPointerMove();

@@ -43,6 +43,21 @@ void CVerticalListContainer::ShowTopOf(const CView& child, int height) {
   GetList().SetY(GetList().GetY() + (room_below < 0 ? room_below : -room_above));
 }
 
+void CVerticalListContainer::BringIntoSight(const CView& view) {
+  if (!GetList().IsAncestorOf(view)) return;
+  const gfx::Rect sight = GetContentView().GetBounds();
+  const gfx::Rect bounds = view.GetBounds();
+  int shift = 0;
+  if (bounds.bottom > sight.bottom || bounds.Height() > sight.Height()) {
+    shift = sight.bottom - bounds.bottom;
+  } else if (bounds.top < sight.top) {
+    shift = sight.top - bounds.top;
+  }
+  if (shift == 0) return;
+  HoldStill();
+  GetList().SetY(GetList().GetY() + shift);
+}
+
 bool CVerticalListContainer::OnKey(KeyAction action) {
   switch (action) {
     case KeyAction::Up: Step(Direction::Backward); break;
