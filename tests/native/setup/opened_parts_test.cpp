@@ -1,6 +1,7 @@
 // What opens from a row of a form, in every screen mode and language: it lies wholly in sight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/engine.h"
@@ -10,6 +11,7 @@
 #include "gui/core/toolkit.h"
 #include "gui/widgets/combo_box.h"
 #include "gui/widgets/containers/flow_container.h"
+#include "gui/widgets/containers/vertical_list_container.h"
 #include "gui/widgets/list_box.h"
 #include "gui/widgets/picker.h"
 #include "screens/advanced/advanced_page.h"
@@ -61,6 +63,18 @@ const gui::CWidget* FocusedOpener() {
     }
   }
   return nullptr;
+}
+
+// Once the part has closed, no list above the widget stays scrolled past its end.
+bool LeavesRoomBelowItsEnd(const gui::CWidget& widget) {
+  for (const gui::CView* view = widget.GetView().GetParent(); view; view = view->GetParent()) {
+    const auto* list = dynamic_cast<const gui::CVerticalListContainer*>(view->GetHandler());
+    if (list == nullptr) continue;
+    const gui::CView& rows = list->GetList();
+    const int lowest_y = std::min(list->GetContentView().GetHeight() - rows.GetHeight(), 0);
+    if (rows.GetY() < lowest_y) return true;
+  }
+  return false;
 }
 
 // The part that Enter opened, or null when the widget opens nothing.
@@ -120,6 +134,7 @@ class OpenedPartsTest : public testing::TestWithParam<Mode>, protected test::Set
         ++opened;
         Press(SCAN_ESC);
         ASSERT_EQ(OpenedPart(widget), nullptr);
+        EXPECT_FALSE(LeavesRoomBelowItsEnd(*widget)) << where << ", " << Narrow(Focused());
       }
       const String before = Focused();
       Press(SCAN_DOWN);

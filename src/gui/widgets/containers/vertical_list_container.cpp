@@ -24,6 +24,17 @@ CVerticalListContainer::CVerticalListContainer(CView& parent)
       layout_(GetList().SetLayout(std::make_unique<CLinearLayout>(Axis::Vertical))) {
   SetTypeTag(kTypeTag);
   GetList().SetAutoHeight(true);
+  GetList().AddListener(ViewEvent::HeightChanged, [this] { KeepEndInSight(); });
+}
+
+// A list that has shrunk, as when a picker's panel closes, comes back down so that no room is left
+// empty below its end while its start is out of sight.
+void CVerticalListContainer::KeepEndInSight() {
+  CView& list = GetList();
+  const int lowest_y = std::min(GetContentView().GetHeight() - list.GetHeight(), 0);
+  if (list.GetY() >= lowest_y) return;
+  HoldStill();
+  list.SetY(lowest_y);
 }
 
 void CVerticalListContainer::ApplyAttributes(AttrList attributes) {

@@ -32,6 +32,7 @@ class CVerticalListContainer final : public CListContainer {
   void PageDown();
   void TurnPageTo(int list_y);
   void TouchLastRow();
+  void KeepEndInSight();
   void ScrollToFocus();
   int RowMargin() const;
 
