@@ -200,6 +200,21 @@ TEST_F(MainFlowTest, WithoutGraphicalSetupTheOrderIsTriedOnceAndThenAKeyIsWaited
   EXPECT_EQ(sessions_, 0);
 }
 
+TEST_F(MainFlowTest, WithoutGraphicalSetupTheSetupOnlyFlowWaitsForAKeyBetweenItsTries) {
+  AddOption(1);
+  can_show_setup_ = false;
+  Put({u"TPMBootFlow", kTpmBootFlowGuid}, BootFlow::SetupOnly);
+  firmware_.runner().Start([this] { RunMain(); });  // The wait without end of this flow.
+  firmware_.keyboard().Press(SCAN_DELETE);
+  ASSERT_TRUE(firmware_.runner().running());
+  EXPECT_TRUE(firmware_.text_screen().Shows(u"No option to boot to."));
+  const int refused = refused_sessions_;
+  firmware_.keyboard().Type(u"a");
+  EXPECT_TRUE(firmware_.runner().running());
+  EXPECT_LE(refused_sessions_ - refused, 2);
+  EXPECT_THAT(started_, IsEmpty());
+}
+
 enum class RoadIntoSetup : uint8_t { SetupKey, OperatingSystemRequest, BootNextThenKey };
 
 class WithoutGraphicalSetupTest : public MainFlowTest,
