@@ -79,6 +79,11 @@ class BootTest : public testing::Test, public SetupHost {
     if (in_setup_) in_setup_();
     return EFI_SUCCESS;
   }
+  // A flow that asks again and again without reading a key is ended.
+  bool CanShowGraphicalSetup() override {
+    if (!can_show_setup_ && ++refused_sessions_ > kMostRefusedSessions) throw PowerOff();
+    return can_show_setup_;
+  }
   void SetGopMode1024() override {}
 
   void PutBytes(const uefi::VariableKey& key, ByteView value) {
@@ -131,6 +136,10 @@ class BootTest : public testing::Test, public SetupHost {
   std::vector<uint16_t> started_;
   int sessions_ = 0;
   int sessions_before_power_off_ = 0;
+  // False for a board without the pointer interface.
+  bool can_show_setup_ = true;
+  static constexpr int kMostRefusedSessions = 20;
+  int refused_sessions_ = 0;
   std::function<void()> in_setup_;
   std::function<void()> in_image_;
 };

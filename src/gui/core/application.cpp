@@ -124,10 +124,10 @@ bool CApplication::PollKeys() {
   return true;
 }
 
-void CApplication::DispatchKey(const KeyCodeRecord& key) {
+void CApplication::DispatchKey(const KeyCodeRecord& key, bool from_wheel) {
   if (IsInTransition(focus_.KeyTarget())) return;
   NoteInput();
-  focus_.OnKey(KeyEvent(translate_(key), key));
+  focus_.OnKey(KeyEvent(translate_(key), key, from_wheel));
 }
 
 bool CApplication::IsInTransition(const CView* view) const {
@@ -163,7 +163,7 @@ void CApplication::DispatchPointerReport(const PointerState& state) {
   const PointerButtonCode button = state.button;
   if (button == PointerButtonCode::WheelUp || button == PointerButtonCode::WheelDown) {
     // An arrow with no modifier: the shift state of an earlier key is not the wheel's.
-    DispatchKey({.scan_code = button == PointerButtonCode::WheelUp ? SCAN_UP : SCAN_DOWN});
+    DispatchKey({.scan_code = button == PointerButtonCode::WheelUp ? SCAN_UP : SCAN_DOWN}, true);
   } else {
     pointer_position_ = state.position;
     DispatchButtonEdges(button);

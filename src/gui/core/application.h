@@ -114,7 +114,7 @@ class CApplication {
   bool TakesKeys();
   void NoteInput();
   bool PollKeys();
-  void DispatchKey(const KeyCodeRecord& key);
+  void DispatchKey(const KeyCodeRecord& key, bool from_wheel = false);
   bool PollPointer(bool may_dispatch);
   bool IsInTransition(const CView* view) const;
   void HoldPointerReport(const PointerState& state);

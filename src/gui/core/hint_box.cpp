@@ -34,6 +34,11 @@ void CHintBox::SetText(StringView text) {
   label.MarkContentDirty();
 }
 
+void CHintBox::Hide() {
+  GetView().SetVisible(false);
+  GetView().SendToBack();
+}
+
 void CHintBox::OnMovedX() { label_.GetView().SetX(kMargin); }
 
 void CHintBox::OnMovedY() { label_.GetView().SetY(kMargin); }

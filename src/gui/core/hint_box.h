@@ -15,6 +15,8 @@ class CHintBox final : public CViewHandler {
 
   CTextElement& GetLabel() const { return label_; }
   void SetText(StringView text);
+  // Out of sight, and behind everything, until it is shown again.
+  void Hide();
 
   void OnMovedX() override;
   void OnMovedY() override;

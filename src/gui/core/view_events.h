@@ -20,10 +20,13 @@ struct PointerEvent {
 // A key on its way through the views: what it means to a menu, and the key that was read. A key
 // that a widget makes up itself, such as the Down that follows a committed entry, has no record.
 struct KeyEvent {
-  KeyEvent(KeyAction meaning, const KeyCodeRecord& key = {}) : action(meaning), record(key) {}
+  KeyEvent(KeyAction meaning, const KeyCodeRecord& key = {}, bool wheel = false)
+      : action(meaning), record(key), from_wheel(wheel) {}
 
   KeyAction action;
   KeyCodeRecord record;
+  // Up or Down from a notch of the pointer's wheel, which acts on what the pointer is over.
+  bool from_wheel;
 };
 
 // A listener wakes when its mask and the event share a bit. Raised and LaidOut overlap the other

@@ -217,6 +217,7 @@ void CComboBox::Open() {
   // The list is drawn with its row, so that has to lie above the rows after it.
   if (CWidget* row = WidgetOf(HandlerViewAbove(&GetView()))) row->GetView().BringToFront();
   GetView().BringToFront();
+  RevealOpenedPart(popup_.GetView());
   is_open_ = true;
   SetTransitionIdle(false);
 }

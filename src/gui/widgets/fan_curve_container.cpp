@@ -114,9 +114,7 @@ void CFanCurveContainer::PaintCurve(CLayer& layer, const FanCurve& curve, gfx::C
 }
 
 void CFanCurveContainer::OnRelease(const PointerEvent& /*event*/) {
-  CView& hint = GetScreenRoot().GetHintBox().GetView();
-  hint.SetVisible(false);
-  hint.SendToBack();
+  GetScreenRoot().GetHintBox().Hide();
   GetView().Invalidate();
   changed_ = true;
   if (HasItem()) ReportUnchecked(ItemAction::Activate);

@@ -20,7 +20,7 @@ constexpr size_t kLastInner = FanCurve::kPoints - 2;
 // How far from a neighbour a point is put when it comes too near.
 constexpr int kGapDegrees = 5;
 
-// The hint hangs below the cursor, and is left out when that is this near to the screen's edges.
+// The hint hangs below the cursor, and goes when that comes this near to the screen's edges.
 constexpr gfx::Size kHintSize{140, 25};
 constexpr gfx::Size kHintClearance{115, 57};
 constexpr int kHintDrop = 32;
@@ -169,8 +169,10 @@ void CFanCurvePointLayout::ShowPointHint(const CView& point) const {
   const gfx::Point cursor = GetScreenRoot().GetCursorView().GetBounds().Origin();
   const bool has_room = cursor.x + kHintClearance.width < ScreenWidth() &&
                         cursor.y + kHintClearance.height < ScreenHeight();
-  if (!IsBeingDragged(point) || !has_room) return;
+  if (!IsBeingDragged(point)) return;
   CHintBox& hint = GetScreenRoot().GetHintBox();
+  // Values from an earlier place would be wrong.
+  if (!has_room) return hint.Hide();
   hint.GetView().SetPosition(cursor.x, cursor.y + kHintDrop);
   hint.GetView().SetSize(kHintSize.width, kHintSize.height);
   hint.GetView().SetVisible(true);

@@ -84,7 +84,7 @@ void CPicker::AddButton(Role role, size_t field) {
   button.SetEngineCallback(
       [this, role, field](ItemReport& report) { OnButtonReport(role, field, report.action); },
       ReportTo::Owner);
-  buttons_.push_back({role, &button});
+  buttons_.push_back({role, field, &button});
 }
 
 CPushButton& CPicker::GetButton(Role role) const {
@@ -195,6 +195,7 @@ void CPicker::FitToPanel() {
   if (is_open_ && GetView().GetAutoHeight() && GetView().GetHeight() != height) {
     GetView().SetHeight(height);
   }
+  if (is_open_) RevealOpenedPart(GetView());
 }
 
 void CPicker::OpenPanel() {
@@ -272,6 +273,27 @@ bool CPicker::OnKey(KeyAction action) {
     case KeyAction::Escape: ClosePanel(); return true;
     default: return false;
   }
+}
+
+bool CPicker::OnKeyEvent(const KeyEvent& event) {
+  if (!is_open_ || !event.from_wheel) return CControl::OnKeyEvent(event);
+  if (const std::optional<size_t> field = FieldUnderPointer()) {
+    FocusField(*field);
+    Step(*field, event.action == KeyAction::Up ? 1 : -1);
+  }
+  return true;
+}
+
+std::optional<size_t> CPicker::FieldUnderPointer() const {
+  const gfx::Point pointer = GetApplication().GetPointerPosition();
+  for (const Button& button : buttons_) {
+    const bool steps = button.role == Role::Up || button.role == Role::Down;
+    if (steps && button.widget->GetView().GetBounds().Contains(pointer)) return button.field;
+  }
+  for (size_t field = 0; field < kFieldCount; ++field) {
+    if (fields_[field]->GetView().GetBounds().Contains(pointer)) return field;
+  }
+  return std::nullopt;
 }
 
 bool CPicker::OnArrow(KeyAction action) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "gui/widgets/control.h"
 
@@ -31,6 +32,9 @@ class CPicker : public CControl {
   void OnPointerEnter(const PointerEvent& /*event*/) override {}
   void OnPointerLeave(const PointerEvent& /*event*/) override {}
   bool OnKey(KeyAction action) override;
+  // While the panel is open, the wheel steps only the field under the pointer, whose column takes
+  // in its two step buttons. Elsewhere it does nothing: the form does not scroll the panel away.
+  bool OnKeyEvent(const KeyEvent& event) override;
 
  protected:
   CPicker(CView& parent, gfx::Color label_color);
@@ -44,6 +48,7 @@ class CPicker : public CControl {
   enum class Role : uint8_t { Up, Down, Set, Cancel };
   struct Button {
     Role role;
+    size_t field;
     CPushButton* widget;
   };
 
@@ -59,6 +64,7 @@ class CPicker : public CControl {
   void ShowPanel(bool shown);
   void FitToPanel();
   bool OnArrow(KeyAction action);
+  std::optional<size_t> FieldUnderPointer() const;
   void FocusField(size_t field);
   void Step(size_t field, int direction);
   void ShowFields();

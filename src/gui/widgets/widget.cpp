@@ -238,6 +238,12 @@ void CWidget::RelayFocusGained() {
   GetView().PostNotification(NotifyCode::FocusGained);
 }
 
+void CWidget::RevealOpenedPart(const CView& part) {
+  for (CView* above = GetView().GetParent(); above != nullptr; above = above->GetParent()) {
+    if (CWidget* list = WidgetOf(above)) list->BringIntoSight(part);
+  }
+}
+
 void CWidget::ScrollChildIntoView(CView& content, const CView& child, const CView& viewport,
                                   int margin, Axis axis, Edge edge) {
   moved_view_ = &content;

@@ -140,6 +140,13 @@ class CWidget : public CElement, public CAnimationTarget {
 
   // ---- Scrolling
 
+  // The one rule for a part that opens from this widget, such as a drop-down list or a picker's
+  // panel: every list that holds the widget scrolls at once just far enough for the part to lie
+  // wholly in sight, or, where it is taller than the list's sight, for its bottom to, where the
+  // buttons are.
+  void RevealOpenedPart(const CView& part);
+  // A list's share of that rule for a view inside it; nothing in other widgets.
+  virtual void BringIntoSight(const CView& /*view*/) {}
   // Glides `content` until `child` lies `margin` pixels inside an edge of `viewport`.
   void ScrollChildIntoView(CView& content, const CView& child, const CView& viewport, int margin,
                            Axis axis, Edge edge);

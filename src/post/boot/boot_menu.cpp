@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "contracts/boot_platform.h"
+#include "engine/engine.h"
+#include "engine/hii_context.h"
+#include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "engine/variable_cache.h"
 #include "post/boot/launch.h"
@@ -10,7 +13,9 @@
 #include "post/legacy/device_order.h"
 #include "post/legacy/priorities.h"
 #include "post/post.h"
+#include "post/screen/post_screen.h"
 #include "post/screen/text_screen.h"
+#include "strings/setup.h"
 #include "uefi/protocol.h"
 
 namespace vorq::post {
@@ -133,6 +138,45 @@ Result<std::vector<String>> PrepareBootOverrideList(Post& post) {
     names.push_back(NameOf(entry));
   }
   return names;
+}
+
+std::vector<String> StartBootPopup(Post& post) {
+  post.enter_setup_requested = false;
+  post.selected_boot_menu_entry.reset();
+  return PrepareBootOverrideList(post).ValueOr({});
+}
+
+void AskForBootMenuEntry(Post& post, std::span<const String> names, bool offer_setup,
+                         decltype(PostManagerProtocol::ShowPostMenu) show_menu) {
+  std::vector<PostMenuItem> items(names.size());
+  for (size_t entry = 0; entry < names.size(); ++entry) {
+    const bool listed = !names[entry].empty() && !IsBootMenuEntryDisabled(post, entry);
+    // Entries with the same name still need ids of their own: the menu answers by id.
+    items[entry].string_id = listed
+                                 ? engine::NewStringAllLanguages(engine::kOwnPackage, names[entry])
+                                 : PostMenuItem::kUnlistedStringId;
+  }
+  if (offer_setup) items.push_back({.string_id = strings::kEnterSetup});
+
+  uint16_t choice = 0;
+  const EFI_STATUS status =
+      show_menu(post.engine().hii().own_handle, strings::kSelectBootDevice, strings::kBootMenuKeys,
+                items.data(), static_cast<uint16_t>(items.size()), &choice);
+  if (status == EFI_ABORTED) engine::CallHook(engine::HookId::HookBeforeBoot);
+  if (Failed(status) || choice >= items.size()) return;
+  if (choice == names.size()) {
+    post.enter_setup_requested = true;
+  } else {
+    post.selected_boot_menu_entry = choice;
+  }
+}
+
+void ShowTextBootPopup(Post& post) {
+  const std::vector<String> names = StartBootPopup(post);
+  ClearToTextScreen(post);
+  AskForBootMenuEntry(post, names, false, post.manager.ShowPostMenu);
+  engine::CallHook(engine::HookId::HookBootPopupSelection);
+  post.status = PostStatus::Booting;  // The menu is over, and F8 may open it again.
 }
 
 EFI_STATUS BootBootMenuEntry(Post& post, size_t entry) {

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <vector>
 
+#include "contracts/post_manager.h"
 #include "post/boot/boot_options.h"
 
 namespace vorq::post {
@@ -28,6 +31,18 @@ bool IsBootOptionDisabled(engine::VariableCache& cache, const BootOptionEntry& o
 // Comes before any boot menu: passes the setup gate and reloads the variable cache. Gives the
 // entries' names in list order.
 Result<std::vector<String>> PrepareBootOverrideList(Post& post);
+
+// The start of a boot popup: forgets an earlier answer and prepares the list, whose names it gives.
+std::vector<String> StartBootPopup(Post& post);
+// Asks which of the entries to boot with a menu of ShowPostMenu's kind, which ends with "Enter
+// Setup" when setup can follow, and notes the answer: the entry to boot, or setup. Escape boots the
+// order, as does an answer that the menu could not get.
+void AskForBootMenuEntry(Post& post, std::span<const String> names, bool offer_setup,
+                         decltype(PostManagerProtocol::ShowPostMenu) show_menu);
+
+// The boot popup where the graphical setup cannot run: the text menu, and then the boot of the
+// answer. Setup is not offered.
+void ShowTextBootPopup(Post& post);
 
 // Returns only when the launch fails or the image returns. `entry` counts in list order.
 EFI_STATUS BootBootMenuEntry(Post& post, size_t entry);

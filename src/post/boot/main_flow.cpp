@@ -14,6 +14,7 @@
 #include "engine/variable_cache.h"
 #include "engine/version_strings.h"
 #include "post/boot/boot_flow.h"
+#include "post/boot/boot_menu.h"
 #include "post/boot/boot_options.h"
 #include "post/boot/boot_wait.h"
 #include "post/boot/launch.h"
@@ -41,7 +42,8 @@ using engine::HookId;
 constexpr uefi::VariableKey kBootNext{u"BootNext"};
 constexpr uefi::VariableKey kEnterKivUpdate{kEnterKivUpdateName, kEnterKivUpdateGuid};
 
-// The session's status; nothing for a user, who is not let in.
+// The session's status; nothing for a user, who is not let in. Where the graphical setup cannot
+// run, a boot menu that was asked for is the text one, and setup is passed over.
 std::optional<EFI_STATUS> EnterSetup(Post& post) {
   if (post.access_level == AccessLevel::User) {
     post.enter_setup_requested = false;
@@ -50,7 +52,13 @@ std::optional<EFI_STATUS> EnterSetup(Post& post) {
   const ScopedValue muted(post.output_enabled, false);
   if (post.status != PostStatus::BootMenu) post.status = PostStatus::Setup;
   ResetConsoleInput();
-  const EFI_STATUS status = RunSetupSession(post);
+  EFI_STATUS status = EFI_NOT_FOUND;
+  if (post.setup_host().CanShowGraphicalSetup()) {
+    status = RunSetupSession(post);
+  } else {
+    if (post.status == PostStatus::BootMenu) ShowTextBootPopup(post);
+    post.enter_setup_requested = false;
+  }
   uefi::BroadcastProtocolGuid(boot_signal::kSetupLeft);
   return status;
 }
@@ -95,11 +103,14 @@ class MainFlow {
   Next BootPass();
   Next TryCandidates(std::span<const uint16_t> candidates);
   bool PromptUntilSetupIsRequested();
+  void WaitForAKey();
   bool in_no_setup_flow() const { return post_.boot_flow == BootFlow::NoSetup; }
 
   Post& post_;
   EFI_STATUS result_ = EFI_SUCCESS;
   bool attempted_ = false;
+  // Since the last key that the flow waited for.
+  bool order_tried_ = false;
 };
 
 EFI_STATUS MainFlow::Run() {
@@ -115,7 +126,17 @@ EFI_STATUS MainFlow::Run() {
   const ScopeExit end_flow([this] { ClearBootFlow(post_); });
   if (!FollowFlowAndWait()) return EFI_UNSUPPORTED;
   for (bool setup = post_.enter_setup_requested;; setup = true) {
-    if (setup) result_ = EnterSetup(post_).value_or(result_);
+    if (setup) {
+      const bool menu = post_.status == PostStatus::BootMenu;
+      result_ = EnterSetup(post_).value_or(result_);
+      // Without setup, the order is tried once and then a key is waited for: never a loop that
+      // reads none. The text boot menu has tried the order already.
+      if (!post_.setup_host().CanShowGraphicalSetup()) {
+        order_tried_ = order_tried_ || menu;
+        if (order_tried_ || post_.setup_only_mode) WaitForAKey();
+        if (post_.enter_setup_requested) continue;
+      }
+    }
     if (!post_.setup_only_mode && BootPass() == Next::BackToFirmware) return result_;
   }
 }
@@ -187,6 +208,7 @@ MainFlow::Next MainFlow::BootPass() {
   }
   post_.status = PostStatus::Booting;
   CallHook(HookId::HookBeforeBoot);
+  order_tried_ = true;
 
   if (const std::optional<uint16_t> next = ReadBootNext()) {
     // That boot has loaded only the first option of BootOrder; the firmware's own boot sequence,
@@ -238,6 +260,24 @@ bool MainFlow::PromptUntilSetupIsRequested() {
     post_.boot_flow = BootFlow::Normal;
     if (action != FailureAction::Retry) return false;
   }
+}
+
+// A hot key is taken as at the end of the boot wait: F8 opens the boot menu, a key bound to an
+// option boots it, and Del or F2 asks for setup.
+void MainFlow::WaitForAKey() {
+  order_tried_ = false;
+  // The flow of an earlier key is over; the hot keys are read only while none is pending.
+  if (in_no_setup_flow()) return WaitForConsoleKey();
+  post_.boot_flow = BootFlow::Normal;
+  ClearToTextScreen(post_);
+  PrintNoOptionToBoot();
+  WaitForConsoleKey();
+  engine::CallPollPostKeysHook();
+  TakeConsoleKeys();
+  if (post_.boot_flow == BootFlow::Normal) return;
+  WriteBootFlowVariable(post_.boot_flow);
+  ProcessBootFlow(post_);
+  post_.boot_flow = BootFlow::Normal;
 }
 
 }  // namespace

@@ -112,6 +112,13 @@ void HideBootLogo(Post& post) {
   post.bgrt().ClearBgrtDisplayedStatus();
 }
 
+void ClearToTextScreen(Post& post) {
+  if (post.quiet_boot_logo_shown) HideBootLogo(post);
+  post.display().SetConsoleScreenMode(EfiConsoleControlScreenText);
+  post.text_screen().SetConsoleModeForGrid();
+  post.text_screen().ResetTextScreen();
+}
+
 void SwitchToTextPostScreen(Post& post) {
   if (!Console()) return;
   PostStatus& status = post.status;

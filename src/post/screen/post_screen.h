@@ -28,6 +28,9 @@ void StopPostTimer(Post& post);
 // Takes the logo off the screen and tells the operating system so.
 void HideBootLogo(Post& post);
 void SwitchToTextPostScreen(Post& post);
+// The logo, or whatever a boot image left, gives way to an empty text screen with its cursor at
+// the top.
+void ClearToTextScreen(Post& post);
 
 // For a prompt that interrupts the logo. Without the logo there is no copy, and the restore draws
 // the text screen anew.

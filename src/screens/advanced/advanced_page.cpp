@@ -40,17 +40,19 @@ constexpr PageTableRow kFrame[] = {
     {Id::HelpIcon, Id::SetupContainer, StateImage},
     {Id::HelpText, Id::SetupContainer, Label},
 
+    // The clock comes before the shortcuts in the keyboard's order: Tab into the header reaches it
+    // first, and Left goes on to it from the first shortcut.
     {Id::Header, Id::Root, PageContainer},
     {Id::BoardImage, Id::Header, StateImage},
     {Id::Wordmark, Id::Header, StateImage},
     {Id::ModeName, Id::Header, Label, strings::kAdvancedModeName},
     {Id::HeaderRule, Id::Header, StateImage},
+    {Id::Clock, Id::Header, Clock},
     {Id::Shortcuts, Id::Header, HorizontalListContainer},
     {Id::LanguageButton, Id::Shortcuts, PushButton, strings::kLanguageButton},
     {Id::PinnyButton, Id::Shortcuts, PushButton, strings::kPinnyButton},
     {Id::ZuvoButton, Id::Shortcuts, PushButton, strings::kZuvoButton},
     {Id::HotKeysButton, Id::Shortcuts, PushButton, strings::kHotKeysButton},
-    {Id::Clock, Id::Header, Clock},
 
     {Id::RightColumn, Id::Root, PageContainer},
 

@@ -33,11 +33,7 @@ void ShowHint(StringId text, HintAtEdge at_edge) {
   view.BringToFront();
 }
 
-void HideHint() {
-  gui::CView& view = gui::GetScreenRoot().GetHintBox().GetView();
-  view.SetVisible(false);
-  view.SendToBack();
-}
+void HideHint() { gui::GetScreenRoot().GetHintBox().Hide(); }
 
 std::function<void(bool)> HintOnHover(StringId text, HintAtEdge at_edge) {
   return [=](bool entered) { entered ? ShowHint(text, at_edge) : HideHint(); };

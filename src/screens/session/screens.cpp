@@ -91,18 +91,27 @@ void ResetMachine(uefi::Hardware& hardware) {
   }
 }
 
+// What a session cannot run without.
+struct SessionDevices {
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = uefi::FindProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+  PointerDeviceProtocol* pointer = uefi::FindProtocol<PointerDeviceProtocol>();
+
+  bool present() const { return graphics != nullptr && pointer != nullptr; }
+};
+
 EFI_STATUS RunGuiSession(post::Post& post, Screens& screens) {
-  auto* graphics = uefi::FindProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
-  auto* pointer = uefi::FindProtocol<PointerDeviceProtocol>();
-  if (graphics == nullptr || pointer == nullptr) return EFI_NOT_FOUND;
-  gui::SetGopMode1024(*graphics);
+  const SessionDevices devices;
+  if (!devices.present()) return EFI_NOT_FOUND;
+  EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics = *devices.graphics;
+  PointerDeviceProtocol& pointer = *devices.pointer;
+  gui::SetGopMode1024(graphics);
 
   engine::Engine& engine = screens.engine();
   EFI_STATUS status = EFI_SUCCESS;
   bool engine_was_used = false;
   {
     const OpenImagePackage pictures;
-    Session session(screens, post, engine, *graphics, *pointer);
+    Session session(screens, post, engine, graphics, pointer);
     status = RunScreens(post, session);
     engine_was_used = session.setup_engine_prepared || Failed(status);
     gui::GetDisplay().Clear();
@@ -119,6 +128,8 @@ EFI_STATUS Screens::EnterGraphicalSetup(post::Post& post) {
   engine::UpdateVersionStringAllLanguages(post.engine().hii().languages);
   return RunGuiSession(post, *this);
 }
+
+bool Screens::CanShowGraphicalSetup() { return SessionDevices().present(); }
 
 engine::Engine& Screens::engine() {
   Require(engine_ != nullptr, "a session began before the engine started");

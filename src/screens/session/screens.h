@@ -33,6 +33,7 @@ class Screens final : public Instance<Screens>, public post::SetupHost {
   explicit Screens(uefi::Hardware& hardware) : hardware_(hardware) {}
 
   EFI_STATUS EnterGraphicalSetup(post::Post& post) override;
+  bool CanShowGraphicalSetup() override;
   void SetGopMode1024() override;
 
   // The ports and registers that the board pages read and the reset writes.

@@ -1,6 +1,7 @@
 #include "base/byte_writer.h"
 #include "contracts/boot_platform.h"
 #include "contracts/setup_variable.h"
+#include "fake/console.h"
 #include "fake/disk.h"
 #include "post/boot/boot_flow.h"
 #include "post/boot/boot_wait.h"
@@ -167,6 +168,84 @@ TEST_F(MainFlowTest, ANestedCallOnlyShowsSetupAndNeverToAUser) {
   EXPECT_THAT(started_, ElementsAre(1));
   EXPECT_EQ(firmware_.handles().TimesSignalled(boot_signal::kSetupEntry), 2);
 }
+
+// A board without the pointer interface has no graphical setup: F8 gives the text boot menu, and
+// once the order has been tried the flow waits for a key, whatever asked for setup.
+TEST_F(MainFlowTest, WithoutGraphicalSetupTheOrderIsTriedOnceAndThenAKeyIsWaitedFor) {
+  AddOption(1);
+  AddOption(2);
+  can_show_setup_ = false;
+  in_image_ = [this] {
+    if (started_.size() > 8) throw PowerOff();  // The loop that reads no key.
+  };
+  const fake::TextScreen& console = firmware_.text_screen();
+  firmware_.keyboard().Press(SCAN_F8);
+  firmware_.runner().Start([this] { RunMain(); });
+  ASSERT_TRUE(console.Shows(u"Please select boot device:"));
+  EXPECT_FALSE(console.Shows(u"Enter Setup"));
+  firmware_.keyboard().Press(SCAN_DOWN);
+  firmware_.keyboard().Type(u"\r");
+  EXPECT_THAT(started_, ElementsAre(2, 1));
+  EXPECT_TRUE(console.Shows(u"No option to boot to.")) << console.Text() << Narrow(console.written);
+
+  firmware_.keyboard().Press(SCAN_DELETE);
+  EXPECT_THAT(started_, ElementsAre(2, 1, 1, 2));
+  firmware_.keyboard().Type(u"a");
+  EXPECT_THAT(started_, ElementsAre(2, 1, 1, 2, 1, 2));
+  firmware_.keyboard().Press(SCAN_F8);
+  EXPECT_TRUE(console.Shows(u"Please select boot device:"));
+  firmware_.keyboard().Press(SCAN_ESC);
+  EXPECT_THAT(started_, ElementsAre(2, 1, 1, 2, 1, 2, 1, 2));
+  EXPECT_TRUE(firmware_.runner().running());
+  EXPECT_EQ(sessions_, 0);
+}
+
+TEST_F(MainFlowTest, WithoutGraphicalSetupTheSetupOnlyFlowWaitsForAKeyBetweenItsTries) {
+  AddOption(1);
+  can_show_setup_ = false;
+  Put({u"TPMBootFlow", kTpmBootFlowGuid}, BootFlow::SetupOnly);
+  firmware_.runner().Start([this] { RunMain(); });  // The wait without end of this flow.
+  firmware_.keyboard().Press(SCAN_DELETE);
+  ASSERT_TRUE(firmware_.runner().running());
+  EXPECT_TRUE(firmware_.text_screen().Shows(u"No option to boot to."));
+  const int refused = refused_sessions_;
+  firmware_.keyboard().Type(u"a");
+  EXPECT_TRUE(firmware_.runner().running());
+  EXPECT_LE(refused_sessions_ - refused, 2);
+  EXPECT_THAT(started_, IsEmpty());
+}
+
+enum class RoadIntoSetup : uint8_t { SetupKey, OperatingSystemRequest, BootNextThenKey };
+
+class WithoutGraphicalSetupTest : public MainFlowTest,
+                                  public testing::WithParamInterface<RoadIntoSetup> {};
+
+TEST_P(WithoutGraphicalSetupTest, TheOrderIsTriedOnceAndThenAKeyIsWaitedFor) {
+  AddOption(1);
+  AddOption(2);
+  can_show_setup_ = false;
+  in_image_ = [this] {
+    if (started_.size() > 4) throw PowerOff();
+  };
+  const bool boot_next = GetParam() == RoadIntoSetup::BootNextThenKey;
+  if (GetParam() == RoadIntoSetup::OperatingSystemRequest) {
+    SetFlow(BootFlow::FirmwareUi);
+  } else {
+    firmware_.keyboard().Press(SCAN_DELETE);
+  }
+  if (boot_next) Put({u"BootNext"}, uint16_t{2});
+  firmware_.runner().Start([this] { RunMain(); });
+  const std::vector<uint16_t> once =
+      boot_next ? std::vector<uint16_t>{2, 1, 2} : std::vector<uint16_t>{1, 2};
+  EXPECT_EQ(started_, once);
+  EXPECT_TRUE(firmware_.runner().running());
+  EXPECT_TRUE(firmware_.text_screen().Shows(u"No option to boot to."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, WithoutGraphicalSetupTest,
+                         testing::Values(RoadIntoSetup::SetupKey,
+                                         RoadIntoSetup::OperatingSystemRequest,
+                                         RoadIntoSetup::BootNextThenKey));
 
 class NoSetupFlowTest : public MainFlowTest {
  protected:

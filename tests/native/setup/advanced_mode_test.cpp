@@ -14,6 +14,7 @@
 #include "gui/core/hint_box.h"
 #include "gui/core/screen_root.h"
 #include "gui/core/text_element.h"
+#include "gui/widgets/widget.h"
 #include "screens/advanced/advanced_page.h"
 #include "screens/model/item_passes.h"
 #include "screens/model/show_page.h"
@@ -143,13 +144,25 @@ TEST_F(AdvancedModeTest, TheRowThatGetsTheFocusBackIsScrolledIntoSight) {
   EXPECT_TRUE(area.Contains(Row(u"Chassis Fan Profile")->GetView()->GetBounds()));
 }
 
+// The header's clock comes first in its row, before the shortcut buttons.
 TEST_F(AdvancedModeTest, TabLeadsThroughTheHeaderAndTheBottomBarBackIntoTheForm) {
   EnterSetup();
-  for (const StringView stop : {u"English", u"Last Modified", u"System Language | English"}) {
+  const auto clock_is_focused = [] { return Part(AdvancedId::Clock).widget->IsFocused(); };
+  Type(u"\t");
+  EXPECT_TRUE(clock_is_focused()) << Narrow(Focused());
+  for (const StringView stop : {u"Last Modified", u"System Language | English"}) {
     Type(u"\t");
     EXPECT_EQ(Focused(), stop);
   }
   EXPECT_EQ(ActiveTab(), u"Main");
+
+  Type(u"\t");
+  Press(SCAN_RIGHT);
+  EXPECT_EQ(Focused(), u"English");
+  Press(SCAN_LEFT);
+  EXPECT_TRUE(clock_is_focused()) << Narrow(Focused());
+  Enter();
+  EXPECT_TRUE(Shows(u"System Date & Time setting"));
 }
 
 TEST_F(AdvancedModeTest, AnEntryThatIsBeingTypedIsKeptWhenItsFormIsLeft) {

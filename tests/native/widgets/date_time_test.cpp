@@ -77,6 +77,23 @@ TEST_F(PickerTest, ThePanelIsWorkedWithThePointerAndLeftWithoutAValue) {
   EXPECT_THAT(TakeActions(), ElementsAre(ItemAction::Refresh, ItemAction::Refresh));
 }
 
+// The wheel acts on what the pointer is over: a field, or one of its step buttons. Elsewhere it
+// changes nothing, not even the field that has the focus.
+TEST_F(PickerTest, TheWheelStepsOnlyTheFieldUnderThePointer) {
+  auto& picker = OpenPicker<CTimePicker>(ValueType::Time, Moment(2024, 1, 1, 9, 30, 0));
+  const gfx::Point minute = CentreOf(picker.GetField(1).GetView());
+  const gfx::Point second = CentreOf(picker.GetField(2).GetView());
+  Click(minute, PointerButtonCode::WheelUp);
+  Click({second.x, second.y + 40}, PointerButtonCode::WheelDown);
+  Click({700, 600}, PointerButtonCode::WheelDown);
+  Click({minute.x - 200, minute.y}, PointerButtonCode::WheelUp);
+  EXPECT_TRUE(picker.IsOpen());
+  EXPECT_EQ(picker.GetField(0).GetText(), u" 09 ");
+  Type(u"\r");
+  EXPECT_EQ(Narrow(*FormatValueText(TakeActivations<EFI_TIME>().at(0), ValueType::Time)),
+            "09:31:59");
+}
+
 class ClockTest : public ControlTest {
  protected:
   ClockTest() : ControlTest({1024, 600}) {}

@@ -61,6 +61,25 @@ TEST_F(FanCurveTest, ADragShowsItsValuesIsReportedAndCanBeUndone) {
   EXPECT_FALSE(editor->IsChanged());
 }
 
+// Near the screen's right or bottom edge the hint has no room; it must not stay up with the values
+// of an earlier place.
+TEST_F(FanCurveTest, TheHintGoesWhenTheCursorReachesTheEdgeOfTheScreen) {
+  Build({0, 20, 40, 70, 75});
+  const CHintBox& hint = GetScreenRoot().GetHintBox();
+  for (const gfx::Point edge : {gfx::Point{ScreenWidth() - 20, 123}, {400, ScreenHeight() - 20}}) {
+    MoveTo(Grip(2));
+    Hold(PointerButtonCode::Left);
+    MoveTo(OnScreen(247, 123));
+    ASSERT_TRUE(hint.GetView().IsVisible());
+    MoveTo(edge);
+    EXPECT_FALSE(hint.GetView().IsVisible()) << Narrow(hint.GetLabel().GetText());
+    MoveTo(OnScreen(247, 60));
+    EXPECT_TRUE(hint.GetView().IsVisible());
+    EXPECT_EQ(hint.GetLabel().GetText(), u"Temperature: 50\u00B0C\nFan Power Duty: 76%");
+    Hold(PointerButtonCode::None);
+  }
+}
+
 TEST_F(FanCurveTest, ThePointsKeepTheirOrderAndTheDutyNeverFalls) {
   Build({0, 20, 40, 70, 75});
   Drag(Grip(2), OnScreen(10, 150));

@@ -4,6 +4,7 @@ import pytest
 from harness import Variable
 from harness.boot_variables import (
     SETUP_ENTERED,
+    SETUP_LEFT,
     WAIT_STARTS,
     boot_option,
     next_report,
@@ -97,3 +98,37 @@ def test_a_finding_of_the_self_test_offers_setup(boot, key, outcome):
     machine.wait_for_text("The CPU fan does not turn.")
     machine.press(key)
     assert machine.wait_for_log(f"boot report|{SETUP_ENTERED}")[0] == outcome
+
+
+def reports(machine):
+    return machine.log.count("boot report")
+
+
+def wait_for_the_prompt(machine):
+    """Keys typed before setup was given up are dropped with the console's input."""
+    machine.wait_for_signal(SETUP_LEFT)
+    machine.wait_for_text("No option to boot to.")
+    machine.wait_for_idle()
+
+
+# Without the board's pointer interface there is no graphical setup: F8 gives the text boot menu,
+# and the order is tried once before the board waits for a key, never round and round.
+def test_without_a_pointer_the_boot_menu_is_text_and_a_tried_order_waits_for_a_key(boot):
+    def variables(disk):
+        return [timeout(), boot_option(1, disk), boot_option(2, disk)]
+
+    machine = start_with_options(boot, variables, without=["pointer"])
+    machine.wait_for_signal(WAIT_STARTS)
+    machine.press("f8")
+    machine.wait_for_text("Please select boot device:")
+    assert "Enter Setup" not in machine.text()
+    machine.press("down", "enter")
+    assert [next_report(machine)[0] for _ in range(2)] == [2, 1]
+    wait_for_the_prompt(machine)
+    assert reports(machine) == 2
+
+    for key, tried in (("a", 4), ("del", 6)):
+        machine.press(key)
+        assert [next_report(machine)[0] for _ in range(2)] == [1, 2]
+        wait_for_the_prompt(machine)
+        assert reports(machine) == tried

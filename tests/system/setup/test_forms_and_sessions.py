@@ -274,3 +274,35 @@ def test_an_order_chosen_with_the_pointer_is_listed_before_it_is_saved(boot):
         assert re.search(rf"Boot Option #{position} \[Option {old} [^>]*->\[Option {new} ", lines)
     save_and_reset(machine)
     assert machine.variable("BootOrder") == words(3, 2, 1)
+
+
+def shown_hour(machine, y):
+    """The hour of the System Time row whose middle is at y."""
+    for line in machine.read_screen((VALUE_COLUMN - 240, y - 14, 840, y + 14)):
+        if found := re.search(r"\b(\d\d):\d\d:\d\d\b", line):
+            return int(found[1])
+    return None
+
+
+# The picker of the form's last rows opens with Set and Cancel in sight, and is worked with the
+# pointer alone: a click on a step button, the wheel over a field, a click on Set.
+def test_the_time_is_set_with_the_pointer_alone(boot):
+    machine = boot(variables=[timeout()])
+    machine.press("del")
+    _, y = machine.wait_for_label("System Time", FORM)
+    hour = shown_hour(machine, y)
+    assert hour is not None
+    machine.click(VALUE_COLUMN - 180, y)
+    set_button = machine.wait_for_label("Set", FORM)
+    cancel_button = machine.find_label("Cancel", FORM)
+    assert cancel_button and max(set_button[1], cancel_button[1]) < FORM[3] - 12
+    hour_field = (set_button[0] - 11, set_button[1] - 79)
+    machine.click(hour_field[0], hour_field[1] - 40)  # Its up button.
+    machine.move_pointer(*hour_field)
+    machine.scroll(2)
+    machine.move_pointer(hour_field[0], FORM[1] + 20)
+    machine.scroll(3)  # Over no field: nothing changes.
+    machine.click(*set_button)
+    machine.wait_until(lambda: machine.find_label("Set", FORM) is None, "the picker to close")
+    _, y = machine.wait_for_label("System Time", FORM)
+    assert shown_hour(machine, y) == (hour - 1) % 24

@@ -24,6 +24,17 @@ CVerticalListContainer::CVerticalListContainer(CView& parent)
       layout_(GetList().SetLayout(std::make_unique<CLinearLayout>(Axis::Vertical))) {
   SetTypeTag(kTypeTag);
   GetList().SetAutoHeight(true);
+  GetList().AddListener(ViewEvent::HeightChanged, [this] { KeepEndInSight(); });
+}
+
+// A list that has shrunk, as when a picker's panel closes, comes back down so that no room is left
+// empty below its end while its start is out of sight.
+void CVerticalListContainer::KeepEndInSight() {
+  CView& list = GetList();
+  const int lowest_y = std::min(GetContentView().GetHeight() - list.GetHeight(), 0);
+  if (list.GetY() >= lowest_y) return;
+  HoldStill();
+  list.SetY(lowest_y);
 }
 
 void CVerticalListContainer::ApplyAttributes(AttrList attributes) {
@@ -41,6 +52,21 @@ void CVerticalListContainer::ShowTopOf(const CView& child, int height) {
   if (room_above >= 0 && room_below >= 0) return;
   HoldStill();
   GetList().SetY(GetList().GetY() + (room_below < 0 ? room_below : -room_above));
+}
+
+void CVerticalListContainer::BringIntoSight(const CView& view) {
+  if (!GetList().IsAncestorOf(view)) return;
+  const gfx::Rect sight = GetContentView().GetBounds();
+  const gfx::Rect bounds = view.GetBounds();
+  int shift = 0;
+  if (bounds.bottom > sight.bottom || bounds.Height() > sight.Height()) {
+    shift = sight.bottom - bounds.bottom;
+  } else if (bounds.top < sight.top) {
+    shift = sight.top - bounds.top;
+  }
+  if (shift == 0) return;
+  HoldStill();
+  GetList().SetY(GetList().GetY() + shift);
 }
 
 bool CVerticalListContainer::OnKey(KeyAction action) {

@@ -21,6 +21,9 @@ class CVerticalListContainer final : public CListContainer {
   bool OnKey(KeyAction action) override;
   void OnNotification(NotifyCode code) override;
 
+ protected:
+  void BringIntoSight(const CView& view) override;
+
  private:
   void Step(Direction direction);
   // Scrolls to one end, and answers the focusable view that is nearest to it.
@@ -29,6 +32,7 @@ class CVerticalListContainer final : public CListContainer {
   void PageDown();
   void TurnPageTo(int list_y);
   void TouchLastRow();
+  void KeepEndInSight();
   void ScrollToFocus();
   int RowMargin() const;
 
