@@ -212,7 +212,8 @@ def test_by_pppoe_past_a_dead_line_and_a_refused_password(open_updater, internet
     press_internet_button(machine)
     log_in(machine)
     machine.wait_for_log("^trace PAP_FAIL")
-    expect_message(machine, "Connection Failed.")
+    machine.wait_for_label("Connection Failed.", PANEL)
+    expect_message(machine, "Invalid Password")
     requests = internet.sent("lcp && ppp.code == 1", "frame.time_relative")
     assert len(requests) >= 2 and gaps(requests)[0] > 2
     assert internet.sent("pap", "pap.peer_id", "pap.password") == [["user", "pass"]]
@@ -311,7 +312,8 @@ def test_by_pppoe_through_a_providers_concentrator(open_updater, internet, conce
     machine = open_updater(STACK_ON)
     dial(machine, guest, SECRET[::-1])
     machine.wait_for_log(f"^trace {method.upper()}_FAIL")
-    expect_message(machine, "Connection Failed.")
+    machine.wait_for_label("Connection Failed.", PANEL)
+    expect_message(machine, "Invalid Password")
 
     internet.serve_index(NEW_VERSION)
     press_internet_button(machine)

@@ -31,8 +31,8 @@ EFI_STATUS ReportFailure(PppoeFailCode code) {
   switch (code) {
     case PppoeFailCode::Discovery: break;
     case PppoeFailCode::Lcp: return Traced(EFI_UNSUPPORTED, "LCP_FAIL\n");
-    case PppoeFailCode::Pap: return Traced(EFI_INVALID_PARAMETER, "PAP_FAIL\n");
-    case PppoeFailCode::Chap: return Traced(EFI_INVALID_PARAMETER, "CHAP_FAIL\n");
+    case PppoeFailCode::Pap: return Traced(kLoginRefused, "PAP_FAIL\n");
+    case PppoeFailCode::Chap: return Traced(kLoginRefused, "CHAP_FAIL\n");
     case PppoeFailCode::Ipcp: return Traced(EFI_UNSUPPORTED, "IPCP_FAIL\n");
   }
   return Traced(EFI_UNSUPPORTED, "Discovery fail\n");
