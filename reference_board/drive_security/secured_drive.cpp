@@ -1,5 +1,7 @@
 #include "reference_board/drive_security/secured_drive.h"
 
+#include <mbedtls/sha256.h>
+
 #include "reference_board/common/log.h"
 #include "reference_board/common/settings.h"
 #include "uefi/abi/file_system.h"
@@ -10,10 +12,18 @@ namespace {
 
 constexpr EFI_GUID kDriveMemory = "9C4B61E7-D305-48FA-B72E-1F86A0C5D493"_guid;
 
-bool IsSet(const HddPassword& password) { return password[0] != '\0'; }
+using Digest = std::array<uint8_t, 32>;
 
-HddPassword CopyOf(const char* text) {
-  return *ReadAt<HddPassword>(ViewOf(text, sizeof(HddPassword)));
+bool IsSet(const Digest& digest) { return digest != Digest{}; }
+
+// The hash reads the caller's buffer in place and wipes its own state.
+Digest DigestOf(const char* text) {
+  Digest digest = {};
+  if (text[0] != '\0') {
+    mbedtls_sha256_ret(reinterpret_cast<const uint8_t*>(text), sizeof(HddPassword), digest.data(),
+                       /*is224=*/0);
+  }
+  return digest;
 }
 
 }  // namespace
@@ -66,7 +76,7 @@ uint32_t SecuredDrive::Flags() const {
 EFI_STATUS SecuredDrive::Set(HddPasswordKind kind, const char* text) {
   if (locked_ || frozen_ || NumberSetting(u"drive_refuses_passwords") != 0) return EFI_DEVICE_ERROR;
   Passwords changed = passwords_;
-  changed[kind] = CopyOf(text);
+  changed[kind] = DigestOf(text);
   return Store(changed);
 }
 
@@ -94,7 +104,7 @@ EFI_STATUS SecuredDrive::Freeze() {
 }
 
 bool SecuredDrive::Matches(HddPasswordKind kind, const char* text) {
-  return IsSet(passwords_[kind]) && passwords_[kind] == CopyOf(text);
+  return IsSet(passwords_[kind]) && passwords_[kind] == DigestOf(text);
 }
 
 EFI_STATUS SecuredDrive::Store(const Passwords& passwords) {

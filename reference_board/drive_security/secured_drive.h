@@ -7,8 +7,10 @@
 
 namespace vorq::board {
 
-// The passwords are kept in a variable, in place of the drive's own hidden sectors. Every start
-// counts as a power-on: a drive with a user password is locked, and has five tries.
+// The passwords are kept in a variable, in place of the drive's own hidden sectors, as SHA-256
+// digests: the host's memory is no place for them, and a search of it finds only what the setup
+// driver left. Every start counts as a power-on: a drive with a user password is locked, and has
+// five tries.
 class SecuredDrive : HddSecurityProtocol, Pinned {
  public:
   explicit SecuredDrive(const SataDrive& drive);
@@ -21,11 +23,14 @@ class SecuredDrive : HddSecurityProtocol, Pinned {
  private:
   static constexpr int kTries = 5;
 
-  struct Passwords {
-    HddPassword user;
-    HddPassword master;
+  // Of the 33-byte password; all zero when there is none.
+  using Digest = std::array<uint8_t, 32>;
 
-    HddPassword& operator[](HddPasswordKind kind) {
+  struct Passwords {
+    Digest user;
+    Digest master;
+
+    Digest& operator[](HddPasswordKind kind) {
       return kind == HddPasswordKind::User ? user : master;
     }
   };

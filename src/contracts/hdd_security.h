@@ -25,7 +25,8 @@ struct HddSecurityDeviceRecord {
   bool locked;
   bool unlocked_by_master;
   bool prompted;
-  HddPassword password;  // What unlocked the drive; wiped before anything is booted.
+  // Always zero: a password is kept only for the call that sends it to the drive.
+  HddPassword password;
   EFI_HANDLE handle;
 };
 static_assert(sizeof(HddSecurityDeviceRecord) == 64);

@@ -97,10 +97,10 @@ std::optional<String> FormatDriveBootOptionName(const DevicePath& path, StringVi
   if (disk == partition->handle) return std::nullopt;
 
   const String model = GetDriveModelString(disk);
-  const std::optional<uint32_t> label = GetSataPortLabel(disk);
-  if (!label) return model.empty() ? String(name) : Format(u"%s (%s)", name, model);
-  if (*label == kM2PortLabel) return Format(u"%s (M.2: %s)", name, model);
-  return Format(u"%s (SATA6G_%d: %s)", name, *label + 1, model);
+  const std::optional<DriveConnector> connector = GetSataPortLabel(disk);
+  if (!connector) return model.empty() ? String(name) : Format(u"%s (%s)", name, model);
+  if (connector->m2) return Format(u"%s (M.2: %s)", name, model);
+  return Format(u"%s (SATA6G_%d: %s)", name, connector->sata_label + 1, model);
 }
 
 void RenameDriveBootOptions(Post& post) {

@@ -10,7 +10,7 @@
 namespace vorq::post {
 namespace {
 
-constexpr uint32_t kChipsetPortLabels[] = {0, 1, kM2PortLabel, 5, 2, 3, 6, 7};
+constexpr uint32_t kChipsetPortLabels[] = {0, 1, 4, 5, 2, 3, 6, 7};
 constexpr uint32_t kPortCount = std::size(kChipsetPortLabels);
 
 constexpr uint8_t kSecondIdeFunction = 5;
@@ -52,10 +52,16 @@ Result<PciIds> ReadControllerIds(const uefi::DevicePath& path) {
   return ids;
 }
 
-std::optional<uint32_t> GetAhciPortLabel(PciPlace place, PciIds ids, uint32_t port) {
+std::optional<DriveConnector> Sata(std::optional<uint32_t> label) {
+  if (!label) return std::nullopt;
+  return DriveConnector{.sata_label = *label};
+}
+
+// The chipset's controller has no port on the M.2 connector.
+std::optional<DriveConnector> GetAhciPortLabel(PciPlace place, PciIds ids, uint32_t port) {
   if (place == kChipsetPlace && ids.vendor == kChipsetVendor &&
       std::ranges::count(kChipsetControllers, ids.device) != 0) {
-    return GetChipsetPortLabel(port);
+    return Sata(GetChipsetPortLabel(port));
   }
   const bool in_processor =
       place == kSouthBridgePlace || (std::ranges::count(kM2Wirings, place, &M2Wiring::place) != 0 &&
@@ -64,7 +70,7 @@ std::optional<uint32_t> GetAhciPortLabel(PciPlace place, PciIds ids, uint32_t po
   const bool is_m2 = std::ranges::any_of(kM2Wirings, [&](const M2Wiring& wiring) {
     return wiring.place == place && wiring.port == port;
   });
-  return is_m2 ? kM2PortLabel : port;
+  return is_m2 ? kM2Connector : DriveConnector{.sata_label = port};
 }
 
 }  // namespace
@@ -81,7 +87,7 @@ std::optional<uint32_t> GetIdePortLabel(uint32_t channel, uint32_t device, uint8
   return label;
 }
 
-std::optional<uint32_t> GetSataPortLabel(EFI_HANDLE disk) {
+std::optional<DriveConnector> GetSataPortLabel(EFI_HANDLE disk) {
   const uefi::DevicePath path = uefi::DevicePath::OfHandle(disk).ValueOr({});
   std::optional<PciPlace> place;
   std::optional<uint8_t> bus;
@@ -97,7 +103,7 @@ std::optional<uint32_t> GetSataPortLabel(EFI_HANDLE disk) {
       Failed(info->WhichIde(info, &channel, &device))) {
     return std::nullopt;
   }
-  if (bus == MSG_ATAPI_DP) return GetIdePortLabel(channel, device, place->function);
+  if (bus == MSG_ATAPI_DP) return Sata(GetIdePortLabel(channel, device, place->function));
   const Result<PciIds> ids = ReadControllerIds(path);
   return ids ? GetAhciPortLabel(*place, *ids, channel) : std::nullopt;
 }

@@ -17,7 +17,7 @@ namespace {
 
 using Record = HddSecurityDeviceRecord;
 
-// A password as the drive takes it, which leaves no copy on the stack.
+// A password as the drive takes it, upper-cased, which leaves no copy on the stack.
 struct SentPassword : Pinned {
   explicit SentPassword(StringView text) {
     std::ranges::transform(text.substr(0, kLongestHddPassword), bytes.begin(),
@@ -27,10 +27,6 @@ struct SentPassword : Pinned {
 
   HddPassword bytes = {};
 };
-
-void ForgetPasswords(std::vector<Record>& records) {
-  for (Record& record : records) Wipe(MutableBytesOf(record.password));
-}
 
 // In every language of the package, or else in every language of the platform.
 StringId AddDeviceNameString(StringView text) {
@@ -87,14 +83,11 @@ bool KeepsItsUnlockedState(const AtaIdentifyData& drive) {
 
 }  // namespace
 
-HddSecurity::~HddSecurity() { ForgetPasswords(records); }
-
 uint16_t HddSecurity::EnumerateHddSecurityDevices() {
   const std::vector<EFI_HANDLE> handles = uefi::LocateHandles(HddSecurityProtocol::kGuid);
   if (std::ranges::is_permutation(handles, enumerated_handles)) return shared_count;
 
   std::vector<Record> found;
-  found.reserve(handles.size());  // Growing would leave passwords in freed memory.
   std::optional<uint32_t> ahci_port;
   for (EFI_HANDLE handle : handles) {
     const auto known = std::ranges::find(records, handle, &Record::handle);
@@ -104,7 +97,6 @@ uint16_t HddSecurity::EnumerateHddSecurityDevices() {
       found.push_back(*record);
     }
   }
-  ForgetPasswords(records);
   records = std::move(found);
   enumerated_handles = handles;
   shared_records = records.data();
@@ -133,13 +125,13 @@ EFI_STATUS UnlockHddWithPassword(StringView text, Record& record, HddPasswordKin
   const SentPassword password(text);
   if (Failed(record.drive->Unlock(record.drive, kind, password.bytes.data())))
     return EFI_ACCESS_DENIED;
-  record.password = password.bytes;
   record.locked = false;
   if (kind == HddPasswordKind::Master) record.unlocked_by_master = true;
   return EFI_SUCCESS;
 }
 
-EFI_STATUS HddSecurity::SetHddPassword(size_t index, StringView text, HddPasswordKind kind) {
+EFI_STATUS HddSecurity::SetHddPassword(size_t index, StringView text, HddPasswordKind kind,
+                                       StringView current) {
   const Record* record = GetHddSecurityDevice(index);
   if (record == nullptr) {
     TRY(engine::ShowMessageBox(u"", engine::GetOwnString(strings::kDrivePasswordUnsupported)));
@@ -147,13 +139,16 @@ EFI_STATUS HddSecurity::SetHddPassword(size_t index, StringView text, HddPasswor
   }
   if ((TRY(ReadHddStatus(*record)) & HddSecurityProtocol::kLocked) != 0) return EFI_ACCESS_DENIED;
   HddSecurityProtocol* drive = record->drive;
-  if (text.empty()) return drive->ClearPassword(drive, kind, record->password.data());
+  if (text.empty()) {
+    const EFI_STATUS cleared =
+        drive->ClearPassword(drive, kind, SentPassword(current).bytes.data());
+    return Failed(cleared) ? EFI_SECURITY_VIOLATION : EFI_SUCCESS;
+  }
   return drive->SetPassword(drive, kind, SentPassword(text).bytes.data(), 0);
 }
 
 void FinishHddSecurity(Post& post) {
   HddSecurity& security = post.hdd_security();
-  ForgetPasswords(security.records);
   if (security.frozen) return;
   for (EFI_HANDLE handle : uefi::LocateHandles(HddSecurityProtocol::kGuid)) {
     auto* drive = uefi::FindProtocol<HddSecurityProtocol>(handle);

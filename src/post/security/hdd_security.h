@@ -14,14 +14,15 @@ class Post;
 struct HddSecurity : Instance<HddSecurity> {
   // The records name the engine's string package, so drives are enumerated once it has started.
   explicit HddSecurity(Post& owner) : post(owner) {}
-  ~HddSecurity();
 
   // A drive that was seen before keeps its record. Answers how many there are.
   uint16_t EnumerateHddSecurityDevices();
   // Null when there is no such drive. Valid until the next enumeration.
   HddSecurityDeviceRecord* GetHddSecurityDevice(size_t index);
-  // An empty text clears the password, with the one that unlocked the drive.
-  EFI_STATUS SetHddPassword(size_t index, StringView text, HddPasswordKind kind);
+  // An empty text clears the password, for which the drive checks `current`: its refusal is
+  // EFI_SECURITY_VIOLATION.
+  EFI_STATUS SetHddPassword(size_t index, StringView text, HddPasswordKind kind,
+                            StringView current = {});
 
   std::vector<HddSecurityDeviceRecord> records;
   std::vector<EFI_HANDLE> enumerated_handles;
@@ -40,12 +41,12 @@ struct HddSecurity : Instance<HddSecurity> {
 Result<uint16_t> ReadHddStatus(const HddSecurityDeviceRecord& record);
 Result<uint32_t> ReadHddPasswordFlags(const HddSecurityDeviceRecord& record);
 
-// Drives hold their passwords in upper case. EFI_ACCESS_DENIED when the drive refuses.
+// Drives hold their passwords in upper case. EFI_ACCESS_DENIED when the drive refuses. Nothing
+// keeps the password.
 EFI_STATUS UnlockHddWithPassword(StringView text, HddSecurityDeviceRecord& record,
                                  HddPasswordKind kind);
 
-// Freezes every drive's security state, so that no started image can set a password, and forgets
-// the passwords.
+// Freezes every drive's security state, so that no started image can set a password.
 void FinishHddSecurity(Post& post);
 
 // Makes the unlocked drives lock again at the coming reset.

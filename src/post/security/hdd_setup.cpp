@@ -78,11 +78,11 @@ EFI_STATUS CheckHddPasswordEntry(engine::VariableCache& cache, HddSecurity& secu
 }
 
 EFI_STATUS SetHddPasswordFromControl(HddSecurity& security, const engine::ControlRecord& question,
-                                     StringView text) {
+                                     StringView text, StringView current) {
   if (question.variable_index != engine::kVarIndexHddSecurity) return EFI_UNSUPPORTED;
   const EFI_STATUS status =
-      security.SetHddPassword(security.selected_drive, text, KindOf(question));
-  return Failed(status) ? EFI_ACCESS_DENIED : EFI_SUCCESS;
+      security.SetHddPassword(security.selected_drive, text, KindOf(question), current);
+  return Succeeded(status) || status == EFI_SECURITY_VIOLATION ? status : EFI_ACCESS_DENIED;
 }
 
 }  // namespace vorq::post

@@ -25,9 +25,10 @@ EFI_STATUS CheckHddPasswordEntry(engine::VariableCache& cache, HddSecurity& secu
                                  const engine::ControlRecord& question,
                                  std::optional<StringView> text = std::nullopt);
 
-// EFI_UNSUPPORTED means that the question is not a drive's, and the caller stores the text itself.
-// A drive's refusal is EFI_ACCESS_DENIED.
+// An empty text clears the password, and then the drive checks `current` itself; it is not asked
+// for beforehand. EFI_UNSUPPORTED means that the question is not a drive's, and the caller stores
+// the text itself. A drive's refusal is EFI_ACCESS_DENIED; of `current`, EFI_SECURITY_VIOLATION.
 EFI_STATUS SetHddPasswordFromControl(HddSecurity& security, const engine::ControlRecord& question,
-                                     StringView text);
+                                     StringView text, StringView current = {});
 
 }  // namespace vorq::post

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/secret_in_hand.h"
 #include "engine/hii_font.h"
 #include "engine/hooks.h"
 #include "post/boot/status_codes.h"
@@ -98,6 +99,7 @@ class HddPrompt {
 };
 
 void PromptHddPassword(Post& post, HddSecurityDeviceRecord& record) {
+  const SecretInHand in_hand;
   engine::CallPollPostKeysHook();
   ResetConsoleInput();
   uefi::BroadcastProtocolGuid(kHddPromptStartsSignal);

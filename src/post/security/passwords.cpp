@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/secret_in_hand.h"
 #include "contracts/key_code_input.h"
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
@@ -67,10 +68,13 @@ AccessLevel ReadUntilAccepted(Post& post, uint8_t& tries, CellPosition input) {
 
 void PassGate(Post& post, PasswordGate gate) {
   uint8_t tries = kTries;
-  if (const auto provider = ShareEngineStateWithUiProvider(post)) {
-    SetSystemAccess(post, (*provider)->PromptForPassword(gate, &tries, nullptr));
-  } else {
-    PromptForPassword(post, tries);
+  {
+    const SecretInHand in_hand;
+    if (const auto provider = ShareEngineStateWithUiProvider(post)) {
+      SetSystemAccess(post, (*provider)->PromptForPassword(gate, &tries, nullptr));
+    } else {
+      PromptForPassword(post, tries);
+    }
   }
   if (post.access_level == AccessLevel::None) HaltForGood();
 }

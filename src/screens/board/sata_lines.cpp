@@ -22,6 +22,8 @@ constexpr uint32_t kExtendedSignatureLeaf = 0x80000001;
 constexpr uint32_t kSignatureMask = 0x0FFF0F00;
 constexpr uint32_t kPackageShift = 28;
 constexpr uint32_t kSocketPackage = 2;
+// The last line is the M.2 slot's. On this page the chipset's port 2 is shown there too.
+constexpr uint32_t kM2Line = kSataLines - 1;
 
 // How one generation of processors is wired to the connectors.
 struct Wiring {
@@ -117,7 +119,7 @@ std::optional<uint32_t> FindLine(EFI_DISK_INFO_PROTOCOL& disk, const Wiring& wir
   if (Failed(disk.WhichIde(&disk, &channel, &device))) return std::nullopt;
   if (ide_mode) return post::GetIdePortLabel(channel, device, root_function.function);
   if (root_function == wiring.chipset_bridge) return post::GetChipsetPortLabel(channel);
-  return channel == wiring.m2_port ? post::kM2PortLabel : channel;
+  return channel == wiring.m2_port ? kM2Line : channel;
 }
 
 Result<IdentifyData> Identify(EFI_DISK_INFO_PROTOCOL& disk) {
@@ -150,7 +152,7 @@ String Describe(const IdentifyData& drive) {
 }
 
 String MakeLine(size_t line, StringView device) {
-  return LabelledLine(line == post::kM2PortLabel ? u"M.2" : Format(u"SATA6G_%d", line + 1), device);
+  return LabelledLine(line == kM2Line ? u"M.2" : Format(u"SATA6G_%d", line + 1), device);
 }
 
 }  // namespace

@@ -80,24 +80,37 @@ PasswordCheckResult ValidatePasswordEntry(engine::Engine& engine, post::HddSecur
   if (engine::IsPasswordVariableControl(control)) {
     for (String* text : {&entry.current, &entry.fresh, &entry.confirmation}) UpperCaseText(*text);
   }
+  const bool leaves_none = entry.fresh.empty() && entry.confirmation.empty();
   if (HasStoredPassword(cache, drives, control)) {
     if (entry.current.empty()) return Refused;
-    if (!IsCurrentPassword(cache, drives, control, entry.current)) return CurrentIsWrong;
-    if (entry.fresh.empty() && entry.confirmation.empty() && !IsDrivePassword(control)) {
-      return ToBeCleared;
+    // A drive checks the current password as it clears it, and is asked only once.
+    const bool clears_drive =
+        IsDrivePassword(control) && leaves_none && HasValidLength(control, entry.fresh);
+    if (!clears_drive && !IsCurrentPassword(cache, drives, control, entry.current)) {
+      return CurrentIsWrong;
     }
+    if (leaves_none && !IsDrivePassword(control)) return ToBeCleared;
   }
   if (entry.fresh != entry.confirmation || !HasValidLength(control, entry.fresh)) return Refused;
-  return StorePassword(engine, drives, control, entry.fresh) == EFI_SUCCESS ? Stored : Refused;
+  switch (StorePassword(engine, drives, control, entry.fresh, entry.current)) {
+    case EFI_SUCCESS: return Stored;
+    case EFI_SECURITY_VIOLATION: return CurrentIsWrong;
+    default: return Refused;
+  }
 }
 
 EFI_STATUS StorePassword(engine::Engine& engine, post::HddSecurity& drives,
-                         const ControlRecord& control, StringView text) {
+                         const ControlRecord& control, StringView text, StringView current) {
   engine::VariableCache& cache = engine.values().cache;
   engine::SavePreviousString(engine, &control, text);
   engine::SavePreviousValue(engine, &control);
+  // For the owner's callback alone, which takes them; a store that ends before it wipes them.
+  const ScopeExit forget([&engine] {
+    engine::SavePreviousString(engine, nullptr, {});
+    engine::SavePreviousValue(engine, nullptr);
+  });
   if (IsDrivePassword(control)) {
-    TRY(post::SetHddPasswordFromControl(drives, control, text));
+    TRY(post::SetHddPasswordFromControl(drives, control, text, current));
     post::RefreshHddSecurityConfig(cache, drives);
   } else {
     Bytes stored = StoredForm(control, text);

@@ -44,8 +44,10 @@ PasswordCheckResult ValidatePasswordEntry(engine::Engine& engine, post::HddSecur
                                           const engine::ControlRecord& control,
                                           PasswordEntry entry);
 
-// An empty text clears the password.
+// An empty text clears the password. A drive checks `current` as it clears its password, and its
+// refusal is EFI_SECURITY_VIOLATION.
 EFI_STATUS StorePassword(engine::Engine& engine, post::HddSecurity& drives,
-                         const engine::ControlRecord& control, StringView text);
+                         const engine::ControlRecord& control, StringView text,
+                         StringView current = {});
 
 }  // namespace vorq::screens

@@ -1,5 +1,6 @@
 #include "screens/dialogs/password_dialog.h"
 
+#include "base/secret_in_hand.h"
 #include "contracts/key_action.h"
 #include "engine/ifr/readers.h"
 #include "post/post.h"
@@ -32,6 +33,7 @@ struct PasswordDialog {
 
   Session& session;
   engine::ControlRef control;
+  std::optional<SecretInHand> in_hand;  // From the opening until the typed texts are gone.
   std::optional<PasswordEntry> entry;
   NodeRef page;
 };
@@ -39,6 +41,7 @@ struct PasswordDialog {
 void Close(PasswordDialog& dialog) {
   dialog.page = nullptr;
   dialog.entry.reset();
+  dialog.in_hand.reset();
   ShowCurrentScreen(dialog.session);
 }
 
@@ -63,6 +66,7 @@ void OfferClearing(Session& session, const engine::ControlRef& control) {
 }
 
 void OnPasswordOk(PasswordDialog& dialog) {
+  const SecretInHand in_hand;
   const engine::ControlRef control = dialog.control;
   const PasswordEntry entry = dialog.entry.value_or(PasswordEntry());
   Session& session = dialog.session;
@@ -124,6 +128,7 @@ void OpenPasswordDialog(Session& session, const engine::ControlRef& control) {
   post::Post& post = session.post();
   const bool asks_for_current = HasStoredPassword(post.cache(), post.hdd_security(), *control);
   dialog.control = control;
+  if (!dialog.in_hand) dialog.in_hand.emplace();
   dialog.page =
       BuildDialog(session, kFrame,
                   PageTable(kRows).subspan(asks_for_current ? 0 : kCurrentPasswordRows), kLayout);

@@ -1,10 +1,12 @@
 #include "uefi/runtime/heap.h"
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "base/bytes.h"
 #include "base/scope.h"
+#include "base/secret_in_hand.h"
 #include "uefi/firmware.h"
 
 namespace vorq::uefi {
@@ -54,6 +56,7 @@ void* Heap::Allocate(size_t size) {
 void Heap::Free(void* memory) {
   if (memory == nullptr) return;
   Block* block = static_cast<Block*>(memory) - 1;
+  if (IsSecretInHand()) std::memset(memory, 0, block->capacity);
   if (block->capacity > kLargestSmallBlock) {
     BootServices().FreePool(block->pool_allocation);
     return;

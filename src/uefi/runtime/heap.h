@@ -7,7 +7,8 @@
 namespace vorq::uefi {
 
 // The firmware's pool is slow, and aligns to 8 bytes only. Small blocks are therefore cut from
-// larger chunks and recycled by size; large ones are pool allocations of their own.
+// larger chunks and recycled by size; large ones are pool allocations of their own. While a secret
+// is in hand (base/secret_in_hand.h), each block is zeroed as it is freed, whoever its owner was.
 // Notify functions may use the heap while the code that they interrupted is using it.
 class Heap {
  public:

@@ -83,15 +83,15 @@ TEST_F(HddSecurityTest, ADriveWithoutTriesLeftOnlyAsksForAPowerCycle) {
   EXPECT_THAT(firmware_.log().error_codes, IsEmpty());
 }
 
-TEST_F(HddSecurityTest, NoPasswordOutlivesTheFreeze) {
+TEST_F(HddSecurityTest, NoRecordKeepsThePasswordAndTheDriveIsFrozenOnce) {
   Prompt();
   firmware_.keyboard().Type(u"abc\r");
   const HddSecurityDeviceRecord& shared = **drive_.device_records;
-  EXPECT_STREQ(shared.password.data(), "ABC");
+  EXPECT_FALSE(shared.locked);
+  EXPECT_EQ(shared.password, HddPassword{});
   FinishHddSecurity(post_);
   FinishHddSecurity(post_);
   EXPECT_EQ(drive_.freezes, 1);
-  EXPECT_EQ(shared.password, HddPassword{});
 }
 
 }  // namespace

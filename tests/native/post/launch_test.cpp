@@ -259,23 +259,31 @@ class DriveNamesTest : public LaunchTest {
   std::vector<EFI_HANDLE> attached_;
 };
 
+// Only the ports wired to the board's M.2 connector are called M.2; the others are SATA connectors,
+// SATA6G_5 among them.
 TEST_F(DriveNamesTest, TheControllerAndPortGiveTheConnector) {
-  const std::pair<Wiring, std::optional<uint32_t>> cases[] = {
-      {{0, 1, 0x43B51022, 2}, kM2PortLabel},
-      {{0, 1, 0x43B51022, 4}, 2},
-      {{0, 1, 0x43B51022, 8}, std::nullopt},
-      {{0, 1, 0x43B58086, 0}, std::nullopt},
-      {{0, 0, 0x79011022, 5}, kM2PortLabel},
-      {{0, 0, 0x79011022, 0}, 0},
-      {{0, 2, 0x79041022, 3}, kM2PortLabel},
-      {{0x11, 0, 0x78011022, 1}, kM2PortLabel},
-      {{0, 0, 0x79011022, 0, MSG_NVME_NAMESPACE_DP}, std::nullopt},
-      {{9, 5, 0, 1, MSG_ATAPI_DP}, 5},
-      {{9, 5, 0, 2, MSG_ATAPI_DP}, std::nullopt},
+  const std::pair<Wiring, StringView> cases[] = {
+      {{0, 1, 0x43B51022, 2}, u"OS (SATA6G_5: )"},
+      {{0, 1, 0x43B51022, 4}, u"OS (SATA6G_3: )"},
+      {{0, 1, 0x43B51022, 8}, u"OS"},
+      {{0, 1, 0x43B58086, 0}, u"OS"},
+      {{0, 0, 0x79011022, 5}, u"OS (M.2: )"},
+      {{0, 0, 0x79011022, 0}, u"OS (SATA6G_1: )"},
+      {{0, 0, 0x79011022, 4}, u"OS (SATA6G_5: )"},
+      {{0, 2, 0x79041022, 3}, u"OS (M.2: )"},
+      {{0x11, 0, 0x78011022, 1}, u"OS (M.2: )"},
+      {{0x11, 0, 0x78011022, 4}, u"OS (SATA6G_5: )"},
+      {{0, 0, 0x79011022, 0, MSG_NVME_NAMESPACE_DP}, u"OS"},
+      {{9, 5, 0, 1, MSG_ATAPI_DP}, u"OS (SATA6G_6: )"},
+      {{9, 4, 0, 0, MSG_ATAPI_DP}, u"OS (SATA6G_1: )"},
+      {{9, 5, 0, 0, MSG_ATAPI_DP}, u"OS (SATA6G_5: )"},
+      {{9, 5, 0, 2, MSG_ATAPI_DP}, u"OS"},
   };
-  for (const auto& [wiring, label] : cases) {
+  for (const auto& [wiring, name] : cases) {
     Attach(wiring);
-    EXPECT_EQ(GetSataPortLabel(disk()), label) << std::hex << wiring.ids << " " << wiring.port;
+    Mount();
+    EXPECT_EQ(FormatDriveBootOptionName(Path(partition_), u"OS"), name)
+        << std::hex << wiring.ids << " " << wiring.port;
   }
 }
 

@@ -51,10 +51,20 @@ struct Drive : HddSecurityProtocol {
     };
     Unlock = [](Self* self, HddPasswordKind kind, const char* text) {
       Drive& drive = Of(self);
+      drive.checks += 'u';
       if (kind != HddPasswordKind::User || drive.password.data() != std::string_view(text)) {
         return EFI_DEVICE_ERROR;
       }
       drive.locked = false;
+      return EFI_SUCCESS;
+    };
+    ClearPassword = [](Self* self, HddPasswordKind kind, const char* current) {
+      Drive& drive = Of(self);
+      drive.checks += 'c';
+      if (kind != HddPasswordKind::User || drive.password.data() != std::string_view(current)) {
+        return EFI_DEVICE_ERROR;
+      }
+      drive.password = {};
       return EFI_SUCCESS;
     };
     FreezeLock = [](Self*) { return EFI_SUCCESS; };
@@ -68,8 +78,17 @@ struct Drive : HddSecurityProtocol {
     handles.Install(kHddSecurityReadyGuid, nullptr);
   }
 
+  // Whether no record of the setup driver's holds a password.
+  bool RecordsNoPassword() const {
+    const std::span records(*device_records, *device_count);
+    return std::ranges::all_of(records, [](const HddSecurityDeviceRecord& record) {
+      return record.password == HddPassword{};
+    });
+  }
+
   HddPassword password = {};
   bool locked = false;
+  std::string checks;  // 'u' for each unlock, 'c' for each clear.
 };
 
 // The watch outlives the machine, so that its switch-off is searched too.
@@ -177,7 +196,30 @@ TEST_F(SecretsTest, TheDrivePassword) {
   ASSERT_TRUE(firmware.text_screen().Shows(u"Enter User password:"));
   EnterSecret();
   EXPECT_FALSE(drive_.locked);
+  EXPECT_TRUE(drive_.RecordsNoPassword());
   ExpectNoTrace();
+
+  // Replaced in setup, where the current password is asked for: it stays nowhere either.
+  EnterAdvancedMode();
+  Open(u"Main", {u"Security", u"Vault", u"Set User Password"});
+  EnterSecret();
+  Type(u"2468\r2468\r\r");
+  ASSERT_EQ(drive_.password.data(), std::string_view("2468"));
+  EXPECT_TRUE(drive_.RecordsNoPassword());
+  ExpectNoTrace();
+
+  // Cleared with the current password, which the drive checks once: a wrong one is refused.
+  drive_.checks.clear();
+  GoTo(u"Set User Password");
+  Enter();
+  Type(u"1357\r\r\r\r");
+  ASSERT_TRUE(Shows(u"Invalid Current Password. Retry?"));
+  EXPECT_EQ(drive_.checks, "c");
+  Enter();
+  Type(u"2468\r\r\r\r");
+  EXPECT_EQ(drive_.password, HddPassword{});
+  EXPECT_EQ(drive_.checks, "cc");
+  EXPECT_TRUE(drive_.RecordsNoPassword());
 }
 
 TEST_F(SecretsTest, ThePppoePassword) {

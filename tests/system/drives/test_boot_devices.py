@@ -2,6 +2,7 @@
 
 import struct
 
+import pytest
 from disk_image import DiskImage
 from harness import Variable
 from harness.boot_variables import (
@@ -103,15 +104,17 @@ def test_the_boot_menu_boots_the_order_after_escape_and_marks_a_choice(boot):
     assert machine.variable("BbsPopupCalled") == bytes.fromhex("AA55AA55")
 
 
-def test_an_option_on_a_board_port_carries_its_label(boot, tmp_path):
+# Port 1 of that controller is wired to the M.2 connector; port 4 is a SATA connector like port 2.
+@pytest.mark.parametrize("port, label", [(2, "SATA6G_3"), (4, "SATA6G_5")])
+def test_an_option_on_a_board_port_carries_its_label(boot, tmp_path, port, label):
     disk = DiskImage.create(tmp_path / "board-port.img", report_disk())
     machine = boot(
         variables=[timeout(), boot_option(1, disk)],
         qemu_options=[
             *("-device", "ahci,id=board,addr=0x11"),
             *("-drive", f"if=none,id=labelled,format=raw,file={disk.path}"),
-            *("-device", "ide-hd,drive=labelled,bus=board.2"),
+            *("-device", f"ide-hd,drive=labelled,bus=board.{port}"),
         ],
     )
     open_boot_tab(machine)
-    machine.wait_for_label("SATA6G_3", FORM)
+    machine.wait_for_label(label, FORM)

@@ -1,5 +1,7 @@
 """A disk's passwords: asked for at POST, and set and cleared in setup."""
 
+import hashlib
+
 from harness import Variable
 from harness.boot_variables import (
     WAIT_STARTS,
@@ -16,7 +18,12 @@ NON_VOLATILE = 1
 
 
 def held_by_drive(user="", master=""):
-    return b"".join(text.encode().ljust(33, b"\0") for text in (user, master))
+    """The drive keeps a digest of each password, or zeros for none."""
+
+    def digest(text):
+        return hashlib.sha256(text.encode().ljust(33, b"\0")).digest() if text else bytes(32)
+
+    return digest(user) + digest(master)
 
 
 def start(boot, *variables, **options):
@@ -95,8 +102,8 @@ def test_a_disk_that_refuses_a_password_is_not_reported_as_secured(boot):
     assert machine.variable("DrivePasswords0") is None
 
 
-def test_a_password_set_in_setup_leaves_no_trace_but_in_the_drive(boot):
-    secret = "qzvkxwjmht"  # The drive keeps it in upper case.
+def test_a_password_set_changed_and_cleared_in_setup_leaves_no_trace(boot):
+    secret, replacement = "qzvkxwjmht", "bnrfydpgcs"
     machine = start(boot, timeout())
     open_user_password(machine)
     enter(machine, secret, secret, "")
@@ -104,3 +111,21 @@ def test_a_password_set_in_setup_leaves_no_trace_but_in_the_drive(boot):
     machine.wait_until(lambda: machine.variable("DrivePasswords0") == held, "the drive's password")
     machine.wait_until(lambda: machine.find_label("Confirm", DIALOG) is None, "the dialog to close")
     assert machine.traces_in_ram(secret) == {}
+
+    machine.press("f10", "enter")
+    machine.wait_for_text("Enter User password:")
+    enter(machine, secret)
+    open_user_password(machine)
+    enter(machine, secret, replacement, replacement, "")
+    held = held_by_drive(replacement.upper())
+    machine.wait_until(lambda: machine.variable("DrivePasswords0") == held, "the new password")
+    machine.wait_until(lambda: machine.find_label("Confirm", DIALOG) is None, "the dialog to close")
+    assert machine.traces_in_ram(secret) == {}
+    assert machine.traces_in_ram(replacement) == {}
+
+    machine.press("enter")  # The row is still focused.
+    machine.wait_for_label("Confirm", DIALOG)
+    enter(machine, replacement, "", "", "")
+    machine.wait_until(lambda: machine.variable("DrivePasswords0") == held_by_drive())
+    machine.wait_until(lambda: machine.find_label("Confirm", DIALOG) is None, "the dialog to close")
+    assert machine.traces_in_ram(replacement) == {}

@@ -17,7 +17,7 @@ from disk_image import DiskImage
 from emulator import Emulator
 from PIL import Image
 
-from . import crash, input_events, reading, snapshots
+from . import crash, input_events, ram_search, reading, snapshots
 from .qmp import Qmp
 from .service import BLIT_HISTORY, BOARD_SETTINGS, GLOBAL, Operation, Service, Variable
 
@@ -437,11 +437,12 @@ class Machine:
             path.unlink()
 
     def traces_in_ram(self, text):
-        """How often the guest's memory holds `text`, by its form ("UTF-16" or "ASCII")."""
-        memory = self.ram()
-        forms = {"UTF-16": text.encode("utf-16-le"), "ASCII": text.encode("ascii")}
-        counts = {name: memory.count(form) for name, form in forms.items()}
-        return {name: count for name, count in counts.items() if count}
+        """How often the guest's memory holds `text`, by its form: whole ("UTF-16", "ASCII", each
+        also in upper case) or a character at every Nth byte; but what the platform keeps."""
+        counts = {}
+        for trace in ram_search.traces(self.ram(), text):
+            counts[trace.form] = counts.get(trace.form, 0) + 1
+        return counts
 
     def save_evidence(self, folder):
         folder.mkdir(parents=True, exist_ok=True)

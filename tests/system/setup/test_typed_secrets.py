@@ -13,7 +13,7 @@ NETWORK_STACK_ON = Variable(
 PANEL = (192, 160, 832, 584)
 
 
-def test_the_setup_password_leaves_no_trace_taken_or_declined(boot):
+def test_the_setup_password_leaves_no_trace_declined_set_or_asked_for(boot):
     machine = boot(variables=[timeout()])
     machine.press("del")
     machine.wait_for_label("System Language", FORM)
@@ -31,6 +31,16 @@ def test_the_setup_password_leaves_no_trace_taken_or_declined(boot):
         machine.press("enter")
     machine.press("enter")
     machine.wait_until(lambda: machine.find_label("Confirm", DIALOG) is None, "the dialog to close")
+    assert machine.traces_in_ram(SECRET) == {}
+
+    # Saved, it is asked for by the text prompt at the next entry.
+    machine.press("f10", "enter")
+    machine.wait_for_start()
+    machine.press("del")
+    machine.wait_for_text("Enter Password")
+    machine.type(SECRET)
+    machine.press("enter")
+    machine.wait_for_label("System Language", FORM)
     assert machine.traces_in_ram(SECRET) == {}
 
 
