@@ -364,12 +364,12 @@ TEST_F(Ppp, EachPhaseOpensWhicheverSideSpeaksFirstAndHoweverLate) {
         {59, nullptr,
          "C0210102|C0210103|C0210104|C0210105|C0210106|C0210107|C0210108|C0210109|C021010A"},
         {1, nullptr, ""}},
-       PppPhase::Failed,
+       PppPhase::Ended,
        PppoeFailCode::Lcp},
       // It rejects a code and does not answer our two Terminate-Requests.
       {2,
        {{0, "C021 0701 0008 0C01 0004", "C0210503"}, {6, nullptr, "C0210504"}, {6, nullptr, ""}},
-       PppPhase::Failed,
+       PppPhase::Ended,
        PppoeFailCode::Lcp},
   };
   for (const Case& test : cases) {

@@ -319,12 +319,11 @@ def test_by_pppoe_through_a_providers_concentrator(open_updater, internet, conce
     press_internet_button(machine)
     dial(machine, guest, SECRET)
     machine.wait_for_label("X.zip", PANEL)
-    if method == "chap":
-        # The panel's, to connect again, and the secret, for the challenges that may come while
-        # the link is up; nothing of the refused one. (PAP's requests, each with its password,
-        # still stay in the card's transmit buffers.)
-        kept = {"UTF-16": 1, "ASCII": 1}
-        assert (machine.traces_in_ram(SECRET), machine.traces_in_ram(SECRET[::-1])) == (kept, {})
+    # The panel's, to connect again, and CHAP's secret, for the challenges that may come while the
+    # link is up; nothing of the refused one. (PAP's requests, each with its password, stay in the
+    # platform's transmit buffers, which the search leaves out.)
+    kept = {"UTF-16": 1, "ASCII": 1} if method == "chap" else {"UTF-16": 1}
+    assert (machine.traces_in_ram(SECRET), machine.traces_in_ram(SECRET[::-1])) == (kept, {})
     finish_the_update(machine, internet)
     assert internet.sent("(ip || arp) && !pppoes", "frame.number") == []
 

@@ -146,6 +146,7 @@ EFI_STATUS PppoeService::Stop() {
       Traced(port_.Listen(EtherType::Discovery), "Change Discovery Mode = %r\n");
   NetDebugPrint("PPPOE Stop\n");
   client_->Terminate();
+  client_->ppp().End();
   port_.StopReceiving();
   timer_ = {};
   return status;
