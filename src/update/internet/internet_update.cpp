@@ -76,9 +76,9 @@ void ConnectAndCheck(KivFlashPage& page, Network& network, const net::Connection
   const EFI_STATUS status = network.ConnectNetwork(type);
   if (Succeeded(status)) return CheckForUpdate(page, network);
   // A line that works needs no checking when it is the password that was refused.
-  ReportNetworkFailure(page, strings::kConnectionFailed,
-                       status == net::kLoginRefused ? strings::kInvalidPassword
-                                                    : strings::kCheckNetworkConnection);
+  ReportNetworkFailure(
+      page, strings::kConnectionFailed,
+      status == net::kLoginRefused ? strings::kInvalidPassword : strings::kCheckNetworkConnection);
 }
 
 // What the connection panels fill in and connect with. The login lasts for the session, the fixed

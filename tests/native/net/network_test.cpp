@@ -120,8 +120,8 @@ TEST_F(NetworkTest, PppoePublishesItsSessionUntilItEnds) {
 TEST_F(NetworkTest, NoPppPeerCanKeepItWaiting) {
   using test::SessionFrame;
   const std::tuple<const char*, std::vector<Bytes>, int> cases[] = {
-      {"09", {}, 3},
-      {"19", {}, 3},
+      {"09", {}, 8},
+      {"19", {}, 8},
       {"C02101", {}, 30},
       {"C02101", {SessionFrame("C021 0300 0004")}, 45},  // An endless negotiation.
       {"C02101", {SessionFrame("C021 0101 0009 0305 C22305"), SessionFrame("C021 0201 0004")}, 30},
@@ -138,6 +138,22 @@ TEST_F(NetworkTest, NoPppPeerCanKeepItWaiting) {
     EXPECT_EQ(last_frame_.starts_with("A7"), std::string_view(key).size() > 2) << key;
   }
   EXPECT_EQ(SecondsToFail(PppoeLink{u"user", String(256, u'p')}), 0);
+}
+
+// A concentrator makes a new session for each PADR that it hears, and answers 0.7 s later: the
+// round trip of a line with 350 ms each way.
+TEST_F(NetworkTest, OnASlowLineEachRequestOfDiscoveryWaitsForItsAnswer) {
+  concentrator_.delay = 700 * fake::kMillisecond;
+  std::map<uint8_t, int> sent;
+  const std::function<void(ByteView)> answer = card_.on_frame;
+  card_.on_frame = [&](ByteView frame) {
+    ++sent[frame[15]];
+    answer(frame);
+  };
+  EXPECT_EQ(Update(kLogin), EFI_SUCCESS);
+  EXPECT_EQ(sent[0x09], 1);
+  EXPECT_EQ(sent[0x19], 1);
+  card_.on_frame = answer;
 }
 
 // Its daemon starts after the session has, and misses our first request.

@@ -148,21 +148,25 @@ TEST_F(Ppp, AnUnfitOfferIsDroppedAndDoesNotProlongDiscovery) {
   for (const std::string& tags : offers) line_.client.OnFrame(DiscoveryFrame(kPado, tags));
   EXPECT_EQ(line_.client.state(), PppoeDiscoveryState::PadiSent);
 
-  for (int tick = 0; tick < 6; ++tick) {
+  // The waits double: one second and a tick between two ticks, two seconds, then four.
+  for (int tick = 0; tick < 15; ++tick) {
     EXPECT_FALSE(line_.client.FailCode());
     line_.client.OnTimer();
     line_.client.OnFrame(DiscoveryFrame(kPado, offers[2]));
   }
   EXPECT_EQ(line_.client.FailCode(), PppoeFailCode::Discovery);
-  EXPECT_EQ(line_.Sent(28), "01000000|01000000|01000000|01000000|01000000|01000000");
+  EXPECT_EQ(line_.Sent(28), "01000000|01000000|01000000");
 }
 
 // On a slow line each answer comes after its request has gone out again.
 TEST_F(Ppp, AnAnswerToARequestThatWentOutAgainCounts) {
+  const auto wait_for_resend = [this] {
+    for (int tick = 0; tick < 3; ++tick) line_.client.OnTimer();
+  };
   line_.client.StartDiscovery();
-  line_.client.OnTimer();
+  wait_for_resend();
   line_.client.OnFrame(DiscoveryFrame(kPado, test::kOfferTags));
-  line_.client.OnTimer();
+  wait_for_resend();
   line_.client.OnFrame(DiscoveryFrame(kPads, test::kConfirmTags, 7));
   EXPECT_EQ(line_.client.state(), PppoeDiscoveryState::Session);
   EXPECT_EQ(line_.Sent(28), "01000000|01000000|01000000|01000000");

@@ -202,8 +202,10 @@ def test_by_pppoe_past_a_dead_line_and_a_refused_password(open_updater, internet
     log_in(machine)
     expect_message(machine, "Connection Failed.")
     padis = internet.sent("pppoed", "frame.time_relative", "eth.dst", "pppoe.code")
-    assert [fields[1:] for fields in padis] == [["ff:ff:ff:ff:ff:ff", "0x09"]] * 6
-    assert sum(gaps(padis)) > 2
+    assert [fields[1:] for fields in padis] == [["ff:ff:ff:ff:ff:ff", "0x09"]] * 3
+    # Each waits twice as long as the one before.
+    first, second = gaps(padis)
+    assert first >= 1 and second > 1.8
 
     # Its daemons start a while after each session, as a concentrator's do, and miss our first
     # request.
@@ -328,11 +330,11 @@ def test_by_pppoe_through_a_providers_concentrator(open_updater, internet, conce
     assert internet.sent("(ip || arp) && !pppoes", "frame.number") == []
 
 
-def first_padr_and_pads(internet):
+def discovery_frames(internet):
+    """The time and code of each discovery frame, once the capture holds the first PADS."""
     with contextlib.suppress(subprocess.CalledProcessError):
         frames = internet.frames("pppoed", "frame.time_relative", "pppoe.code")
-        first = {code: float(time) for time, code in reversed(frames)}
-        return first["0x19"], first["0x65"]
+        return frames if ["0x65"] in [fields[1:] for fields in frames] else None
 
 
 def test_by_pppoe_over_a_slow_line(open_updater, internet, concentrator):
@@ -341,5 +343,9 @@ def test_by_pppoe_over_a_slow_line(open_updater, internet, concentrator):
     machine = open_updater(STACK_ON)
     dial(machine, guest, SECRET)
     machine.wait_for_label("X.zip", PANEL)
-    request, confirmation = machine.wait_until(lambda: first_padr_and_pads(internet), "a capture")
-    assert confirmation - request > 0.7
+    frames = machine.wait_until(lambda: discovery_frames(internet), "a capture")
+    first = {code: float(time) for time, code in reversed(frames)}
+    assert first["0x65"] - first["0x19"] > 0.7
+    # The PADR waited for its answer, so the concentrator made one session.
+    codes = [code for _, code in frames]
+    assert (codes.count("0x19"), codes.count("0x65")) == (1, 1)

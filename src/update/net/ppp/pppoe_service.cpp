@@ -9,8 +9,8 @@ namespace vorq::net {
 namespace {
 
 constexpr uint64_t kTimerPeriod = uefi::Seconds(1) / kTicksPerSecond;
-// However much the peer sends meanwhile. Discovery gives up sooner when nobody answers, after three
-// seconds, and so does a phase of PPP, after thirty.
+// However much the peer sends meanwhile. Discovery gives up sooner when nobody answers, after about
+// seven seconds, and so does a phase of PPP, after thirty.
 constexpr uint64_t kDiscoveryLimit = uefi::Seconds(15);
 constexpr uint64_t kSessionLimit = uefi::Seconds(45);
 

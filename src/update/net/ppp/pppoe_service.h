@@ -8,7 +8,8 @@ namespace vorq::net {
 
 // The access concentrator refused the account or its password. An error of the OEM range, so that
 // no firmware call's status can be taken for it.
-inline constexpr auto kLoginRefused = static_cast<EFI_STATUS>(EFI_ERROR_BIT | uint64_t{1} << 62 | 1);
+inline constexpr auto kLoginRefused =
+    static_cast<EFI_STATUS>(EFI_ERROR_BIT | uint64_t{1} << 62 | 1);
 
 struct SessionAddresses {
   Ipv4Address local;
