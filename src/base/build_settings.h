@@ -51,6 +51,10 @@ inline constexpr EFI_GUID kSectionExtractors[] = {
     "A7717414-C616-4977-9420-844712A735BF"_guid,  // RSA-2048 with SHA-256.
 };
 
+// The largest firmware image that the board's flash chip takes. A download whose size the server
+// does not say, a body sent in chunks, is shown as a part of it.
+inline constexpr uint64_t kLargestFirmwareImage = uint64_t{16} << 20;
+
 // Where updates come from. While one that is needed is empty, the connection fails.
 struct UpdateServers {
   char update_host[112];

@@ -60,11 +60,16 @@ EFI_STATUS VolumeTable::RefreshVolumeTable() {
 
 void VolumeTable::FreeVolumeTable() { *this = {}; }
 
-Result<uefi::File> VolumeTable::OpenVolumeFile(StringView path, uint64_t mode) const {
+Result<std::pair<uefi::File, StringView>> VolumeTable::Locate(StringView path) const {
   const uint64_t index = ParseVolumeIndex(path);
   const size_t name_start = path.find(u'\\');
   if (index >= volumes_.size() || name_start == StringView::npos) return EFI_NOT_FOUND;
-  return TRY(uefi::File::OpenVolume(volumes_[index].handle)).Open(path.substr(name_start), mode);
+  return std::pair(TRY(uefi::File::OpenVolume(volumes_[index].handle)), path.substr(name_start));
+}
+
+Result<uefi::File> VolumeTable::OpenVolumeFile(StringView path, uint64_t mode) const {
+  const auto [root, inner] = TRY(Locate(path));
+  return root.Open(inner, mode);
 }
 
 Result<Buffer> VolumeTable::ReadWholeFile(StringView path) const {
@@ -73,8 +78,9 @@ Result<Buffer> VolumeTable::ReadWholeFile(StringView path) const {
   return content;
 }
 
-EFI_STATUS VolumeTable::WriteWholeFile(StringView path, ByteView content) const {
-  return TRY(OpenVolumeFile(path, uefi::File::kCreate)).ReplaceContent(content);
+Result<PendingFile> VolumeTable::CreatePendingFile(StringView path) const {
+  auto [root, inner] = TRY(Locate(path));
+  return PendingFile::Create(std::move(root), inner);
 }
 
 Result<DirListing> VolumeTable::ListDirectory(StringView path,

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "storage/pending_file.h"
 #include "uefi/file.h"
 
 namespace vorq::storage {
@@ -34,13 +35,17 @@ class VolumeTable {
 
   // An empty file and a short read are errors.
   Result<Buffer> ReadWholeFile(StringView path) const;
-  // Creates or replaces the file. Succeeds only when every byte has reached the medium.
-  EFI_STATUS WriteWholeFile(StringView path, ByteView content) const;
+  // Creates or replaces the file once it is committed, and only when every byte has reached the
+  // medium. It fails when the drive takes no new file.
+  Result<PendingFile> CreatePendingFile(StringView path) const;
 
   // The folders but ".", and the files whose name contains a pattern, in the folder's own order.
   Result<DirListing> ListDirectory(StringView path, std::span<const StringView> patterns) const;
 
  private:
+  // The root folder of the path's volume, and the path within it.
+  Result<std::pair<uefi::File, StringView>> Locate(StringView path) const;
+
   std::vector<Volume> volumes_;
   std::vector<Volume> usb_volumes_;
 };

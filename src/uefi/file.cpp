@@ -84,6 +84,16 @@ EFI_STATUS File::Resize(uint64_t size) {
   return file_->SetInfo(file_.get(), &EFI_FILE_INFO::kGuid, record.size(), record.data());
 }
 
+EFI_STATUS File::Rename(StringView name) {
+  const Buffer old_record = TRY(InfoRecord(EFI_FILE_INFO::kGuid));
+  const Bytes new_name = TerminatedBytes(name);
+  Buffer record = TRY(Buffer::Allocate(SIZE_OF_EFI_FILE_INFO + new_name.size()));
+  CopyBytes(record, TRY(Slice(old_record, 0, SIZE_OF_EFI_FILE_INFO)));
+  CopyBytes(MutableByteView(record).subspan(SIZE_OF_EFI_FILE_INFO), new_name);
+  TRY(WriteAt(record, offsetof(EFI_FILE_INFO, Size), uint64_t{record.size()}));
+  return file_->SetInfo(file_.get(), &EFI_FILE_INFO::kGuid, record.size(), record.data());
+}
+
 EFI_STATUS File::Delete() && {
   EFI_FILE_PROTOCOL* file = file_.release();
   const EFI_STATUS status = file->Delete(file);

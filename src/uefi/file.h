@@ -53,6 +53,8 @@ class File {
   EFI_STATUS Flush();
   EFI_STATUS Seek(uint64_t position);
   EFI_STATUS Resize(uint64_t size);
+  // Within its folder: `name` has no backslash.
+  EFI_STATUS Rename(StringView name);
   EFI_STATUS Delete() &&;
 
  private:

@@ -250,7 +250,8 @@ Result<std::vector<EFI_HANDLE>> ImageFlashDriver::SearchStartedHandles() const {
   return handles;
 }
 
-void UpdateFirmware(KivFlashPage& page, ByteView image, ImageSource source) {
+void UpdateFirmware(KivFlashPage& page, ByteView image, ImageSource source,
+                    const std::function<void()>& on_admitted) {
   const auto occupied = page.Occupy();
   page.Show();
   PaintNow(page.session().toolkit());
@@ -259,6 +260,7 @@ void UpdateFirmware(KivFlashPage& page, ByteView image, ImageSource source) {
   if (const EFI_STATUS status = driver.Admit(image); Failed(status)) {
     return ReportRefusal(page.session(), status, source);
   }
+  if (on_admitted) on_admitted();
   if (source != ImageSource::Staged && !ConfirmImage(page, IdentityOf(driver.Protocol()), source)) {
     return;
   }

@@ -1,6 +1,7 @@
 // The one way from a firmware image in memory into the flash chip: load, verify, confirm, flash.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "base/bytes.h"
@@ -62,7 +63,10 @@ class ImageFlashDriver : Pinned {
 
 // Resets the machine after a successful update. Otherwise the user has declined or been told why
 // not, and the Kiv Flash page is showing. A staged image is flashed without a question.
-void UpdateFirmware(KivFlashPage& page, ByteView image, ImageSource source);
+// `on_admitted` runs once the image has passed every check that flashing makes, before the
+// question: what is kept of a download must not be written sooner.
+void UpdateFirmware(KivFlashPage& page, ByteView image, ImageSource source,
+                    const std::function<void()>& on_admitted = {});
 
 // Flashes the capsule that the previous boot left in memory.
 void FlashStagedCapsule(KivFlashPage& page);

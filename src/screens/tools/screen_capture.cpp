@@ -38,19 +38,13 @@ String CapturePath(const storage::Volume& volume) {
                 now.Month, now.Day, now.Hour, now.Minute, now.Second);
 }
 
-// Half a picture is of no use, and would only take the last of the drive's room.
-EFI_STATUS WriteBmpFile(uefi::File file, ByteView bmp) {
-  const EFI_STATUS status = file.ReplaceContent(bmp);
-  if (Failed(status)) static_cast<void>(std::move(file).Delete());
-  return status;
-}
-
+// Half a picture is of no use, and would only take the last of the drive's room; nor may it take
+// the place of a capture made in the same second.
 void CaptureScreenToFile(Session& session, const storage::VolumeTable& volumes, const String& path,
                          ByteView bmp) {
-  Result<uefi::File> file = volumes.OpenVolumeFile(path, uefi::File::kCreate);
+  Result<storage::PendingFile> file = volumes.CreatePendingFile(path);
   if (!file) return ShowFailure(session, strings::kCaptureNotWritable);
-  if (Failed(WriteBmpFile(*std::move(file), bmp)))
-    return ShowFailure(session, strings::kCaptureNoRoom);
+  if (Failed(std::move(*file).Commit(bmp))) return ShowFailure(session, strings::kCaptureNoRoom);
   ShowMessageBoxText(session, strings::kCaptureDone,
                      Format(u"%s %s", engine::GetOwnString(strings::kCaptureSavedIn), path));
 }

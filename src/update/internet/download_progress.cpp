@@ -1,5 +1,8 @@
 #include "update/internet/download_progress.h"
 
+#include <algorithm>
+
+#include "base/build_settings.h"
 #include "engine/hii_strings.h"
 #include "strings/net.h"
 #include "uefi/protocol.h"
@@ -9,8 +12,15 @@ namespace {
 
 constexpr uint64_t kDrawPeriod = uefi::Milliseconds(100);
 constexpr uint64_t kWholePercent = 100;
+constexpr uint64_t kMostUnmeasuredPercent = 99;
 
 }  // namespace
+
+uint64_t DownloadPercent(uint64_t received, uint64_t total) {
+  if (total != 0) return received * kWholePercent / total;
+  return std::min(received * kWholePercent / settings::kLargestFirmwareImage,
+                  kMostUnmeasuredPercent);
+}
 
 DownloadProgressBox::DownloadProgressBox()
     : manager_(uefi::FindProtocol<PostManagerProtocol>()),
@@ -24,7 +34,7 @@ DownloadProgressBox::~DownloadProgressBox() { Request(PostProgressRequest::Close
 
 void DownloadProgressBox::Update(uint64_t received, uint64_t total) {
   if (!timer_ || !timer_.Check()) return;
-  if (total != 0) percent_ = received * kWholePercent / total;
+  percent_ = DownloadPercent(received, total);
   Request(PostProgressRequest::Update);
   // Counted from now, so that a slow screen cannot take all the time from the download.
   timer_.SetTimer(TimerRelative, kDrawPeriod);

@@ -7,6 +7,10 @@
 
 namespace vorq::update {
 
+// How much of a download has come. Without a total it is measured against the largest image that
+// the board takes, so that the bar moves; it stays short of the end until the download has ended.
+uint64_t DownloadPercent(uint64_t received, uint64_t total);
+
 // It is the POST manager's progress box, open for as long as this lives.
 class DownloadProgressBox : Pinned {
  public:

@@ -6,6 +6,7 @@
 #include "screens/session/session.h"
 #include "strings/boot.h"
 #include "strings/net.h"
+#include "strings/update.h"
 #include "update/flash_flow.h"
 #include "update/internet/download_progress.h"
 #include "update/internet/network_stack.h"
@@ -50,11 +51,22 @@ Result<ByteView> DownloadWithProgress(Network& network, const net::IdxRecord& re
   });
 }
 
+// The archive came whole, but holds no image that can be unpacked: the file is at fault, not the
+// link, which stays up. The trace says what is wrong with it.
+void ReportUnusableArchive(KivFlashPage& page) {
+  BackToKivFlash(page);
+  screens::ShowMessageBoxIds(page.session(), strings::kKivFlash, strings::kNotAProperBios);
+}
+
+// The user's copy is written only once the image has passed the checks of flashing, so that a
+// refused one never takes the place of a file of the same name on a stick.
 void DownloadAndFlash(KivFlashPage& page, Network& network, const net::IdxRecord& record) {
   const Result<ByteView> image = DownloadWithProgress(network, record);
+  if (image.Status() == EFI_CRC_ERROR) return ReportUnusableArchive(page);
   if (!image) return ReportFileNotFound(page);
   BackToKivFlash(page);
-  UpdateFirmware(page, *image, ImageSource::Download);
+  UpdateFirmware(page, *image, ImageSource::Download,
+                 [&network, &image] { network.CopyImageToUsb(*image); });
 }
 
 void CheckForUpdate(KivFlashPage& page, Network& network) {

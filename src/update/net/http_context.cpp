@@ -71,7 +71,7 @@ Result<ByteView> HttpContext::DownloadFile(std::string_view host, std::string_vi
     file = std::move(entry.content);
   }
   file_ = std::move(file);
-  if (options.copy_to_usb) CopyFileToUSB(FieldText(backup_name), file_);
+  if (options.copy_to_usb) CopyFileToUSB(FieldText(backup_name), file_, ExistingFile::Kept);
   return ByteView(file_);
 }
 

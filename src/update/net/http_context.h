@@ -14,6 +14,7 @@ struct DownloadProgress {
 
 struct DownloadOptions {
   bool unzip = false;
+  // Nothing has checked the file, so a drive keeps its own file of the name.
   bool copy_to_usb = false;
   // Called at the caller's priority after each piece of the response.
   std::function<void()> on_progress;
@@ -36,8 +37,9 @@ class HttpContext : Pinned {
   // The record of the newest image. EFI_NOT_FOUND for an index without a complete record.
   Result<IdxRecord> GetIdx(std::string_view host, std::string_view path);
 
-  // The file, or its first entry when it is unzipped; valid until the next download. Unzipping
-  // replaces `backup_name` with the entry's. A copy that cannot be written is no failure.
+  // The file, or its image entry when it is unzipped; valid until the next download. Unzipping
+  // replaces `backup_name` with the entry's, and an archive that cannot be unzipped gives
+  // EFI_CRC_ERROR. A copy that cannot be written is no failure.
   Result<ByteView> DownloadFile(std::string_view host, std::string_view path,
                                 const DownloadOptions& options, BackupFileName& backup_name);
 

@@ -5,6 +5,7 @@
 #include "uefi/variable.h"
 #include "update/net/cable.h"
 #include "update/net/network_interfaces.h"
+#include "update/net/usb_copy.h"
 
 namespace vorq::net {
 namespace {
@@ -171,10 +172,14 @@ Result<ByteView> Network::DownloadImage(const IdxRecord& image, std::function<vo
   std::string path = Narrow(image.rom_path + u"/" + image.name);
   std::ranges::replace(path, '\\', '/');
   const DownloadOptions options = {
-      .unzip = true, .copy_to_usb = true, .on_progress = std::move(on_progress)};
+      .unzip = true, .copy_to_usb = false, .on_progress = std::move(on_progress)};
   const Result<ByteView> file = http_->DownloadFile(ServerHost(), path, options, backup_name_);
-  if (!file) Disconnect();
+  if (!file && file.Status() != EFI_CRC_ERROR) Disconnect();
   return file;
+}
+
+void Network::CopyImageToUsb(ByteView image) const {
+  CopyFileToUSB(FieldText(backup_name_), image, ExistingFile::Replaced);
 }
 
 DownloadProgress Network::GetProgress() const {

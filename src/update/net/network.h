@@ -49,8 +49,11 @@ class Network : Pinned {
   // These need a connection, and drop it when they fail.
   // The server's newest image, or nothing when that is no newer than the running one.
   Result<std::optional<IdxRecord>> FindNewerImage();
-  // Unpacks the image and copies it to the USB drives. It is valid until the next download.
+  // Unpacks the image, which is valid until the next download. An archive that came whole but
+  // cannot be unpacked gives EFI_CRC_ERROR, and keeps the connection: the file is at fault.
   Result<ByteView> DownloadImage(const IdxRecord& image, std::function<void()> on_progress);
+  // The user's copy of the image downloaded last, for every USB drive, once it has been checked.
+  void CopyImageToUsb(ByteView image) const;
   DownloadProgress GetProgress() const;
 
  private:

@@ -1,4 +1,4 @@
-// The first entry of a zip archive.
+// The image entry of a zip archive.
 #pragma once
 
 #include "base/buffer.h"
@@ -11,8 +11,14 @@ struct ZipEntry {
   Buffer content;
 };
 
-// The entry is stored or deflated. Where its local header lacks the CRC and sizes, they come from
-// the central directory. Anything that is wrong with the archive gives EFI_CRC_ERROR.
+// A name that ends in ".CAP", in any case: what a capsule is called.
+bool HasCapsuleExtension(std::string_view name);
+
+// The image is the first entry named as a capsule, wherever it sits, or else the first entry that
+// is not a folder. It is stored or deflated, in a plain or a Zip64 archive; the central directory
+// says where it is and what its CRC and sizes are, and its local header must agree. An archive
+// without a central directory is read as its first entry alone. Anything that is wrong with the
+// archive gives EFI_CRC_ERROR.
 Result<ZipEntry> UnzipRom(ByteView archive);
 
 }  // namespace vorq::net

@@ -147,10 +147,12 @@ void KestoProfilePage::SaveSettingsText() const {
   if (!text.empty()) Write(Path() + name + u"_setting.txt", ElementBytes(text));
 }
 
+// A write that fails leaves an older file of the name as it was, and no file where there was none.
 void KestoProfilePage::Write(const String& path, ByteView content) const {
-  if (!volumes_.OpenVolumeFile(path, uefi::File::kCreate)) {
+  Result<storage::PendingFile> file = volumes_.CreatePendingFile(path);
+  if (!file) {
     ShowMessageBoxIds(session(), strings::kKestoProfile, strings::kNtfsNotSupported);
-  } else if (Failed(volumes_.WriteWholeFile(path, content))) {
+  } else if (Failed(std::move(*file).Commit(content))) {
     Tell(session(), strings::kProfileSaveFailed);
   } else {
     screens::ShowMessageBoxText(

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -74,21 +75,29 @@ TEST(Zip, AnyDamageToWhatIsReadIsACrcError) {
   EXPECT_EQ(UnzipRom(test::ZipOf("", content)).Status(), EFI_CRC_ERROR);
 }
 
-// Archives as other programs write them: 7-Zip stores what deflate cannot shrink, and whatever
-// writes to a pipe puts the CRC and sizes behind the data and in the central directory.
+// Archives as other programs write them: 7-Zip stores when told to; whatever writes to a pipe puts
+// the CRC and sizes behind the data and in the central directory; Info-ZIP reading a pipe, or told
+// to, writes Zip64 records; a jar has its manifest folder first.
 class ArchivesOfOthers : public testing::Test {
  protected:
   ArchivesOfOthers() {
     std::filesystem::create_directories(folder_);
     std::minstd_rand random;
-    for (uint8_t& byte : content_) byte = random();
-    std::ofstream(folder_ / "X.CAP", std::ios::binary)
-        .write(reinterpret_cast<const char*>(content_.data()), content_.size());
+    for (size_t index = 0; index < content_.size(); ++index) {
+      content_[index] = index % 3 == 0 ? random() : 'a' + index % 7;
+    }
+    Put("X.CAP", content_);
+    Put("README.txt", Bytes(100, 'r'));
+    Put("NOTES.txt", Bytes(10, 'n'));
   }
   ~ArchivesOfOthers() override { std::filesystem::remove_all(folder_); }
 
+  void Put(const char* name, const Bytes& content) const {
+    std::ofstream(folder_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(content.data()), content.size());
+  }
   Bytes Made(const std::string& command) const {
-    return test::OutputOf("cd " + folder_.string() + " && " + command);
+    return test::OutputOf("cd " + folder_.string() + " && rm -f a.zip a.jar && " + command);
   }
 
   fake::Firmware firmware_;
@@ -97,30 +106,51 @@ class ArchivesOfOthers : public testing::Test {
   Bytes content_ = Bytes(3000);
 };
 
-TEST_F(ArchivesOfOthers, StoredAndStreamedEntriesAreRead) {
+// The last record of this kind: the image's, where it is the last entry.
+size_t Find(const Bytes& zip, std::string_view signature) {
+  const auto found = std::find_end(zip.begin(), zip.end(), signature.begin(), signature.end());
+  return found == zip.end() ? zip.size() : found - zip.begin();
+}
+
+TEST_F(ArchivesOfOthers, TheImageIsFoundAndRead) {
   constexpr char kPythonOnAPipe[] =
       "/usr/bin/python3 -c 'import sys, zipfile\n"
       "with zipfile.ZipFile(sys.stdout.buffer, \"w\", zipfile.ZIP_DEFLATED) as z:\n"
       " z.write(\"X.CAP\")' | cat";
+  constexpr char kPythonZip64[] =
+      "/usr/bin/python3 -c 'import zipfile\n"
+      "with zipfile.ZipFile(\"a.zip\", \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+      " with z.open(\"X.CAP\", \"w\", force_zip64=True) as f: f.write(open(\"X.CAP\", "
+      "\"rb\").read())' && cat a.zip";
   constexpr uint8_t kSizesFollowData = 1 << 3;
-  const std::pair<const char*, uint16_t> ways[] = {
-      {"7z a -tzip -bso0 -bsp0 stored.zip X.CAP && cat stored.zip", 0},
-      {"7z a -tzip -an -so X.CAP 2>/dev/null | cat", 8},
-      {"zip -q - X.CAP | cat", 8},
-      {kPythonOnAPipe, 8},
+  const std::pair<const char*, const char*> ways[] = {
+      {"7z a -tzip -mx0 -bso0 -bsp0 a.zip X.CAP && cat a.zip", "X.CAP"},
+      {"7z a -tzip -an -so X.CAP 2>/dev/null | cat", "X.CAP"},
+      {"zip -q - X.CAP | cat", "X.CAP"},
+      {kPythonOnAPipe, "X.CAP"},
+      {kPythonZip64, "X.CAP"},
+      {"zip -q -fz a.zip X.CAP && cat a.zip", "X.CAP"},
+      {"cat X.CAP | zip -q a.zip - && cat a.zip", "-"},
+      {"cat X.CAP | zip -q - - | cat", "-"},
+      {"fastjar cf a.jar X.CAP && cat a.jar", "X.CAP"},
+      {"zip -q a.zip README.txt X.CAP NOTES.txt && cat a.zip", "X.CAP"},
+      {"bsdtar --format zip -cf - README.txt X.CAP | cat", "X.CAP"},
   };
-  for (const auto& [command, method] : ways) {
+  for (const auto& [command, name] : ways) {
     const Bytes zip = Made(command);
-    ASSERT_EQ(ReadAt<uint16_t>(zip, 8).ValueOr(0xFFFF), method) << command;
     const Result<ZipEntry> entry = UnzipRom(zip);
     ASSERT_TRUE(entry) << command;
-    EXPECT_EQ(entry->name, "X.CAP") << command;
+    EXPECT_EQ(entry->name, name) << command;
     EXPECT_TRUE(SameBytes(entry->content, content_)) << command;
 
-    if ((zip[6] & kSizesFollowData) == 0) continue;
-    // The end record finds the central directory, whose CRC and size are the ones that count.
-    const size_t central = ReadAt<uint32_t>(zip, zip.size() - 6).ValueOr(0);
-    for (const size_t offset : {central + 16, central + 24, zip.size() - 6, zip.size() - 2}) {
+    // Where the central directory or a Zip64 record has the sizes, they are the ones that count.
+    const size_t central = Find(zip, "PK\1\2");
+    const size_t locator = Find(zip, "PK\6\7");
+    std::vector<size_t> read;
+    if ((zip[6] & kSizesFollowData) != 0)
+      read = {central + 16, central + 24, Find(zip, "PK\5\6") + 16};
+    if (locator < zip.size()) read = {central + 16, locator + 8, Find(zip, "PK\6\6") + 48};
+    for (const size_t offset : read) {
       Bytes damaged = zip;
       ++damaged[offset];
       EXPECT_EQ(UnzipRom(damaged).Status(), EFI_CRC_ERROR) << command << ' ' << offset;
@@ -129,10 +159,18 @@ TEST_F(ArchivesOfOthers, StoredAndStreamedEntriesAreRead) {
 }
 
 TEST_F(ArchivesOfOthers, AnotherMethodIsRefusedAndSaysWhichItIs) {
-  const Bytes zip = Made(
-      "yes | head -c 3000 >Y.CAP && 7z a -tzip -mm=BZip2 -bso0 -bsp0 y.zip Y.CAP && cat y.zip");
-  EXPECT_EQ(UnzipRom(zip).Status(), EFI_CRC_ERROR);
-  EXPECT_THAT(firmware_.log().trace, testing::HasSubstr("Unsupported compression method 12\n"));
+  for (const auto& [method, number] : {std::pair("BZip2", 12), std::pair("LZMA", 14)}) {
+    const Bytes zip =
+        Made(std::string("7z a -tzip -mm=") + method + " -bso0 -bsp0 a.zip X.CAP && cat a.zip");
+    EXPECT_EQ(UnzipRom(zip).Status(), EFI_CRC_ERROR);
+    EXPECT_THAT(firmware_.log().trace, testing::HasSubstr("Unsupported compression method " +
+                                                          std::to_string(number) + "\n"));
+  }
+}
+
+TEST_F(ArchivesOfOthers, AnArchiveOfFoldersHasNoImage) {
+  EXPECT_EQ(UnzipRom(Made("mkdir -p META-INF/a && zip -qr - META-INF | cat")).Status(),
+            EFI_CRC_ERROR);
 }
 
 TEST(UsbCopy, AnEntryChoosesNeitherFolderNorKindOfFile) {
@@ -153,8 +191,12 @@ TEST(UsbCopy, ReplacesTheFileOnEveryUsbDriveThatCanBeWritten) {
   locked.media.ReadOnly = true;
   second.Put(u"X.CAP", Bytes(100, 9));
 
+  // What nothing has checked yet takes no file's place.
+  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1, 2}, ExistingFile::Kept), EFI_SUCCESS);
+  EXPECT_EQ(first.Content(u"X.CAP"), (Bytes{1, 2}));
+  EXPECT_EQ(second.Content(u"X.CAP"), Bytes(100, 9));
   // The read-only stick is tried last, and its failure does not hide the copies.
-  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1, 2}), EFI_SUCCESS);
+  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1, 2}, ExistingFile::Replaced), EFI_SUCCESS);
   EXPECT_EQ(first.Content(u"X.CAP"), (Bytes{1, 2}));
   EXPECT_EQ(second.Content(u"X.CAP"), (Bytes{1, 2}));
   EXPECT_FALSE(locked.Content(u"X.CAP"));
@@ -163,9 +205,9 @@ TEST(UsbCopy, ReplacesTheFileOnEveryUsbDriveThatCanBeWritten) {
 
 TEST(UsbCopy, FailsWhenNoDriveTakesTheCopy) {
   fake::Firmware firmware;
-  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1}), EFI_NOT_FOUND);
+  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1}, ExistingFile::Replaced), EFI_NOT_FOUND);
   firmware.AddDisk(fake::Bus::Usb).media.ReadOnly = true;
-  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1}), EFI_WRITE_PROTECTED);
+  EXPECT_EQ(CopyFileToUSB(u"X.CAP", Bytes{1}, ExistingFile::Replaced), EFI_WRITE_PROTECTED);
 }
 
 }  // namespace

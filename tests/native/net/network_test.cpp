@@ -78,7 +78,11 @@ TEST_F(NetworkTest, DhcpLeadsToTheImageAndItsCopy) {
 
   std::vector<uint64_t> received;
   const auto note = [&] { received.push_back(network_.GetProgress().received); };
-  ASSERT_TRUE(network_.DownloadImage(**network_.FindNewerImage(), note));
+  const Result<ByteView> image = network_.DownloadImage(**network_.FindNewerImage(), note);
+  ASSERT_TRUE(image);
+  // The copy waits until the image has been checked.
+  EXPECT_FALSE(stick.Content(u"X.CAP"));
+  network_.CopyImageToUsb(*image);
   EXPECT_THAT(server_.requests,
               ElementsAre("GET /firmware/index/main/K220M-MARLIN.idx HTTP/1.1\r\nAccept: */*\r\n"
                           "Accept-Encoding: identity\r\nHost: update.test\r\n"
@@ -222,10 +226,14 @@ TEST_F(NetworkTest, AnEmptySettingFailsOnlyWhereItIsNeeded) {
   EXPECT_EQ(Network({"update.test", "", ""}).ConnectNetwork(kFixed), EFI_SUCCESS);
 }
 
-TEST_F(NetworkTest, ABadServerCostsTheConnection) {
-  const auto update = [this] { return Update(DhcpLink{}); };
+TEST_F(NetworkTest, ABadServerCostsTheConnectionButAnArchiveThatCameWholeDoesNot) {
   server_.files["/pub/X.zip"][14] ^= 1;
-  EXPECT_EQ(SecondsToFail(update), 0);
+  ASSERT_EQ(network_.ConnectNetwork(DhcpLink{}), EFI_SUCCESS);
+  EXPECT_EQ(network_.DownloadImage(**network_.FindNewerImage(), {}).Status(), EFI_CRC_ERROR);
+  EXPECT_TRUE(network_.IsConnected());
+  network_.Disconnect();
+
+  const auto update = [this] { return Update(DhcpLink{}); };
   server_.files[test::kIndexPath] = {};
   EXPECT_EQ(SecondsToFail(update), 0);
   card_.on_request = [](auto&) { return "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nshort"; };

@@ -1,8 +1,11 @@
 // The pages of the internet update, worked as a person would.
 #include <gmock/gmock.h>
 
+#include <random>
+
 #include "contracts/boot_platform.h"
 #include "contracts/setup_variable.h"
+#include "fake/disk.h"
 #include "fake/faults.h"
 #include "support/setup_fixture.h"
 #include "support/update_server.h"
@@ -184,14 +187,27 @@ TEST_F(InternetPagesWithServers, ARefusedLoginIsToldFromADeadLine) {
 }
 
 TEST_F(InternetPagesWithServers, TheConnectionStandsUntilAFileFails) {
+  fake::Disk& stick = firmware.AddDisk(fake::Bus::Usb);
+  const Bytes own = Bytes(10, 5);
+  stick.Put(u"X.CAP", own);
   test::UpdateServer& server = AddServer();
   server.files["/pub/X.zip"] = test::ZipOf("X.CAP", test::SampleImage(kKiB));
   Pick(u"via Internet");
   Pick(u"DHCP");
   Enter();
-  // No flash driver runs here, so nothing can vouch for the file.
+  // No flash driver runs here, so nothing can vouch for the file, which takes no file's place.
   EXPECT_TRUE(Shows(u"Selected file is not a proper BIOS!"));
+  EXPECT_EQ(stick.Content(u"X.CAP"), own);
   Enter();
+
+  // An archive that came whole but cannot be unpacked is the file's fault, not the link's.
+  server.files["/pub/X.zip"][8] = 14;
+  Click(u"Internet (Online)");
+  Enter();
+  EXPECT_TRUE(Shows(u"Selected file is not a proper BIOS!"));
+  EXPECT_THAT(firmware.log().trace, HasSubstr("Unsupported compression method 14\n"));
+  Enter();
+  EXPECT_TRUE(Shows(u"Internet (Online)"));
 
   server.files.erase("/pub/X.zip");
   Click(u"Internet (Online)");
@@ -200,6 +216,39 @@ TEST_F(InternetPagesWithServers, TheConnectionStandsUntilAFileFails) {
   Enter();
   EXPECT_TRUE(Shows(u"Internet (Offline)"));
   EXPECT_EQ(card_->children(), 0U);
+}
+
+// A body sent in chunks has no total, so the bar fills against the largest image.
+TEST_F(InternetPagesWithServers, AChunkedDownloadMovesTheBar) {
+  AddServer();
+  Bytes image(2 * kMiB);
+  std::ranges::generate(image, std::minstd_rand());
+  const Bytes zip = test::ZipOf("X.CAP", image);
+  card_->segment_gap = fake::kSecond / 100;
+  card_->on_request = [&zip, index = card_->on_request](const std::string& request) {
+    if (!request.starts_with("GET /pub/")) return index(request);
+    std::string response = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (size_t start = 0; start < zip.size(); start += 4 * kKiB) {
+      const ByteView chunk = ByteView(zip).subspan(start, std::min(4 * kKiB, zip.size() - start));
+      std::array<char, 16> size;
+      std::snprintf(size.data(), size.size(), "%zx\r\n", chunk.size());
+      response.append(size.data()).append(chunk.begin(), chunk.end()).append("\r\n");
+    }
+    return response + "0\r\n\r\n";
+  };
+  std::vector<String> shown;
+  const auto note = [&shown] {
+    for (const String& text : Texts()) {
+      if (text.starts_with(u"Progress: ") && (shown.empty() || shown.back() != text)) {
+        shown.push_back(text);
+      }
+    }
+  };
+  for (size_t call = 1; call < 500; ++call) firmware.faults().Before("Display.Blt", note, call);
+  Pick(u"via Internet");
+  Pick(u"DHCP");
+  Enter();
+  EXPECT_THAT(shown, testing::IsSupersetOf({u"Progress: 1%", u"Progress: 10%"}));
 }
 
 }  // namespace

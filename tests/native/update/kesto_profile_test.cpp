@@ -82,9 +82,17 @@ TEST_F(KestoProfileTest, ReplacesAProfileOnlyWithACompleteOne) {
   ExpectBox(u"BIOS settings saved: fs1:\\MyOC.CMO");
   EXPECT_EQ(stick.Content(u"MyOC.CMO"), owner.profile);
 
+  // A full stick keeps the older file and gets no new one.
   stick.capacity = 4;
+  owner.profile = Bytes(5, 7);
+  Save(u"MyOC");
+  ExpectBox(kSaveFailed);
   Save(u"Full");
   ExpectBox(kSaveFailed);
+  EXPECT_EQ(stick.Content(u"MyOC.CMO"), (Bytes{1, 2, 3}));
+  EXPECT_THAT(stick.List(), testing::ElementsAre(u"MyOC.CMO"));
+  EXPECT_TRUE(
+      std::ranges::none_of(Texts(), [](StringView text) { return text.contains(u"Full"); }));
   stick.media.ReadOnly = true;
   Save(u"Locked");
   ExpectBox(u"USB flash drive with NTFS format is not supported.");

@@ -54,13 +54,29 @@ TEST_F(VolumeTableTest, ReadsNothingFromABadPathOrAnEmptyFile) {
   }
 }
 
-TEST_F(VolumeTableTest, WritesAFileWholeOrSaysThatItDidNot) {
-  stick_->Put(u"x", Bytes(100, 1));
-  EXPECT_EQ(table_.WriteWholeFile(u"fs1:\\x", Bytes(10, 2)), EFI_SUCCESS);
-  EXPECT_EQ(stick_->Content(u"x"), Bytes(10, 2));
+EFI_STATUS WriteWholeFile(const VolumeTable& table, StringView path, ByteView content) {
+  return TRY(table.CreatePendingFile(path)).Commit(content);
+}
 
-  stick_->capacity = 50;
-  EXPECT_TRUE(Failed(table_.WriteWholeFile(u"fs1:\\y", Bytes(100))));
+TEST_F(VolumeTableTest, AFileIsReplacedWholeOrNotAtAll) {
+  stick_->Put(u"d\\x", Bytes(100, 1));
+  EXPECT_EQ(WriteWholeFile(table_, u"fs1:\\d\\x", Bytes(10, 2)), EFI_SUCCESS);
+  EXPECT_EQ(WriteWholeFile(table_, u"fs1:\\y", Bytes(20, 3)), EFI_SUCCESS);
+  EXPECT_EQ(stick_->Content(u"d\\x"), Bytes(10, 2));
+  EXPECT_EQ(stick_->Content(u"y"), Bytes(20, 3));
+
+  // A full stick, a write that fails half way and one that is never committed.
+  stick_->capacity = 100;
+  EXPECT_TRUE(Failed(WriteWholeFile(table_, u"fs1:\\d\\x", Bytes(200))));
+  EXPECT_TRUE(Failed(WriteWholeFile(table_, u"fs1:\\z", Bytes(200))));
+  stick_->capacity = kMiB;
+  fake::Firmware::Get().faults().Fail("File.Write", EFI_DEVICE_ERROR, 1);
+  EXPECT_TRUE(Failed(WriteWholeFile(table_, u"fs1:\\d\\x", Bytes(50))));
+  EXPECT_TRUE(table_.CreatePendingFile(u"fs1:\\z"));
+
+  EXPECT_EQ(stick_->Content(u"d\\x"), Bytes(10, 2));
+  EXPECT_THAT(stick_->List(), testing::ElementsAre(u"d", u"y"));
+  EXPECT_THAT(stick_->List(u"d"), testing::ElementsAre(u"x"));
   EXPECT_EQ(stick_->open_files(), 0U);
 }
 

@@ -164,10 +164,12 @@ class Internet:
         record = f"<version> {version}\r\n<release-date> 1/2/2020\r\n<path> \\pub\\X.zip\r\n"
         self.serve(path, record.encode())
 
-    def archive(self, name, content):
+    def archive(self, name, content, *options):
+        """By Info-ZIP, with these options of its own."""
         (self.folder / name).write_bytes(content)
         (self.folder / "made.zip").unlink(missing_ok=True)
-        subprocess.run(["zip", "-q", "-1", "-nw", "made.zip", name], cwd=self.folder, check=True)
+        command = ["zip", "-q", "-1", "-nw", *options, "made.zip", name]
+        subprocess.run(command, cwd=self.folder, check=True)
         return (self.folder / "made.zip").read_bytes()
 
     # What the board has sent.

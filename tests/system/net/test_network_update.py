@@ -38,11 +38,11 @@ def open_updater(boot, internet):
     def stamp(files):
         pack_capsule.stamp_servers(files, net.UPDATE_HOST, net.DOWNLOAD_HOST, net.RESOLVER)
 
-    def start(*variables):
+    def start(*variables, stick=None):
         machine = boot(
             variables=[ENTER_UPDATER, *variables],
             settings={"disk_options": 0},
-            usb=[{BOOT_FILE: b"the user's own"}],
+            usb=[stick or {BOOT_FILE: b"the user's own"}],
             edit_volume=stamp,
             **internet.boot_options,
         )
@@ -79,10 +79,10 @@ def download(machine, internet, archive):
     machine.press("enter")
 
 
-def finish_the_update(machine, internet):
+def finish_the_update(machine, internet, *zip_options):
     """From the panel that offers the download."""
     new = capsule()
-    download(machine, internet, internet.archive("NEW.CAP", new))
+    download(machine, internet, internet.archive("NEW.CAP", new, *zip_options))
     machine.wait_for_log("^trace CopyFileToUSB")
     machine.wait_for_label("Download successfully!")
     machine.press("enter")
@@ -120,15 +120,18 @@ def test_by_dhcp_from_a_switched_off_network_past_bad_files(open_updater, intern
     internet.serve_index(NEW_VERSION)
     press_internet_button(machine)
     choose(machine, DHCP)
+    # The archive came whole, so the file is at fault and the link stays.
     damaged = bytearray(internet.archive("X.CAP", b"image " * 100))
     damaged[14] ^= 1
     download(machine, internet, damaged)
     machine.wait_for_log("^trace Check CRC32 error")
-    expect_message(machine, "File not found!")
+    machine.wait_for_label("Selected file is not a proper BIOS!")
+    machine.press("enter")
+    machine.move_pointer(0, 0)
+    machine.wait_for_label("Online", INTERNET_BUTTON)
 
     running = machine.flash_image()
     press_internet_button(machine)
-    choose(machine, DHCP)
     download(
         machine,
         internet,
@@ -150,7 +153,24 @@ def test_by_dhcp_from_a_switched_off_network_past_bad_files(open_updater, intern
     )
     assert requests[-1].startswith(f"GET {ARCHIVE} HTTP/1.1\r\n".encode())
     # Each try by DHCP after the update gave up asked for a lease of its own.
-    assert len(internet.sent("dhcp.option.dhcp == 1", "frame.number")) == 3
+    assert len(internet.sent("dhcp.option.dhcp == 1", "frame.number")) == 2
+
+
+def test_a_refused_download_leaves_the_users_file_of_its_name(open_updater, internet):
+    """The server's image is signed for another board; the stick has the user's own of that name."""
+    own = capsule(version="1050")
+    machine = open_updater(STACK_ON, stick={"NEW.CAP": own})
+    internet.serve_index(NEW_VERSION)
+    choose(machine, DHCP)
+    download(machine, internet, internet.archive("NEW.CAP", capsule(model="K220M-MARLIN2")))
+    machine.wait_for_label("Selected file is not a proper BIOS!")
+    machine.press("enter")
+    assert machine.usb[0].read("NEW.CAP") == own
+    assert "CopyFileToUSB" not in machine.log
+
+    # A Zip64 archive, which the board once took for a damaged one.
+    press_internet_button(machine)
+    finish_the_update(machine, internet, "-fz")
 
 
 def connect_again(machine, connection_type):
