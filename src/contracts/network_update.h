@@ -13,7 +13,8 @@ class HttpContext;
 class PppoeService;
 }  // namespace net
 
-// A DNS answer that does not match the query or names no address. It is not an error.
+// A DNS answer that does not match the query or names no address. It is a warning, not an error,
+// and leaves no address for HTTPConnect, which then fails with EFI_NO_MAPPING.
 inline constexpr auto kDnsAnswerUnusable = static_cast<EFI_STATUS>(1);
 // A request could not be sent, or the response was not the file.
 inline constexpr auto kHttpFailure = static_cast<EFI_STATUS>(~uint64_t{0});

@@ -161,6 +161,10 @@ void NetworkCard::OfferTcp() {
     card.closed_ = false;
     if (config == nullptr) return EFI_SUCCESS;
     card.tcp_access_point = config->AccessPoint;
+    card.tcp_option = config->ControlOption != nullptr ? *config->ControlOption : EFI_TCP4_OPTION{};
+    if (card.tcp_refuses_window_scaling && card.tcp_option.EnableWindowScaling) {
+      return EFI_UNSUPPORTED;
+    }
     const bool has_peer = config->AccessPoint.RemoteAddress != EFI_IPv4_ADDRESS{};
     return has_peer ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
   };

@@ -48,6 +48,9 @@ class NetworkCard : Pinned {
   bool server_closes = false;
   size_t connections = 0;
   EFI_TCP4_ACCESS_POINT tcp_access_point = {};
+  EFI_TCP4_OPTION tcp_option = {};
+  // Refuses a configuration that asks for window scaling, as a driver without it may.
+  bool tcp_refuses_window_scaling = false;
   std::vector<EFI_IPv4_ADDRESS> gateways;
 
   std::function<void(ByteView)> on_frame;

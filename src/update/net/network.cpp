@@ -72,6 +72,7 @@ void Network::SetConnected(bool connected) {
 
 void Network::Disconnect() {
   SetConnected(false);
+  remote_ip_.reset();
   http_.reset();
   dns_.reset();
   pppoe_.reset();
@@ -132,7 +133,7 @@ EFI_STATUS Network::ReachServer(size_t nic_index, const IpConfig& local,
   TRY(Resolve(TRY(CardAt(DnsContext::LocateDevices(), nic_index)), local, dns_server));
   EFI_HANDLE card = TRY(CardAt(HttpContext::LocateDevices(), nic_index));
   http_ = std::make_unique<HttpContext>(local.address, local.subnet_mask);
-  return http_->Connect(card, local.routes, remote_ip_);
+  return http_->Connect(card, local.routes, TRY(ResolvedServer()));
 }
 
 EFI_STATUS Network::Resolve(EFI_HANDLE card, const IpConfig& local,
@@ -148,15 +149,19 @@ EFI_STATUS Network::Resolve(EFI_HANDLE card, const IpConfig& local,
     TRY(dns_->Connect(card, local.routes));
     status = KeepAnswer(dns_->GetIPbyName(ServerHost()));
   }
-  return status;
+  // A name that no longer points anywhere ends the bring-up: no server of an earlier try is asked.
+  return status == kDnsAnswerUnusable ? EFI_NOT_FOUND : status;
 }
 
-// An answer that is of no use leaves the address that was resolved before.
 EFI_STATUS Network::KeepAnswer(Result<std::optional<Ipv4Address>> answer) {
-  const std::optional<Ipv4Address> address = TRY(answer);
-  if (!address) return kDnsAnswerUnusable;
-  remote_ip_ = *address;
-  return EFI_SUCCESS;
+  remote_ip_.reset();
+  remote_ip_ = TRY(answer);
+  return remote_ip_ ? EFI_SUCCESS : kDnsAnswerUnusable;
+}
+
+Result<Ipv4Address> Network::ResolvedServer() const {
+  if (!remote_ip_) return EFI_NO_MAPPING;
+  return *remote_ip_;
 }
 
 Result<std::optional<IdxRecord>> Network::FindNewerImage() {

@@ -67,7 +67,9 @@ class Network : Pinned {
   EFI_STATUS ReachServer(size_t nic_index, const IpConfig& local,
                          std::optional<Ipv4Address> dns_server);
   EFI_STATUS Resolve(EFI_HANDLE card, const IpConfig& local, std::optional<Ipv4Address> dns_server);
+  // The server's address is the answer of the last query, and none when that was of no use.
   EFI_STATUS KeepAnswer(Result<std::optional<Ipv4Address>> answer);
+  Result<Ipv4Address> ResolvedServer() const;
   std::string_view ServerHost() const;
   void SetConnected(bool connected);
 
@@ -75,7 +77,7 @@ class Network : Pinned {
   bool connected_ = false;
   Ipv4Address dns_server_address_ = {};
   Ipv4Address dns_station_address_ = {};
-  Ipv4Address remote_ip_ = {};
+  std::optional<Ipv4Address> remote_ip_;
   BackupFileName backup_name_ = {u"\\Download.zip"};
 
   PublishedSession published_session_;

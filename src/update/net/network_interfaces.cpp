@@ -102,6 +102,7 @@ VorqDnsProtocol NetworkInterfaces::DnsTable() {
   table.DNSInit = [](auto* self, DnsContext** context, const Ipv4Address* subnet_mask) {
     if (context == nullptr || subnet_mask == nullptr) return EFI_INVALID_PARAMETER;
     Network& network = *TRY(NetworkOf(self));
+    network.remote_ip_.reset();
     network.dns_ = std::make_unique<DnsContext>(network.dns_station_address_, *subnet_mask,
                                                 network.dns_server_address_);
     *context = network.dns_.get();
@@ -146,7 +147,7 @@ VorqHttpProtocol NetworkInterfaces::HttpTable() {
                          HttpContext* context) {
     Network& network = *TRY(NetworkOf(self));
     TRY(Current(network.http_, context));
-    return context->Connect(card, RoutesOf(config), network.remote_ip_);
+    return context->Connect(card, RoutesOf(config), TRY(network.ResolvedServer()));
   };
   table.GetIdx = [](auto* self, HttpContext* context, const char* host, const char* path) {
     if (host == nullptr || path == nullptr) return EFI_INVALID_PARAMETER;

@@ -5,12 +5,17 @@ namespace {
 
 constexpr uint64_t kSilenceLimit = uefi::Seconds(30);
 constexpr uint8_t kTimeToLive = 128;
-constexpr uint32_t kBufferSize = 0xFFFF;
+// What one receive asks for, and the buffers of a driver that takes no more.
+constexpr uint32_t kPlainBuffer = 0xFFFF;
+// 50 Mbit/s over a round trip of 400 ms keeps 2.5 MB in flight; a window of a power of two above
+// it needs a scale of 6. The driver holds only what has come and is not yet taken, which a
+// download takes at once.
+constexpr uint32_t kLongLinkBuffer = 4 * kMiB;
 
 // The times are in seconds.
-constexpr EFI_TCP4_OPTION kOptions = {
-    .ReceiveBufferSize = kBufferSize,
-    .SendBufferSize = kBufferSize,
+constexpr EFI_TCP4_OPTION kPlainOptions = {
+    .ReceiveBufferSize = kPlainBuffer,
+    .SendBufferSize = kPlainBuffer,
     .MaxSynBackLog = 5,
     .ConnectionTimeout = 15,
     .DataRetries = 12,
@@ -21,6 +26,13 @@ constexpr EFI_TCP4_OPTION kOptions = {
     .KeepAliveInterval = 30,
     .EnableNagle = true,
 };
+
+constexpr EFI_TCP4_OPTION LongLinkOptions() {
+  EFI_TCP4_OPTION options = kPlainOptions;
+  options.ReceiveBufferSize = kLongLinkBuffer;
+  options.EnableWindowScaling = true;
+  return options;
+}
 
 constexpr ChildTraces kChildTraces = {
     .locate = {.failure = "Locate Tcp4 Binding Protocol Fail\n"},
@@ -63,7 +75,7 @@ EFI_STATUS TcpConnection::Configure(const IpConfig& local, const Ipv4Address& re
                                     uint16_t port) {
   NetDebugPrint("RemoteAddr = %a \n", AddressText(remote));
   NetDebugPrint("RemotePort = %d\n", port);
-  EFI_TCP4_OPTION options = kOptions;
+  EFI_TCP4_OPTION options = LongLinkOptions();
   EFI_TCP4_CONFIG_DATA config = {.TimeToLive = kTimeToLive,
                                  .AccessPoint = {.StationAddress = local.address,
                                                  .SubnetMask = local.subnet_mask,
@@ -71,6 +83,11 @@ EFI_STATUS TcpConnection::Configure(const IpConfig& local, const Ipv4Address& re
                                                  .RemotePort = port,
                                                  .ActiveFlag = true},
                                  .ControlOption = &options};
+  const EFI_STATUS status = tcp_->Configure(tcp_.Get(), &config);
+  if (Succeeded(status)) return status;
+  // A driver that cannot scale its window, or hold that much, may refuse the options whole.
+  NetDebugPrint("TCP window scaling refused = %r\n", status);
+  options = kPlainOptions;
   return tcp_->Configure(tcp_.Get(), &config);
 }
 
@@ -88,7 +105,7 @@ EFI_STATUS TcpConnection::Transmit(MutableByteView bytes) {
 
 Result<size_t> TcpConnection::Receive(MutableByteView into, const std::function<bool()>& stop) {
   if (!tcp_) return EFI_NOT_STARTED;
-  const auto size = static_cast<uint32_t>(std::min<size_t>(into.size(), kBufferSize));
+  const auto size = static_cast<uint32_t>(std::min<size_t>(into.size(), kPlainBuffer));
   EFI_TCP4_RECEIVE_DATA data = {
       .DataLength = size, .FragmentCount = 1, .FragmentTable = {{size, into.data()}}};
   EFI_TCP4_IO_TOKEN token = {{completion_.Arm(), EFI_NOT_READY}, {.RxData = &data}};

@@ -75,6 +75,8 @@ TEST_F(NetworkTest, DhcpLeadsToTheImageAndItsCopy) {
   EXPECT_THAT(card_.tcp_access_point,
               testing::FieldsAre(false, card_.lease.ClientAddress, card_.lease.SubnetMask, 0,
                                  kServer, 80, true));
+  EXPECT_EQ(card_.tcp_option.ReceiveBufferSize, 4 * kMiB);
+  EXPECT_TRUE(card_.tcp_option.EnableWindowScaling);
 
   std::vector<uint64_t> received;
   const auto note = [&] { received.push_back(network_.GetProgress().received); };
@@ -220,6 +222,52 @@ TEST_F(NetworkTest, DnsIsAskedThreeTimesAndOnlyWhenItIsSilent) {
               ElementsAre(kFixed.primary_dns, kFixed.primary_dns, kResolver, kResolver));
 }
 
+// After a good try, an answer that names no address must not send the next one to the old server.
+TEST_F(NetworkTest, ANameThatNoLongerResolvesFailsEveryLaterTry) {
+  const auto answer = [](uint16_t flags, uint8_t count, std::string_view records) {
+    return [=](ByteView query) -> std::optional<Bytes> {
+      Bytes response = test::DnsResponse(query, count, records);
+      response[2] = static_cast<uint8_t>(flags >> 8);
+      response[3] = static_cast<uint8_t>(flags);
+      return response;
+    };
+  };
+  const std::pair<const char*, std::function<std::optional<Bytes>(ByteView)>> answers[] = {
+      {"no such name", answer(0x8183, 0, "")},
+      {"server failure", answer(0x8182, 0, "")},
+      {"only AAAA",
+       answer(0x8180, 1, "C00C 001C 0001 00000005 0010 20010DB8000000000000000000000080")},
+      {"a CNAME whose target is left out",
+       answer(0x8180, 1, "C00C 0005 0001 00000005 0006 03777777C00C")},
+      {"truncated, no records", answer(0x8380, 0, "")},
+      {"an answer to another query",
+       [](ByteView query) -> std::optional<Bytes> {
+         Bytes response = test::DnsResponse(query);
+         response[1] ^= 1;
+         return response;
+       }},
+      {"silence", nullptr},
+  };
+  const ConnectionType links[] = {DhcpLink{}, kFixed, kLogin};
+  const auto good = card_.on_datagram;
+  for (const uint8_t update_server : {1, 0}) {
+    uefi::WriteVariable({u"FTMActiveFlag", "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid},
+                        uefi::kStored, Bytes{update_server});
+    for (const ConnectionType& link : links) {
+      for (const auto& [why, useless] : answers) {
+        card_.on_datagram = good;
+        card_.incoming_frames.clear();
+        ASSERT_EQ(network_.ConnectNetwork(link), EFI_SUCCESS) << why;
+        const size_t connections = card_.connections;
+        card_.on_datagram = useless;
+        card_.incoming_frames.clear();
+        SecondsToFail(link);
+        EXPECT_EQ(card_.connections, connections) << why << " " << link.index();
+      }
+    }
+  }
+}
+
 TEST_F(NetworkTest, AnEmptySettingFailsOnlyWhereItIsNeeded) {
   EXPECT_TRUE(Failed(Network({"", "", "192.0.2.53"}).ConnectNetwork(kFixed)));
   EXPECT_TRUE(Failed(Network({"update.test", "", ""}).ConnectNetwork(DhcpLink{})));
@@ -259,6 +307,14 @@ TEST_F(NetworkTest, ARequestThatFindsTheConnectionClosedIsSentOnceMoreOverANewOn
   server_.requests.clear();
   EXPECT_EQ(SecondsToFail(update), 0);
   EXPECT_EQ(server_.requests.size(), 2U);
+}
+
+TEST_F(NetworkTest, ATcpDriverWithoutWindowScalingGetsTheSmallWindow) {
+  card_.tcp_refuses_window_scaling = true;
+  ASSERT_EQ(Update(DhcpLink{}), EFI_SUCCESS);
+  EXPECT_EQ(card_.tcp_option.ReceiveBufferSize, 0xFFFFU);
+  EXPECT_FALSE(card_.tcp_option.EnableWindowScaling);
+  EXPECT_THAT(firmware_.log().trace, HasSubstr("TCP window scaling refused = EFI_UNSUPPORTED"));
 }
 
 TEST_F(NetworkTest, ATransferThatStaysSlowerThanAKibibyteASecondForAMinuteEnds) {
@@ -355,6 +411,11 @@ TEST_F(NetworkTest, AnotherDriverCanGoTheWholeWayThroughTheInterfaces) {
   EXPECT_TRUE(SameBytes(ViewOf(image, size), image_));
   EXPECT_EQ(StringView(download->BackupFileName), u"X.CAP");
   EXPECT_EQ(http->HTTPDisconnect(http, context), EFI_SUCCESS);
+  // An answer that names no address leaves none to connect to.
+  card_.on_datagram = [](ByteView query) { return test::DnsResponse(query, 0, ""); };
+  EXPECT_EQ(dns->GetIPbyName(dns, resolver, "update.test"), kDnsAnswerUnusable);
+  ASSERT_EQ(http->HTTPInit(http, &context, &ip.ClientAddress, &ip.SubnetMask), EFI_SUCCESS);
+  EXPECT_EQ(http->HTTPConnect(http, *card, &ip, context), EFI_NO_MAPPING);
   EXPECT_EQ(cable->Stop(cable), EFI_SUCCESS);
   EXPECT_EQ(card_.lease.State, Dhcp4Stopped);
 }

@@ -9,6 +9,9 @@ from pathlib import Path
 from harness.machine import TIMEOUT, die_with_parent
 
 TAP = "tap0"
+# The board's card, and a client's, reach TAP through a wire that delays or drops frames.
+BOARD_TAP, WIRE_TAP, WIRES, CLIENT_VETH = "board0", "wire0", "wires", "client0"
+CLIENT_ADDRESS = "10.0.0.2"
 MAC_ADDRESS = "52:54:00:12:34:56"  # What QEMU gives its first card.
 GATEWAY = "10.0.0.1"
 # These lie beyond the gateway. The last is where nothing answers.
@@ -39,9 +42,13 @@ def socket_address(address):
 
 
 class Internet:
-    """It has no link but the tap device. Every process in it ends with it."""
+    """It has no link but the tap device. Every process in it ends with it.
 
-    def __init__(self, folder):
+    With `wire`, options of wirefilter such as ["-d", "200"] or none, the board's card is BOARD_TAP,
+    which reaches TAP through that wire, and so does a client's, for curl().
+    """
+
+    def __init__(self, folder, wire=None):
         self.folder = folder
         self.capture = folder / "frames.pcap"
         self._processes = []
@@ -50,11 +57,15 @@ class Internet:
         holder = self.start("unshare", "--net", *as_root, "sh", "-c", "echo ready; exec sleep inf")
         joined = ["--user", "--preserve-credentials"] if as_root else []
         self.launcher = ["nsenter", f"--target={holder.pid}", "--net", *joined]
+        self._joined = joined
+        self.board_tap = TAP
 
         commands = [f"tuntap add {TAP} mode tap", f"address add {GATEWAY}/24 dev {TAP}"]
         commands += [f"address add {own} dev lo" for own in (RESOLVER, WEB_SERVER, HOSTILE_SERVER)]
         commands += ["link set lo up", f"link set {TAP} up"]
         self.ip(*commands)
+        if wire is not None:
+            self._lay_wire(wire)
         self._start_name_server()
         self._web_server = self._start_web_server("keepalive_timeout 1h;")
 
@@ -66,7 +77,7 @@ class Internet:
     def boot_options(self):
         return {
             "launcher": self.launcher,
-            "network": f"tap,ifname={TAP},script=no,downscript=no,vnet_hdr=off",
+            "network": f"tap,ifname={self.board_tap},script=no,downscript=no,vnet_hdr=off",
             "qemu_options": ["-object", f"filter-dump,id=dump,netdev=net,file={self.capture}"],
         }
 
@@ -77,7 +88,8 @@ class Internet:
         subprocess.run([*self.launcher, "ip", "-batch", "-"], input=batch.encode(), check=True)
 
     def start(self, *command, ready="ready"):
-        """Returns when the program has written `ready`, or that function holds."""
+        """Returns when the program has written `ready`, or that function holds. Its input stays
+        open, for a program that would end at its end."""
         log = self.folder / f"peer{len(self._processes)}.log"
         with open(log, "wb") as output:
             process = subprocess.Popen(
@@ -99,18 +111,97 @@ class Internet:
         process.terminate()
         process.wait()
 
+    def _has_carrier(self, device):
+        def attached():
+            command = [*self.launcher, "ip", "-o", "link", "show", device]
+            return (
+                "NO-CARRIER" not in subprocess.run(command, capture_output=True, text=True).stdout
+            )
+
+        return attached
+
+    def _lay_wire(self, options):
+        """A hub on WIRE_TAP, bridged with BOARD_TAP and a client's link, and wirefilter from the
+        hub to TAP. Both directions pass the filter."""
+        self.board_tap = BOARD_TAP
+        client = self.start("unshare", "--net", "sh", "-c", "echo ready; exec sleep inf")
+        self.client = ["nsenter", f"--target={client.pid}", "--net", *self._joined]
+        self.ip(
+            f"link add {WIRES} type bridge",
+            *(f"tuntap add {tap} mode tap" for tap in (BOARD_TAP, WIRE_TAP)),
+            f"link add {CLIENT_VETH} type veth peer name {CLIENT_VETH} netns {client.pid}",
+            *(f"link set {link} master {WIRES} up" for link in (BOARD_TAP, WIRE_TAP, CLIENT_VETH)),
+            f"link set {WIRES} up",
+        )
+        batch = [f"address add {CLIENT_ADDRESS}/24 dev {CLIENT_VETH}", "link set lo up"]
+        batch += [f"link set {CLIENT_VETH} up", f"route add default via {GATEWAY}"]
+        subprocess.run(
+            [*self.client, "ip", "-batch", "-"], input="\n".join(batch).encode(), check=True
+        )
+        hub = self.folder / "hub"
+        self.start(
+            "vde_switch",
+            "--hub",
+            "--tap",
+            WIRE_TAP,
+            "--sock",
+            hub,
+            ready=self._has_carrier(WIRE_TAP),
+        )
+        self.start("wirefilter", "-v", f"{hub}:tap://{TAP}", *options, ready=self._has_carrier(TAP))
+
+    def lose(self, percent, port=80):
+        """Drops that share of the segments of open connections to and from the port, at random,
+        on their way between the wire and the board's card or the client's link. Dropped there,
+        and not on the servers' own way out, they leave the servers' TCP as a loss on a real path
+        would."""
+        assert self.board_tap == BOARD_TAP, "there is no wire"
+        rule = f"tcp flags & syn == 0 numgen random mod 100 < {percent} drop"
+        table = f"""table bridge loss {{
+            chain forward {{
+                type filter hook forward priority 0;
+                tcp dport {port} {rule};
+                tcp sport {port} {rule};
+            }}
+        }}"""
+        subprocess.run([*self.launcher, "nft", "-f", "-"], input=table.encode(), check=True)
+
+    def curl(self, path, host=WEB_SERVER):
+        """Seconds from the connection to the end of the response, fetched through the wire."""
+        command = [
+            *self.client,
+            "curl",
+            "-sS",
+            "-o",
+            "/dev/null",
+            "-w",
+            "%{time_connect} %{time_total}",
+        ]
+        times = subprocess.run(
+            [*command, f"http://{host}{path}"], capture_output=True, text=True, check=True
+        )
+        connected, done = map(float, times.stdout.split())
+        return done - connected
+
     def _has_socket(self, table, text):
         sockets = Path(f"/proc/{self._processes[0].pid}/net/{table}")
         return lambda: text in sockets.read_text()
 
-    def _start_name_server(self):
+    def _start_name_server(self, *records):
+        """The records are dnsmasq's options; by default each name has its address."""
         names = {UPDATE_HOST: WEB_SERVER, DOWNLOAD_HOST: HOSTILE_SERVER}
-        self.start(
+        records = records or [f"--address=/{name}/{address}" for name, address in names.items()]
+        self._name_server = self.start(
             *("dnsmasq", "--no-daemon", "--conf-file=/dev/null", "--no-resolv", "--no-hosts"),
             *("--dhcp-range=10.0.0.100,10.0.0.199", "--no-ping", "--leasefile-ro"),
-            *(f"--address=/{name}/{address}" for name, address in names.items()),
+            *records,
             ready="DHCP, IP range",
         )
+
+    def change_zone(self, *records):
+        """Starts the name server again with these records, or with the first ones."""
+        self.stop(self._name_server)
+        self._start_name_server(*records)
 
     def _start_web_server(self, options):
         configuration = self.folder / "nginx.conf"

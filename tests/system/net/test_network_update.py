@@ -27,8 +27,9 @@ DHCP, PPPOE, FIXED_IP = range(3)
 
 
 @pytest.fixture
-def internet(tmp_path):
-    internet = net.Internet(tmp_path)
+def internet(request, tmp_path):
+    """A parameter, given indirectly, is the wire's options."""
+    internet = net.Internet(tmp_path, getattr(request, "param", None))
     yield internet
     internet.close()
 
@@ -97,6 +98,19 @@ def gaps(frames):
     return [float(later[0]) - float(earlier[0]) for earlier, later in pairwise(frames)]
 
 
+def up_to_date_then_lost(machine, internet):
+    """A try by DHCP that finds no newer image and keeps the link, and one that loses the index and
+    the link. Then the server offers an image."""
+    internet.serve_index(1000)
+    choose(machine, DHCP)
+    expect_message(machine, "BIOS version is already up to date!", "Online")
+    internet.serve(net.INDEX_PATH, None)
+    press_internet_button(machine)
+    expect_message(machine, "File not found!")
+
+    internet.serve_index(NEW_VERSION)
+
+
 def test_by_dhcp_from_a_switched_off_network_past_bad_files(open_updater, internet):
     machine = open_updater()
     machine.wait_for_label("reboots the system")
@@ -110,14 +124,7 @@ def test_by_dhcp_from_a_switched_off_network_past_bad_files(open_updater, intern
     machine.resume()
     choose_internet(machine)
 
-    internet.serve_index(1000)
-    choose(machine, DHCP)
-    expect_message(machine, "BIOS version is already up to date!", "Online")
-    internet.serve(net.INDEX_PATH, None)
-    press_internet_button(machine)
-    expect_message(machine, "File not found!")
-
-    internet.serve_index(NEW_VERSION)
+    up_to_date_then_lost(machine, internet)
     press_internet_button(machine)
     choose(machine, DHCP)
     # The archive came whole, so the file is at fault and the link stays.
@@ -369,3 +376,68 @@ def test_by_pppoe_over_a_slow_line(open_updater, internet, concentrator):
     # The PADR waited for its answer, so the concentrator made one session.
     codes = [code for _, code in frames]
     assert (codes.count("0x19"), codes.count("0x65")) == (1, 1)
+
+
+def test_a_name_that_stops_resolving_fails_each_later_try(open_updater, internet):
+    """The server that the name named before is still there, with an image to offer."""
+    machine = open_updater(STACK_ON)
+    up_to_date_then_lost(machine, internet)
+    zones = [
+        ["--local=/test/"],
+        ["--local=/test/", f"--host-record={net.UPDATE_HOST},2001:db8::80"],
+        ["--local=/test/", f"--cname={net.UPDATE_HOST},gone.test"],
+    ]
+    for records in zones:
+        internet.change_zone(*records)
+        press_internet_button(machine)
+        choose(machine, DHCP)
+        expect_message(machine, "Connection Failed.")
+    assert len(re.findall("^trace no IP answer!$", machine.log, re.MULTILINE)) == len(zones)
+
+    internet.change_zone()
+    press_internet_button(machine)
+    choose(machine, DHCP)
+    finish_the_update(machine, internet)
+    connections = f"tcp.flags.syn == 1 && tcp.flags.ack == 0 && ip.dst == {net.WEB_SERVER}"
+    assert len(internet.sent(connections, "frame.number")) == 2
+
+
+@pytest.mark.parametrize("internet", [["-d", "200"]], indirect=True)
+def test_by_dhcp_over_a_link_with_200_ms_each_way(open_updater, internet):
+    internet.serve_index(NEW_VERSION)
+    machine = open_updater(STACK_ON)
+    choose(machine, DHCP)
+    finish_the_update(machine, internet)
+    (syn,) = internet.sent(
+        "tcp.flags.syn == 1", "tcp.window_size_value", "tcp.options.wscale.shift"
+    )
+    assert syn == ["65535", "6"]
+
+
+@pytest.mark.parametrize("internet", [[]], indirect=True)
+def test_a_download_that_loses_a_fifth_of_its_segments_each_way_ends_cleanly(
+    open_updater, internet
+):
+    """It may come whole, or stall for longer than the board waits: without selective
+    acknowledgements, which the firmware's TCP does not take, the server's resends back off to half
+    a minute and more on such a path."""
+    internet.serve_index(NEW_VERSION)
+    machine = open_updater(STACK_ON)
+    choose(machine, DHCP)
+    machine.wait_for_label("X.zip", PANEL)
+    running = machine.flash_image()
+    internet.lose(20)
+    new = capsule()
+    download(machine, internet, internet.archive("NEW.CAP", new))
+    machine.wait_for_log("^trace Download_File")
+    ending = machine.wait_for_log(r"^trace ReceiveFile fin, Status = (\w+)", timeout=300)[1]
+    if ending == "EFI_SUCCESS":
+        machine.wait_for_label("Download successfully!")
+        machine.press("enter")
+        machine.wait_for_start()
+        assert machine.flash_image() == payload(new)
+    else:
+        assert ending == "EFI_TIMEOUT"
+        expect_message(machine, "File not found!")
+        assert machine.flash_image() == running
+    assert internet.malformed_frames() == []
