@@ -238,6 +238,11 @@ void NetworkCard::OfferMnp() {
 }
 
 EFI_STATUS NetworkCard::PollMnp() {
+  const Microseconds now = Firmware::Get().clock().now();
+  while (!delayed_frames.empty() && delayed_frames.front().first <= now) {
+    incoming_frames.push_back(std::move(delayed_frames.front().second));
+    delayed_frames.pop_front();
+  }
   if (mnp_receive_ != nullptr && Failed(frame_receive_error)) {
     return Complete(std::exchange(mnp_receive_, nullptr),
                     std::exchange(frame_receive_error, EFI_SUCCESS));

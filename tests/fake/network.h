@@ -55,6 +55,8 @@ class NetworkCard : Pinned {
 
   std::function<void(ByteView)> on_frame;
   std::deque<Bytes> incoming_frames;
+  // Each joins the incoming frames once the clock has reached its time.
+  std::deque<std::pair<Microseconds, Bytes>> delayed_frames;
   // The next frame receive completes with it, once.
   EFI_STATUS frame_receive_error = EFI_SUCCESS;
 

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "base/byte_writer.h"
+#include "fake/firmware.h"
 
 namespace vorq::test {
 namespace {
@@ -84,6 +85,35 @@ Bytes DiscoveryFrame(uint8_t code, std::string_view tags, uint8_t session) {
 }
 
 Bytes SessionFrame(std::string_view packet) { return PppoeFrame(0x8864, 0, 7, FromHex(packet)); }
+
+ScriptedConcentrator::Script ScriptedConcentrator::PapPeer() {
+  return {{"09", {DiscoveryFrame(0x07, kOfferTags)}},
+          {"19", {DiscoveryFrame(0x65, kConfirmTags, 7)}},
+          {"C02101", {SessionFrame("C021 0101 0008 0304 C023"), SessionFrame("C021 0200 0004")}},
+          {"C02301", {SessionFrame("C023 0202 0005 00"), SessionFrame("8021 0101 0004")}},
+          {"80210103", {SessionFrame("8021 0300 0010 0306 0A000002 8106 0A000035")}},
+          {"80210104", {SessionFrame("8021 0200 0004")}}};
+}
+
+ScriptedConcentrator::ScriptedConcentrator(fake::NetworkCard& card) {
+  constexpr size_t kCodeOffset = 15;
+  constexpr size_t kProtocolOffset = 20;
+  constexpr size_t kIdentifierOffset = 23;
+  card.on_frame = [this, &card](ByteView frame) {
+    const bool is_session = frame[kCodeOffset] == 0;
+    last_frame = ToHex(frame.subspan(is_session ? kProtocolOffset : kCodeOffset));
+    for (const auto& [key, answers] : script) {
+      if (!last_frame.starts_with(key)) continue;
+      for (Bytes answer : answers) {
+        if (is_session && answer[kCodeOffset] == 0 && answer[kIdentifierOffset] == 0) {
+          answer[kIdentifierOffset] = frame[kIdentifierOffset];
+        }
+        card.delayed_frames.emplace_back(fake::Firmware::Get().clock().now() + delay,
+                                         std::move(answer));
+      }
+    }
+  };
+}
 
 UpdateServer::UpdateServer(fake::NetworkCard& card) {
   card.on_datagram = [](ByteView query) { return DnsResponse(query); };

@@ -33,6 +33,22 @@ Bytes SessionFrame(std::string_view packet);
 inline constexpr char kOfferTags[] = "0102 0002 4143 0101 0004 42494F53 0103 0004 01000000";
 inline constexpr char kConfirmTags[] = "0101 0004 42494F53 0103 0004 01000000";
 
+// An access concentrator that answers each frame that begins, from its code or its PPP protocol on,
+// like a key of its script. An answer whose identifier is 00 takes that of the packet it answers.
+struct ScriptedConcentrator {
+  using Script = std::map<std::string, std::vector<Bytes>>;
+  // Asks for PAP, accepts it, and assigns an address and a name server.
+  static Script PapPeer();
+
+  explicit ScriptedConcentrator(fake::NetworkCard& card);
+
+  Script script = PapPeer();
+  // How long each answer takes to arrive.
+  fake::Microseconds delay = 0;
+  // The last frame that the card sent, in hexadecimal from its code or protocol on.
+  std::string last_frame;
+};
+
 // Resolves every name and serves `files` over HTTP.
 struct UpdateServer {
   explicit UpdateServer(fake::NetworkCard& card);

@@ -4,6 +4,7 @@
 #include "screens/dialogs/modal_dialogs.h"
 #include "screens/session/screens.h"
 #include "screens/session/session.h"
+#include "strings/boot.h"
 #include "strings/net.h"
 #include "strings/update.h"
 #include "update/flash_flow.h"
@@ -84,8 +85,12 @@ void CheckForUpdate(KivFlashPage& page, Network& network) {
 
 void ConnectAndCheck(KivFlashPage& page, Network& network, const net::ConnectionType& type) {
   network.InstallNetworkInterfaces();
-  if (Succeeded(network.ConnectNetwork(type))) return CheckForUpdate(page, network);
-  ReportNetworkFailure(page, strings::kConnectionFailed, strings::kCheckNetworkConnection);
+  const EFI_STATUS status = network.ConnectNetwork(type);
+  if (Succeeded(status)) return CheckForUpdate(page, network);
+  // A line that works needs no checking when it is the password that was refused.
+  ReportNetworkFailure(
+      page, strings::kConnectionFailed,
+      status == net::kLoginRefused ? strings::kInvalidPassword : strings::kCheckNetworkConnection);
 }
 
 // What the connection panels fill in and connect with. The login lasts for the session, the fixed

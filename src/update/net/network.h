@@ -41,7 +41,7 @@ class Network : Pinned {
   void InstallNetworkInterfaces();
 
   // With exactly two cards, the second is tried when the first fails. After a failure nothing is
-  // left open.
+  // left open. kLoginRefused when the access concentrator refuses the PPPoE account or password.
   EFI_STATUS ConnectNetwork(const ConnectionType& type);
   bool IsConnected() const { return connected_; }
   void Disconnect();

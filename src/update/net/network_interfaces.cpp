@@ -82,9 +82,12 @@ VorqPppoeProtocol NetworkInterfaces::PppoeTable() {
     if (local == nullptr || primary_dns == nullptr) return EFI_INVALID_PARAMETER;
     Network& network = *TRY(NetworkOf(self));
     TRY(Current(network.pppoe_, service));
-    const SessionAddresses addresses = TRY(service->Session(network.published_session_));
-    *local = addresses.local;
-    *primary_dns = addresses.primary_dns;
+    const Result<SessionAddresses> addresses = service->Session(network.published_session_);
+    // The interface's callers know a refused login as EFI_INVALID_PARAMETER.
+    if (addresses.Status() == kLoginRefused) return EFI_INVALID_PARAMETER;
+    TRY(addresses);
+    *local = addresses->local;
+    *primary_dns = addresses->primary_dns;
     return EFI_SUCCESS;
   };
   table.Stop = [](auto* self, PppoeService* service) {

@@ -24,39 +24,11 @@ constexpr Ipv4Address kServer = {192, 0, 2, 80};
 constexpr FixedIpLink kFixed = {{10, 0, 0, 9}, {255, 0, 0, 0}, {10, 0, 0, 2}, {10, 0, 0, 53}};
 constexpr PppoeLink kLogin = {u"user", u"pass"};
 
-// Answers each frame that begins, from its code or its PPP protocol on, like a key. An answer whose
-// identifier is 00 takes that of the packet it answers.
-using Script = std::map<std::string, std::vector<Bytes>>;
-constexpr size_t kIdentifierOffset = 23;
-
-Script PapPeer() {
-  using test::SessionFrame;
-  return {{"09", {test::DiscoveryFrame(0x07, test::kOfferTags)}},
-          {"19", {test::DiscoveryFrame(0x65, test::kConfirmTags, 7)}},
-          {"C02101", {SessionFrame("C021 0101 0008 0304 C023"), SessionFrame("C021 0200 0004")}},
-          {"C02301", {SessionFrame("C023 0202 0005 00"), SessionFrame("8021 0101 0004")}},
-          {"80210103", {SessionFrame("8021 0300 0010 0306 0A000002 8106 0A000035")}},
-          {"80210104", {SessionFrame("8021 0200 0004")}}};
-}
-
 class NetworkTest : public testing::Test {
  protected:
   NetworkTest() {
     server_.files[test::kIndexPath] = ToVector(ElementBytes(std::string(test::kNewerIndex)));
     server_.files["/pub/X.zip"] = test::ZipOf("X.CAP", image_);
-    card_.on_frame = [this](ByteView frame) {
-      const std::string start = test::ToHex(frame.subspan(frame[15] != 0 ? 15 : 20));
-      last_frame_ = start;
-      for (const auto& [key, answers] : peer_) {
-        if (!start.starts_with(key)) continue;
-        for (Bytes answer : answers) {
-          if (frame[15] == 0 && answer[15] == 0 && answer[kIdentifierOffset] == 0) {
-            answer[kIdentifierOffset] = frame[kIdentifierOffset];
-          }
-          card_.incoming_frames.push_back(std::move(answer));
-        }
-      }
-    };
   }
 
   // The seconds that it takes to fail, which must leave nothing behind.
@@ -87,8 +59,9 @@ class NetworkTest : public testing::Test {
   Card card_;
   const size_t idle_events_ = firmware_.events().open_events();
   test::UpdateServer server_{card_};
-  Script peer_ = PapPeer();
-  std::string last_frame_;
+  test::ScriptedConcentrator concentrator_{card_};
+  test::ScriptedConcentrator::Script& peer_ = concentrator_.script;
+  std::string& last_frame_ = concentrator_.last_frame;
   const Bytes image_ = test::SampleImage(20 * kKiB);
   Network network_{test::kTestServers};
 };
@@ -153,8 +126,8 @@ TEST_F(NetworkTest, PppoePublishesItsSessionUntilItEnds) {
 TEST_F(NetworkTest, NoPppPeerCanKeepItWaiting) {
   using test::SessionFrame;
   const std::tuple<const char*, std::vector<Bytes>, int> cases[] = {
-      {"09", {}, 3},
-      {"19", {}, 3},
+      {"09", {}, 8},
+      {"19", {}, 8},
       {"C02101", {}, 30},
       {"C02101", {SessionFrame("C021 0300 0004")}, 45},  // An endless negotiation.
       {"C02101", {SessionFrame("C021 0101 0009 0305 C22305"), SessionFrame("C021 0201 0004")}, 30},
@@ -163,13 +136,30 @@ TEST_F(NetworkTest, NoPppPeerCanKeepItWaiting) {
       {"80210104", {}, 30},
   };
   for (const auto& [key, answers, seconds] : cases) {
-    peer_ = PapPeer();
+    peer_ = test::ScriptedConcentrator::PapPeer();
     peer_[key] = answers;
+    card_.delayed_frames.clear();
     card_.incoming_frames.clear();
     EXPECT_EQ(SecondsToFail(kLogin), seconds) << key;
     EXPECT_EQ(last_frame_.starts_with("A7"), std::string_view(key).size() > 2) << key;
   }
   EXPECT_EQ(SecondsToFail(PppoeLink{u"user", String(256, u'p')}), 0);
+}
+
+// A concentrator makes a new session for each PADR that it hears, and answers 0.7 s later: the
+// round trip of a line with 350 ms each way.
+TEST_F(NetworkTest, OnASlowLineEachRequestOfDiscoveryWaitsForItsAnswer) {
+  concentrator_.delay = 700 * fake::kMillisecond;
+  std::map<uint8_t, int> sent;
+  const std::function<void(ByteView)> answer = card_.on_frame;
+  card_.on_frame = [&](ByteView frame) {
+    ++sent[frame[15]];
+    answer(frame);
+  };
+  EXPECT_EQ(Update(kLogin), EFI_SUCCESS);
+  EXPECT_EQ(sent[0x09], 1);
+  EXPECT_EQ(sent[0x19], 1);
+  card_.on_frame = answer;
 }
 
 // Its daemon starts after the session has, and misses our first request.
@@ -181,13 +171,13 @@ TEST_F(NetworkTest, APppDaemonThatStartsLateHearsUsAllTheSame) {
   };
   for (const bool refuses : {false, true}) {
     daemon_up = false;
-    peer_ = PapPeer();
+    peer_ = test::ScriptedConcentrator::PapPeer();
     // Our requests are numbered one further on.
     peer_["80210105"] = peer_["80210104"];
     peer_["80210104"] = peer_["80210103"];
     if (refuses) peer_["C02301"] = {test::SessionFrame("C023 0302 0005 00")};
     const fake::Microseconds start = firmware_.clock().now();
-    EXPECT_EQ(network_.ConnectNetwork(kLogin), refuses ? EFI_INVALID_PARAMETER : EFI_SUCCESS);
+    EXPECT_EQ(network_.ConnectNetwork(kLogin), refuses ? kLoginRefused : EFI_SUCCESS);
     // The second request goes out a restart period after the first.
     const fake::Microseconds taken = firmware_.clock().now() - start;
     EXPECT_THAT(taken, testing::AllOf(testing::Ge(fake::kSecond * 5 / 2),
@@ -364,6 +354,7 @@ TEST_F(NetworkTest, AFailingFirmwareServiceLeavesNothingOpen) {
   for (const char* service : {"CreateChild", "OpenProtocol"}) {
     for (int call = 1; call <= 4; ++call) {
       firmware_.faults().Fail(service, EFI_OUT_OF_RESOURCES, call);
+      card_.delayed_frames.clear();
       card_.incoming_frames.clear();
       SecondsToFail(kLogin);
     }

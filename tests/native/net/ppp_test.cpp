@@ -148,21 +148,25 @@ TEST_F(Ppp, AnUnfitOfferIsDroppedAndDoesNotProlongDiscovery) {
   for (const std::string& tags : offers) line_.client.OnFrame(DiscoveryFrame(kPado, tags));
   EXPECT_EQ(line_.client.state(), PppoeDiscoveryState::PadiSent);
 
-  for (int tick = 0; tick < 6; ++tick) {
+  // The waits double: one second and a tick between two ticks, two seconds, then four.
+  for (int tick = 0; tick < 15; ++tick) {
     EXPECT_FALSE(line_.client.FailCode());
     line_.client.OnTimer();
     line_.client.OnFrame(DiscoveryFrame(kPado, offers[2]));
   }
   EXPECT_EQ(line_.client.FailCode(), PppoeFailCode::Discovery);
-  EXPECT_EQ(line_.Sent(28), "01000000|01000000|01000000|01000000|01000000|01000000");
+  EXPECT_EQ(line_.Sent(28), "01000000|01000000|01000000");
 }
 
 // On a slow line each answer comes after its request has gone out again.
 TEST_F(Ppp, AnAnswerToARequestThatWentOutAgainCounts) {
+  const auto wait_for_resend = [this] {
+    for (int tick = 0; tick < 3; ++tick) line_.client.OnTimer();
+  };
   line_.client.StartDiscovery();
-  line_.client.OnTimer();
+  wait_for_resend();
   line_.client.OnFrame(DiscoveryFrame(kPado, test::kOfferTags));
-  line_.client.OnTimer();
+  wait_for_resend();
   line_.client.OnFrame(DiscoveryFrame(kPads, test::kConfirmTags, 7));
   EXPECT_EQ(line_.client.state(), PppoeDiscoveryState::Session);
   EXPECT_EQ(line_.Sent(28), "01000000|01000000|01000000|01000000");
@@ -364,12 +368,12 @@ TEST_F(Ppp, EachPhaseOpensWhicheverSideSpeaksFirstAndHoweverLate) {
         {59, nullptr,
          "C0210102|C0210103|C0210104|C0210105|C0210106|C0210107|C0210108|C0210109|C021010A"},
         {1, nullptr, ""}},
-       PppPhase::Failed,
+       PppPhase::Ended,
        PppoeFailCode::Lcp},
       // It rejects a code and does not answer our two Terminate-Requests.
       {2,
        {{0, "C021 0701 0008 0C01 0004", "C0210503"}, {6, nullptr, "C0210504"}, {6, nullptr, ""}},
-       PppPhase::Failed,
+       PppPhase::Ended,
        PppoeFailCode::Lcp},
   };
   for (const Case& test : cases) {

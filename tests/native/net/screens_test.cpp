@@ -152,6 +152,40 @@ TEST_F(InternetPagesWithServers, ALoginOutsideLatin1IsRefusedBeforeAnythingIsSen
   EXPECT_THAT(firmware.log().trace, Not(HasSubstr("Login_Name")));
 }
 
+// The user checks a line that works only when the line is at fault.
+TEST_F(InternetPagesWithServers, ARefusedLoginIsToldFromADeadLine) {
+  using test::SessionFrame;
+  struct Case {
+    const char* refusal;
+    test::ScriptedConcentrator::Script changes;
+    StringView text;
+  };
+  const std::vector<Case> cases = {
+      {"PAP_FAIL", {{"C02301", {SessionFrame("C023 0302 0005 00")}}}, u"Invalid Password"},
+      {"CHAP_FAIL",
+       {{"C02101", {SessionFrame("C021 0101 0009 0305 C22305"), SessionFrame("C021 0200 0004")}},
+        {"C02102", {SessionFrame("C223 0107 0015 10 00112233445566778899AABBCCDDEEFF")}},
+        {"C22302", {SessionFrame("C223 0407 0004")}}},
+       u"Invalid Password"},
+      {"Discovery fail", {{"09", {}}}, u"Please check your network connection and try again."},
+  };
+  AddServer();
+  test::ScriptedConcentrator concentrator(*card_);
+  Pick(u"via Internet");
+  for (const auto& [refusal, changes, text] : cases) {
+    concentrator.script = test::ScriptedConcentrator::PapPeer();
+    for (const auto& [key, answers] : changes) concentrator.script[key] = answers;
+    Pick(u"PPPoE");
+    Type(u"user\twrong");
+    Click(u"OK");
+    EXPECT_TRUE(Shows(u"Connection Failed.")) << refusal;
+    EXPECT_TRUE(Shows(text)) << refusal;
+    EXPECT_THAT(firmware.log().trace, HasSubstr(std::string(refusal) + "\n"));
+    Enter();
+    Click(u"Internet (Offline)");
+  }
+}
+
 TEST_F(InternetPagesWithServers, TheConnectionStandsUntilAFileFails) {
   fake::Disk& stick = firmware.AddDisk(fake::Bus::Usb);
   const Bytes own = Bytes(10, 5);

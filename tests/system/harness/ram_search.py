@@ -17,6 +17,17 @@ SHIFT_STATE_MODIFIERS = 0x3FF
 TOGGLE_STATE_VALID = 0x80
 TOGGLE_STATE_BITS = 0xC7
 
+# The stock firmware's managed network driver copies each frame that it sends into a transmit
+# buffer of its own, which it keeps for a later frame and never wipes, so that only it could: a pool
+# block tagged "MTBW", 37 bytes of its own bookkeeping after the tag (two list links and a flag),
+# and then the whole frame.
+TRANSMIT_BUFFER_TAG = b"MTBW"
+TRANSMIT_FRAME_OFFSET = 41
+PPPOE_ETHER_TYPES = (b"\x88\x63", b"\x88\x64")
+PPPOE_LENGTH_OFFSET = 18
+PPPOE_HEADERS_SIZE = 20  # Of Ethernet and of PPPoE.
+LONGEST_FRAME = 1514
+
 
 @dataclass(frozen=True)
 class Trace:
@@ -68,12 +79,29 @@ def is_kept_by_platform(memory, offset, stride, length):
     )
 
 
+def is_in_transmit_buffer(memory, offset):
+    """Whether `offset` lies in a PPPoE frame in one of the managed network driver's buffers."""
+    earliest = max(0, offset - TRANSMIT_FRAME_OFFSET - LONGEST_FRAME)
+    tag = memory.rfind(TRANSMIT_BUFFER_TAG, earliest, offset)
+    if tag < 0:
+        return False
+    frame = tag + TRANSMIT_FRAME_OFFSET
+    if memory[frame + 12 : frame + 14] not in PPPOE_ETHER_TYPES:
+        return False
+    length = int.from_bytes(memory[frame + PPPOE_LENGTH_OFFSET : frame + PPPOE_HEADERS_SIZE], "big")
+    return frame + PPPOE_HEADERS_SIZE <= offset < frame + PPPOE_HEADERS_SIZE + length
+
+
 def traces(memory, text):
     """Each place where `memory` holds `text` whole, or its characters at a stride, in any case;
     but what the platform itself keeps."""
     found = []
     for name, form in forms(text).items():
-        found += [Trace(name, match.start()) for match in re.finditer(re.escape(form), memory)]
+        found += [
+            Trace(name, match.start())
+            for match in re.finditer(re.escape(form), memory)
+            if not is_in_transmit_buffer(memory, match.start())
+        ]
     cases = {text.encode("ascii"), text.upper().encode("ascii")}
     for form in cases:
         for match in stride_search(form).finditer(memory):

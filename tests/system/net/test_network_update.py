@@ -229,8 +229,10 @@ def test_by_pppoe_past_a_dead_line_and_a_refused_password(open_updater, internet
     log_in(machine)
     expect_message(machine, "Connection Failed.")
     padis = internet.sent("pppoed", "frame.time_relative", "eth.dst", "pppoe.code")
-    assert [fields[1:] for fields in padis] == [["ff:ff:ff:ff:ff:ff", "0x09"]] * 6
-    assert sum(gaps(padis)) > 2
+    assert [fields[1:] for fields in padis] == [["ff:ff:ff:ff:ff:ff", "0x09"]] * 3
+    # Each waits twice as long as the one before.
+    first, second = gaps(padis)
+    assert first >= 1 and second > 1.8
 
     # Its daemons start a while after each session, as a concentrator's do, and miss our first
     # request.
@@ -239,7 +241,8 @@ def test_by_pppoe_past_a_dead_line_and_a_refused_password(open_updater, internet
     press_internet_button(machine)
     log_in(machine)
     machine.wait_for_log("^trace PAP_FAIL")
-    expect_message(machine, "Connection Failed.")
+    machine.wait_for_label("Connection Failed.", PANEL)
+    expect_message(machine, "Invalid Password")
     requests = internet.sent("lcp && ppp.code == 1", "frame.time_relative")
     assert len(requests) >= 2 and gaps(requests)[0] > 2
     assert internet.sent("pap", "pap.peer_id", "pap.password") == [["user", "pass"]]
@@ -338,27 +341,27 @@ def test_by_pppoe_through_a_providers_concentrator(open_updater, internet, conce
     machine = open_updater(STACK_ON)
     dial(machine, guest, SECRET[::-1])
     machine.wait_for_log(f"^trace {method.upper()}_FAIL")
-    expect_message(machine, "Connection Failed.")
+    machine.wait_for_label("Connection Failed.", PANEL)
+    expect_message(machine, "Invalid Password")
 
     internet.serve_index(NEW_VERSION)
     press_internet_button(machine)
     dial(machine, guest, SECRET)
     machine.wait_for_label("X.zip", PANEL)
-    if method == "chap":
-        # The panel's, to connect again, and the secret, for the challenges that may come while
-        # the link is up; nothing of the refused one. (PAP's requests, each with its password,
-        # still stay in the card's transmit buffers.)
-        kept = {"UTF-16": 1, "ASCII": 1}
-        assert (machine.traces_in_ram(SECRET), machine.traces_in_ram(SECRET[::-1])) == (kept, {})
+    # The panel's, to connect again, and CHAP's secret, for the challenges that may come while the
+    # link is up; nothing of the refused one. (PAP's requests, each with its password, stay in the
+    # platform's transmit buffers, which the search leaves out.)
+    kept = {"UTF-16": 1, "ASCII": 1} if method == "chap" else {"UTF-16": 1}
+    assert (machine.traces_in_ram(SECRET), machine.traces_in_ram(SECRET[::-1])) == (kept, {})
     finish_the_update(machine, internet)
     assert internet.sent("(ip || arp) && !pppoes", "frame.number") == []
 
 
-def first_padr_and_pads(internet):
+def discovery_frames(internet):
+    """The time and code of each discovery frame, once the capture holds the first PADS."""
     with contextlib.suppress(subprocess.CalledProcessError):
         frames = internet.frames("pppoed", "frame.time_relative", "pppoe.code")
-        first = {code: float(time) for time, code in reversed(frames)}
-        return first["0x19"], first["0x65"]
+        return frames if ["0x65"] in [fields[1:] for fields in frames] else None
 
 
 def test_by_pppoe_over_a_slow_line(open_updater, internet, concentrator):
@@ -367,8 +370,12 @@ def test_by_pppoe_over_a_slow_line(open_updater, internet, concentrator):
     machine = open_updater(STACK_ON)
     dial(machine, guest, SECRET)
     machine.wait_for_label("X.zip", PANEL)
-    request, confirmation = machine.wait_until(lambda: first_padr_and_pads(internet), "a capture")
-    assert confirmation - request > 0.7
+    frames = machine.wait_until(lambda: discovery_frames(internet), "a capture")
+    first = {code: float(time) for time, code in reversed(frames)}
+    assert first["0x65"] - first["0x19"] > 0.7
+    # The PADR waited for its answer, so the concentrator made one session.
+    codes = [code for _, code in frames]
+    assert (codes.count("0x19"), codes.count("0x65")) == (1, 1)
 
 
 def test_a_name_that_stops_resolving_fails_each_later_try(open_updater, internet):

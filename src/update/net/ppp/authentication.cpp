@@ -13,6 +13,13 @@ enum class ChapCode : uint8_t { Challenge = 1, Response, Success, Failure };
 
 }  // namespace
 
+void Authentication::Forget() {
+  Wipe(MutableElementBytes(name_));
+  Wipe(MutableElementBytes(password_));
+  name_.clear();
+  password_.clear();
+}
+
 void Authentication::SendPapRequest() const {
   NetDebugPrint("PAP Send Authentication\n");
   WipedByteWriter data;

@@ -15,7 +15,11 @@ class Authentication : Pinned {
  public:
   Authentication(PppLink& link, std::string_view name, std::string_view password)
       : link_(link), name_(name), password_(password) {}
-  ~Authentication() { Wipe(MutableElementBytes(password_)); }
+  ~Authentication() { Forget(); }
+
+  // Once nothing more is to be answered. PAP needs the login no more once the peer has taken it;
+  // CHAP answers the challenges that may come while the link is up.
+  void Forget();
 
   // PAP sends the password in the clear.
   void SendPapRequest() const;

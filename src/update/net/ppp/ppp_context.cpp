@@ -105,7 +105,7 @@ void PppContext::Dispatch(PppProtocol protocol, const ControlPacket& packet) {
       return ipcp_.Interpret(packet);
     case PppProtocol::Pap: return TakeVerdict(PppPhase::Pap, Authentication::InterpretPap(packet));
     case PppProtocol::Chap:
-      if (lcp_.state() != PppState::Opened) return;
+      if (lcp_.state() != PppState::Opened || phase_ == PppPhase::Ended) return;
       return TakeVerdict(PppPhase::Chap, authentication_.InterpretChap(packet));
   }
 }
@@ -150,7 +150,10 @@ void PppContext::TakeVerdict(PppPhase phase, Verdict verdict) {
   if (verdict == Verdict::Refused) return GiveUp();
   NetDebugPrint("Authentication Success\n");
   ipcp_.SetState(phase == PppPhase::Pap ? PppState::ReqSent : PppState::AckRcvd);
-  if (phase == PppPhase::Pap) NetDebugPrint("IPCP CurrentState set to REQ_SENT\n");
+  if (phase == PppPhase::Pap) {
+    NetDebugPrint("IPCP CurrentState set to REQ_SENT\n");
+    authentication_.Forget();
+  }
   phase_ = PppPhase::AwaitingPeersIpcp;
   phase_timer_.Start();
 }
@@ -167,7 +170,7 @@ void PppContext::StartIpcp(PppState state) {
 // The peer that authenticates us resends its Challenge itself. A peer that makes no IPCP request of
 // its own gets ours first.
 void PppContext::Tick() {
-  if (phase_ == PppPhase::Failed) return;
+  if (phase_ == PppPhase::Ended) return;
   lcp_.Tick();
   // The other protocols wait for the link.
   if (lcp_.state() != PppState::Opened) return;
@@ -192,10 +195,15 @@ void PppContext::GiveUp() {
 }
 
 void PppContext::Fail(PppoeFailCode code) {
-  if (phase_ == PppPhase::Failed) return;
-  phase_ = PppPhase::Failed;
-  phase_timer_.Stop();
+  if (phase_ == PppPhase::Ended) return;
+  End();
   fail_code_ = code;
+}
+
+void PppContext::End() {
+  phase_ = PppPhase::Ended;
+  phase_timer_.Stop();
+  authentication_.Forget();
 }
 
 }  // namespace vorq::net

@@ -19,7 +19,8 @@ enum class PppPhase {
   AwaitingPeersIpcp,
   Ipcp,
   Open,
-  Failed,
+  // Failed, or stopped.
+  Ended,
 };
 
 // It has no clock: its owner calls Tick and CheckLink twice a second, and GiveUp when the session
@@ -40,6 +41,8 @@ class PppContext : Pinned {
   // Fails the session when LCP or IPCP is down.
   void CheckLink();
   void GiveUp();
+  // The session has ended: nothing more is answered, and the login is forgotten.
+  void End();
 
   PppPhase phase() const { return phase_; }
   std::optional<PppoeFailCode> fail_code() const { return fail_code_; }

@@ -1,5 +1,6 @@
 #include "update/net/ppp/pppoe_client.h"
 
+#include "update/net/ppp/restart_timer.h"
 #include "update/net/trace.h"
 
 namespace vorq::net {
@@ -7,7 +8,10 @@ namespace {
 
 using enum PppoeDiscoveryState;
 
-constexpr int kMostRetries = 5;
+// A PADI or PADR waits this long for its answer before it goes out again, and each time it goes out
+// again twice as long as before (RFC 2516); after the last it waits once more, and gives up.
+constexpr int kFirstWaitTicks = kTicksPerSecond;
+constexpr int kMostRetries = 2;
 
 // Keeps the first value that is not empty. False when a later one differs from it.
 bool KeepOrMatch(Bytes& kept, ByteView value) {
@@ -62,9 +66,16 @@ void PppoeClient::SendPadt() {
 // again since still counts.
 void PppoeClient::StartDiscovery() {
   ++host_uniq_;
-  state_ = PadiSent;
   discovery_failed_ = false;
+  StartStage(PadiSent);
+}
+
+// Sent between two ticks, the first request waits one tick more, so that it waits its whole time.
+void PppoeClient::StartStage(PppoeDiscoveryState state) {
+  state_ = state;
   retry_count_ = 0;
+  wait_ticks_ = kFirstWaitTicks;
+  ticks_left_ = wait_ticks_ + 1;
   SendRequest();
 }
 
@@ -80,12 +91,15 @@ void PppoeClient::OnTimer() {
 
 void PppoeClient::Retry(std::string_view request) {
   NetDebugPrint("PPPOE Debug Message:Timing State %a\n", request);
+  if (--ticks_left_ > 0) return;
   if (retry_count_ == kMostRetries) {
     NetDebugPrint("PPPOE Debug Message:%a retries exceeded\n", request);
     return FailDiscovery();
   }
   NetDebugPrint("PPPOE Debug Message:sending %a\n", request);
   ++retry_count_;
+  wait_ticks_ *= 2;
+  ticks_left_ = wait_ticks_;
   SendRequest();
 }
 
@@ -147,9 +161,7 @@ std::string PppoeClient::ReceivePado(const PppoeFrame& frame, const DiscoveryTag
   if (!KeepOrMatch(ac_cookie_, tags.ac_cookie)) return "AC Cookie different with earlier record\n";
 
   address_.server = frame.source;
-  state_ = PadrSent;
-  retry_count_ = 0;
-  SendRequest();
+  StartStage(PadrSent);
   return {};
 }
 

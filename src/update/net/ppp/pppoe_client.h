@@ -30,7 +30,8 @@ class PppoeClient : Pinned {
               std::function<uint32_t()> random);
 
   void StartDiscovery();
-  // Twice a second. A request is sent six times in all before discovery fails.
+  // Twice a second. A PADI or a PADR goes out three times in all, after waits of one and two
+  // seconds, and discovery fails when the third has gone unanswered for four.
   void OnTimer();
   void OnFrame(ByteView bytes);
   // Tells the peer when there is a session.
@@ -43,6 +44,7 @@ class PppoeClient : Pinned {
 
  private:
   void Send(const MacAddress& destination, PppoeCode code, uint16_t session_id, ByteView payload);
+  void StartStage(PppoeDiscoveryState state);
   void SendRequest();
   void SendPadt();
   void Retry(std::string_view request);
@@ -61,6 +63,8 @@ class PppoeClient : Pinned {
   PppoeDiscoveryState state_ = PppoeDiscoveryState::Idle;
   bool discovery_failed_ = false;
   int retry_count_ = 0;
+  int wait_ticks_ = 0;  // For the answer to the last request.
+  int ticks_left_ = 0;
   uint32_t host_uniq_ = 0;
   Bytes ac_name_;
   Bytes ac_cookie_;

@@ -9,8 +9,8 @@ namespace vorq::net {
 namespace {
 
 constexpr uint64_t kTimerPeriod = uefi::Seconds(1) / kTicksPerSecond;
-// However much the peer sends meanwhile. Discovery gives up sooner when nobody answers, after three
-// seconds, and so does a phase of PPP, after thirty.
+// However much the peer sends meanwhile. Discovery gives up sooner when nobody answers, after about
+// seven seconds, and so does a phase of PPP, after thirty.
 constexpr uint64_t kDiscoveryLimit = uefi::Seconds(15);
 constexpr uint64_t kSessionLimit = uefi::Seconds(45);
 
@@ -31,8 +31,8 @@ EFI_STATUS ReportFailure(PppoeFailCode code) {
   switch (code) {
     case PppoeFailCode::Discovery: break;
     case PppoeFailCode::Lcp: return Traced(EFI_UNSUPPORTED, "LCP_FAIL\n");
-    case PppoeFailCode::Pap: return Traced(EFI_INVALID_PARAMETER, "PAP_FAIL\n");
-    case PppoeFailCode::Chap: return Traced(EFI_INVALID_PARAMETER, "CHAP_FAIL\n");
+    case PppoeFailCode::Pap: return Traced(kLoginRefused, "PAP_FAIL\n");
+    case PppoeFailCode::Chap: return Traced(kLoginRefused, "CHAP_FAIL\n");
     case PppoeFailCode::Ipcp: return Traced(EFI_UNSUPPORTED, "IPCP_FAIL\n");
   }
   return Traced(EFI_UNSUPPORTED, "Discovery fail\n");
@@ -146,6 +146,7 @@ EFI_STATUS PppoeService::Stop() {
       Traced(port_.Listen(EtherType::Discovery), "Change Discovery Mode = %r\n");
   NetDebugPrint("PPPOE Stop\n");
   client_->Terminate();
+  client_->ppp().End();
   port_.StopReceiving();
   timer_ = {};
   return status;

@@ -6,6 +6,11 @@
 
 namespace vorq::net {
 
+// The access concentrator refused the account or its password. An error of the OEM range, so that
+// no firmware call's status can be taken for it.
+inline constexpr auto kLoginRefused =
+    static_cast<EFI_STATUS>(EFI_ERROR_BIT | uint64_t{1} << 62 | 1);
+
 struct SessionAddresses {
   Ipv4Address local;
   Ipv4Address primary_dns;
@@ -31,7 +36,7 @@ class PppoeService : Pinned {
 
   // EFI_UNSUPPORTED when no access concentrator gives us a session.
   EFI_STATUS Discovery();
-  // Negotiates, and hands the session to the platform's IP stack. EFI_INVALID_PARAMETER when the
+  // Negotiates, and hands the session to the platform's IP stack. kLoginRefused when the
   // authentication fails, and EFI_UNSUPPORTED when anything else does.
   Result<SessionAddresses> Session(PublishedSession& published);
   // May be called at any time, and again.
