@@ -10,7 +10,7 @@ namespace vorq::board {
 // stand-ins' vendor, and each start puts the copy back; with no copy, nobody chose a value and
 // Timeout is deleted. The mirror stays in the runtime table for good, so its driver is a runtime
 // driver, and what runs after the operating system takes over touches nothing but this unit's
-// globals.
+// globals; the memory attributes table that the operating system gets lets that code run.
 EFI_STATUS InstallTimeoutMirror();
 
 }  // namespace vorq::board

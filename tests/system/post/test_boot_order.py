@@ -1,7 +1,9 @@
 """Which option starts, and when."""
 
+import shutil
 import struct
 import time
+from pathlib import Path
 
 from harness.boot_variables import (
     SETUP_ENTERED,
@@ -15,11 +17,19 @@ from harness.boot_variables import (
     timeout,
     words,
 )
-from harness import BUILD, Variable, image
+from harness import BUILD, Variable, image, linux_guest
 from harness.places import DIALOG, FORM, TABS
 
 F5 = 0x0F
 WHITE_ON_RED = 0x4F  # A text attribute: the foreground in bits 0-3, the background in 4-7.
+LINUX_FILE = "EFI/BOOT/BOOTX64.EFI"
+LINUX_INIT = Path(__file__).parent / "guests/efibootmgr_init.sh"
+LINUX_PROGRAMS = ["busybox", "efibootmgr"]
+LINUX_BOOT_TIME = 120  # Seconds for Linux to reach its first process under emulation, when idle.
+# What Linux logs when the firmware faults under it, or when efivarfs cannot write.
+LINUX_FAULTS = r"Kernel panic|Oops|BUG:|Call Trace|EFI runtime service|efivars?: .*(?:fail|error)"
+LINUX_FAULT_CONTEXT = 3000  # Characters of the log before the fault, to show with it.
+LINUX_TIMEOUT_LINE = r"Timeout: (?P<seconds>\d+) seconds"
 
 
 def test_the_order_is_completed_and_tried_up_to_the_first_inactive_option(boot):
@@ -177,14 +187,7 @@ def test_the_operating_system_and_setup_share_the_standard_timeout(boot):
 
     machine.wait_for_log("timeout: wrote 4")
     machine.wait_for_start()
-    machine.wait_for_signal(WAIT_STARTS)
-    machine.press("del")
-    machine.settle()
-    machine.click_label("Boot", TABS)
-    machine.click_label("Boot Configuration", FORM)
-    machine.wait_for_label("POST Delay Time (s)", FORM)
-    rows = machine.read_screen(FORM)
-    assert rows[rows.index("POST Delay Time (s)") + 1] == "4"
+    assert post_delay_in_setup(machine) == "4"
     machine.click_label("POST Delay Time (s)", FORM)
     machine.press("backspace")
     machine.type("6")
@@ -192,3 +195,62 @@ def test_the_operating_system_and_setup_share_the_standard_timeout(boot):
     machine.wait_for_label("POST Delay Time (s) [4]->[6]", DIALOG)
     machine.press("enter")
     assert machine.wait_for_log(r"timeout: read (\w+)")[1] == "6"
+
+
+def post_delay_in_setup(machine):
+    """Enters setup at the next wait and reads the POST delay that its Boot page shows."""
+    machine.wait_for_signal(WAIT_STARTS)
+    machine.press("del")
+    machine.settle()
+    machine.click_label("Boot", TABS)
+    machine.click_label("Boot Configuration", FORM)
+    machine.wait_for_label("POST Delay Time (s)", FORM)
+    rows = machine.read_screen(FORM)
+    return rows[rows.index("POST Delay Time (s)") + 1]
+
+
+def make_linux_initramfs(kernel, path):
+    archive = linux_guest.start_initramfs(kernel, map(shutil.which, LINUX_PROGRAMS), LINUX_INIT)
+    path.write_bytes(archive.trailer())
+
+
+def linux_stick():
+    """Debian's kernel, started by its EFI stub, with efibootmgr in its initramfs."""
+    inputs = [Path(__file__), LINUX_INIT, *map(shutil.which, LINUX_PROGRAMS)]
+    folder = BUILD.parent / "linux"
+    vmlinuz, initramfs = linux_guest.guest_files(folder, ["efivarfs"], inputs, make_linux_initramfs)
+    return {LINUX_FILE: vmlinuz, "initrd.img": initramfs}
+
+
+def linux_says(machine, pattern):
+    """The next match of `pattern` in Linux's log; a fault that Linux logs ends the wait at once."""
+    match = machine.wait_for_log(f"(?P<said>{pattern})|{LINUX_FAULTS}", LINUX_BOOT_TIME)
+    assert match["said"], machine.log[max(0, match.start() - LINUX_FAULT_CONTEXT) :]
+    return match
+
+
+def test_linux_sets_the_timeout_that_the_board_waits_and_setup_shows(boot):
+    """efibootmgr writes Timeout through the runtime services at the kernel's virtual addresses."""
+    machine = boot(usb=[linux_stick()], hold=True)
+    # The kernel's console is the board's debug port, and it stays so after the screen's own.
+    command_line = "initrd=\\initrd.img earlycon=uart8250,io,0xe9 keep_bootcon printk.devkmsg=on"
+    file = LINUX_FILE.replace("/", "\\")
+    linux = boot_option(1, machine.usb[0], file=file, options=f"{command_line} timeout=4")
+    for variable in (linux, Variable("BootOrder", words(1)), timeout(1)):
+        machine.set_variable(variable)
+    machine.resume()
+    assert linux_says(machine, LINUX_TIMEOUT_LINE)["seconds"] == "1"
+    linux_says(machine, "efibootmgr read: 0")
+    assert linux_says(machine, LINUX_TIMEOUT_LINE)["seconds"] == "4"
+    linux_says(machine, "efibootmgr wrote: 0")
+
+    machine.wait_for_start()
+    machine.wait_for_signal(WAIT_STARTS)
+    started = time.monotonic()
+    machine.wait_for_signal(WAIT_ENDED)
+    assert time.monotonic() - started > 3
+    assert linux_says(machine, LINUX_TIMEOUT_LINE)["seconds"] == "4"
+    linux_says(machine, "efibootmgr wrote: 0")
+
+    machine.wait_for_start()
+    assert post_delay_in_setup(machine) == "4"
