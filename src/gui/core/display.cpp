@@ -2,6 +2,7 @@
 
 #include "gui/core/toolkit.h"
 #include "uefi/abi/graphics.h"
+#include "uefi/graphics_mode.h"
 #include "uefi/pool.h"
 
 namespace vorq::gui {
@@ -30,7 +31,7 @@ void SetGopMode1024(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
     uefi::PoolPtr<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION> info;
     if (!Succeeded(graphics.QueryMode(&graphics, mode, &size, uefi::OutPtr(info)))) return;
     if (info->HorizontalResolution == kDesignWidth) {
-      graphics.SetMode(&graphics, mode);
+      uefi::SetGraphicsMode(graphics, mode);
       return;
     }
   }

@@ -10,7 +10,8 @@ struct EFI_GRAPHICS_OUTPUT_PROTOCOL;
 
 namespace vorq::gui {
 
-// Sets the first mode that is 1024 pixels wide. Without one, the mode stays.
+// Sets the first mode that is 1024 pixels wide. Without one, or where it is set already, the mode
+// stays and the screen keeps what it shows.
 void SetGopMode1024(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics);
 
 // The screen, as the graphics output offers it.

@@ -4,6 +4,7 @@
 #include "post/screen/post_display.h"
 #include "post/security/passwords.h"
 #include "uefi/display_device.h"
+#include "uefi/graphics_mode.h"
 
 namespace vorq::post {
 namespace {
@@ -74,7 +75,7 @@ void ApplyNativeResolutionMode(Post& post) {
 
   auto* graphics = uefi::FindProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(*display);
   if (const auto mode = ChooseMode(graphics, preferred)) {
-    graphics->SetMode(graphics, *mode);
+    uefi::SetGraphicsMode(*graphics, *mode);
     post.display().ClearGraphicsScreen();
   }
 }

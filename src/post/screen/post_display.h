@@ -30,7 +30,8 @@ struct PostDisplay {
   void SetConsoleScreenMode(EFI_CONSOLE_CONTROL_SCREEN_MODE mode);
 
   std::optional<gfx::Size> GetGraphicsResolution() const;
-  // Of two modes equally far from the size, the later one is set.
+  // Of two modes equally far from the size, the later one is set, and the screen is cleared even
+  // where that mode was set already.
   void SetClosestGraphicsMode(gfx::Size size);
 
   void ClearGraphicsScreen();

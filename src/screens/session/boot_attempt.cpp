@@ -18,7 +18,11 @@ BootAttempt::BootAttempt(post::Post& post) : post_(post) {
 
 BootAttempt::~BootAttempt() {
   if (gui::CPointerDevice* pointer = gui::GetApplication().GetPointerDevice()) pointer->Resume();
-  post_.display().SetClosestGraphicsMode(gui::GetDisplay().GetSize());
+  // The saved screen covers the whole of it, so a mode that the boot attempt left alone stays.
+  post::PostDisplay& display = post_.display();
+  if (display.GetGraphicsResolution() != gui::GetDisplay().GetSize()) {
+    display.SetClosestGraphicsMode(gui::GetDisplay().GetSize());
+  }
   gui::GetDisplay().RestoreScreen();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/values.h"
 #include "engine/variable_cache.h"
 #include "fake/display.h"
+#include "fake/faults.h"
 #include "fake/handles.h"
 #include "fake/hardware.h"
 #include "fake/pointer.h"
@@ -108,6 +109,19 @@ TEST_F(SessionTest, WithoutAPointerNothingIsDrawnAndBootingGoesOn) {
   EXPECT_EQ(firmware.display().pixels_sent, 0);
   EnterSetup();
   EXPECT_THAT(booted, ElementsAre(u"Disk"));
+}
+
+// Setting a mode reprograms the adapter and clears the whole screen: where the mode that setup
+// wants is set already, neither the way into setup nor a boot from it sets one.
+TEST_F(SessionTest, AModeThatIsSetAlreadyIsNotSetAgain) {
+  AddBootOption(u"Two");
+  firmware.display().SetModes({{800, 600}, {1024, 768}}, 1);
+  EnterSetup();
+  Open(u"Boot");
+  Click(u"Two");
+  EXPECT_THAT(booted, ElementsAre(u"Two"));
+  EXPECT_EQ(firmware.faults().calls("Display.SetMode"), 0U);
+  EXPECT_EQ(firmware.display().resolution(), (fake::Resolution{1024, 768}));
 }
 
 TEST_F(SessionTest, AFullResetIsAskedOfTheChipsetWhenItsBitIsSet) {
