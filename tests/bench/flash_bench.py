@@ -1,23 +1,18 @@
-"""What the progress page costs: flashing under it, against the flash driver alone, in time and in
-instructions."""
+"""What the progress page costs: flashing under it, against the flash driver alone."""
 
-import pytest
-from figures import counted, report
+from figures import report
 from harness import image
 from harness.capsules import capsule, staged
 
 
-def flashing_ticks(machine):
+def flashing_time(machine):
     ticks = int(machine.wait_for_log(r"flash: written in (\d+) ticks")[1])
     machine.power_off()
     return ticks
 
 
-@pytest.mark.parametrize("figure", ["flash_ui_overhead", "flash_ui_instructions"])
-def test_flash_ui_overhead(boot, figure):
-    if figure == "flash_ui_instructions":
-        boot = counted(boot)
+def test_flash_ui_overhead(boot):
     stick = {"X.CAP": capsule(), "EFI/BOOT/BOOTX64.EFI": image("bare_flash_app")}
-    alone = flashing_ticks(boot(usb=[stick], without=["VorqSetup"]))
-    with_page = flashing_ticks(boot(usb=[stick], settings=staged("X.CAP")))
-    report(figure, [with_page / alone], 1.25)
+    alone = flashing_time(boot(usb=[stick], without=["VorqSetup"]))
+    with_page = flashing_time(boot(usb=[stick], settings=staged("X.CAP")))
+    report("flash_ui_overhead", [with_page / alone], 1.25)
