@@ -22,6 +22,7 @@ EXCEPTION_DUMP_PORT = 0x3F8  # The stock firmware writes here whether or not the
 SERVICE_PAGE_SIZE = 1 << 20
 ISOLATED_NETWORK = "user,restrict=on"
 VNC_DISPLAYS = "127.0.0.1:0,to=99"
+COUNTED_CLOCK = "shift=0,align=off,sleep=off"
 KEYS_TO_TRY = """\
 At the logo:  Del setup, F8 boot menu, Tab messages; without a key, GRUB starts.
 In setup:     F1 help, F7 Kiv Mode, F6 fans, F3 favourites, F12 screenshot, F10 save and reset.
@@ -43,6 +44,9 @@ class Emulator:
     # GRUB 2.06 runs out of memory with 256 MiB while it loads a Debian kernel and its initrd; with
     # 512 MiB it boots them. `make run` and the scenes both take this size.
     memory_mib: int = 512
+    # Each instruction then takes one nanosecond of the machine's clock, and its time-stamp counter
+    # counts them; a halted processor jumps to the next timer's deadline at once.
+    counted: bool = False
 
     def __post_init__(self):
         self.folder.mkdir(parents=True, exist_ok=True)
@@ -64,6 +68,8 @@ class Emulator:
         command = ["qemu-system-x86_64", "-nodefaults", "-m", str(self.memory_mib)]
         command += ["-machine", f"q35,smm={'on' if self.secure_boot else 'off'},vmport=off"]
         command += ["-device", f"VGA,xres={width},yres={height},romfile="]
+        if self.counted:
+            command += ["-icount", COUNTED_CLOCK]
         command += output_port("log", self.log, DEBUG_PORT)
         command += output_port("crash", self.crash_dump, EXCEPTION_DUMP_PORT)
         command += shared_memory("flash", self.flash_chip, FLASH_CHIP_SLOT)

@@ -1,6 +1,6 @@
 """Kiv Mode's animation, and one step of dragging a boot entry, in frame units."""
 
-from figures import report
+from figures import counted, report
 from harness.boot_variables import boot_option, start_with_options, timeout
 
 FAN_SPEED = (60, 530, 200, 590)
@@ -13,7 +13,7 @@ ENTRY_PIXELS = range(271 * 44, 370 * 79)
 
 def test_overview(boot):
     machine = start_with_options(
-        boot, lambda disk: [timeout(), *(boot_option(number, disk) for number in range(4))]
+        counted(boot), lambda disk: [timeout(), *(boot_option(number, disk) for number in range(4))]
     )
     machine.press("del", "f7")
     machine.wait_for_label("RPM", FAN_SPEED)

@@ -1,6 +1,6 @@
 """One step of dragging a point of a fan curve, in frame units."""
 
-from figures import report
+from figures import counted, report
 from setup_bench import enter_setup, last_pixel
 
 MANUAL_PROFILE = ["right"] * 4 + ["enter"]
@@ -8,7 +8,7 @@ MIDDLE_POINT = (620, 354)
 
 
 def test_dragging_a_fan_point(boot):
-    machine = enter_setup(boot, "f6", *MANUAL_PROFILE)
+    machine = enter_setup(counted(boot), "f6", *MANUAL_PROFILE)
     x, y = MIDDLE_POINT
     machine.move_pointer(x, y)
     machine.set_button(True)

@@ -30,6 +30,8 @@ RESTLESS_TIME = 3
 # A program looks for keys once to empty the burst, and again when it has acted and painted.
 POLLS_PER_INPUT = 2
 FATAL_ERROR = "status 90000002"
+# A counted machine runs 20 to 50 million instructions a second, and fewer on a loaded host.
+INSTRUCTIONS_PER_SECOND_WAITED = 100_000_000
 PR_SET_PDEATHSIG = 1
 
 
@@ -89,6 +91,7 @@ class Machine:
         self._command = [*launcher, *self.emulator.command(), "-display", "none", *qemu_options]
         self._service = Service(self.emulator.service_page, self.wait_until)
         self._page = self._service.page
+        self.counted = self.emulator.counted
         ordinary = not (cold or launcher or qemu_options or self.emulator.network)
         self._snapshot_kind = ordinary and repr([len(sata), len(usb), sorted(hardware.items())])
         self._process = None
@@ -187,13 +190,35 @@ class Machine:
 
     def wait_until(self, condition, what="a condition", timeout=TIMEOUT):
         """Returns the first true value of `condition()`. A crash ends the wait at once."""
-        start = time.monotonic()
+        deadline = self._deadline(timeout * host_slowness())
         while not (value := condition()):
-            overdue = time.monotonic() - start > timeout * host_slowness()
-            if trouble := self._trouble() or (overdue and "time ran out"):
+            if trouble := self._trouble() or (deadline() and "time ran out"):
                 raise SceneFailure(f"waiting for {what}: {trouble}")
             time.sleep(POLL_INTERVAL)
         return value
+
+    def _deadline(self, seconds):
+        """A test of whether that many seconds have passed. A counted machine must also have run,
+        after them, INSTRUCTIONS_PER_SECOND_WAITED for each: how fast the host runs it then does
+        not decide whether a wait on it ends in time."""
+        start = time.monotonic()
+        counted_from = None
+
+        def passed():
+            nonlocal counted_from
+            if time.monotonic() - start <= seconds:
+                return False
+            if not self.counted:
+                return True
+            if counted_from is None:
+                counted_from = self.instructions()
+            return self.instructions() - counted_from > seconds * INSTRUCTIONS_PER_SECOND_WAITED
+
+        return passed
+
+    def instructions(self):
+        """How many instructions a counted machine has run since it was powered on."""
+        return self.qmp("query-replay")["icount"]
 
     def _trouble(self):
         if self._process is None or self._process.poll() is not None:
@@ -334,8 +359,8 @@ class Machine:
         """Waits until input is dealt with and drawing has stopped, or evidently never will."""
         self.wait_for_idle()
         page = self._page
-        give_up = time.monotonic() + RESTLESS_TIME
-        while time.monotonic() < give_up:
+        give_up = self._deadline(RESTLESS_TIME)
+        while not give_up():
             drawn = page.blit_count
             time.sleep(QUIET_TIME)
             # Silence alone could be a starved emulator; it must also have gone round its loop.
@@ -398,7 +423,8 @@ class Machine:
     def click_label(self, text, box=None):
         self.click(*self.wait_for_label(text, box))
 
-    # Figures. Times are in ticks of the board's time stamp counter.
+    # Figures. Times are in ticks of the board's time stamp counter: on a counted machine, the
+    # instructions run, but for the jump to the next timer's deadline when the processor halts.
 
     def frame_unit(self):
         """The time of one full-screen blend plus one full-screen block transfer."""
