@@ -16,18 +16,13 @@
 #include "gui/widgets/picker.h"
 #include "screens/advanced/advanced_page.h"
 #include "screens/session/session.h"
+#include "support/screen_modes.h"
 #include "support/setup_fixture.h"
 
 namespace vorq::screens {
 namespace {
 
-struct Mode {
-  uint32_t width;
-  uint32_t height;
-};
-
-// The modes that the board offers.
-constexpr Mode kModes[] = {{800, 600}, {1024, 768}, {1280, 1024}, {1920, 1080}};
+using test::ScreenMode;
 // Main ends in its pickers; Boot has drop-down lists down to its last row.
 constexpr StringView kTabNames[] = {u"Main", u"Boot"};
 constexpr int kMostRowsOfATab = 40;
@@ -88,7 +83,7 @@ const gui::CView* OpenedPart(const gui::CWidget* widget) {
   return nullptr;
 }
 
-class OpenedPartsTest : public testing::TestWithParam<Mode>, protected test::SetupFixture {
+class OpenedPartsTest : public testing::TestWithParam<ScreenMode>, protected test::SetupFixture {
  protected:
   static gfx::Point MiddleOf(const PageItemNode& node) {
     const gfx::Rect box = node.GetView()->GetBounds();
@@ -162,11 +157,8 @@ TEST_P(OpenedPartsTest, WhatOpensFromARowShowsWholeInEveryLanguage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, OpenedPartsTest, testing::ValuesIn(kModes),
-                         [](const testing::TestParamInfo<Mode>& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, OpenedPartsTest, testing::ValuesIn(test::kScreenModes),
+                         test::ScreenModeName);
 
 }  // namespace
 }  // namespace vorq::screens

@@ -16,6 +16,7 @@
 #include "gui/resources/fonts.h"
 #include "screens/advanced/advanced_page.h"
 #include "screens/session/session.h"
+#include "support/screen_modes.h"
 #include "support/setup_fixture.h"
 
 namespace vorq::screens {
@@ -24,13 +25,7 @@ namespace {
 using gui::CTextElement;
 using gui::CTextLayout;
 
-struct Mode {
-  int width;
-  int height;
-};
-
-// The modes that the board offers.
-constexpr Mode kModes[] = {{800, 600}, {1024, 768}, {1280, 1024}, {1920, 1080}};
+using test::ScreenMode;
 
 // Glyphs are fitted to whole pixels, so ink may reach this far past the line's metrics.
 constexpr float kInkSlack = 1;
@@ -114,7 +109,7 @@ void CheckTexts(const gui::CView& view, gfx::Rect clip, std::ostringstream& faul
   for (const auto& child : view.Children()) CheckTexts(*child, clip, faults);
 }
 
-class TextFitTest : public testing::TestWithParam<Mode>, protected test::SetupFixture {
+class TextFitTest : public testing::TestWithParam<ScreenMode>, protected test::SetupFixture {
  protected:
   static std::string Faults() {
     std::ostringstream faults;
@@ -129,13 +124,12 @@ class TextFitTest : public testing::TestWithParam<Mode>, protected test::SetupFi
 };
 
 TEST_P(TextFitTest, EveryTextShowsWholeOnEveryTabAndInKivModeInEveryLanguage) {
-  firmware.display().SetModes(
-      {{static_cast<uint32_t>(GetParam().width), static_cast<uint32_t>(GetParam().height)}});
+  firmware.display().SetModes({{GetParam().width, GetParam().height}});
   firmware.runner().LimitWaitForAnimations(20);  // Kiv Mode never stands still.
   PowerOn();
   Store(forms::setup::field::kPageAnimation, 1);  // Off: only where each page comes to rest counts.
   EnterSetup();
-  ASSERT_EQ(gui::ScreenWidth(), GetParam().width);
+  ASSERT_EQ(gui::ScreenWidth(), static_cast<int>(GetParam().width));
   const std::vector<NodeRef>& tabs =
       (*AdvancedModePage(Session::Get()))[AdvancedId::TabBar].children;
   const auto main_tab = std::ranges::find(
@@ -157,11 +151,8 @@ TEST_P(TextFitTest, EveryTextShowsWholeOnEveryTabAndInKivModeInEveryLanguage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TextFitTest, testing::ValuesIn(kModes),
-                         [](const testing::TestParamInfo<Mode>& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, TextFitTest, testing::ValuesIn(test::kScreenModes),
+                         test::ScreenModeName);
 
 }  // namespace
 }  // namespace vorq::screens
